@@ -27,7 +27,8 @@ namespace {
 
 void setSettings(const QVariant& mode, const QVariant& host, const QVariant& port) {
     SettingsStore store;
-    for (const char* key : {SettingsKeys::UseProxy, SettingsKeys::HttpProxy, SettingsKeys::HttpPort})
+    for (const char* key :
+         {SettingsKeys::UseProxy, SettingsKeys::HttpProxy, SettingsKeys::HttpPort})
         store.remove(key);
     if (mode.isValid())
         store.setValue(SettingsKeys::UseProxy, mode);
@@ -70,19 +71,32 @@ void TestProxy::cleanup() {
 void TestProxy::proxyUrl_data() {
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("host and port") << "h:3128" << "h:3128";
-    QTest::newRow("blanks") << "  h:3128 " << "h:3128";
-    QTest::newRow("scheme and slash") << "http://h:3128/" << "h:3128";
-    QTest::newRow("scheme in capitals") << "HTTP://h:3128" << "h:3128";
-    QTest::newRow("user info") << "http://user:p%40ss@proxy.lan:8080/" << "proxy.lan:8080";
-    QTest::newRow("user only") << "http://user@h:3128" << "h:3128";
-    QTest::newRow("path") << "http://h:3128/some/path" << "h:3128";
-    QTest::newRow("no port") << "h" << "";
-    QTest::newRow("empty port") << "http://h:/" << "";
-    QTest::newRow("no host") << ":3128" << "";
-    QTest::newRow("socks") << "socks5://s:1080" << "";
-    QTest::newRow("https proxy") << "https://p:443" << "";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("host and port") << "h:3128"
+                                   << "h:3128";
+    QTest::newRow("blanks") << "  h:3128 "
+                            << "h:3128";
+    QTest::newRow("scheme and slash") << "http://h:3128/"
+                                      << "h:3128";
+    QTest::newRow("scheme in capitals") << "HTTP://h:3128"
+                                        << "h:3128";
+    QTest::newRow("user info") << "http://user:p%40ss@proxy.lan:8080/"
+                               << "proxy.lan:8080";
+    QTest::newRow("user only") << "http://user@h:3128"
+                               << "h:3128";
+    QTest::newRow("path") << "http://h:3128/some/path"
+                          << "h:3128";
+    QTest::newRow("no port") << "h"
+                             << "";
+    QTest::newRow("empty port") << "http://h:/"
+                                << "";
+    QTest::newRow("no host") << ":3128"
+                             << "";
+    QTest::newRow("socks") << "socks5://s:1080"
+                           << "";
+    QTest::newRow("https proxy") << "https://p:443"
+                                 << "";
 }
 
 void TestProxy::proxyUrl() {
@@ -111,7 +125,8 @@ void TestProxy::provider_data() {
     QTest::addColumn<int>("port");
     const QVariant none;
     // Rows that use no proxy must leave the outputs as they were ("keep", 7).
-    QTest::newRow("mode missing") << none << none << none << QByteArray("h:1") << false << "keep" << 7;
+    QTest::newRow("mode missing") << none << none << none << QByteArray("h:1") << false << "keep"
+                                  << 7;
     QTest::newRow("mode 0 ignores the environment")
         << QVariant(0) << none << none << QByteArray("h:1") << false << "keep" << 7;
     QTest::newRow("mode 3") << QVariant(3) << QVariant("m") << QVariant(1) << QByteArray() << false
@@ -136,7 +151,8 @@ void TestProxy::provider_data() {
     QTest::newRow("manual empty host")
         << QVariant(2) << QVariant("") << none << QByteArray() << true << "" << 0;
     QTest::newRow("manual port cut to 16 bits")
-        << QVariant(2) << QVariant("p") << QVariant(65536 + 80) << QByteArray() << true << "p" << 80;
+        << QVariant(2) << QVariant("p") << QVariant(65536 + 80) << QByteArray() << true << "p"
+        << 80;
 }
 
 void TestProxy::provider() {
