@@ -1,0 +1,64 @@
+#pragma once
+// The per-account list of downloads kept between runs: an XML document with one "file"
+// entry per download, the unfinished ones and the newest finished ones. Engine code: no
+// widgets, so it runs headless; the download tab shows what goes wrong.
+#include "download/downloadfile.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class QXmlStreamAttributes;
+class QXmlStreamReader;
+class QXmlStreamWriter;
+
+class DownloadHistory {
+public:
+    // Finished downloads beyond this many (in list order) are neither written nor read.
+    static constexpr int kMaxFinished = 500;
+    // A document may take this much more than the free space reported for its volume.
+    static constexpr qint64 kFreeSpaceSlack = 10240;
+
+    enum class SaveResult { Saved, NoRoom, WriteFailed };
+
+    // The size of a file as the service reports it for a share link; 0 when it can't
+    // be told.
+    using SizeLookup = std::function<qint64(const QString& url)>;
+
+    struct Loaded {
+        QList<DownloadFile*> jobs; // new jobs, owned by the caller
+        bool broken = false;       // the document ended early or is malformed
+        QString error;             // the XML reader's text when broken
+    };
+
+    // The whole document for the jobs, in list order.
+    static QByteArray document(const QList<DownloadFile*>& jobs, const QString& user,
+                               const QDateTime& created = QDateTime::currentDateTime());
+    // Replaces the file atomically: on any failure the previous file stays as it was.
+    static SaveResult write(const QString& path, const QByteArray& document);
+
+    // The jobs of the file; a missing or unreadable file gives none, and is not broken.
+    static Loaded load(const QString& path, const SizeLookup& sizeOf = &serviceSize);
+    // The entries of the "downloadfiles" element the reader stands on. Stops at the
+    // element's end, or where the input ends or breaks.
+    static QList<DownloadFile*> parseDownloadList(QXmlStreamReader& reader,
+                                                  const SizeLookup& sizeOf = &serviceSize);
+
+    // Asks the service through the process-wide client, logging in again once when the
+    // session expired. Blocks for the round trip.
+    static qint64 serviceSize(const QString& url);
+
+    // A stored password: "pwd" holds the cipher bytes as Latin-1 characters; passwords
+    // that can't be carried so (characters beyond Latin-1, or cipher bytes XML cannot
+    // hold) go as base64 of the cipher of their UTF-8 bytes in "pwd_b64".
+    static void writePassword(QXmlStreamWriter& writer, const QString& password);
+    static QString readPassword(const QXmlStreamAttributes& attributes);
+
+private:
+    static void writeEntry(QXmlStreamWriter& writer, const DownloadFile& job);
+    static DownloadFile* readEntry(QXmlStreamReader& reader, int& finishedCount,
+                                   const SizeLookup& sizeOf);
+};
