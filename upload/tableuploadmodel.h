@@ -1,0 +1,50 @@
+#pragma once
+// The table of uploads not finished yet, and the upload queue's scheduler: at most
+// `maxThreads` jobs run at once, queued jobs start in table order, and finished jobs
+// leave the table. Runs on the GUI thread; it never owns or deletes a job.
+#include "download/transfertablemodel.h"
+#include "upload/uploadfile.h"
+
+#include <QList>
+#include <QStringList>
+
+class TableUploadModel : public TransferTableModel<UploadFile> {
+    Q_OBJECT
+public:
+    explicit TableUploadModel(QObject* parent = nullptr);
+    // Stops every job and waits (bounded) for their threads, so that their owner may
+    // free them afterwards.
+    ~TableUploadModel() override;
+
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+    // runningCount() is the jobs started and not yet done. Stopping or queueing all never
+    // resets it: the jobs still ending report their end later.
+
+    void addJob(UploadFile* job);
+    void addJobs(const QList<UploadFile*>& jobs);
+    void runNext();
+    // One row, or every row when row is -1 or beyond the end.
+    void queueItem(int row);
+    void stopItem(int row);
+
+public slots:
+    void uploadChanged(UploadFile* cfile, UploadFile::UploadFileFlags flagChanged);
+    // For a job's taskUploadDone: its place is given back, then queued jobs start.
+    void taskUploadDone();
+
+signals:
+    void uploadComplete(UploadFile* cfile);
+    void uploadCompleteRC(int removedIndex);
+    // No queued job is left to start (jobs may still be running).
+    void queueUploadComplete();
+    void speedChanged(double totalSpeed);
+    void dataChangedRC(int index);
+    // A job got a new upload location.
+    void locationObtained(UploadFile* cfile);
+
+private:
+    void markQueued(int row);
+    void emitCell(int row, int column);
+    QVariant display(const UploadFile* job, int column) const;
+};

@@ -1,0 +1,42 @@
+#pragma once
+// The per-account list of uploads kept between runs: an XML document with one "file"
+// entry per upload, the queue and the newest finished uploads. Engine code: no widgets,
+// so it runs headless; the upload tab shows what goes wrong.
+#include "download/historyfile.h"
+#include "upload/uploadfile.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+class QXmlStreamReader;
+
+class UploadHistory {
+public:
+    // Finished uploads beyond this many (in list order) are not written.
+    static constexpr int kMaxFinished = 500;
+
+    struct Loaded {
+        QList<UploadFile*> jobs; // new jobs, owned by the caller, in file order
+        bool broken = false;     // the document ended early or is malformed
+        QString error;           // the XML reader's text when broken
+    };
+
+    // The whole document for the jobs, in list order.
+    static QByteArray document(const QList<UploadFile*>& jobs, const QString& user,
+                               const QDateTime& created = QDateTime::currentDateTime());
+    // Atomic; the old file stays on any failure.
+    static historyfile::SaveResult write(const QString& path, const QByteArray& document);
+
+    // The jobs of the file, their ids keyed with `accountId`. A missing or unreadable
+    // file gives none, and is not broken.
+    static Loaded load(const QString& path, const QString& accountId);
+    // The job of the "file" element the reader stands on; null when the entry is dropped
+    // (an unfinished upload whose local file is gone). Leaves the reader on the
+    // element's end, or where the input ends or breaks.
+    static UploadFile* parseFolder(QXmlStreamReader& reader, const QString& accountId);
+
+private:
+    static void writeEntry(QString& out, const UploadFile& job);
+};
