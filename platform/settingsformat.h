@@ -1,12 +1,50 @@
 #pragma once
-// The settings file's format: QSettings' own INI text, written whole or not at all.
-// QSettings alone does not count a write that fails in its last flush: on a full disk it
-// renames a cut file over the settings and reports success.
-#include <QSettings>
+// The settings file's format: the INI text QSettings writes, read from the bytes in memory
+// and written byte for byte as QSettings writes it (sections in name order, keys in name
+// order, values and lists escaped its way), so that every other reader of the file sees
+// what it always saw.
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
 
-namespace platform {
+namespace settingsformat {
 
-// Registered once; files of this format end in ".conf", as the native INI files do.
-QSettings::Format settingsFormat();
+// A value as the file holds it, before QSettings' typed forms ("@ByteArray(...)" and the
+// like) are read: one text, or a list of at least two texts (the file cannot tell a list
+// of one from a text).
+struct Value {
+    QStringList texts;
+    bool list = false;
 
-} // namespace platform
+    bool operator==(const Value& other) const { return list == other.list && texts == other.texts; }
+    bool operator!=(const Value& other) const { return !(*this == other); }
+};
+
+// By key as QSettings names it: "Section/name", and "name" for the keys of [General].
+using Map = QMap<QString, Value>;
+
+struct Parsed {
+    Map values;
+    // Something of the file is lost or guessed when it is written again: a line without
+    // "=", an empty key, a key given twice, a section without its "]", a quote left open
+    // across lines, a NUL byte, or a last line without its line end (a cut file). What
+    // could be read is in `values` all the same.
+    bool damaged = false;
+};
+
+Parsed parse(const QByteArray& bytes);
+
+// The whole file for the values; an empty map gives an empty file.
+QByteArray text(const Map& values);
+
+// What QSettings reads from a stored value, and how it stores a value of any type.
+QVariant toVariant(const Value& value);
+Value fromVariant(const QVariant& value);
+
+// The key as QSettings uses it: no leading, trailing or doubled "/". Empty when nothing is
+// left, which no value can be stored under.
+QString normalizedKey(const QString& key);
+
+} // namespace settingsformat
