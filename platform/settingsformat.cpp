@@ -1,11 +1,11 @@
 #include "platform/settingsformat.h"
 
 #include <QDataStream>
-#include <QDateTime>
+#include <QHash>
 #include <QPoint>
 #include <QRect>
-#include <QSet>
 #include <QSize>
+#include <QVector>
 #include <QtEndian>
 
 #include <algorithm>
@@ -456,12 +456,11 @@ int streamedTypeId(const QByteArray& bytes, QDataStream::Version version) {
 }
 
 // What the program may find streamed in its settings: numbers, booleans, characters and
-// texts, and a date and time. Each reads a fixed size, or its text in bounded steps;
-// a list, a polygon and the like allocate the count their bytes claim before reading
-// one element, so a few damaged bytes ask for all the memory there is.
-bool isStreamableType(int type, bool dateTime) {
-    if (dateTime)
-        return type == QMetaType::QDateTime;
+// texts. Each reads a fixed size, or its text in bounded steps; a list, a polygon and the
+// like allocate the count their bytes claim before reading one element, so a few damaged
+// bytes ask for all the memory there is. A date and time is none of them: the program
+// keeps none, and reading one builds the time zone it names from a file of that name.
+bool isStreamableType(int type) {
     switch (type) {
     case QMetaType::Bool:
     case QMetaType::Int:
@@ -486,19 +485,19 @@ bool isStreamableType(int type, bool dateTime) {
     }
 }
 
-// The value streamed between the form's "(" at `offset` and its closing ")". Unusable
-// (false) unless it is of a type above and its stream reads cleanly to its last byte:
-// the type is looked at before anything is streamed.
-bool streamed(const QString& s, int offset, bool dateTime, QVariant* result) {
-    // As QSettings streams them: a date and time in Qt 5.6's form, the rest in Qt 4.0's.
-    const QDataStream::Version version = dateTime ? QDataStream::Qt_5_6 : QDataStream::Qt_4_0;
+// The value streamed between "@Variant(" and its closing ")". Unusable (false) unless it
+// is of a type above and its stream reads cleanly to its last byte: the type is looked at
+// before anything is streamed.
+bool streamed(const QString& s, QVariant* result) {
+    const int offset = 9;
+    const QDataStream::Version version = QDataStream::Qt_4_0; // as QSettings streams it
     const QStringRef inner = s.midRef(offset, s.size() - offset - 1);
     for (const QChar c : inner) {
         if (c.unicode() > 0xff)
             return false; // not a byte
     }
     QByteArray bytes = inner.toLatin1();
-    if (!isStreamableType(streamedTypeId(bytes, version), dateTime))
+    if (!isStreamableType(streamedTypeId(bytes, version)))
         return false;
     QDataStream stream(&bytes, QIODevice::ReadOnly);
     stream.setVersion(version);
@@ -526,9 +525,10 @@ bool textToVariant(const QString& s, QVariant* result) {
             return true;
         }
         if (s.startsWith(QLatin1String("@Variant(")))
-            return streamed(s, 9, false, result);
+            return streamed(s, result);
+        // A date and time whose zone names a file: Qt would open it, whatever it is.
         if (s.startsWith(QLatin1String("@DateTime(")))
-            return streamed(s, 10, true, result);
+            return false;
         if (s.startsWith(QLatin1String("@Rect("))) {
             const QStringList args = splitArgs(s, 5);
             if (args.size() == 4) {
@@ -612,6 +612,37 @@ QString variantToText(const QVariant& v) {
     }
 }
 
+// Keys as the store matches them, without regard to case: a key, and its section, keep
+// the spelling they were first seen with.
+class Spellings {
+public:
+    QString of(const QString& key) {
+        QString spelled = key;
+        const int slash = key.indexOf(QLatin1Char('/'));
+        if (slash != -1)
+            spelled.replace(0, slash, sectionOf(key.left(slash)));
+        return first(keys, spelled);
+    }
+
+private:
+    QString sectionOf(const QString& section) {
+        // Written "[%General]" whatever its case, which reads as "General".
+        if (section.toCaseFolded() == QLatin1String("general"))
+            return QStringLiteral("General");
+        return first(sections, section);
+    }
+    static QString first(QHash<QString, QString>& seen, const QString& spelling) {
+        const QString folded = spelling.toCaseFolded();
+        auto it = seen.constFind(folded);
+        if (it == seen.cend())
+            it = seen.insert(folded, spelling);
+        return *it;
+    }
+
+    QHash<QString, QString> sections;
+    QHash<QString, QString> keys;
+};
+
 } // namespace
 
 QString normalizedKey(const QString& key) {
@@ -642,7 +673,7 @@ Parsed parse(const QByteArray& bytes) {
     if (bytes.size() > pos && bytes.back() != '\n' && bytes.back() != '\r')
         parsed.damaged = true; // the last line was cut
     QString section;           // "" for [General], else the name and "/"
-    QSet<QString> seen;
+    Spellings spellings;
     Line line;
     while (readLine(bytes, pos, line)) {
         if (line.quoteSpansLines || line.quoteOpen)
@@ -681,18 +712,23 @@ Parsed parse(const QByteArray& bytes) {
             parsed.damaged = true;
             continue;
         }
-        if (key != section + name || seen.contains(key))
+        if (key != section + name)
             parsed.damaged = true;
-        seen.insert(key);
+        // A key given twice keeps its last value, under its first spelling, as a change of
+        // the store would; the other value is lost when the file is written again.
+        const QString kept = spellings.of(key);
+        if (parsed.values.contains(kept))
+            parsed.damaged = true;
         parsed.values.insert(
-            key, ValueReader(bytes, line.equals + 1, line.start + line.length, utf8).read());
+            kept, ValueReader(bytes, line.equals + 1, line.start + line.length, utf8).read());
     }
     return parsed;
 }
 
 QByteArray text(const Map& values) {
     // Sections in name order, [General] (no section) first; keys in name order within.
-    QMap<QString, QMap<QString, const Value*>> sections;
+    using Keys = QMap<QString, const Value*>;
+    QMap<QString, Keys> sections;
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
         const int slash = it.key().indexOf(QLatin1Char('/'));
         if (slash == -1)
@@ -700,21 +736,36 @@ QByteArray text(const Map& values) {
         else
             sections[it.key().left(slash)][it.key().mid(slash + 1)] = &it.value();
     }
-    QByteArray out;
+    // Sections equal but for case are read as one: written once, where the first falls.
+    QVector<QPair<QString, Keys>> merged;
+    QHash<QString, int> byFoldedName;
     for (auto section = sections.cbegin(); section != sections.cend(); ++section) {
+        const QString folded = section.key().toCaseFolded();
+        const auto found = byFoldedName.constFind(folded);
+        if (found == byFoldedName.cend()) {
+            byFoldedName.insert(folded, merged.size());
+            merged.append({section.key(), section.value()});
+            continue;
+        }
+        Keys& into = merged[*found].second;
+        for (auto entry = section->cbegin(); entry != section->cend(); ++entry)
+            into.insert(entry.key(), entry.value());
+    }
+    QByteArray out;
+    for (const auto& section : merged) {
         QByteArray header;
-        escapeKey(section.key(), header);
+        escapeKey(section.first, header);
         if (header.isEmpty())
             header = "[General]";
         else if (header.compare("general", Qt::CaseInsensitive) == 0)
             header = "[%General]"; // as QSettings writes it, whatever the case
         else
             header = '[' + header + ']';
-        if (section != sections.cbegin())
+        if (!out.isEmpty())
             out += '\n';
         out += header;
         out += '\n';
-        for (auto entry = section->cbegin(); entry != section->cend(); ++entry) {
+        for (auto entry = section.second.cbegin(); entry != section.second.cend(); ++entry) {
             escapeKey(entry.key(), out);
             out += '=';
             const Value& value = *entry.value();
