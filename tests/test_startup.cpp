@@ -199,14 +199,15 @@ bool TestStartup::startRunningCopy(QProcess& copy, QByteArray& output) {
 }
 
 // The running copy, at its login dialog, gets a SIGTERM (a logout of the desktop, a kill):
-// it ends through its own end, letting go of its lock.
+// it ends through its own end, letting go of its lock, and then by the signal, as if it
+// had not caught it, so that whoever started it sees why it ended.
 void TestStartup::runningCopyEndsThroughItsEndOnSigterm() {
     if (first.state() == QProcess::NotRunning)
         QVERIFY(startRunningCopy(first, firstOutput));
     first.terminate();
     QVERIFY(first.waitForFinished(30000));
-    QCOMPARE(first.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(first.exitCode(), 128 + SIGTERM);
+    QCOMPARE(first.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(first.exitCode(), SIGTERM);
     QVERIFY(!SingleInstance().isRunning());
 }
 
