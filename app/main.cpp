@@ -55,7 +55,8 @@ int main(int argc, char** argv) {
     SingleInstance instance;
     const QString message =
         startup::buildStartupMessage(QCoreApplication::arguments().mid(1), QDir::currentPath());
-    if (startup::handOver(instance, message).otherCopyRuns)
+    const startup::HandOver handedOver = startup::handOver(instance, message);
+    if (handedOver.delivered)
         return 0;
     programexit::setInstanceRelease([&instance] { instance.release(); });
     UpdateHelper::setProgramEnd(&programexit::quit);
@@ -69,10 +70,15 @@ int main(int argc, char** argv) {
     startup::loadTranslation(translator, settings);
     QTranslator toolkitTranslator;
     startup::loadToolkitTranslation(toolkitTranslator, settings);
+    // No start ends without a window and without saying why.
     if (instance.lockFailed()) {
         // Without the lock a later copy could not find this one, and two copies would run
         // the same transfers into the same files.
         startup::tellLockFailure(instance.lockFolder());
+        programexit::end(1);
+    }
+    if (handedOver.otherCopyRuns) {
+        startup::tellRunningCopySilent();
         programexit::end(1);
     }
 

@@ -60,6 +60,10 @@ HandOver handOver(SingleInstance& instance, const QString& message, int budgetMs
             result.delivered = true;
             return result;
         }
+        if (instance.takeOverIfFree()) {
+            result.otherCopyRuns = false;
+            return result;
+        }
         if (clock.elapsed() + pauseMs >= budgetMs)
             return result;
         QThread::msleep(static_cast<unsigned long>(pauseMs));
@@ -131,6 +135,16 @@ void tellLockFailure(const QString& folder) {
             "Ổ đĩa có thể đã đầy hoặc chỉ cho phép đọc. Hãy giải phóng dung lượng hoặc "
             "kiểm tra quyền ghi, rồi mở lại chương trình.")
             .arg(QDir::toNativeSeparators(folder)),
+        QMessageBox::Ok, QMessageBox::NoButton);
+}
+
+void tellRunningCopySilent() {
+    qWarning("cannot run: a running copy holds the single-copy lock but takes no message");
+    UserPrompt::current()->critical(
+        nullptr, QCoreApplication::translate("QApplication", "Lỗi!"),
+        QCoreApplication::translate(
+            "QApplication", "Brisko Tool đang chạy nhưng không trả lời, nên không mở thêm được.\n"
+                            "Hãy đợi một lát rồi mở lại chương trình, hoặc đóng bản đang chạy."),
         QMessageBox::Ok, QMessageBox::NoButton);
 }
 

@@ -24,13 +24,14 @@ void useUtf8ForLocalText();
 QString buildStartupMessage(const QStringList& arguments, const QString& currentFolder);
 
 struct HandOver {
-    bool otherCopyRuns = false; // this copy must end
-    bool delivered = false;
+    bool otherCopyRuns = false; // this copy is not the running one
+    bool delivered = false;     // and has handed its message over: it ends
     int attempts = 0;
 };
 
 // When another copy runs, hands it the message, trying again after a short pause while
-// it fails (the other copy may not listen yet), for at most budgetMs in all.
+// it fails (the other copy may not listen yet), for at most budgetMs in all. A copy that
+// ends (or dies) meanwhile leaves its lock to this one, which then is the running one.
 HandOver handOver(SingleInstance& instance, const QString& message, int budgetMs = 5000,
                   int pauseMs = 200);
 
@@ -52,6 +53,9 @@ bool loadToolkitTranslation(QTranslator& translator, const SettingsStore& settin
 // Tells the user that this copy cannot run, as its single-copy lock cannot be written in
 // `folder` (a full or read-only disk), and logs it.
 void tellLockFailure(const QString& folder);
+// Tells the user that this copy cannot run, as a live copy holds the single-copy lock but
+// took no message, and logs it.
+void tellRunningCopySilent();
 
 // Every transfer, and the toolkit's own TLS, trusts the certificates in this PEM file.
 void installCaBundle(const QString& path);

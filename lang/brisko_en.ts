@@ -1780,6 +1780,12 @@ Please add the files to the list again</translation>
 %1
 The disk may be full or read-only. Free some space or check the write permission, then open the program again.</translation>
     </message>
+    <message>
+        <source>Brisko Tool đang chạy nhưng không trả lời, nên không mở thêm được.
+Hãy đợi một lát rồi mở lại chương trình, hoặc đóng bản đang chạy.</source>
+        <translation>Brisko Tool is running but does not answer, so it cannot be opened again.
+Wait a moment and open the program again, or close the copy that is running.</translation>
+    </message>
 </context>
 <context>
     <name>ReLogin</name>

@@ -1778,6 +1778,12 @@ Vui lòng thêm lại vào danh sách</source>
 %1
 ディスクがいっぱいか、読み取り専用になっている可能性があります。空き容量を確保するか書き込み権限を確認してから、プログラムをもう一度開いてください。</translation>
     </message>
+    <message>
+        <source>Brisko Tool đang chạy nhưng không trả lời, nên không mở thêm được.
+Hãy đợi một lát rồi mở lại chương trình, hoặc đóng bản đang chạy.</source>
+        <translation>Brisko Tool は実行中ですが応答しないため、もう一度開くことができません。
+しばらく待ってからプログラムをもう一度開くか、実行中のプログラムを閉じてください。</translation>
+    </message>
 </context>
 <context>
     <name>QFileSystemModel</name>

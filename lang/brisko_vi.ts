@@ -1778,6 +1778,12 @@ Vui lòng thêm lại vào danh sách</translation>
 %1
 Ổ đĩa có thể đã đầy hoặc chỉ cho phép đọc. Hãy giải phóng dung lượng hoặc kiểm tra quyền ghi, rồi mở lại chương trình.</translation>
     </message>
+    <message>
+        <source>Brisko Tool đang chạy nhưng không trả lời, nên không mở thêm được.
+Hãy đợi một lát rồi mở lại chương trình, hoặc đóng bản đang chạy.</source>
+        <translation>Brisko Tool đang chạy nhưng không trả lời, nên không mở thêm được.
+Hãy đợi một lát rồi mở lại chương trình, hoặc đóng bản đang chạy.</translation>
+    </message>
 </context>
 <context>
     <name>QFileDialog</name>

@@ -6,6 +6,7 @@
 #include "core/servicecallrunner.h"
 #include "core/userprompt.h"
 #include "mainwindow/settingssavereport.h"
+#include "platform/endsignals.h"
 #include "platform/settingsstore.h"
 #include "platform/systemactions.h"
 #include "platform/userfolders.h"
@@ -107,13 +108,20 @@ void end(int status) {
     const bool callsEnded = ServiceCallRunner::waitForAllCalls(remaining(deadline)) &&
                             utils::http_util::wait_for_calls(remaining(deadline));
     std::fflush(nullptr);
+    // An end a signal asked for ends by that signal, as if it had not been caught: whoever
+    // started the program sees why it ended (a shell loop stops on Ctrl+C).
+    const int signalNumber = EndSignals::arrived();
     if (!callsEnded) {
         // A call is still inside libcurl: neither libcurl nor the objects it uses (the
         // client, OpenSSL's own state at exit) may be torn down under it.
+        if (signalNumber)
+            EndSignals::endBy(signalNumber);
         std::_Exit(status);
     }
     curl_global_cleanup();
     opensslThreadCleanup();
+    if (signalNumber)
+        EndSignals::endBy(signalNumber);
     std::exit(status);
 }
 

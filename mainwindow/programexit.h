@@ -30,7 +30,8 @@ void setHandler(std::function<void(int)> handler);
 // are waited for (the closing wait of BackgroundSaver at most); then the cancelled calls
 // are waited for, about a second at most. libcurl and the TLS locking are cleaned up only
 // when no call is left inside them, and otherwise the process ends without running any
-// clean-up that such a call could trip over.
+// clean-up that such a call could trip over. After SIGTERM, SIGINT or SIGHUP (EndSignals)
+// it ends by that signal instead of with `status`.
 [[noreturn]] void end(int status);
 
 // How long end() waits for the cancelled calls.

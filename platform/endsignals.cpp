@@ -4,16 +4,36 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace {
 
 // The pipe's writing end while an EndSignals lives; read inside the handler, so atomic.
 std::atomic<int> g_writeEnd{-1};
+// The first signal that arrived.
+std::atomic<int> g_arrived{0};
+
+void restoreDefault(int number) {
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(number, &action, nullptr);
+}
 
 extern "C" void onEndSignal(int number) {
     const int saved = errno;
+    int first = 0;
+    if (!g_arrived.compare_exchange_strong(first, number)) {
+        // Asked again while ending: the default action, once this handler returns and the
+        // signal is no longer blocked.
+        restoreDefault(number);
+        raise(number);
+        errno = saved;
+        return;
+    }
     const int fd = g_writeEnd.load();
     if (fd >= 0) {
         const unsigned char byte = static_cast<unsigned char>(number);
@@ -78,4 +98,19 @@ void EndSignals::readPipe() {
         for (ssize_t i = 0; i < count; ++i)
             emit received(numbers[i]);
     }
+}
+
+int EndSignals::arrived() {
+    return g_arrived.load();
+}
+
+void EndSignals::endBy(int signalNumber) {
+    std::fflush(nullptr);
+    restoreDefault(signalNumber);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signalNumber);
+    pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+    raise(signalNumber);
+    _exit(128 + signalNumber); // what a shell would show; not reached for these signals
 }

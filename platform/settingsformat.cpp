@@ -1,14 +1,9 @@
 #include "platform/settingsformat.h"
 
-#include <QDataStream>
-#include <QDateTime>
-#include <QPoint>
-#include <QRect>
-#include <QSet>
-#include <QSize>
-#include <QtEndian>
+#include <QHash>
+#include <QVector>
 
-#include <algorithm>
+#include <cstring>
 
 // The reading follows QSettings' own INI reader step by step (its line rules, its escapes,
 // its lists), so that a file means here what it means to every other reader of it; the
@@ -419,198 +414,36 @@ void escapeText(const QString& text, QByteArray& result) {
     }
 }
 
-QStringList splitArgs(const QString& s, int idx) {
-    QStringList result;
-    QString item;
-    for (++idx; idx < s.size(); ++idx) {
-        const QChar c = s.at(idx);
-        if (c == QLatin1Char(')')) {
-            result.append(item);
-        } else if (c == QLatin1Char(' ')) {
-            result.append(item);
-            item.clear();
-        } else {
-            item.append(c);
-        }
+// Keys as the store matches them, without regard to case: a key, and its section, keep
+// the spelling they were first seen with.
+class Spellings {
+public:
+    QString of(const QString& key) {
+        QString spelled = key;
+        const int slash = key.indexOf(QLatin1Char('/'));
+        if (slash != -1)
+            spelled.replace(0, slash, sectionOf(key.left(slash)));
+        return first(keys, spelled);
     }
-    return result;
-}
 
-// The type a streamed value names in its first four bytes, numbered as this Qt numbers
-// types; streams older than Qt 5 carry Qt 4's numbers, which QVariant maps so.
-int streamedTypeId(const QByteArray& bytes, QDataStream::Version version) {
-    if (bytes.size() < 4)
-        return QMetaType::UnknownType;
-    const quint32 id = qFromBigEndian<quint32>(bytes.constData());
-    if (version >= QDataStream::Qt_5_0)
-        return int(id);
-    if (id == 127)
-        return QMetaType::User;
-    if (id >= 128 && id != QMetaType::User)
-        return int(id - 97);
-    if (id == 75)
-        return QMetaType::QSizePolicy;
-    if (id > 75 && id <= 86)
-        return int(id - 1);
-    return int(id);
-}
+private:
+    QString sectionOf(const QString& section) {
+        // Written "[%General]" whatever its case, which reads as "General".
+        if (section.toCaseFolded() == QLatin1String("general"))
+            return QStringLiteral("General");
+        return first(sections, section);
+    }
+    static QString first(QHash<QString, QString>& seen, const QString& spelling) {
+        const QString folded = spelling.toCaseFolded();
+        auto it = seen.constFind(folded);
+        if (it == seen.cend())
+            it = seen.insert(folded, spelling);
+        return *it;
+    }
 
-// What the program may find streamed in its settings: numbers, booleans, characters and
-// texts, and a date and time. Each reads a fixed size, or its text in bounded steps;
-// a list, a polygon and the like allocate the count their bytes claim before reading
-// one element, so a few damaged bytes ask for all the memory there is.
-bool isStreamableType(int type, bool dateTime) {
-    if (dateTime)
-        return type == QMetaType::QDateTime;
-    switch (type) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::QChar:
-    case QMetaType::QString:
-    case QMetaType::QByteArray:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// The value streamed between the form's "(" at `offset` and its closing ")". Unusable
-// (false) unless it is of a type above and its stream reads cleanly to its last byte:
-// the type is looked at before anything is streamed.
-bool streamed(const QString& s, int offset, bool dateTime, QVariant* result) {
-    // As QSettings streams them: a date and time in Qt 5.6's form, the rest in Qt 4.0's.
-    const QDataStream::Version version = dateTime ? QDataStream::Qt_5_6 : QDataStream::Qt_4_0;
-    const QStringRef inner = s.midRef(offset, s.size() - offset - 1);
-    for (const QChar c : inner) {
-        if (c.unicode() > 0xff)
-            return false; // not a byte
-    }
-    QByteArray bytes = inner.toLatin1();
-    if (!isStreamableType(streamedTypeId(bytes, version), dateTime))
-        return false;
-    QDataStream stream(&bytes, QIODevice::ReadOnly);
-    stream.setVersion(version);
-    QVariant read;
-    stream >> read;
-    if (stream.status() != QDataStream::Ok || !stream.atEnd() || !read.isValid())
-        return false;
-    *result = read;
-    return true;
-}
-
-// What QSettings reads from a stored text; false when the text streams a value the
-// program cannot use (see streamed).
-bool textToVariant(const QString& s, QVariant* result) {
-    *result = QVariant(s);
-    if (!s.startsWith(QLatin1Char('@')))
-        return true;
-    if (s.endsWith(QLatin1Char(')'))) {
-        if (s.startsWith(QLatin1String("@ByteArray("))) {
-            *result = QVariant(s.midRef(11, s.size() - 12).toLatin1());
-            return true;
-        }
-        if (s.startsWith(QLatin1String("@String("))) {
-            *result = QVariant(s.midRef(8, s.size() - 9).toString());
-            return true;
-        }
-        if (s.startsWith(QLatin1String("@Variant(")))
-            return streamed(s, 9, false, result);
-        if (s.startsWith(QLatin1String("@DateTime(")))
-            return streamed(s, 10, true, result);
-        if (s.startsWith(QLatin1String("@Rect("))) {
-            const QStringList args = splitArgs(s, 5);
-            if (args.size() == 4) {
-                *result = QVariant(
-                    QRect(args[0].toInt(), args[1].toInt(), args[2].toInt(), args[3].toInt()));
-                return true;
-            }
-        } else if (s.startsWith(QLatin1String("@Size("))) {
-            const QStringList args = splitArgs(s, 5);
-            if (args.size() == 2) {
-                *result = QVariant(QSize(args[0].toInt(), args[1].toInt()));
-                return true;
-            }
-        } else if (s.startsWith(QLatin1String("@Point("))) {
-            const QStringList args = splitArgs(s, 6);
-            if (args.size() == 2) {
-                *result = QVariant(QPoint(args[0].toInt(), args[1].toInt()));
-                return true;
-            }
-        } else if (s == QLatin1String("@Invalid()")) {
-            *result = QVariant();
-            return true;
-        }
-    }
-    if (s.startsWith(QLatin1String("@@")))
-        *result = QVariant(s.mid(1));
-    return true;
-}
-
-QString variantToText(const QVariant& v) {
-    switch (v.userType()) {
-    case QMetaType::UnknownType:
-        return QStringLiteral("@Invalid()");
-    case QMetaType::QByteArray: {
-        const QByteArray a = v.toByteArray();
-        return QLatin1String("@ByteArray(") + QLatin1String(a.constData(), a.size()) +
-               QLatin1Char(')');
-    }
-    case QMetaType::QString:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Bool:
-    case QMetaType::Double:
-    case QMetaType::QKeySequence: {
-        QString result = v.toString();
-        if (result.contains(QChar::Null))
-            return QLatin1String("@String(") + result + QLatin1Char(')');
-        if (result.startsWith(QLatin1Char('@')))
-            result.prepend(QLatin1Char('@'));
-        return result;
-    }
-    case QMetaType::QRect: {
-        const QRect r = v.toRect();
-        return QStringLiteral("@Rect(%1 %2 %3 %4)")
-            .arg(r.x())
-            .arg(r.y())
-            .arg(r.width())
-            .arg(r.height());
-    }
-    case QMetaType::QSize: {
-        const QSize s = v.toSize();
-        return QStringLiteral("@Size(%1 %2)").arg(s.width()).arg(s.height());
-    }
-    case QMetaType::QPoint: {
-        const QPoint p = v.toPoint();
-        return QStringLiteral("@Point(%1 %2)").arg(p.x()).arg(p.y());
-    }
-    default: {
-        const bool dateTime = v.userType() == QMetaType::QDateTime;
-        QByteArray a;
-        {
-            QDataStream s(&a, QIODevice::WriteOnly);
-            s.setVersion(dateTime ? QDataStream::Qt_5_6 : QDataStream::Qt_4_0);
-            s << v;
-        }
-        return QLatin1String(dateTime ? "@DateTime(" : "@Variant(") +
-               QLatin1String(a.constData(), a.size()) + QLatin1Char(')');
-    }
-    }
-}
+    QHash<QString, QString> sections;
+    QHash<QString, QString> keys;
+};
 
 } // namespace
 
@@ -642,7 +475,7 @@ Parsed parse(const QByteArray& bytes) {
     if (bytes.size() > pos && bytes.back() != '\n' && bytes.back() != '\r')
         parsed.damaged = true; // the last line was cut
     QString section;           // "" for [General], else the name and "/"
-    QSet<QString> seen;
+    Spellings spellings;
     Line line;
     while (readLine(bytes, pos, line)) {
         if (line.quoteSpansLines || line.quoteOpen)
@@ -681,18 +514,23 @@ Parsed parse(const QByteArray& bytes) {
             parsed.damaged = true;
             continue;
         }
-        if (key != section + name || seen.contains(key))
+        if (key != section + name)
             parsed.damaged = true;
-        seen.insert(key);
+        // A key given twice keeps its last value, under its first spelling, as a change of
+        // the store would; the other value is lost when the file is written again.
+        const QString kept = spellings.of(key);
+        if (parsed.values.contains(kept))
+            parsed.damaged = true;
         parsed.values.insert(
-            key, ValueReader(bytes, line.equals + 1, line.start + line.length, utf8).read());
+            kept, ValueReader(bytes, line.equals + 1, line.start + line.length, utf8).read());
     }
     return parsed;
 }
 
 QByteArray text(const Map& values) {
     // Sections in name order, [General] (no section) first; keys in name order within.
-    QMap<QString, QMap<QString, const Value*>> sections;
+    using Keys = QMap<QString, const Value*>;
+    QMap<QString, Keys> sections;
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
         const int slash = it.key().indexOf(QLatin1Char('/'));
         if (slash == -1)
@@ -700,21 +538,36 @@ QByteArray text(const Map& values) {
         else
             sections[it.key().left(slash)][it.key().mid(slash + 1)] = &it.value();
     }
-    QByteArray out;
+    // Sections equal but for case are read as one: written once, where the first falls.
+    QVector<QPair<QString, Keys>> merged;
+    QHash<QString, int> byFoldedName;
     for (auto section = sections.cbegin(); section != sections.cend(); ++section) {
+        const QString folded = section.key().toCaseFolded();
+        const auto found = byFoldedName.constFind(folded);
+        if (found == byFoldedName.cend()) {
+            byFoldedName.insert(folded, merged.size());
+            merged.append({section.key(), section.value()});
+            continue;
+        }
+        Keys& into = merged[*found].second;
+        for (auto entry = section->cbegin(); entry != section->cend(); ++entry)
+            into.insert(entry.key(), entry.value());
+    }
+    QByteArray out;
+    for (const auto& section : merged) {
         QByteArray header;
-        escapeKey(section.key(), header);
+        escapeKey(section.first, header);
         if (header.isEmpty())
             header = "[General]";
         else if (header.compare("general", Qt::CaseInsensitive) == 0)
             header = "[%General]"; // as QSettings writes it, whatever the case
         else
             header = '[' + header + ']';
-        if (section != sections.cbegin())
+        if (!out.isEmpty())
             out += '\n';
         out += header;
         out += '\n';
-        for (auto entry = section->cbegin(); entry != section->cend(); ++entry) {
+        for (auto entry = section.second.cbegin(); entry != section.second.cend(); ++entry) {
             escapeKey(entry.key(), out);
             out += '=';
             const Value& value = *entry.value();
@@ -733,51 +586,6 @@ QByteArray text(const Map& values) {
         }
     }
     return out;
-}
-
-QVariant toVariant(const Value& value, bool* usable) {
-    bool ok = true;
-    QVariant result;
-    if (!value.list) {
-        ok = textToVariant(value.texts.value(0), &result);
-    } else if (std::any_of(value.texts.cbegin(), value.texts.cend(), [](const QString& text) {
-                   return text.startsWith(QLatin1Char('@')) &&
-                          !text.startsWith(QLatin1String("@@"));
-               })) {
-        QVariantList variants;
-        variants.reserve(value.texts.size());
-        for (const QString& each : value.texts) {
-            QVariant read;
-            ok = textToVariant(each, &read) && ok;
-            variants.append(read);
-        }
-        result = variants;
-    } else {
-        QStringList texts = value.texts;
-        for (QString& text : texts) {
-            if (text.startsWith(QLatin1String("@@")))
-                text.remove(0, 1);
-        }
-        result = texts;
-    }
-    if (usable)
-        *usable = ok;
-    return ok ? result : QVariant();
-}
-
-Value fromVariant(const QVariant& value) {
-    const int type = value.userType();
-    if (type == QMetaType::QStringList ||
-        (type == QMetaType::QVariantList && value.toList().size() != 1)) {
-        QStringList texts;
-        for (const QVariant& each : value.toList())
-            texts.append(variantToText(each));
-        // A list of one is written as its text, and an empty one as no value at all.
-        if (texts.isEmpty())
-            return Value{QStringList{QStringLiteral("@Invalid()")}, false};
-        return Value{texts, texts.size() > 1};
-    }
-    return Value{QStringList{variantToText(value)}, false};
 }
 
 } // namespace settingsformat

@@ -28,21 +28,25 @@ using Map = QMap<QString, Value>;
 struct Parsed {
     Map values;
     // Something of the file is lost or guessed when it is written again: a line without
-    // "=", an empty key, a key given twice, a section without its "]", a quote left open
-    // across lines, a NUL byte, or a last line without its line end (a cut file). What
-    // could be read is in `values` all the same.
+    // "=", an empty key, a key given twice (keys are matched without regard to case, the
+    // last value kept under the first spelling), a section without its "]", a quote left
+    // open across lines, a NUL byte, or a last line without its line end (a cut file).
+    // What could be read is in `values` all the same. Sections equal but for case are one,
+    // spelled as first seen; "[%General]" in any case is the section "General".
     bool damaged = false;
 };
 
 Parsed parse(const QByteArray& bytes);
 
-// The whole file for the values; an empty map gives an empty file.
+// The whole file for the values; an empty map gives an empty file. Sections equal but for
+// case are written as one, under the first name, so that parse() reads back what was
+// written: text(parse(text(v)).values) == text(v).
 QByteArray text(const Map& values);
 
 // What QSettings reads from a stored value, and how it stores a value of any type. A value
-// that streams a type the program does not store (anything but numbers, booleans, texts
-// and a date and time), or whose stream does not read cleanly within its own bytes, is
-// unusable: `usable` is set false and the result is invalid. Its text stays as it is.
+// that streams a type the program does not store (anything but numbers, booleans and
+// texts: a date and time too), or whose stream does not read cleanly within its own bytes,
+// is unusable: `usable` is set false and the result is invalid. Its text stays as it is.
 QVariant toVariant(const Value& value, bool* usable = nullptr);
 Value fromVariant(const QVariant& value);
 

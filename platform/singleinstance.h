@@ -18,7 +18,10 @@ public:
                             QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // True when another copy is the running one: a live copy holds the lock.
+    // True when another copy is the running one: a live copy holds the lock, or answers
+    // on the socket. A lock that nothing alive holds (a copy that crashed, or was killed
+    // before its lock reached the disk: an empty, cut or unreadable file) and with nobody
+    // listening is taken over.
     bool isRunning() const;
     // True when this copy could not take the lock although no live copy holds it: the
     // lock file cannot be written (a full or read-only disk), or a dead copy's cannot be
@@ -29,6 +32,10 @@ public:
     // Hands `message` to the running copy and waits for its acknowledgement; false when
     // there is none or a step took longer than `timeoutMs`.
     bool sendMessage(const QString& message, int timeoutMs);
+    // Looks at the lock again, after a hand-over that found nobody: the copy that held it
+    // may have ended (or died) meanwhile. Takes the lock when nothing alive holds it; true
+    // when this copy is the running one now.
+    bool takeOverIfFree();
 
     // Stops listening and unlocks, so that a copy started now becomes the running one
     // (a restart). Afterwards this copy is no longer the first one.
@@ -42,12 +49,18 @@ signals:
     void messageReceived(const QString& message);
 
 private:
+    // Takes the lock, or finds who holds it, in turn with every other start.
+    void acquire();
     void listen();
     void readFrom(QLocalSocket* socket);
-    // After a failed tryLock: whether a live copy holds the lock.
+    // After a failed tryLock: whether a live copy holds the lock, or answers.
     bool heldByLiveCopy() const;
+    bool someoneListens() const;
+    // Removes a lock that nothing alive holds; false when it cannot be removed.
+    bool removeAbandonedLock() const;
 
     QString socketPath_;
+    QString lockPath_;
     QString lockFolder_;
     std::unique_ptr<QLockFile> lock_;
     bool primary_ = false;

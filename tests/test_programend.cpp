@@ -14,6 +14,7 @@
 #include "mainwindow/mainform.h"
 #include "mainwindow/programexit.h"
 #include "platform/endsignals.h"
+#include "platform/settingsformat.h"
 #include "platform/settingskeys.h"
 #include "platform/settingsstore.h"
 #include "platform/singleinstance.h"
@@ -63,6 +64,18 @@ bool fileHolds(const QString& path, const QByteArray& text) {
 
 QByteArray marker(const QString& mode) {
     return QByteArray(kMarkerKey) + '=' + mode.toUtf8();
+}
+
+// How a child ended: "exit 1", or "signal 15" when a signal ended it.
+QString exited(int status) {
+    return QStringLiteral("exit %1").arg(status);
+}
+QString killedBy(int signalNumber) {
+    return QStringLiteral("signal %1").arg(signalNumber);
+}
+QString endOf(const QProcess& child) {
+    return child.exitStatus() == QProcess::NormalExit ? exited(child.exitCode())
+                                                      : killedBy(child.exitCode());
 }
 
 // The history files of the demo account, which the child logs in as.
@@ -214,6 +227,8 @@ int run(int argc, char** argv, const QString& mode) {
         if (mode == QLatin1String("window-quit")) {
             prompt.answer(QMessageBox::Ok);
             window.on_actionQuit_triggered();
+        } else if (mode == QLatin1String("second-signal")) {
+            std::raise(SIGTERM);
         } else if (mode == QLatin1String("restart-after-error")) {
             prompt.answer(QMessageBox::Yes);
             DownloadTabProbe::restartQuestion(*downloads);
@@ -277,6 +292,7 @@ private slots:
     void everyEndKeepsWhatItHandedOver();
     void signalsEndThroughTheProgramsEnd_data();
     void signalsEndThroughTheProgramsEnd();
+    void secondSignalEndsAtOnce();
     void teardownGoesOnPastAHiddenDialogKeptAlive();
 
 private:
@@ -329,30 +345,31 @@ bool TestProgramEnd::waitForLine(QProcess& child, QList<QByteArray>& lines, cons
 
 void TestProgramEnd::everyEndKeepsWhatItHandedOver_data() {
     QTest::addColumn<QString>("mode");
-    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("end");
     // The test holds the settings' folder lock until the lock of the program is let go.
     QTest::addColumn<bool>("holdSettings");
     QTest::addColumn<QByteArray>("atRelease"); // what the disk held then; empty: not checked
     QTest::addColumn<bool>("restarts");
     QTest::newRow("logout, then Escape in the login dialog")
-        << "login-quit" << 1 << false << QByteArray() << false;
+        << "login-quit" << exited(1) << false << QByteArray() << false;
     QTest::newRow("logout, then a restart from the login dialog")
-        << "login-restart" << 0 << false << QByteArray("settings=yes lists=yes") << true;
+        << "login-restart" << exited(0) << false << QByteArray("settings=yes lists=yes") << true;
     QTest::newRow("logout, then the self-update ends the program")
-        << "update-end" << 0 << false << QByteArray() << false;
+        << "update-end" << exited(0) << false << QByteArray() << false;
     QTest::newRow("logout, then SIGTERM at the login dialog")
-        << "login-signal" << 128 + SIGTERM << false << QByteArray() << false;
+        << "login-signal" << killedBy(SIGTERM) << false << QByteArray() << false;
     // A quit lets go of the lock before it writes the settings; a restart after them,
     // since the new copy reads them.
     QTest::newRow("the window's quit")
-        << "window-quit" << 1 << true << QByteArray("settings=no") << false;
+        << "window-quit" << exited(1) << true << QByteArray("settings=no") << false;
     QTest::newRow("a restart after a download error")
-        << "restart-after-error" << 0 << false << QByteArray("settings=yes lists=yes") << true;
+        << "restart-after-error" << exited(0) << false << QByteArray("settings=yes lists=yes")
+        << true;
 }
 
 void TestProgramEnd::everyEndKeepsWhatItHandedOver() {
     QFETCH(QString, mode);
-    QFETCH(int, status);
+    QFETCH(QString, end);
     QFETCH(bool, holdSettings);
     QFETCH(QByteArray, atRelease);
     QFETCH(bool, restarts);
@@ -378,8 +395,7 @@ void TestProgramEnd::everyEndKeepsWhatItHandedOver() {
     while (child.canReadLine())
         lines << child.readLine().trimmed();
 
-    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(child.exitCode(), status);
+    QCOMPARE(endOf(child), end);
     int releasedAt = -1;
     int startedAt = -1;
     for (int i = 0; i < lines.size(); ++i) {
@@ -413,7 +429,8 @@ void TestProgramEnd::signalsEndThroughTheProgramsEnd_data() {
 }
 
 // A signal during a download ends the program as its quit does: the download stops, the
-// list keeps how far it got, the settings changed last are written.
+// list keeps how far it got, the settings changed last are written. Then the signal ends
+// it, as if it had not been caught, so that a shell loop around it stops on Ctrl+C.
 void TestProgramEnd::signalsEndThroughTheProgramsEnd() {
     QFETCH(int, number);
     QProcess child;
@@ -423,8 +440,7 @@ void TestProgramEnd::signalsEndThroughTheProgramsEnd() {
     QVERIFY2(waitForLine(child, lines, "transferring"), lines.join('|').constData());
     QCOMPARE(::kill(pid_t(child.processId()), number), 0);
     QVERIFY(child.waitForFinished(60000));
-    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(child.exitCode(), 128 + number);
+    QCOMPARE(endOf(child), killedBy(number));
 
     QFile list(downloadList(account()));
     QVERIFY(list.open(QIODevice::ReadOnly));
@@ -433,6 +449,34 @@ void TestProgramEnd::signalsEndThroughTheProgramsEnd() {
         QRegularExpression(QStringLiteral(" progress=\"([^\"]+)\"[^>]*>tep-lon.mp4<")).match(saved);
     QVERIFY2(progress.hasMatch() && progress.captured(1).toDouble() > 0, qPrintable(saved));
     QVERIFY(fileHolds(SettingsStore().fileName(), marker(mode)));
+}
+
+// A second signal while the program ends (here the settings it writes wait for a lock
+// another program holds) ends it at once, by that signal: what it had written is whole.
+void TestProgramEnd::secondSignalEndsAtOnce() {
+    QProcess child;
+    QList<QByteArray> lines;
+    QVERIFY(startChild(child, QStringLiteral("second-signal"), lines));
+    QVERIFY(waitForLine(child, lines, "ready"));
+    const QString settingsFile = SettingsStore().fileName();
+    const int folderLock =
+        ::open(QFile::encodeName(QFileInfo(settingsFile).absolutePath()).constData(),
+               O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    QVERIFY(folderLock >= 0);
+    QCOMPARE(::flock(folderLock, LOCK_EX), 0);
+    // The child changes a setting and gets a SIGTERM: its end waits for the lock.
+    child.write("go\n");
+    const bool released = waitForLine(child, lines, "released");
+    if (released)
+        QCOMPARE(::kill(pid_t(child.processId()), SIGINT), 0);
+    const bool finished = child.waitForFinished(60000);
+    ::close(folderLock);
+    QVERIFY2(released, lines.join('|').constData());
+    QVERIFY(finished);
+    QCOMPARE(endOf(child), killedBy(SIGINT));
+    QFile settings(settingsFile);
+    if (settings.open(QIODevice::ReadOnly))
+        QVERIFY(!settingsformat::parse(settings.readAll()).damaged);
 }
 
 // A dialog shown once and kept alive, hidden, looks like one still inside its run to a

@@ -1,12 +1,17 @@
 #include "platform/singleinstance.h"
 #include "tests/support/filesizelimit.h"
 
+#include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QSignalSpy>
+#include <QSysInfo>
 #include <QtTest>
 
 #include <atomic>
+#include <memory>
 #include <thread>
+#include <vector>
 
 class TestSingleInstance : public QObject {
     Q_OBJECT
@@ -16,7 +21,19 @@ private slots:
     void staleLockDoesNotBlock();
     void releasedInstanceLetsTheNextCopyRun();
     void unwritableLockIsNoRunningCopy();
+    void abandonedLockIsTakenOver_data();
+    void abandonedLockIsTakenOver();
+    void copiesStartingTogetherMakeOneRunningCopy();
 };
+
+namespace {
+
+QString lockPathOf(const SingleInstance& instance) {
+    QString path = instance.socketPath();
+    return path.replace(".socket", ".lock");
+}
+
+} // namespace
 
 void TestSingleInstance::secondCopyHandsItsMessageOver() {
     SingleInstance first("handover");
@@ -92,6 +109,106 @@ void TestSingleInstance::unwritableLockIsNoRunningCopy() {
     SingleInstance second("full");
     QVERIFY(second.isRunning());
     QVERIFY(!second.lockFailed());
+}
+
+void TestSingleInstance::abandonedLockIsTakenOver_data() {
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<bool>("running");
+    // A copy killed between making its lock and writing it, or whose lock never reached
+    // the disk before a crash.
+    QTest::newRow("empty") << "empty" << false;
+    QTest::newRow("only the start of a number") << "cut" << false;
+    QTest::newRow("a dead copy's") << "dead" << false;
+    QTest::newRow("unreadable") << "unreadable" << false;
+    QTest::newRow("a folder in its place") << "folder" << false;
+    // Nothing holds the file, but a copy answers on the socket: it is the running one.
+    QTest::newRow("empty, beside a copy that listens") << "listening" << true;
+}
+
+// A lock that nothing alive holds, and with nobody listening, is taken over: this copy
+// runs, and the next one hands over to it.
+void TestSingleInstance::abandonedLockIsTakenOver() {
+    QFETCH(QString, left);
+    QFETCH(bool, running);
+    const QString id = "abandoned-" + left;
+    std::unique_ptr<SingleInstance> listening;
+    QString path;
+    {
+        SingleInstance probe(id);
+        path = lockPathOf(probe);
+        if (left == "listening") {
+            probe.release();
+            listening = std::make_unique<SingleInstance>(id);
+            QVERIFY(!listening->isRunning());
+            QVERIFY(QFile::remove(path)); // its flock stays on the file that is gone
+        }
+    }
+    if (left == "folder") {
+        QVERIFY(QDir().mkdir(path));
+    } else {
+        QFile lock(path);
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        if (left == "cut")
+            lock.write("9");
+        else if (left == "dead")
+            lock.write("999999\nbriskotool\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+        lock.close();
+        if (left == "unreadable")
+            QVERIFY(lock.setPermissions(QFileDevice::WriteOwner));
+    }
+
+    SingleInstance next(id);
+    QCOMPARE(next.isRunning(), running);
+    QVERIFY(!next.lockFailed());
+    if (running)
+        return;
+    QLockFile taken(path);
+    qint64 pid = 0;
+    QString host, program;
+    QVERIFY(taken.getLockInfo(&pid, &host, &program));
+    QCOMPARE(pid, QCoreApplication::applicationPid());
+    QSignalSpy received(&next, &SingleInstance::messageReceived);
+    std::atomic<bool> sent{false};
+    std::thread later([&] {
+        SingleInstance after(id);
+        sent = after.isRunning() && after.sendMessage("-d|L1", 5000);
+    });
+    QTRY_COMPARE(received.count(), 1);
+    later.join();
+    QVERIFY(sent);
+}
+
+// Copies started at the same moment: one runs, the others find it, none takes the lock
+// from under another or ends up with none.
+void TestSingleInstance::copiesStartingTogetherMakeOneRunningCopy() {
+    constexpr int kCopies = 4;
+    for (int round = 0; round < 25; ++round) {
+        std::atomic<int> ready{0};
+        std::atomic<int> first{0};
+        std::atomic<int> later{0};
+        std::atomic<int> looked{0};
+        std::vector<std::thread> copies;
+        for (int i = 0; i < kCopies; ++i) {
+            copies.emplace_back([&] {
+                ++ready;
+                while (ready.load() < kCopies)
+                    std::this_thread::yield();
+                SingleInstance copy("together");
+                if (copy.isRunning())
+                    ++later;
+                else if (!copy.lockFailed())
+                    ++first;
+                // Each holds its own until all have looked.
+                ++looked;
+                while (looked.load() < kCopies)
+                    std::this_thread::yield();
+            });
+        }
+        for (std::thread& copy : copies)
+            copy.join();
+        QCOMPARE(first.load(), 1);
+        QCOMPARE(later.load(), kCopies - 1);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSingleInstance)

@@ -15,7 +15,10 @@
 #include "tools/devservice/demoaccount.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QLineEdit>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QLockFile>
 #include <QProcess>
 #include <QPushButton>
@@ -27,8 +30,18 @@
 #include <QtTest>
 
 #include <csignal>
+#include <future>
+#include <thread>
 
 namespace {
+
+// The running copy's lock, cleared of what an earlier case left there.
+QString clearedLock() {
+    const QString lock = platform::privateTempFolder() + QStringLiteral("/briskotool.lock");
+    QFile::remove(lock);
+    QDir().rmdir(lock);
+    return lock;
+}
 
 // Every match of a pattern in a text, sorted, so that word order may change.
 QStringList matches(const QRegularExpression& pattern, const QString& text) {
@@ -54,6 +67,10 @@ private slots:
     void laterCopyHandsItsMessageOver_data();
     void laterCopyHandsItsMessageOver();
     void runningCopyEndsThroughItsEndOnSigterm();
+    void abandonedLockIsTakenOverByTheNextStart_data();
+    void abandonedLockIsTakenOverByTheNextStart();
+    void handOverTakesOverFromACopyThatEnds();
+    void silentRunningCopyIsTold();
     void lockThatCannotBeWrittenIsTold();
     void proxyChoice_data();
     void proxyChoice();
@@ -65,6 +82,10 @@ private slots:
     void loginHandsTheKeptLinksOver();
 
 private:
+    // Starts briskotool as the running copy, which says "ready" once it listens, where it
+    // shows its login window; what it prints goes to `output`.
+    bool startRunningCopy(QProcess& copy, QByteArray& output);
+
     DevServiceFixture fixture;
     QTemporaryDir workFolder;
     QProcess first;
@@ -142,19 +163,9 @@ void TestStartup::laterCopyHandsItsMessageOver() {
     QFETCH(QString, received);
     received.replace(QStringLiteral("WORK"), workFolder.path());
 
-    // The first copy runs for every row; it says "ready" once it listens.
-    if (first.state() == QProcess::NotRunning) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("BRISKO_PRINT_MESSAGES"), QStringLiteral("1"));
-        // It ends through its own end (runningCopyEndsThroughItsEndOnSigterm).
-        first.setProcessEnvironment(childEnvironment(environment));
-        first.setProcessChannelMode(QProcess::SeparateChannels);
-        connect(&first, &QProcess::readyReadStandardOutput, this,
-                [this] { firstOutput += first.readAllStandardOutput(); });
-        first.start(QStringLiteral(BRISKOTOOL_PATH), QStringList());
-        QVERIFY(first.waitForStarted(10000));
-        QTRY_VERIFY_WITH_TIMEOUT(firstOutput.contains("ready\n"), 20000);
-    }
+    // The first copy runs for every row.
+    if (first.state() == QProcess::NotRunning)
+        QVERIFY(startRunningCopy(first, firstOutput));
     firstOutput.clear();
 
     QProcess later;
@@ -169,16 +180,130 @@ void TestStartup::laterCopyHandsItsMessageOver() {
     QCOMPARE(first.state(), QProcess::Running);
 }
 
-// The copy of the hand-over rows, at its login dialog, gets a SIGTERM (a logout of the
-// desktop, a kill): it ends through its own end, letting go of its lock.
+bool TestStartup::startRunningCopy(QProcess& copy, QByteArray& output) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("BRISKO_PRINT_MESSAGES"), QStringLiteral("1"));
+    // It ends through its own end (runningCopyEndsThroughItsEndOnSigterm).
+    copy.setProcessEnvironment(childEnvironment(environment));
+    copy.setProcessChannelMode(QProcess::SeparateChannels);
+    connect(&copy, &QProcess::readyReadStandardOutput, this,
+            [&copy, &output] { output += copy.readAllStandardOutput(); });
+    copy.start(QStringLiteral(BRISKOTOOL_PATH), QStringList());
+    if (!copy.waitForStarted(10000))
+        return false;
+    QDeadlineTimer deadline(20000);
+    while (!output.contains("ready\n") && copy.state() == QProcess::Running &&
+           !deadline.hasExpired())
+        QTest::qWait(20);
+    return output.contains("ready\n");
+}
+
+// The running copy, at its login dialog, gets a SIGTERM (a logout of the desktop, a kill):
+// it ends through its own end, letting go of its lock, and then by the signal, as if it
+// had not caught it, so that whoever started it sees why it ended.
 void TestStartup::runningCopyEndsThroughItsEndOnSigterm() {
     if (first.state() == QProcess::NotRunning)
-        QSKIP("needs the running copy of laterCopyHandsItsMessageOver");
+        QVERIFY(startRunningCopy(first, firstOutput));
     first.terminate();
     QVERIFY(first.waitForFinished(30000));
-    QCOMPARE(first.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(first.exitCode(), 128 + SIGTERM);
+    QCOMPARE(first.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(first.exitCode(), SIGTERM);
     QVERIFY(!SingleInstance().isRunning());
+}
+
+void TestStartup::abandonedLockIsTakenOverByTheNextStart_data() {
+    QTest::addColumn<QString>("left");
+    // A copy killed between making its lock and writing it, or whose lock never reached
+    // the disk before a crash, left it empty.
+    QTest::newRow("an empty lock") << "empty";
+    QTest::newRow("a dead copy's lock") << "dead";
+    QTest::newRow("an unreadable lock") << "unreadable";
+    QTest::newRow("a folder in the lock's place") << "folder";
+}
+
+// What a copy that is gone left behind blocks no start: the next one takes the lock over
+// and runs (it listens, and shows its login window), and the one after hands over to it.
+void TestStartup::abandonedLockIsTakenOverByTheNextStart() {
+    QFETCH(QString, left);
+    const QString lock = clearedLock();
+    if (left == "folder") {
+        QVERIFY(QDir().mkdir(lock));
+    } else {
+        QFile file(lock);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        if (left == "dead")
+            file.write("999999\nbriskotool\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+        file.close();
+        if (left == "unreadable")
+            QVERIFY(file.setPermissions(QFileDevice::WriteOwner));
+    }
+
+    QProcess running;
+    QByteArray output;
+    const bool ready = startRunningCopy(running, output);
+    QVERIFY2(ready, qPrintable(QStringLiteral("ended with %1 before it ran: %2")
+                                   .arg(running.exitCode())
+                                   .arg(QString::fromUtf8(output))));
+    QProcess later;
+    later.start(QStringLiteral(BRISKOTOOL_PATH), {QStringLiteral("-d"), QStringLiteral("L1")});
+    QVERIFY(later.waitForFinished(20000));
+    QCOMPARE(later.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(later.exitCode(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(output.contains("message (gui thread): -d|L1\n"), 10000);
+    running.terminate();
+    QVERIFY(running.waitForFinished(30000));
+}
+
+// A later copy hands over while the running one ends: the call reaches it, but it lets go
+// of its lock instead of answering. The later copy then is the running one.
+void TestStartup::handOverTakesOverFromACopyThatEnds() {
+    const QString folder = platform::privateTempFolder();
+    QLockFile held(folder + QStringLiteral("/ending.lock"));
+    QVERIFY(held.tryLock(0));
+    const QString socketPath = folder + QStringLiteral("/ending.socket");
+    QLocalServer::removeServer(socketPath);
+    std::promise<bool> listening;
+    std::thread ending([&] {
+        QLocalServer server;
+        listening.set_value(server.listen(socketPath));
+        if (!server.waitForNewConnection(30000))
+            return;
+        QLocalSocket* call = server.nextPendingConnection();
+        server.close();
+        held.unlock();
+        call->abort();
+    });
+    QVERIFY(listening.get_future().get());
+    SingleInstance later(QStringLiteral("ending"));
+    QVERIFY(later.isRunning());
+    const startup::HandOver result = startup::handOver(later, QStringLiteral("x"), 3000, 100);
+    ending.join();
+    QVERIFY(!result.delivered);
+    QVERIFY(!result.otherCopyRuns);
+    QCOMPARE(result.attempts, 1);
+    QVERIFY(!later.isRunning());
+    QVERIFY(SingleInstance(QStringLiteral("ending")).isRunning());
+}
+
+// A live copy that holds the lock but takes no message (it hangs, or was stopped): a later
+// start says why it cannot run instead of ending without a word.
+void TestStartup::silentRunningCopyIsTold() {
+    QLockFile held(clearedLock());
+    QVERIFY(held.tryLock(0));
+    QProcess later;
+    later.setReadChannel(QProcess::StandardError);
+    later.start(QStringLiteral(BRISKOTOOL_PATH), {QStringLiteral("-d"), QStringLiteral("L1")});
+    QVERIFY(later.waitForStarted(10000));
+    QByteArray errors;
+    const QByteArray told =
+        "cannot run: a running copy holds the single-copy lock but takes no message";
+    while (!errors.contains(told) && later.waitForReadyRead(30000))
+        errors += later.readAllStandardError();
+    QVERIFY2(errors.contains(told), errors.constData());
+    // Its box waits for the user.
+    QCOMPARE(later.state(), QProcess::Running);
+    later.kill();
+    QVERIFY(later.waitForFinished(10000));
 }
 
 // A start whose temporary folder takes no file (a full disk: no byte can be written) has
