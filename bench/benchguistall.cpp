@@ -10,6 +10,11 @@
 // own CPU time (its work, as against waiting for a CPU on a loaded machine).
 // Then one case per window action that asks the service something (guistallwindows.cpp),
 // with every API reply held back --latency ms, and the worst stall of each.
+// Beside every situation and case it prints the worst lateness of a thread of its own that
+// only sleeps 10 ms at a time (the machine's late wake-ups: a single late tick may be
+// the machine, not the program), and the GUI thread's ticks 20 ms late or more, the worst
+// first, each with the GUI thread's CPU time in it, its time queued for a CPU, and how
+// late the sleeping thread was meanwhile.
 //
 // Usage: brisko-bench-guistall [--dir FOLDER] [--size BYTES] [--rate BYTES_PER_SECOND]
 //                              [--steady S] [--latency MS] [--only a|b|c|windows|CASE]
@@ -208,9 +213,10 @@ void Bench::closeTab(std::unique_ptr<FormDownload> tab, const char* scenario) {
 
 void Bench::report(const char* scenario, const StallMeter& meter, const QString& extra) {
     std::printf("%s: worst %.1f ms (GUI thread CPU in it %.1f ms), p99 %.1f ms over %zu ticks "
-                "in %.0f ms; GUI thread CPU %.0f ms; %s\n",
+                "in %.0f ms; GUI thread CPU %.0f ms; sleeper worst %.1f ms; %s\n    %s\n",
                 scenario, meter.worst(), meter.worstCpuMs, meter.percentile(0.99), meter.ticks(),
-                meter.wallMs, meter.cpuMs, qPrintable(extra));
+                meter.wallMs, meter.cpuMs, meter.sleeperWorst(), qPrintable(extra),
+                meter.stallsText().c_str());
     std::fflush(stdout);
 }
 
@@ -372,8 +378,13 @@ int main(int argc, char** argv) {
     Bench bench(options);
     if (!bench.setUp())
         return 1;
-    std::printf("GUI stalls of the download tab (10 ms timer), folder %s\n",
-                qPrintable(options.dir));
+    std::printf("GUI stalls of the download tab (10 ms timer), folder %s\n"
+                "Beside each: \"sleeper\", a thread of the bench's own that only sleeps 10 ms\n"
+                "at a time (its lateness is the machine's), and the GUI thread's ticks %.0f ms\n"
+                "late or more, each with the GUI thread's CPU time in it, its time queued for a\n"
+                "CPU and the sleeper's lateness meanwhile: much CPU is our work, little CPU while\n"
+                "the sleeper kept time is a wait of ours, a sleeper late alike is the machine.\n",
+                qPrintable(options.dir), StallMeter::kStallMs);
     if (options.only.isEmpty() || options.only == "a")
         bench.scenarioCompletions();
     if (options.only.isEmpty() || options.only == "b")

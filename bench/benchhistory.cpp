@@ -1,13 +1,28 @@
-// brisko-bench-history: saves and loads a download history of 10 000 queued and 500
-// finished downloads, every one with a password, the way the download tab does (the whole
-// document built in memory, written atomically; read back into jobs).
+// brisko-bench-history: the download history at login, and its saves.
+//
+// Login: what the download tab does on the GUI thread with the history when it opens,
+// for a history of 10 500 and one of 50 500 entries (all but 500 of them unfinished):
+// the file read and parsed into jobs (parse), the unfinished jobs added to the queue
+// model and the finished ones to the finished list (add), then every job queued at once,
+// as the automatic start after login and "Start all" do (queue all; no place to run, so
+// nothing starts), and every job stopped again, as "Pause all" and the logout do (stop
+// all). Each of these grows linearly with the entries when the ratio of the two sizes'
+// times stays near 5; the goal for parse and add together is at most 6.
+//
+// Save: the same list of 10 000 queued and 500 finished downloads, every one with a
+// password, saved and loaded the way the tab does (the whole document built in memory,
+// written atomically; read back into jobs).
 //
 // Usage: brisko-bench-history [--rounds N] [FOLDER]
-//   FOLDER    where the list file goes (default: a fresh temporary folder)
-//   --rounds  how many saves and loads to time (default 7)
-// Prints key=value lines: entries, file_bytes, save_ms_median, save_ms_max,
-// load_ms_median, load_ms_max.
+//   FOLDER    where the list files go (default: a fresh temporary folder)
+//   --rounds  how many times each is timed (default 7); medians are printed
+// Prints key=value lines:
+//   login_<entries>_parse_ms, login_<entries>_add_ms, login_<entries>_ms (the two
+//   together), queue_all_<entries>_ms, stop_all_<entries>_ms for 10500 and 50500;
+//   login_ratio, queue_all_ratio, stop_all_ratio (50 500 over 10 500);
+//   entries, file_bytes, save_ms_median, save_ms_max, load_ms_median, load_ms_max.
 #include "download/downloadhistory.h"
+#include "download/tabledownloadmodel.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,17 +32,19 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
 #include <vector>
 
 namespace {
 
-constexpr int kQueued = 10000;
 constexpr int kFinished = 500;
+constexpr int kSaveQueued = 10000;
+constexpr int kSmallQueued = 10000;
+constexpr int kLargeQueued = 50000;
+constexpr double kLoginRatioGoal = 6.0;
 
-QList<DownloadFile*> makeJobs() {
+QList<DownloadFile*> makeJobs(int queued) {
     QList<DownloadFile*> jobs;
-    for (int i = 0; i < kQueued + kFinished; ++i) {
+    for (int i = 0; i < queued + kFinished; ++i) {
         const QString name = QString::fromUtf8("Phim bộ tập %1 - bản đẹp.mkv").arg(i);
         const QString password =
             i % 2 ? QStringLiteral("pass%1").arg(i) : QString::fromUtf8("mật khẩu %1").arg(i);
@@ -36,7 +53,7 @@ QList<DownloadFile*> makeJobs() {
                                      QStringLiteral("1"), QStringLiteral("false"),
                                      QStringLiteral("https://www.brisko.vn/file/C%1").arg(i),
                                      password, 734003200 + i);
-        const bool finished = i >= kQueued;
+        const bool finished = i >= queued;
         job->setFinished(finished);
         if (!finished)
             job->setSession(QStringLiteral("https://dl.brisko.vn/d/%1/abcdef0123456789").arg(i));
@@ -48,6 +65,115 @@ QList<DownloadFile*> makeJobs() {
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+double msSince(QElapsedTimer& clock) {
+    const double ms = double(clock.nsecsElapsed()) / 1e6;
+    clock.restart();
+    return ms;
+}
+
+struct Login {
+    int entries = 0;
+    double parseMs = 0;
+    double addMs = 0;
+    double queueAllMs = 0;
+    double stopAllMs = 0;
+    double loginMs() const { return parseMs + addMs; }
+};
+
+// Writes a history of `queued` unfinished and 500 finished entries, then opens it as the
+// tab does, `rounds` times; the medians of each step.
+bool timeLogin(const QString& path, int queued, int rounds, Login& result) {
+    {
+        const QList<DownloadFile*> jobs = makeJobs(queued);
+        const auto saved = DownloadHistory::write(
+            path, DownloadHistory::document(jobs, QStringLiteral("bench@brisko.local")));
+        qDeleteAll(jobs);
+        if (saved != DownloadHistory::SaveResult::Saved) {
+            std::fprintf(stderr, "the history of %d entries could not be written\n",
+                         queued + kFinished);
+            return false;
+        }
+    }
+    std::vector<double> parse, add, queueAll, stopAll;
+    for (int round = 0; round < rounds; ++round) {
+        QElapsedTimer clock;
+        clock.start();
+        // No service to ask: every stored size is a whole number.
+        const DownloadHistory::Loaded loaded = DownloadHistory::load(path, {});
+        parse.push_back(msSince(clock));
+
+        auto* model = new TableDownloadModel;
+        model->setMaxThreads(0);
+        clock.restart();
+        QList<DownloadFile*> finished;
+        QList<DownloadFile*> unfinished;
+        for (DownloadFile* job : loaded.jobs)
+            (job->isFinished() ? finished : unfinished).append(job);
+        model->addJobs(unfinished);
+        add.push_back(msSince(clock));
+
+        model->queueItem(-1);
+        queueAll.push_back(msSince(clock));
+        model->stopItem(-1);
+        stopAll.push_back(msSince(clock));
+
+        result.entries = loaded.jobs.size();
+        delete model;
+        qDeleteAll(loaded.jobs);
+        if (loaded.broken || unfinished.size() != queued) {
+            std::fprintf(stderr, "the history of %d entries did not load whole\n",
+                         queued + kFinished);
+            return false;
+        }
+    }
+    result.parseMs = median(parse);
+    result.addMs = median(add);
+    result.queueAllMs = median(queueAll);
+    result.stopAllMs = median(stopAll);
+    return true;
+}
+
+void printLogin(const Login& login) {
+    std::printf("login_%d_parse_ms=%.1f\n", login.entries, login.parseMs);
+    std::printf("login_%d_add_ms=%.1f\n", login.entries, login.addMs);
+    std::printf("login_%d_ms=%.1f\n", login.entries, login.loginMs());
+    std::printf("queue_all_%d_ms=%.1f\n", login.entries, login.queueAllMs);
+    std::printf("stop_all_%d_ms=%.1f\n", login.entries, login.stopAllMs);
+    std::fflush(stdout);
+}
+
+// Saves and loads the list of kSaveQueued queued and 500 finished downloads.
+bool timeSaves(const QString& path, int rounds) {
+    const QList<DownloadFile*> jobs = makeJobs(kSaveQueued);
+    std::vector<double> saves;
+    std::vector<double> loads;
+    int loaded = 0;
+    for (int round = 0; round < rounds; ++round) {
+        QElapsedTimer clock;
+        clock.start();
+        const auto result = DownloadHistory::write(
+            path, DownloadHistory::document(jobs, QStringLiteral("bench@brisko.local")));
+        saves.push_back(msSince(clock));
+        if (result != DownloadHistory::SaveResult::Saved) {
+            std::fprintf(stderr, "the save failed\n");
+            qDeleteAll(jobs);
+            return false;
+        }
+        const DownloadHistory::Loaded list = DownloadHistory::load(path, {});
+        loads.push_back(msSince(clock));
+        loaded = list.jobs.size();
+        qDeleteAll(list.jobs);
+    }
+    qDeleteAll(jobs);
+    std::printf("entries=%d\n", loaded);
+    std::printf("file_bytes=%lld\n", static_cast<long long>(QFileInfo(path).size()));
+    std::printf("save_ms_median=%.1f\nsave_ms_max=%.1f\n", median(saves),
+                *std::max_element(saves.begin(), saves.end()));
+    std::printf("load_ms_median=%.1f\nload_ms_max=%.1f\n", median(loads),
+                *std::max_element(loads.begin(), loads.end()));
+    return loaded == kSaveQueued + kFinished;
 }
 
 } // namespace
@@ -67,34 +193,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot use the folder %s\n", qUtf8Printable(folder));
         return 1;
     }
-    const QString path = folder + QStringLiteral("/history.dl.1.xml");
 
-    const QList<DownloadFile*> jobs = makeJobs();
-    std::vector<double> saves;
-    std::vector<double> loads;
-    int loaded = 0;
-    for (int round = 0; round < rounds; ++round) {
-        QElapsedTimer clock;
-        clock.start();
-        const auto result = DownloadHistory::write(
-            path, DownloadHistory::document(jobs, QStringLiteral("bench@brisko.local")));
-        saves.push_back(double(clock.nsecsElapsed()) / 1e6);
-        if (result != DownloadHistory::SaveResult::Saved) {
-            std::fprintf(stderr, "the save failed\n");
-            return 1;
-        }
-        clock.restart();
-        const DownloadHistory::Loaded list = DownloadHistory::load(path, {});
-        loads.push_back(double(clock.nsecsElapsed()) / 1e6);
-        loaded = list.jobs.size();
-        qDeleteAll(list.jobs);
-    }
-    qDeleteAll(jobs);
-    std::printf("entries=%d\n", loaded);
-    std::printf("file_bytes=%lld\n", static_cast<long long>(QFileInfo(path).size()));
-    std::printf("save_ms_median=%.1f\nsave_ms_max=%.1f\n", median(saves),
-                *std::max_element(saves.begin(), saves.end()));
-    std::printf("load_ms_median=%.1f\nload_ms_max=%.1f\n", median(loads),
-                *std::max_element(loads.begin(), loads.end()));
-    return loaded == kQueued + kFinished ? 0 : 1;
+    Login small;
+    Login large;
+    if (!timeLogin(folder + QStringLiteral("/history.dl.1.xml"), kSmallQueued, rounds, small))
+        return 1;
+    printLogin(small);
+    if (!timeLogin(folder + QStringLiteral("/history.dl.2.xml"), kLargeQueued, rounds, large))
+        return 1;
+    printLogin(large);
+    const double ratio = large.loginMs() / small.loginMs();
+    std::printf("login_ratio=%.2f  (%d over %d entries; goal: at most %.0f)\n", ratio,
+                large.entries, small.entries, kLoginRatioGoal);
+    std::printf("queue_all_ratio=%.2f\n", large.queueAllMs / small.queueAllMs);
+    std::printf("stop_all_ratio=%.2f\n", large.stopAllMs / small.stopAllMs);
+
+    return timeSaves(folder + QStringLiteral("/history.dl.3.xml"), rounds) ? 0 : 1;
 }

@@ -7,6 +7,7 @@
 #include "download/downloadfile.h"
 #include "filemanager/filetablemodel.h"
 #include "filemanager/formmanage.h"
+#include "mainwindow/forminfo.h"
 #include "mainwindow/loginform.h"
 #include "mainwindow/mainform.h"
 #include "mainwindow/programexit.h"
@@ -99,6 +100,7 @@ private:
     // The file manager tab on the account's top level, idle.
     void openManager();
     bool managerIdle();
+    static bool idle(FormManage* tab);
     int rowOf(const QString& name);
     void select(const QString& name);
     void invoke(QObject* object, const char* slot);
@@ -181,9 +183,10 @@ void WindowCases::measure(const char* name, const std::function<void()>& start,
     meter.stop();
     setLatency(0);
     std::printf("  %-14s worst %6.1f ms (GUI thread CPU in it %.1f ms), p99 %.1f ms, "
-                "%.0f ms in all%s\n",
+                "%.0f ms in all%s; sleeper worst %.1f ms\n"
+                "  %-14s %s\n",
                 name, meter.worst(), meter.worstCpuMs, meter.percentile(0.99), meter.wallMs,
-                ended ? "" : ", TIMED OUT");
+                ended ? "" : ", TIMED OUT", meter.sleeperWorst(), "", meter.stallsText().c_str());
     std::fflush(stdout);
 }
 
@@ -205,8 +208,12 @@ void WindowCases::openManager() {
 }
 
 bool WindowCases::managerIdle() {
-    return child<QTableView>(manager.get(), "tableManage")->isEnabled() &&
-           !child<QLabel>(manager.get(), "img_loading")->isVisible();
+    return idle(manager.get());
+}
+
+bool WindowCases::idle(FormManage* tab) {
+    return child<QTableView>(tab, "tableManage")->isEnabled() &&
+           !child<QLabel>(tab, "img_loading")->isVisible();
 }
 
 int WindowCases::rowOf(const QString& name) {
@@ -373,9 +380,18 @@ void WindowCases::logout() {
     MainForm window;
     currentUser = nullptr; // the window makes its own copy of the account, and deletes it
     window.loginDone(*user);
-    // Settled first: the account panel's own read, the tabs' first listings.
-    const size_t reads = calls("/api/user/get");
-    runUntil([&] { return calls("/api/user/get") > reads; }, kCaseTimeoutMs);
+    // Settled first: the account panel shows the account it read, the file manager its
+    // first listing. (Told by the window, not by the requests: the panel's read may well
+    // have come back before loginDone returned.)
+    const QString email = QString::fromLatin1(devservice::demo::kEmail);
+    const auto settled = [&window, &email] {
+        auto* panel = window.findChild<FormInfo*>();
+        auto* files = window.findChild<FormManage*>();
+        return panel && files && child<QLabel>(panel, "lblUserName")->text() == email &&
+               idle(files);
+    };
+    if (!runUntil(settled, kCaseTimeoutMs))
+        std::fprintf(stderr, "window cases: the main window did not settle after the login\n");
     runUntil([] { return false; }, 1000);
     // The login dialog that follows the logout is quit at once; the quit only ends its run.
     bool quit = false;

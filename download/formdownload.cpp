@@ -240,6 +240,7 @@ void FormDownload::get_dir(QList<brisko::file*> listFile, QString downloadZip, Q
 }
 
 void FormDownload::addLoadedDownloads(QList<DownloadFile*> jobs) {
+    QList<DownloadFile*> unfinished;
     for (DownloadFile* job : jobs) {
         if (job->isFinished()) {
             downloadedFiles.append(job);
@@ -247,9 +248,12 @@ void FormDownload::addLoadedDownloads(QList<DownloadFile*> jobs) {
             ui->tableDownloaded->insertRow(row);
             addFinishedRow(row, job);
         } else {
-            downloadModel->addJob(job);
+            unfinished.append(job);
         }
     }
+    // In one insertion: the table's view handles each insertion in time that grows with
+    // the rows it has.
+    downloadModel->addJobs(unfinished);
 }
 
 void FormDownload::sendClick(const QString& action, const QString& label) {

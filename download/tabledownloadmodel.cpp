@@ -36,12 +36,7 @@ QVariant TableDownloadModel::ownColumn(const DownloadFile* job, int column, int 
     return QVariant();
 }
 
-void TableDownloadModel::addJob(DownloadFile* job) {
-    if (!job || queue.allJobs.contains(job))
-        return;
-    beginInsertRows(QModelIndex(), queue.allJobs.size(), queue.allJobs.size());
-    queue.allJobs.append(job);
-    endInsertRows();
+void TableDownloadModel::watch(DownloadFile* job) {
     // A job that comes back (re-downloaded) must not be connected twice.
     disconnect(job, nullptr, this, nullptr);
     connect(job, &DownloadFile::dataChanged, this, &TableDownloadModel::downloadChanged);
@@ -56,19 +51,19 @@ void TableDownloadModel::addJob(DownloadFile* job) {
 }
 
 void TableDownloadModel::markQueued(int row) {
-    DownloadFile* job = queue.allJobs.at(row);
+    DownloadFile* job = queue.at(row);
     if (job->isRunning() || job->getState() == DownloadFile::StateWaiting)
         return;
     job->setStatusText(tr("Queued"));
     job->setState(DownloadFile::StateWaiting);
-    downloadChanged(job, DownloadFile::StatusChanged);
+    changedAt(row, DownloadFile::StatusChanged);
     insertPending(row);
 }
 
 void TableDownloadModel::queueItem(int row) {
-    if (row >= 0 && row < queue.allJobs.size()) {
+    if (queue.holds(row)) {
         markQueued(row);
-    } else if (row == -1 || row >= queue.allJobs.size()) {
+    } else if (row == -1 || row >= queue.size()) {
         queue.queueAll([this](int at) { markQueued(at); });
     }
     if (queue.running.size() < maxRunning)
@@ -98,10 +93,9 @@ void TableDownloadModel::placeReturned(DownloadFile* job) {
 void TableDownloadModel::stopItem(int row) {
     if (row < -1)
         return;
-    if (row >= 0 && row < queue.allJobs.size()) {
-        DownloadFile* job = queue.allJobs.at(row);
-        if (job->getState() == DownloadFile::StateWaiting)
-            queue.pendingJobs.removeAll(job);
+    if (queue.holds(row)) {
+        DownloadFile* job = queue.at(row);
+        queue.removePending(job);
         job->stopDownload();
         return;
     }
@@ -110,9 +104,13 @@ void TableDownloadModel::stopItem(int row) {
 
 void TableDownloadModel::downloadChanged(DownloadFile* dfile,
                                          DownloadFile::DownloadFileFlags flagChanged) {
-    const int row = queue.allJobs.indexOf(dfile);
-    if (row < 0)
-        return;
+    const int row = queue.rowOf(dfile);
+    if (row >= 0)
+        changedAt(row, flagChanged);
+}
+
+void TableDownloadModel::changedAt(int row, DownloadFile::DownloadFileFlags flagChanged) {
+    DownloadFile* dfile = queue.at(row);
     queue.noteSpeed(dfile);
     int column = -1;
     switch (flagChanged) {

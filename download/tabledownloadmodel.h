@@ -16,7 +16,6 @@ public:
     // free them afterwards.
     ~TableDownloadModel() override;
 
-    void addJob(DownloadFile* job) override;
     // Queue one row, or every row when row is -1 or beyond the end.
     void queueItem(int row);
     void stopItem(int row) override;
@@ -37,8 +36,11 @@ signals:
     void dataChangedRC(int index);
 
 private:
+    void watch(DownloadFile* job) override;
     void placeReturned(DownloadFile* job);
     void markQueued(int row);
+    // What downloadChanged does, for the job of a row known already.
+    void changedAt(int row, DownloadFile::DownloadFileFlags flagChanged);
     void playWhenReady(DownloadFile* job);
     int dataColumns() const override;
     QVariant ownColumn(const DownloadFile* job, int column, int role) const override;

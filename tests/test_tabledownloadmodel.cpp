@@ -114,6 +114,7 @@ private slots:
     void init();
     void cleanup();
     void startsInTableOrderUpToTheMaximum();
+    void addsEachJobOnceInOrder();
     void queuingOrder_data();
     void queuingOrder();
     void placesAreCountedOnce();
@@ -124,6 +125,7 @@ private slots:
     void completionHandsTheJobOver();
     void removeRefusedWhileRunning();
     void moves();
+    void aJobWaitingToRetryIsNotQueued();
     void randomSequences_data();
     void randomSequences();
     void roles_data();
@@ -202,12 +204,48 @@ void TestTableDownloadModel::startsInTableOrderUpToTheMaximum() {
     QCOMPARE(model->runningCount(), 2);
 }
 
+// What the tab does with a loaded history and with re-downloaded jobs: each job one row,
+// in the order given, the loaded ones announced to the view in one insertion.
+void TestTableDownloadModel::addsEachJobOnceInOrder() {
+    QList<FakeJob*> j;
+    for (int i = 0; i < 5; ++i) {
+        j.append(new FakeJob(i));
+        jobs.append(j.last());
+    }
+    QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+    model->addJob(j[0]);
+    model->addJobs({j[1], nullptr, j[2], j[0], j[1], j[3]});
+    QCOMPARE(model->getJobs(), (QList<DownloadFile*>{j[0], j[1], j[2], j[3]}));
+    QCOMPARE(inserted.count(), 2);
+    QCOMPARE(inserted.at(1).at(1).toInt(), 1);
+    QCOMPARE(inserted.at(1).at(2).toInt(), 3);
+    model->addJobs({j[2], j[0]}); // all there already: no insertion at all
+    QCOMPARE(inserted.count(), 2);
+
+    // A job that left the table comes back as the last row; one still there stays put.
+    QVERIFY(model->removeRows(1, 1));
+    model->addJobs({j[4], j[1], j[3]});
+    QCOMPARE(model->getJobs(), (QList<DownloadFile*>{j[0], j[2], j[3], j[4], j[1]}));
+    QCOMPARE(model->rowCount(), 5);
+    // Each row answers for its own job, and each job's news reaches the model once.
+    QSignalSpy repainted(model, &TableDownloadModel::dataChangedRC);
+    for (FakeJob* job : j)
+        job->signal(DownloadFile::StatusChanged);
+    QCOMPARE(repainted.count(), 5);
+    for (int i = 0; i < 5; ++i) {
+        QCOMPARE(repainted.at(i).at(0).toInt(), model->getJobs().indexOf(j[i]));
+        QCOMPARE(model->data(model->index(repainted.at(i).at(0).toInt(), 0)).toString(),
+                 j[i]->getName());
+    }
+}
+
 void TestTableDownloadModel::queuingOrder_data() {
     QTest::addColumn<QList<int>>("queued");  // rows, in the order they are queued
     QTest::addColumn<QList<int>>("pending"); // rows, in the order they will start
     QTest::newRow("row 4, then row 2") << QList<int>{4, 2} << QList<int>{2, 4};
     QTest::newRow("backwards") << QList<int>{5, 4, 3, 2} << QList<int>{2, 3, 4, 5};
     QTest::newRow("interleaved") << QList<int>{4, 2, 5, 3} << QList<int>{2, 3, 4, 5};
+    QTest::newRow("between two far apart") << QList<int>{2, 5, 3} << QList<int>{2, 3, 5};
     QTest::newRow("beyond the end means all") << QList<int>{3, 99} << QList<int>{2, 3, 4, 5};
     QTest::newRow("twice is once") << QList<int>{3, 3, 2} << QList<int>{2, 3};
 }
@@ -404,6 +442,33 @@ void TestTableDownloadModel::moves() {
     model->moveDown(4);
     model->moveItem(2, 9);
     QCOMPARE(model->getJobs(), (QList<DownloadFile*>{j[1], j[4], j[0], j[3], j[2]}));
+    // After the moves every job's news repaints the row it stands on now.
+    QSignalSpy repainted(model, &TableDownloadModel::dataChangedRC);
+    for (FakeJob* job : j) {
+        job->signal(DownloadFile::StatusChanged);
+        QCOMPARE(repainted.takeFirst().at(0).toInt(), model->getJobs().indexOf(job));
+    }
+}
+
+// A running job that waits inside its run to retry shows state 1 as a queued one does,
+// yet holds its place and waits in no queue: moving a queued row past it must keep the
+// queued jobs in table order.
+void TestTableDownloadModel::aJobWaitingToRetryIsNotQueued() {
+    const QList<FakeJob*> j = makeJobs(4);
+    model->setMaxThreads(1);
+    model->queueItem(1); // runs
+    model->queueItem(0);
+    model->queueItem(2);
+    j[1]->setState(1); // its run waits to retry
+    QCOMPARE(model->getPendingJobs(), (QList<DownloadFile*>{j[0], j[2]}));
+    model->moveDown(0);
+    QCOMPARE(model->getJobs(), (QList<DownloadFile*>{j[1], j[0], j[2], j[3]}));
+    QCOMPARE(model->getPendingJobs(), (QList<DownloadFile*>{j[0], j[2]}));
+    model->moveUp(1);
+    model->moveDown(1); // up again, then the retrying job down past a queued one
+    QCOMPARE(model->getPendingJobs(), (QList<DownloadFile*>{j[0], j[2]}));
+    model->queueItem(3);
+    QCOMPARE(model->getPendingJobs(), (QList<DownloadFile*>{j[0], j[2], j[3]}));
 }
 
 void TestTableDownloadModel::randomSequences_data() {

@@ -36,28 +36,99 @@ constexpr int kStateRole = Qt::UserRole + 1;
 
 template <class Job> class TransferQueue {
 public:
-    QList<Job*> allJobs;     // one per table row, in row order
-    QList<Job*> pendingJobs; // queued jobs, in the order they will start
-    QSet<Job*> running;      // jobs started and not yet done
+    QSet<Job*> running; // jobs started and not yet done
+
+    // The jobs in table order, and the queued ones in the order they will start. Both
+    // change only through the members below, which keep an index of each beside it: a
+    // queue of tens of thousands of jobs loads, queues and stops in linear time.
+    const QList<Job*>& jobs() const { return allJobs; }
+    const QList<Job*>& pending() const { return pendingJobs; }
 
     int size() const { return allJobs.size(); }
     bool holds(int row) const { return row >= 0 && row < allJobs.size(); }
+    Job* at(int row) const { return allJobs.at(row); }
+    bool contains(Job* job) const { return rows.contains(job); }
+    bool isPending(Job* job) const { return waiting.contains(job); }
+    // The job's row, or -1. The rows noted for the jobs are checked on use and noted
+    // afresh once rows were taken out or moved.
+    int rowOf(Job* job) {
+        const auto noted = rows.constFind(job);
+        if (noted == rows.cend())
+            return -1;
+        const int row = noted.value();
+        if (row < allJobs.size() && allJobs.at(row) == job)
+            return row;
+        for (int i = 0; i < allJobs.size(); ++i)
+            rows[allJobs.at(i)] = i;
+        return rows.value(job);
+    }
+
+    // Of `jobs`, those to add, in order: not null, not in the table, each once. A job
+    // that comes back (re-downloaded) is not added twice.
+    QList<Job*> notListed(const QList<Job*>& jobs) const {
+        QList<Job*> fresh;
+        QSet<Job*> seen;
+        for (Job* job : jobs) {
+            if (job && !rows.contains(job) && !seen.contains(job)) {
+                seen.insert(job);
+                fresh.append(job);
+            }
+        }
+        return fresh;
+    }
+    // Appends rows for jobs notListed() gave; the caller announces them.
+    void append(const QList<Job*>& fresh) {
+        allJobs.reserve(allJobs.size() + fresh.size());
+        for (Job* job : fresh) {
+            rows.insert(job, allJobs.size());
+            allJobs.append(job);
+        }
+    }
+
+    // Takes a job out of the pending list; false when it was not there.
+    bool removePending(Job* job) {
+        if (!waiting.remove(job))
+            return false;
+        pendingJobs.removeOne(job);
+        return true;
+    }
 
     // Puts the job of the row into the pending list before the first later row that
-    // waits there, so queued jobs start in table order.
+    // waits there, so queued jobs start in table order. The pending list already is in
+    // table order, so the nearest row on either side that waits there tells the place:
+    // queuing rows in table order costs a step each.
     void insertPending(int row) {
         if (!holds(row))
             return;
         Job* job = allJobs.at(row);
-        pendingJobs.removeAll(job);
-        for (int later = row + 1; later < allJobs.size(); ++later) {
-            const int place = pendingJobs.indexOf(allJobs.at(later));
-            if (place >= 0) {
-                pendingJobs.insert(place, job);
+        removePending(job);
+        waiting.insert(job);
+        for (int step = 1;; ++step) {
+            const int later = row + step;
+            const int earlier = row - step;
+            if (later >= allJobs.size() && earlier < 0)
+                break;
+            if (later < allJobs.size() && waiting.contains(allJobs.at(later))) {
+                pendingJobs.insert(pendingJobs.indexOf(allJobs.at(later)), job);
+                return;
+            }
+            if (earlier >= 0 && waiting.contains(allJobs.at(earlier))) {
+                Job* before = allJobs.at(earlier);
+                if (pendingJobs.last() == before)
+                    pendingJobs.append(job);
+                else
+                    pendingJobs.insert(pendingJobs.indexOf(before) + 1, job);
                 return;
             }
         }
         pendingJobs.append(job);
+    }
+
+    // The first pending job, taken out of the list to start.
+    Job* takeFirstPending() {
+        Job* job = pendingJobs.takeFirst();
+        waiting.remove(job);
+        return job;
     }
 
     // False when nothing moves (a row outside the table, or the same row).
@@ -66,7 +137,7 @@ public:
             return false;
         Job* job = allJobs.at(from);
         allJobs.move(from, to);
-        if (pendingJobs.removeAll(job) > 0)
+        if (removePending(job))
             insertPending(to);
         return true;
     }
@@ -77,12 +148,12 @@ public:
         const int other = row + step;
         if (!holds(row) || !holds(other))
             return false;
-        Job* job = allJobs.at(row);
-        const int place = pendingJobs.indexOf(job);
-        const int otherPlace = place + step;
-        if (queued(job) && queued(allJobs.at(other)) && place >= 0 && otherPlace >= 0 &&
-            otherPlace < pendingJobs.size())
-            pendingJobs.swapItemsAt(place, otherPlace);
+        // Two neighbours that both wait stand side by side in the pending list too. (A job
+        // waiting inside its own run to retry is no queued one.)
+        if (isPending(allJobs.at(row)) && isPending(allJobs.at(other))) {
+            const int place = pendingJobs.indexOf(allJobs.at(row));
+            pendingJobs.swapItemsAt(place, place + step);
+        }
         allJobs.swapItemsAt(row, other);
         return true;
     }
@@ -91,7 +162,8 @@ public:
     void takeRows(int row, int count) {
         for (int i = 0; i < count && holds(row); ++i) {
             Job* job = allJobs.takeAt(row);
-            pendingJobs.removeAll(job);
+            rows.remove(job);
+            removePending(job);
             dropSpeed(job);
         }
     }
@@ -99,11 +171,11 @@ public:
     // A job being destroyed: only its pointer is used. The row it had, or -1.
     int forget(Job* job) {
         running.remove(job);
-        pendingJobs.removeAll(job);
+        removePending(job);
         dropSpeed(job);
         if (running.isEmpty() && pendingJobs.isEmpty())
             finishedSinceIdle = false;
-        return allJobs.indexOf(job);
+        return rowOf(job);
     }
 
     // The summed speed of the jobs in the table, in bytes per second.
@@ -139,8 +211,9 @@ public:
     // Queues every row in table order (the rows may move meanwhile) with `queueRow`.
     template <class QueueRow> void queueAll(QueueRow queueRow) {
         const QList<Job*> all = allJobs;
-        for (Job* job : all) {
-            const int at = allJobs.indexOf(job);
+        for (int i = 0; i < all.size(); ++i) {
+            Job* job = all.at(i);
+            const int at = i < allJobs.size() && allJobs.at(i) == job ? i : rowOf(job);
             if (at >= 0)
                 queueRow(at);
         }
@@ -149,6 +222,7 @@ public:
     // Empties the pending list and calls `stop` for every job that runs or waits there.
     template <class Stop> void stopAll(Stop stop) {
         pendingJobs.clear();
+        waiting.clear();
         const QList<Job*> all = allJobs;
         for (Job* job : all) {
             if (job->isRunning() || job->getState() == transferqueue::kQueuedState)
@@ -197,7 +271,7 @@ public:
                 return;
         }
         while (running.size() < maximum && !pendingJobs.isEmpty()) {
-            Job* job = pendingJobs.takeFirst();
+            Job* job = takeFirstPending();
             // Counted before the start, which may give the place back at once.
             running.insert(job);
             start(job);
@@ -209,11 +283,14 @@ public:
     RoundRunner rounds;
 
 private:
+    QList<Job*> allJobs;     // one per table row, in row order
+    QList<Job*> pendingJobs; // queued jobs, in the order they will start
+    QHash<Job*, int> rows;   // the jobs of allJobs, each with its row when last noted
+    QSet<Job*> waiting;      // the jobs of pendingJobs
+
     // The last speed read of each moving job and their sum, so a progress signal costs
     // the same with ten jobs or ten thousand.
     QHash<const Job*, double> speeds;
     double speedSum = 0;
     bool finishedSinceIdle = false;
-
-    static bool queued(const Job* job) { return job->getState() == transferqueue::kQueuedState; }
 };

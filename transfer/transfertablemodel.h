@@ -19,18 +19,26 @@ template <class Job> class TransferTableModel : public QAbstractTableModel {
 public:
     explicit TransferTableModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
 
-    virtual void addJob(Job* job) = 0;
+    // Appends the jobs as the last rows, in list order, in one insertion; a job already in
+    // the table is left where it is. Adding does not queue.
     void addJobs(const QList<Job*>& jobs) {
-        for (Job* job : jobs)
-            addJob(job);
+        const QList<Job*> fresh = queue.notListed(jobs);
+        if (fresh.isEmpty())
+            return;
+        beginInsertRows(QModelIndex(), queue.size(), queue.size() + fresh.size() - 1);
+        queue.append(fresh);
+        endInsertRows();
+        for (Job* job : fresh)
+            watch(job);
     }
+    void addJob(Job* job) { addJobs({job}); }
     // Stop one row, or every job when row is -1 or beyond the end.
     virtual void stopItem(int row) = 0;
 
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override {
         if (!index.isValid() || !queue.holds(index.row()) || index.column() >= dataColumns())
             return QVariant();
-        const Job* job = queue.allJobs.at(index.row());
+        const Job* job = queue.at(index.row());
         const int column = index.column();
         switch (role) {
         case Qt::DisplayRole:
@@ -91,9 +99,9 @@ public:
     int maxThreads() const { return maxRunning; }
     // The jobs holding a running place.
     int runningCount() const { return queue.running.size(); }
-    QList<Job*> getJobs() const { return queue.allJobs; }
+    QList<Job*> getJobs() const { return queue.jobs(); }
     // The queued jobs in the order they will start.
-    QList<Job*> getPendingJobs() const { return queue.pendingJobs; }
+    QList<Job*> getPendingJobs() const { return queue.pending(); }
 
     void insertPending(int row) { queue.insertPending(row); }
     void moveItem(int from, int to) {
@@ -120,6 +128,8 @@ protected:
     // How long a model being destroyed waits, in all, for the threads of stopped jobs.
     static constexpr int kStopWaitMs = 10000;
 
+    // Connects a job just added to the model's slots.
+    virtual void watch(Job* job) = 0;
     // The columns the model fills, its own included.
     virtual int dataColumns() const = 0;
     // The display text or tool tip of one of the model's own columns.

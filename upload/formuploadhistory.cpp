@@ -49,6 +49,7 @@ QList<UploadFile*> FormUpload::loadUploadList() {
 }
 
 void FormUpload::placeLoadedUploads(QList<UploadFile*> jobs) {
+    QList<UploadFile*> unfinished;
     for (UploadFile* job : jobs) {
         if (job->isFinished()) {
             uploadedJobs.append(job);
@@ -56,7 +57,9 @@ void FormUpload::placeLoadedUploads(QList<UploadFile*> jobs) {
             ui->tableUploaded->insertRow(row);
             fillFinishedRow(row, job);
         } else {
-            model->addJob(job);
+            unfinished.append(job);
         }
     }
+    // In one insertion, as the view takes longer over each one the more rows it has.
+    model->addJobs(unfinished);
 }

@@ -28,16 +28,11 @@ QVariant TableUploadModel::ownColumn(const UploadFile* job, int column, int) con
     return column == ColumnFolder ? QVariant(job->getFolder().getName()) : QVariant();
 }
 
-void TableUploadModel::addJob(UploadFile* job) {
-    if (!job || queue.allJobs.contains(job))
-        return;
-    beginInsertRows(QModelIndex(), queue.size(), queue.size());
-    queue.allJobs.append(job);
+void TableUploadModel::watch(UploadFile* job) {
     connect(job, &UploadFile::dataChanged, this, &TableUploadModel::uploadChanged);
     connect(job, &UploadFile::taskUploadDone, this, &TableUploadModel::taskUploadDone);
     connect(job, &UploadFile::locationObtained, this, &TableUploadModel::locationObtained);
     connect(job, &QObject::destroyed, this, [this, job] { forget(job); });
-    endInsertRows();
 }
 
 void TableUploadModel::runNext() {
@@ -55,12 +50,15 @@ void TableUploadModel::taskUploadDone() {
 }
 
 void TableUploadModel::markQueued(int row) {
-    UploadFile* job = queue.allJobs.at(row);
+    UploadFile* job = queue.at(row);
     if (job->isRunning() || job->getState() == UploadFile::StateQueued)
         return;
     job->setStatusText(tr("Queued"));
     job->setState(UploadFile::StateQueued);
-    uploadChanged(job, UploadFile::StatusChanged);
+    // What uploadChanged does for a status change, for the row known already.
+    queue.noteSpeed(job);
+    emitCell(row, ColumnStatus);
+    emit dataChangedRC(row);
     insertPending(row);
 }
 
@@ -78,9 +76,8 @@ void TableUploadModel::stopItem(int row) {
     if (row < -1)
         return;
     if (queue.holds(row)) {
-        UploadFile* job = queue.allJobs.at(row);
-        if (job->getState() == UploadFile::StateQueued)
-            queue.pendingJobs.removeAll(job);
+        UploadFile* job = queue.at(row);
+        queue.removePending(job);
         job->stopUpload();
         return;
     }
@@ -95,7 +92,7 @@ void TableUploadModel::emitCell(int row, int column) {
 }
 
 void TableUploadModel::uploadChanged(UploadFile* cfile, UploadFile::UploadFileFlags flagChanged) {
-    const int row = queue.allJobs.indexOf(cfile);
+    const int row = queue.rowOf(cfile);
     if (row >= 0)
         queue.noteSpeed(cfile);
     switch (flagChanged) {

@@ -19,7 +19,6 @@ public:
     // runningCount() is the jobs started and neither done nor finished. Stopping or
     // queueing all never resets it: the jobs still ending report their end later.
 
-    void addJob(UploadFile* job) override;
     void runNext();
     // One row, or every row when row is -1 or beyond the end.
     void queueItem(int row);
@@ -42,6 +41,7 @@ signals:
     void locationObtained(UploadFile* cfile);
 
 private:
+    void watch(UploadFile* job) override;
     void markQueued(int row);
     void emitCell(int row, int column);
     int dataColumns() const override;
