@@ -1780,6 +1780,14 @@ Please add the files to the list again</translation>
 %1
 The disk may be full or read-only. Free some space or check the write permission, then open the program again.</translation>
     </message>
+    <message>
+        <source>Tập tin tùy chỉnh bị lỗi hoặc không đọc được:
+%1
+Các tùy chỉnh đọc được vẫn được giữ, các tùy chỉnh khác trở về mặc định. Tập tin cũ được giữ lại bên cạnh, tên có thêm đuôi &quot;.damaged&quot;.</source>
+        <translation>The settings file is damaged or could not be read:
+%1
+The settings that could be read are kept; the others are back to their defaults. The old file is kept beside it, with &quot;.damaged&quot; added to its name.</translation>
+    </message>
 </context>
 <context>
     <name>ReLogin</name>

@@ -1778,6 +1778,14 @@ Vui lòng thêm lại vào danh sách</source>
 %1
 ディスクがいっぱいか、読み取り専用になっている可能性があります。空き容量を確保するか書き込み権限を確認してから、プログラムをもう一度開いてください。</translation>
     </message>
+    <message>
+        <source>Tập tin tùy chỉnh bị lỗi hoặc không đọc được:
+%1
+Các tùy chỉnh đọc được vẫn được giữ, các tùy chỉnh khác trở về mặc định. Tập tin cũ được giữ lại bên cạnh, tên có thêm đuôi &quot;.damaged&quot;.</source>
+        <translation>設定ファイルが壊れているか、読み込めませんでした：
+%1
+読み込めた設定はそのまま残り、それ以外の設定は既定値に戻りました。元のファイルは名前に「.damaged」を付けて同じ場所に残してあります。</translation>
+    </message>
 </context>
 <context>
     <name>QFileSystemModel</name>

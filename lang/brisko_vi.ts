@@ -1778,6 +1778,14 @@ Vui lòng thêm lại vào danh sách</translation>
 %1
 Ổ đĩa có thể đã đầy hoặc chỉ cho phép đọc. Hãy giải phóng dung lượng hoặc kiểm tra quyền ghi, rồi mở lại chương trình.</translation>
     </message>
+    <message>
+        <source>Tập tin tùy chỉnh bị lỗi hoặc không đọc được:
+%1
+Các tùy chỉnh đọc được vẫn được giữ, các tùy chỉnh khác trở về mặc định. Tập tin cũ được giữ lại bên cạnh, tên có thêm đuôi &quot;.damaged&quot;.</source>
+        <translation>Tập tin tùy chỉnh bị lỗi hoặc không đọc được:
+%1
+Các tùy chỉnh đọc được vẫn được giữ, các tùy chỉnh khác trở về mặc định. Tập tin cũ được giữ lại bên cạnh, tên có thêm đuôi &quot;.damaged&quot;.</translation>
+    </message>
 </context>
 <context>
     <name>QFileDialog</name>
