@@ -197,7 +197,14 @@ bool keepAside(const QByteArray& from, const QString& file, Keep how, QByteArray
             index = i;
         }
         if (index < 0) {
+            // Every place taken: the newest takes the last, at once where a rename can
+            // replace what is there (a file by a file), else once it is gone.
             index = kDamagedCopies - 1;
+            *kept = encoded(damagedCopyPath(file, index));
+            if (how == Keep::Move && ::rename(from.constData(), kept->constData()) == 0) {
+                closeToOthers(*kept);
+                return true;
+            }
             if (!removeWhole(damagedCopyPath(file, index), error))
                 return false;
         }
