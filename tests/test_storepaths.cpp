@@ -8,6 +8,7 @@
 #include "media/categoryhistory.h"
 #include "platform/atomicfile.h"
 #include "platform/registry.h"
+#include "platform/settingsfile.h"
 #include "platform/settingsstore.h"
 #include "tests/support/filemodesinforce.h"
 #include "upload/uploadhistory.h"
@@ -166,7 +167,8 @@ QByteArray soundFile(Store store, const QStringList& names) {
 }
 
 // One start of the program on the store: what it read, whether it has a damage to tell
-// (the stores with a box of their own), and the save that adds one entry to what it read.
+// (all but the registry, which nobody reads to the user), and the save that adds one entry
+// to what it read.
 struct Opened {
     QStringList names;
     bool told = false;
@@ -194,6 +196,7 @@ Opened open(Store store, const QString& path) {
     case Store::Settings: {
         auto settings = std::make_shared<SettingsStore>(path);
         opened.names = present([&](const QString& name) { return settings->contains(name); });
+        opened.told = platform::SettingsFile::of(path).takeDamageNotice();
         opened.saveWithAdded = [settings](QString* error) {
             settings->setValue("added", 1);
             return settings->sync(error);
@@ -412,7 +415,7 @@ void TestStorePaths::whateverStandsThereIsReplaced() {
         original.owner = 65534;
     }
     // A link that leads nowhere reads as no file.
-    const bool told = isXml(store) && isDamaged && original.kind != Original::Link;
+    const bool told = store != Store::Registry && isDamaged && original.kind != Original::Link;
 
     g_noHardLinks = standing == Standing::NoHardLinks;
     withFileModesInForce([&] {
