@@ -22,7 +22,7 @@ QString comparablePath(const QString& path) {
 
 QString dataFolderMade() {
     const QString folder = platform::userDataFolder();
-    if (!QDir().mkpath(folder))
+    if (!platform::makePrivateFolders(folder))
         qWarning("Cannot create the data folder %s", qPrintable(folder));
     return folder;
 }

@@ -1786,6 +1786,14 @@ Hãy đợi một lát rồi mở lại chương trình, hoặc đóng bản đa
         <translation>Brisko Tool is running but does not answer, so it cannot be opened again.
 Wait a moment and open the program again, or close the copy that is running.</translation>
     </message>
+    <message>
+        <source>Tập tin tùy chỉnh bị lỗi hoặc không đọc được:
+%1
+Các tùy chỉnh đọc được vẫn được giữ, các tùy chỉnh khác trở về mặc định. Tập tin cũ được giữ lại bên cạnh, tên có thêm đuôi &quot;.damaged&quot;.</source>
+        <translation>The settings file is damaged or could not be read:
+%1
+The settings that could be read are kept; the others are back to their defaults. The old file is kept beside it, with &quot;.damaged&quot; added to its name.</translation>
+    </message>
 </context>
 <context>
     <name>ReLogin</name>

@@ -1784,6 +1784,14 @@ Hãy đợi một lát rồi mở lại chương trình, hoặc đóng bản đa
         <translation>Brisko Tool は実行中ですが応答しないため、もう一度開くことができません。
 しばらく待ってからプログラムをもう一度開くか、実行中のプログラムを閉じてください。</translation>
     </message>
+    <message>
+        <source>Tập tin tùy chỉnh bị lỗi hoặc không đọc được:
+%1
+Các tùy chỉnh đọc được vẫn được giữ, các tùy chỉnh khác trở về mặc định. Tập tin cũ được giữ lại bên cạnh, tên có thêm đuôi &quot;.damaged&quot;.</source>
+        <translation>設定ファイルが壊れているか、読み込めませんでした：
+%1
+読み込めた設定はそのまま残り、それ以外の設定は既定値に戻りました。元のファイルは名前に「.damaged」を付けて同じ場所に残してあります。</translation>
+    </message>
 </context>
 <context>
     <name>QFileSystemModel</name>

@@ -1784,6 +1784,14 @@ Hãy đợi một lát rồi mở lại chương trình, hoặc đóng bản đa
         <translation>Brisko Tool đang chạy nhưng không trả lời, nên không mở thêm được.
 Hãy đợi một lát rồi mở lại chương trình, hoặc đóng bản đang chạy.</translation>
     </message>
+    <message>
+        <source>Tập tin tùy chỉnh bị lỗi hoặc không đọc được:
+%1
+Các tùy chỉnh đọc được vẫn được giữ, các tùy chỉnh khác trở về mặc định. Tập tin cũ được giữ lại bên cạnh, tên có thêm đuôi &quot;.damaged&quot;.</source>
+        <translation>Tập tin tùy chỉnh bị lỗi hoặc không đọc được:
+%1
+Các tùy chỉnh đọc được vẫn được giữ, các tùy chỉnh khác trở về mặc định. Tập tin cũ được giữ lại bên cạnh, tên có thêm đuôi &quot;.damaged&quot;.</translation>
+    </message>
 </context>
 <context>
     <name>QFileDialog</name>

@@ -17,6 +17,7 @@
 #include "mainwindow/loginform.h"
 #include "mainwindow/openwindows.h"
 #include "mainwindow/programexit.h"
+#include "mainwindow/settingssavereport.h"
 #include "media/rssmanager.h"
 #include "platform/hostconfig.h"
 #include "platform/settingskeys.h"
@@ -185,6 +186,8 @@ void MainForm::setUpFrame() {
 }
 
 void MainForm::showLogin(bool startup) {
+    if (startup)
+        settingssavereport::tellIfDamaged(nullptr);
     loginForm->setStartupLogin(startup);
     loginForm->exec();
 }

@@ -1,7 +1,10 @@
 #include "mainwindow/settingssavereport.h"
 
 #include "core/userprompt.h"
+#include "platform/settingsfile.h"
 #include "platform/settingsstore.h"
+
+#include <QDir>
 
 #include <QCoreApplication>
 
@@ -24,6 +27,22 @@ void whenNotSaved(QWidget* window) {
         if (!saved)
             showFailure(window, reason);
     });
+}
+
+void tellIfDamaged(QWidget* parent) {
+    platform::SettingsFile& file = platform::SettingsFile::of(SettingsStore().fileName());
+    if (!file.takeDamageNotice())
+        return;
+    UserPrompt::current()->critical(
+        parent, QCoreApplication::translate("QApplication", "Lỗi!"),
+        QCoreApplication::translate(
+            "QApplication",
+            "Tập tin tùy chỉnh bị lỗi hoặc không đọc được:\n%1\nCác tùy chỉnh đọc được vẫn "
+            "được giữ, các tùy chỉnh khác trở về mặc định. Tập tin cũ được giữ lại bên cạnh, "
+            "tên có thêm đuôi \".damaged\".")
+            .arg(QDir::toNativeSeparators(file.path())),
+        QMessageBox::Ok, QMessageBox::NoButton);
+    file.requestWrite();
 }
 
 } // namespace settingssavereport

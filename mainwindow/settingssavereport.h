@@ -17,4 +17,10 @@ void showFailure(QWidget* parent, const QString& reason);
 // window is gone.
 void whenNotSaved(QWidget* window);
 
+// Tells the user, once, that the settings file could not be read whole or at all when the
+// program read it: what could be read stays, the rest is back to its defaults, and the
+// file is kept beside the new one. Then has it written again, so that the next start finds
+// a sound file and has nothing to tell. For the start, before the login.
+void tellIfDamaged(QWidget* parent);
+
 } // namespace settingssavereport

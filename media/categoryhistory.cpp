@@ -1,8 +1,10 @@
 #include "media/categoryhistory.h"
 
 #include "platform/atomicfile.h"
+#include "platform/storedtext.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -28,7 +30,7 @@ namespace categoryhistory {
 ReadResult read(const QString& path) {
     ReadResult result;
     QFile file(path);
-    if (!file.exists())
+    if (!QFileInfo::exists(path)) // no file, or a link to none
         return result;
     // A file that cannot be read, or not whole, is kept aside before the next choice
     // writes over it (or removes it): what could not be read is not lost.
@@ -37,34 +39,27 @@ ReadResult read(const QString& path) {
         platform::noteDamaged(path);
         return result;
     }
-    QXmlStreamReader reader(&file);
+    const QByteArray bytes = file.readAll();
+    const bool readWhole = file.error() == QFileDevice::NoError;
+    bool badUtf8 = false;
+    QXmlStreamReader reader(platform::xmlBeforeBadUtf8(bytes, &badUtf8));
     while (!reader.atEnd() && !reader.hasError()) {
         reader.readNext();
         if (reader.isStartElement() && reader.name() == QLatin1String("sourceFilm"))
             readCategoryHistoryEntries(reader, result.categories);
     }
-    if (reader.hasError()) {
-        result.error = reader.errorString();
+    if (!readWhole || badUtf8 || reader.hasError()) {
+        result.error = !readWhole ? file.errorString()
+                       : badUtf8  ? platform::badUtf8Text()
+                                  : reader.errorString();
         platform::noteDamaged(path);
     }
     return result;
 }
 
 bool write(const QString& path, const QList<AutoDownloadCategory>& categories, QString* error) {
-    QString why;
-    if (!platform::keepIfNotedDamaged(path, &why)) {
-        if (error)
-            *error = why;
-        return false;
-    }
-    if (categories.isEmpty()) {
-        QFile file(path);
-        if (!file.exists() || file.remove())
-            return true;
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
+    if (categories.isEmpty())
+        return platform::removeFile(path, {}, error);
     QByteArray document;
     QXmlStreamWriter writer(&document);
     writer.setAutoFormatting(true);

@@ -19,13 +19,14 @@ struct ReadResult {
     bool openFailed = false;
     QString error; // the XML reader's error text; empty when read whole
 };
-// A missing file is an empty list. One that cannot be read, or not whole, is kept beside
-// the new one (platform::keepDamagedCopy) by the next write.
+// A missing file is an empty list. One that cannot be read, or not whole, keeps the
+// categories before the damage (also before a byte that is not UTF-8), and is kept beside
+// the new one by the next write (platform::noteDamaged).
 ReadResult read(const QString& path);
 
-// Replaces the file (atomically) by the list; an empty list removes it. False, with the
-// reason in `error` and the old file kept, when it can't be written or removed, or when it
-// could not be read last time and cannot be kept aside.
+// Replaces whatever stands at the path by the list (platform::replaceFile); an empty list
+// removes the file. False, with the reason in `error` and what stood there kept as it
+// was, when it can't be written or removed.
 bool write(const QString& path, const QList<AutoDownloadCategory>& categories, QString* error);
 
 } // namespace categoryhistory

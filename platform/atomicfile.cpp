@@ -1,13 +1,15 @@
 #include "platform/atomicfile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 
+#include <atomic>
 #include <mutex>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,25 +19,27 @@ namespace platform {
 
 namespace {
 
-QString systemError() {
-    return QString::fromLocal8Bit(std::strerror(errno));
+// How many links a path may go through before it counts as a loop, as the kernel counts.
+constexpr int kMaxLinks = 40;
+
+std::atomic<int> g_stopAt{int(ReplaceStep::None)};
+
+bool stopsAt(ReplaceStep step) {
+    return g_stopAt.load() == int(step);
 }
 
-// QSaveFile gives the new file the old one's mode: a file its owner could not read (or
-// write) would be so again, unreadable at every later start.
-bool letOwnerReadAndWrite(int fd) {
-    struct stat info {};
-    if (::fstat(fd, &info) != 0)
-        return false;
-    const mode_t wanted = S_IRUSR | S_IWUSR;
-    return (info.st_mode & wanted) == wanted || ::fchmod(fd, (info.st_mode & 07777) | wanted) == 0;
+QString systemError(int code = errno) {
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+QByteArray encoded(const QString& path) {
+    return QFile::encodeName(path);
 }
 
 // Syncs the folder, so that a name just given in it is on the disk. A file system that
 // cannot sync a folder, or a folder that cannot be opened for it, has nothing more to give.
 bool syncFolder(const QString& folder, QString* error) {
-    const int fd =
-        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return true;
     const bool synced = ::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
@@ -56,6 +60,256 @@ DamagedFiles& damagedFiles() {
     return *files;
 }
 
+bool isNoted(const QString& path) {
+    DamagedFiles& files = damagedFiles();
+    std::lock_guard<std::mutex> lock(files.mutex);
+    return files.paths.contains(path);
+}
+
+void forgetNote(const QString& path) {
+    DamagedFiles& files = damagedFiles();
+    std::lock_guard<std::mutex> lock(files.mutex);
+    files.paths.remove(path);
+}
+
+QString folderOf(const QString& absolute) {
+    const int slash = absolute.lastIndexOf(QLatin1Char('/'));
+    return slash <= 0 ? QStringLiteral("/") : absolute.left(slash);
+}
+
+bool isFolder(const QString& path) {
+    struct stat info {};
+    return ::stat(encoded(path).constData(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Where a store's file is written, and what stands there now.
+struct Place {
+    enum Standing { Missing, Regular, Other };
+    QString file;
+    Standing standing = Missing;
+};
+
+// Follows links from `path` to the file they lead to. Nothing in a path is cleaned away by
+// hand ("x/../y" through a link is the kernel's to resolve). False (and why) when what
+// stands there cannot be told.
+bool locate(const QString& path, Place* place, QString* error) {
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    QString at = absolute;
+    for (int hop = 0; hop <= kMaxLinks; ++hop) {
+        const QByteArray name = encoded(at);
+        struct stat info {};
+        if (::lstat(name.constData(), &info) != 0) {
+            if (errno != ENOENT && errno != ENOTDIR) {
+                *error = systemError();
+                return false;
+            }
+            // A link into a folder that is not there (a disk not mounted, say) leads nowhere
+            // a file can be written: the link itself gives way, and is kept aside.
+            if (hop > 0 && !isFolder(folderOf(at)))
+                *place = {absolute, Place::Other};
+            else
+                *place = {at, Place::Missing};
+            return true;
+        }
+        if (!S_ISLNK(info.st_mode)) {
+            *place = {at, S_ISREG(info.st_mode) ? Place::Regular : Place::Other};
+            return true;
+        }
+        QByteArray target(4096, '\0');
+        const ssize_t length = ::readlink(name.constData(), target.data(), size_t(target.size()));
+        if (length < 0) {
+            *error = systemError();
+            return false;
+        }
+        target.truncate(int(length));
+        const QString next = QFile::decodeName(target);
+        at = next.startsWith(QLatin1Char('/')) ? next : folderOf(at) + QLatin1Char('/') + next;
+    }
+    // Links in a loop lead nowhere either.
+    *place = {absolute, Place::Other};
+    return true;
+}
+
+bool unsupported(int code) {
+    return code == EINVAL || code == ENOSYS || code == EOPNOTSUPP;
+}
+
+bool removeWhole(const QString& path, QString* error) {
+    struct stat info {};
+    const QByteArray name = encoded(path);
+    if (::lstat(name.constData(), &info) != 0)
+        return errno == ENOENT;
+    if (S_ISDIR(info.st_mode) ? QDir(path).removeRecursively() : ::unlink(name.constData()) == 0)
+        return true;
+    *error = systemError();
+    return false;
+}
+
+// Gives `from` the name `to` unless something has it already (EEXIST then): a rename that
+// refuses to replace; where the file system has none, a second name and the first taken
+// away; where it has neither, a look and a plain rename (nobody but this program writes
+// these names).
+bool renameNoReplace(const QByteArray& from, const QByteArray& to) {
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (!unsupported(errno))
+        return false;
+    if (::link(from.constData(), to.constData()) == 0) {
+        ::unlink(from.constData());
+        return true;
+    }
+    if (errno == EEXIST)
+        return false;
+    struct stat info {};
+    if (::lstat(to.constData(), &info) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.constData(), to.constData()) == 0;
+}
+
+// A kept copy holds what the store held (a remembered password, say): nobody else may
+// read it, where it is ours to close.
+void closeToOthers(const QByteArray& kept) {
+    struct stat info {};
+    if (::lstat(kept.constData(), &info) == 0 && S_ISREG(info.st_mode) &&
+        info.st_uid == ::geteuid() && (info.st_mode & 077) != 0)
+        ::chmod(kept.constData(), info.st_mode & 07700);
+}
+
+enum class Keep { Move, SecondName };
+
+// Puts `from` into the first free place beside `file` (damagedCopyPath): moved, or given a
+// second name there (the file system must have them), never over a copy kept earlier but
+// for the last, which the newest takes once every place is taken. `kept` is where it went.
+bool keepAside(const QByteArray& from, const QString& file, Keep how, QByteArray* kept,
+               QString* error) {
+    for (int attempt = 0; attempt < 2 * kDamagedCopies; ++attempt) {
+        int index = -1;
+        for (int i = 0; i < kDamagedCopies && index < 0; ++i) {
+            struct stat info {};
+            if (::lstat(encoded(damagedCopyPath(file, i)).constData(), &info) == 0)
+                continue;
+            if (errno != ENOENT) {
+                *error = systemError();
+                return false;
+            }
+            index = i;
+        }
+        if (index < 0) {
+            // Every place taken: the newest takes the last, at once where a rename can
+            // replace what is there (a file by a file), else once it is gone.
+            index = kDamagedCopies - 1;
+            *kept = encoded(damagedCopyPath(file, index));
+            if (how == Keep::Move && ::rename(from.constData(), kept->constData()) == 0) {
+                closeToOthers(*kept);
+                return true;
+            }
+            if (!removeWhole(damagedCopyPath(file, index), error))
+                return false;
+        }
+        *kept = encoded(damagedCopyPath(file, index));
+        const bool done = how == Keep::Move ? renameNoReplace(from, *kept)
+                                            : ::link(from.constData(), kept->constData()) == 0;
+        if (done) {
+            closeToOthers(*kept);
+            return true;
+        }
+        if (errno != EEXIST && errno != ENOTEMPTY) {
+            *error = QStringLiteral("the old file could not be kept aside: ") + systemError();
+            return false;
+        }
+        // Taken meanwhile: the next free place.
+    }
+    *error = QStringLiteral("the old file could not be kept aside: ") + systemError(EEXIST);
+    return false;
+}
+
+// Writes the new file beside `file` under a name of its own, readable by its owner alone,
+// every byte on the disk. Nothing is left of it on failure.
+bool writeBeside(const QString& file, const QByteArray& bytes, QByteArray* temp, QString* error) {
+    *temp = encoded(file) + ".XXXXXX";
+    const int fd = ::mkostemp(temp->data(), O_CLOEXEC);
+    if (fd < 0) {
+        *error = systemError();
+        return false;
+    }
+    bool written = ::fchmod(fd, 0600) == 0;
+    for (qint64 done = 0; written && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        written = n > 0;
+        done += n > 0 ? n : 0;
+        if (n == 0)
+            errno = ENOSPC;
+    }
+    written = written && ::fsync(fd) == 0;
+    int code = errno;
+    if (::close(fd) != 0 && written) {
+        written = false;
+        code = errno;
+    }
+    if (written)
+        return true;
+    *error = systemError(code);
+    ::unlink(temp->constData());
+    return false;
+}
+
+// The new file at `temp` takes the place of `file`, whose original is kept aside.
+//
+// Where the file system can swap two names in one step, it does: the new file, written
+// and synced, stands at the path at once and the original under the temporary name, and
+// only then does the original move aside. A crash at any moment leaves the path holding
+// one of the two whole, and the other beside it. Renaming the original aside first
+// would leave nothing at the path between the two renames, and a crash there would start
+// the program with an empty store.
+bool swapIn(const QByteArray& temp, const QString& file, bool regular, QString* error) {
+    const QByteArray target = encoded(file);
+    QByteArray kept;
+    if (::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) ==
+        0) {
+        if (stopsAt(ReplaceStep::Swapped))
+            return false;
+        if (keepAside(temp, file, Keep::Move, &kept, error))
+            return !stopsAt(ReplaceStep::KeptAside);
+        // Nowhere to keep it: it goes back, as if nothing had happened.
+        if (::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(),
+                        RENAME_EXCHANGE) == 0)
+            ::unlink(temp.constData());
+        return false;
+    }
+    if (!unsupported(errno)) {
+        *error = systemError();
+        ::unlink(temp.constData());
+        return false;
+    }
+    // No swap on this file system. A second name keeps the original at the path until the
+    // new file takes it; without one (FAT, or a file or folder not ours to link), the
+    // original moves aside first, and a crash before the next rename leaves the path empty,
+    // with the original aside and the new file beside it.
+    const bool linked = regular && keepAside(target, file, Keep::SecondName, &kept, error);
+    if (!linked && !keepAside(target, file, Keep::Move, &kept, error)) {
+        ::unlink(temp.constData());
+        return false;
+    }
+    if (stopsAt(ReplaceStep::KeptAside))
+        return false;
+    if (::rename(temp.constData(), target.constData()) == 0)
+        return true;
+    *error = systemError();
+    ::unlink(temp.constData());
+    if (!linked)
+        ::rename(kept.constData(), target.constData());
+    return false;
+}
+
+bool toKeep(const Place& place, const QString& path, const ReplaceOptions& options) {
+    return place.standing == Place::Other ||
+           (place.standing == Place::Regular && (options.keepOriginal || isNoted(path)));
+}
+
 } // namespace
 
 bool flushAndSync(QFileDevice& file) {
@@ -66,79 +320,9 @@ bool flushAndSync(std::FILE* file) {
     return std::fflush(file) == 0 && ::fsync(fileno(file)) == 0;
 }
 
-bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    errno = 0;
-    if (!letOwnerReadAndWrite(file.handle()) || file.write(bytes) != bytes.size() ||
-        !flushAndSync(file)) {
-        // A short write sets no error of the device's own.
-        if (error)
-            *error = file.error() != QFileDevice::NoError ? file.errorString() : systemError();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return syncFolder(QFileInfo(path).absolutePath(), error);
-}
-
 QString damagedCopyPath(const QString& path, int index) {
     const QString first = path + QStringLiteral(".damaged");
     return index == 0 ? first : first + QLatin1Char('.') + QString::number(index);
-}
-
-bool keepDamagedCopy(const QString& path, QString* error) {
-    const QByteArray from = QFile::encodeName(path);
-    struct stat original {};
-    if (::stat(from.constData(), &original) != 0)
-        return true;
-    // The first free place; none when every one is taken.
-    QString copy;
-    for (int i = 0; i < kDamagedCopies && copy.isEmpty(); ++i) {
-        const QString place = damagedCopyPath(path, i);
-        struct stat kept {};
-        if (::lstat(QFile::encodeName(place).constData(), &kept) == 0) {
-            if (kept.st_dev == original.st_dev && kept.st_ino == original.st_ino)
-                return true; // kept already, by a write that failed after it
-        } else if (errno == ENOENT) {
-            copy = place;
-        } else {
-            if (error)
-                *error = systemError();
-            return false;
-        }
-    }
-    const QByteArray to =
-        QFile::encodeName(copy.isEmpty() ? damagedCopyPath(path, kDamagedCopies - 1) : copy);
-    if (copy.isEmpty() && ::unlink(to.constData()) != 0 && errno != ENOENT) {
-        if (error)
-            *error = systemError();
-        return false;
-    }
-    if (::link(from.constData(), to.constData()) == 0)
-        return true;
-    // A file system without a second name for a file (FAT on a portable copy's stick).
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return writeFileAtomically(QFile::decodeName(to), bytes, error);
 }
 
 void noteDamaged(const QString& path) {
@@ -147,19 +331,69 @@ void noteDamaged(const QString& path) {
     files.paths.insert(path);
 }
 
-bool keepIfNotedDamaged(const QString& path, QString* error) {
-    DamagedFiles& files = damagedFiles();
-    {
-        std::lock_guard<std::mutex> lock(files.mutex);
-        if (!files.paths.contains(path))
-            return true;
+ReplaceResult replaceFile(const QString& path, const QByteArray& bytes,
+                          const ReplaceOptions& options, QString* error) {
+    QString why;
+    const auto failed = [&](ReplaceResult result) {
+        if (error)
+            *error = why;
+        return result;
+    };
+    Place place;
+    if (!locate(path, &place, &why))
+        return failed(ReplaceResult::Failed);
+    const QString folder = folderOf(place.file);
+    qint64 freeBytes = 0;
+    if (options.freeSpace && options.freeSpace(folder, &freeBytes) &&
+        bytes.size() > freeBytes + options.slack) {
+        why = systemError(ENOSPC);
+        return failed(ReplaceResult::NoRoom);
     }
-    // Kept with no lock held: the disk work may take a while.
-    if (!keepDamagedCopy(path, error))
-        return false;
-    std::lock_guard<std::mutex> lock(files.mutex);
-    files.paths.remove(path);
-    return true;
+    QByteArray temp;
+    if (!writeBeside(place.file, bytes, &temp, &why))
+        return failed(ReplaceResult::Failed);
+    if (stopsAt(ReplaceStep::Written))
+        return failed(ReplaceResult::Failed);
+    if (toKeep(place, path, options)) {
+        if (!swapIn(temp, place.file, place.standing == Place::Regular, &why))
+            return failed(ReplaceResult::Failed);
+    } else if (::rename(temp.constData(), encoded(place.file).constData()) != 0) {
+        why = systemError();
+        ::unlink(temp.constData());
+        return failed(ReplaceResult::Failed);
+    }
+    forgetNote(path);
+    return syncFolder(folder, &why) ? ReplaceResult::Replaced : failed(ReplaceResult::Failed);
+}
+
+bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error) {
+    return replaceFile(path, bytes, {}, error) == ReplaceResult::Replaced;
+}
+
+bool removeFile(const QString& path, const ReplaceOptions& options, QString* error) {
+    QString why;
+    Place place;
+    bool removed = locate(path, &place, &why);
+    if (removed && place.standing != Place::Missing) {
+        const QByteArray name = encoded(place.file);
+        QByteArray kept;
+        if (toKeep(place, path, options)) {
+            removed = keepAside(name, place.file, Keep::Move, &kept, &why);
+        } else if (::unlink(name.constData()) != 0) {
+            removed = false;
+            why = systemError();
+        }
+        removed = removed && syncFolder(folderOf(place.file), &why);
+    }
+    if (removed)
+        forgetNote(path);
+    else if (error)
+        *error = why;
+    return removed;
+}
+
+void setReplaceStopForTests(ReplaceStep step) {
+    g_stopAt = int(step);
 }
 
 } // namespace platform

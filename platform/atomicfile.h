@@ -1,13 +1,14 @@
 #pragma once
-// Replacing a file of the program's own whole or not at all. Qt 5's QSaveFile flushes
-// its buffer only inside commit() and does not count a failure there: on a full disk it
-// renames a cut file over the old one and reports success. Every byte is therefore
-// flushed and synced before the new file takes the old one's name, and the folder is
-// synced after, so that the new name survives a power cut.
+// Replacing a file of the program's own whole or not at all, whatever stands at its path.
+// Qt 5's QSaveFile flushes its buffer only inside commit() and does not count a failure
+// there: on a full disk it renames a cut file over the old one and reports success. Every
+// byte is therefore flushed and synced before the new file takes the old one's name, and
+// the folder is synced after, so that the new name survives a power cut.
 #include <QByteArray>
 #include <QString>
 
 #include <cstdio>
+#include <functional>
 
 class QFileDevice;
 
@@ -18,36 +19,60 @@ namespace platform {
 bool flushAndSync(QFileDevice& file);
 bool flushAndSync(std::FILE* file);
 
-// Replaces the file at `path` by `bytes`: they go to a new file beside it, which takes
-// its name once they are all on the disk; then the folder is synced, on the calling
-// thread. The new file keeps the old one's mode, but is always readable and writable by
-// its owner. On any failure before the rename (no room, a file-size limit, a failed
-// sync) the old file stays as it was, false comes back and `error`, when given, says why;
-// false after the rename means the folder could not be synced: the file holds the bytes,
-// but a power cut may still bring the old one back. The folder must exist.
+// How many originals replaceFile keeps beside one file.
+constexpr int kDamagedCopies = 5;
+// Where replaceFile keeps the original of the file at `path`: beside it, "<name>.damaged"
+// for the first (index 0), "<name>.damaged.1" and so on for later ones.
+QString damagedCopyPath(const QString& path, int index = 0);
+
+// Notes that the file at `path` could not be read whole (or at all), for the replaceFile
+// of it that comes later, on whatever thread: that one keeps it aside.
+void noteDamaged(const QString& path);
+
+enum class ReplaceResult { Replaced, NoRoom, Failed };
+
+struct ReplaceOptions {
+    // What stands at the path could not be read whole, or at all: it is kept aside (as a
+    // file noted damaged is).
+    bool keepOriginal = false;
+    // The bytes free for this user in a folder; false when that cannot be told. When
+    // given, a file larger than the free bytes plus `slack` is not written (NoRoom).
+    std::function<bool(const QString& folder, qint64* freeBytes)> freeSpace;
+    qint64 slack = 0;
+};
+
+// Replaces what stands at `path` by a file holding `bytes`, readable and writable by its
+// owner alone (0600), whatever stood there: a file of any mode or owner, a folder, a link.
+// A link is followed (relative ones and chains too) and its target replaced in its own
+// folder, the link staying as it is; a link to a missing file is written through when the
+// target's folder exists, and is itself replaced when it does not (or when links go round
+// in a loop). What is to be kept (a file noted damaged or given as such, and whatever is
+// no file: a folder, a link that leads nowhere) is moved aside whole, never copied, into the first free damagedCopyPath
+// place beside it; a copy kept earlier is never replaced, but for the last: once every
+// place is taken, the newest takes the last one, so that the first copies (what the file
+// was before anything went wrong) and the latest stay. The folder is synced after.
+//
+// On a failure before the new file takes the path (no room, a full disk, a file-size
+// limit, a failed sync, nowhere to keep the original) what stood there stays as it was,
+// Failed or NoRoom comes back and `error`, when given, says why. Failed after that means
+// the folder could not be synced: the path holds the new file, but a power cut may still
+// bring the old one back. Blocks for the disk: never on the GUI thread.
+ReplaceResult replaceFile(const QString& path, const QByteArray& bytes,
+                          const ReplaceOptions& options = {}, QString* error = nullptr);
+// replaceFile with nothing but the note kept aside, and no room asked for.
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
-// How many copies of damaged files keepDamagedCopy keeps beside one file.
-constexpr int kDamagedCopies = 5;
-// Where keepDamagedCopy keeps the file at `path`: beside it, "<name>.damaged" for the
-// first copy (index 0), "<name>.damaged.1" and so on for later ones.
-QString damagedCopyPath(const QString& path, int index = 0);
-// Keeps the file at `path`, which could not be read whole, beside it before anything
-// writes over it, in the first free copy's place; a copy kept earlier is never replaced,
-// but for the last of the kDamagedCopies: once every place is taken, the newest damage
-// takes the last one. So the first copies, which hold what the file was before anything
-// went wrong, always stay, and so does the latest. A second name for the same file where
-// the file system allows it (no room needed), else a copy. True when it is kept (also when
-// it already was), or when there is no file; false (and why) when it could not be, and the
-// file must then not be replaced.
-bool keepDamagedCopy(const QString& path, QString* error = nullptr);
+// Takes away what stands at `path`, as replaceFile would replace it: kept aside when it
+// is to be kept, else removed; a link's target goes, the link stays. True when nothing
+// is left there (also when nothing was).
+bool removeFile(const QString& path, const ReplaceOptions& options = {}, QString* error = nullptr);
 
-// Notes that the file at `path` could not be read whole (or at all), for the writer that
-// replaces it later, on whatever thread.
-void noteDamaged(const QString& path);
-// Keeps the file at `path` aside (keepDamagedCopy) when it was noted damaged, and forgets
-// the note once it is kept. False (and why) when it could not be kept: the file must then
-// not be replaced.
-bool keepIfNotedDamaged(const QString& path, QString* error = nullptr);
+// The steps of a replace that keeps its original, for tests that stop it after one, as
+// a crash there would: the new file written and synced beside the path; the new file
+// and the original swapped; the original in its place aside.
+enum class ReplaceStep { None, Written, Swapped, KeptAside };
+// A replace that reaches `step` returns Failed at once, leaving everything as it stands.
+// None (the default) stops nowhere.
+void setReplaceStopForTests(ReplaceStep step);
 
 } // namespace platform

@@ -2,8 +2,8 @@
 
 #include "platform/atomicfile.h"
 #include "platform/settingsstore.h"
+#include "platform/userfolders.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -136,8 +136,9 @@ Registry::Registry(const QString& storeFile, SettingsStore* programSettings)
     }
     QFile file(m_file);
     if (!file.open(QIODevice::ReadOnly)) {
-        // One that is there but cannot be read is damaged, and kept aside as such.
-        m_damaged = file.exists();
+        // One that is there but cannot be read is damaged, and kept aside as such; no
+        // file, or a link to none, is an empty registry.
+        m_damaged = QFileInfo::exists(m_file);
         return;
     }
     const QByteArray bytes = file.readAll();
@@ -318,11 +319,15 @@ bool Registry::save() {
     QJsonObject stored;
     for (int i = 0; i < 3; ++i)
         stored.insert(QString::fromLatin1(rootName(i)), toJson(*m_roots[i]));
-    QDir().mkpath(QFileInfo(m_file).absolutePath());
-    if (m_damaged && !keepDamagedCopy(m_file))
+    makePrivateFolders(QFileInfo(m_file).absolutePath());
+    ReplaceOptions options;
+    options.keepOriginal = m_damaged;
+    QString error;
+    if (replaceFile(m_file, QJsonDocument(stored).toJson(), options, &error) !=
+        ReplaceResult::Replaced) {
+        qWarning("registry: %s was not written: %s", qUtf8Printable(m_file), qUtf8Printable(error));
         return false;
-    if (!writeFileAtomically(m_file, QJsonDocument(stored).toJson()))
-        return false;
+    }
     m_damaged = false;
     return true;
 }

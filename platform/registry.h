@@ -69,9 +69,9 @@ public:
                             const RegistryValue& value);
     RegistryStatus deleteValue(RegistryRoot root, const QString& path, const QString& name);
 
-    // Writes the file now; false when it could not be written. A file that could not be
-    // read, or did not parse, when it was read is kept aside first (keepDamagedCopy), and
-    // stays when it cannot be.
+    // Writes the file now (replaceFile), whatever stands at its path; false when it could
+    // not be written. A file that could not be read, or did not parse, when it was read is
+    // kept aside, and stays as it was when it cannot be.
     bool save();
 
     struct Node;

@@ -2,9 +2,10 @@
 
 #include "platform/atomicfile.h"
 #include "platform/mainthread.h"
+#include "platform/storedtext.h"
+#include "platform/userfolders.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -70,7 +71,8 @@ Stamp stampOf(const QString& path) {
 }
 
 // The file as it reads now; one that is there but cannot be read counts as damaged, so
-// that nothing replaces it before it is kept aside.
+// that nothing replaces it before it is kept aside. So does one with a byte that is not
+// UTF-8, which QSettings never writes: the value it stands in reads otherwise than it was.
 settingsformat::Parsed readFile(const QString& path, const Stamp& stamp) {
     if (!stamp.exists)
         return {};
@@ -82,7 +84,7 @@ settingsformat::Parsed readFile(const QString& path, const Stamp& stamp) {
     }
     const QByteArray bytes = file.readAll();
     settingsformat::Parsed parsed = settingsformat::parse(bytes);
-    if (file.error() != QFileDevice::NoError)
+    if (file.error() != QFileDevice::NoError || firstBadUtf8(bytes) >= 0)
         parsed.damaged = true;
     return parsed;
 }
@@ -177,6 +179,7 @@ struct SettingsFile::Data {
     quint64 generation = 0;
     Map base; // the file as last read or written
     bool damaged = false;
+    bool damageUntold = false; // a read found the file damaged, and nobody was told yet
     // Changes not yet on disk, in the order made. Not an implicitly shared container: the
     // writer reads its own copy while this one grows.
     std::vector<Change> pending;
@@ -190,6 +193,7 @@ struct SettingsFile::Data {
         base = values;
         stamp = now;
         damaged = isDamaged;
+        damageUntold = damageUntold || isDamaged;
         loaded = true;
         ++generation;
         view = withChanges(base, pending);
@@ -315,6 +319,14 @@ void SettingsFile::remove(const QString& key) {
     d->applyLast();
 }
 
+bool SettingsFile::takeDamageNotice() {
+    refresh();
+    std::lock_guard<std::mutex> lock(d->mutex);
+    const bool untold = d->damageUntold;
+    d->damageUntold = false;
+    return untold;
+}
+
 void SettingsFile::requestWrite() {
     SettingsWriter::instance().request(this);
 }
@@ -348,7 +360,9 @@ bool SettingsFile::writeNow(QString* error) {
     quint64 generation = 0;
     {
         std::lock_guard<std::mutex> lock(d->mutex);
-        if (d->pending.empty())
+        // A damaged file is written again, with what could be read of it, even with no
+        // change to make: the next start then reads a sound file.
+        if (d->pending.empty() && !(d->loaded && d->damaged))
             return true;
         changes = d->pending;
         known = d->base;
@@ -357,11 +371,11 @@ bool SettingsFile::writeNow(QString* error) {
         damaged = d->damaged;
         generation = d->generation;
     }
-    const quint64 upTo = changes.back().serial; // a copy of this thread's own
+    const quint64 upTo = changes.empty() ? 0 : changes.back().serial; // this thread's own
 
     QString why;
     const QString folder = QFileInfo(d->path).absolutePath();
-    QDir().mkpath(folder);
+    makePrivateFolders(folder);
     FolderLock folderLock(folder);
     Stamp now;
     bool reread = false;
@@ -380,12 +394,14 @@ bool SettingsFile::writeNow(QString* error) {
         }
         target = withChanges(known, changes);
         const QByteArray bytes = settingsformat::text(target);
-        if (damaged && now.exists && !keepDamagedCopy(d->path, &why)) {
-            why = QStringLiteral("the damaged file could not be kept aside: ") + why;
+        ReplaceOptions options;
+        options.keepOriginal = damaged;
+        if (changes.empty() && !damaged) {
+            written = true; // sound again (another program wrote it): nothing to mend
         } else if (!readsBackAs(bytes, target)) {
             why = QStringLiteral("a value cannot be stored"); // never, as long as the format holds
         } else {
-            written = writeFileAtomically(d->path, bytes, &why);
+            written = replaceFile(d->path, bytes, options, &why) == ReplaceResult::Replaced;
         }
     }
     const Stamp after = written ? stampOf(d->path) : Stamp();
@@ -398,6 +414,8 @@ bool SettingsFile::writeNow(QString* error) {
                                             [upTo](const Change& c) { return c.serial <= upTo; }),
                              d->pending.end());
             d->install(target, after, false);
+            // Damage found only now, and mended at once, is still to be told.
+            d->damageUntold = d->damageUntold || (reread && damaged);
         } else if (reread && d->generation == generation) {
             d->install(known, now, damaged);
         }

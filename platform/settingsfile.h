@@ -5,9 +5,9 @@
 // through a writer thread, so that nobody waits for the disk unless they ask to.
 //
 // A write reads the file again when another program changed it, puts this process's
-// changes on top, keeps a damaged or unreadable file aside ("<file>.damaged",
-// keepDamagedCopy) before the first write replaces it, and replaces the file atomically.
-// Writes of one file, from any process of ours, hold a lock on its folder for that while.
+// changes on top and replaces whatever stands at the path (replaceFile), keeping a damaged
+// or unreadable file aside ("<file>.damaged"). Writes of one file, from any process of
+// ours, hold a lock on its folder for that while.
 #include "platform/settingsformat.h"
 
 #include <QPointer>
@@ -37,7 +37,12 @@ public:
     void set(const QString& key, const settingsformat::Value& value);
     void remove(const QString& key);
 
-    // Asks the writer thread for a write of the changes made so far; returns at once.
+    // True once after a read found the file damaged or unreadable (what could be read is
+    // in values(), the rest reads as missing): for telling the user, once.
+    bool takeDamageNotice();
+
+    // Asks the writer thread for a write of the changes made so far, or of what could be
+    // read of a damaged file; returns at once.
     void requestWrite();
     // Writes the changes made so far on the calling thread, after any write already running.
     // True when the file holds them; else they stay for the next write and `error` says why.

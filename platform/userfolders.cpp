@@ -46,7 +46,7 @@ QString makeFallbackTemp(const QString& base, const QString& name) {
         return QFile::decodeName(pattern);
     // Last resort: a folder inside our own data folder, which nobody else can reach.
     const QString inData = platform::userDataFolder() + QStringLiteral("/tmp");
-    QDir().mkpath(platform::userDataFolder());
+    platform::makePrivateFolders(platform::userDataFolder());
     if (makePrivateFolder(QFile::encodeName(inData)))
         return inData;
     qWarning("No private temporary folder could be made under %s", qPrintable(base));
@@ -59,6 +59,16 @@ namespace platform {
 
 QString userDataFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+}
+
+bool makePrivateFolders(const QString& folder) {
+    const QString absolute = QDir::cleanPath(QDir::current().absoluteFilePath(folder));
+    // Each folder from the top down; one there already (ours or not) is passed through.
+    for (int slash = absolute.indexOf(QLatin1Char('/'), 1); slash != -1;
+         slash = absolute.indexOf(QLatin1Char('/'), slash + 1))
+        ::mkdir(QFile::encodeName(absolute.left(slash)).constData(), 0700);
+    ::mkdir(QFile::encodeName(absolute).constData(), 0700);
+    return QFileInfo(absolute).isDir();
 }
 
 QString privateTempFolder() {

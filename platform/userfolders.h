@@ -10,6 +10,11 @@ namespace platform {
 // names are set). Not created here.
 QString userDataFolder();
 
+// Makes the folder, and every missing one above it, readable by its owner alone (0700):
+// they hold the program's stores, remembered passwords among them. Folders there already
+// are left as they are. False when the folder is not there afterwards.
+bool makePrivateFolders(const QString& folder);
+
 // A temporary folder private to this user (mode 0700) under $TMPDIR or /tmp, created
 // on first use. A name in the shared temporary folder that someone else holds, or that
 // is a link or open to others, is never used: a fresh private folder replaces it.

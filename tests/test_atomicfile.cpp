@@ -1,8 +1,12 @@
 // Files of the program's own on a disk that fills up while they are written: the old file
 // stays whole and the failure is reported, whether the write fails on the way or only in
-// the last flush; the settings store likewise.
+// the last flush; the settings store likewise. Originals kept aside, within their bound, on
+// file systems with and without a swap of two names or hard links, and what a crash at
+// each step of a replace leaves. Stores and their folders are their owner's alone.
 #include "platform/atomicfile.h"
+#include "platform/registry.h"
 #include "platform/settingsstore.h"
+#include "platform/userfolders.h"
 #include "tests/support/filesizelimit.h"
 
 #include <QDir>
@@ -10,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
+#include <cstdio>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <mutex>
@@ -85,6 +91,70 @@ extern "C" int fsync(int fd) {
     return real(fd);
 }
 
+// What the file system of the test's folders lacks, while set: renames that swap two names
+// or refuse to replace one, and hard links.
+std::atomic<bool> g_noRenameFlags{false};
+std::atomic<bool> g_noHardLinks{false};
+
+extern "C" int renameat2(int fromFolder, const char* from, int toFolder, const char* to,
+                         unsigned int flags) {
+    static const auto real =
+        reinterpret_cast<int (*)(int, const char*, int, const char*, unsigned int)>(
+            ::dlsym(RTLD_NEXT, "renameat2"));
+    if (flags != 0 && g_noRenameFlags) {
+        errno = EINVAL;
+        return -1;
+    }
+    return real(fromFolder, from, toFolder, to, flags);
+}
+
+extern "C" int link(const char* from, const char* to) {
+    static const auto real =
+        reinterpret_cast<int (*)(const char*, const char*)>(::dlsym(RTLD_NEXT, "link"));
+    if (g_noHardLinks) {
+        errno = EPERM;
+        return -1;
+    }
+    return real(from, to);
+}
+
+namespace {
+
+enum class FileSystem { Full, NoSwap, NoSwapNoLinks };
+
+// Sets what the file system lacks while it lives.
+class FileSystemAs {
+public:
+    explicit FileSystemAs(FileSystem kind) {
+        g_noRenameFlags = kind != FileSystem::Full;
+        g_noHardLinks = kind == FileSystem::NoSwapNoLinks;
+    }
+    ~FileSystemAs() {
+        g_noRenameFlags = false;
+        g_noHardLinks = false;
+    }
+};
+
+void addFileSystemColumn() {
+    QTest::addColumn<int>("fileSystem");
+}
+
+// Every file's bytes in the folder, by name.
+QMap<QString, QByteArray> contentsOf(const QString& folder) {
+    QMap<QString, QByteArray> contents;
+    for (const QString& name : filesIn(folder))
+        contents.insert(name, readAll(folder + '/' + name));
+    return contents;
+}
+
+int modeOf(const QString& path) {
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777)
+                                                                    : -1;
+}
+
+} // namespace
+
 class TestAtomicFile : public QObject {
     Q_OBJECT
 private slots:
@@ -94,7 +164,11 @@ private slots:
     void settingsSurviveAFullDisk();
     void replaceSyncsItsFolderAfterTheRename();
     void settingsSyncTheirFolderOnTheWriterThread();
+    void damagedCopiesAreKeptBounded_data();
     void damagedCopiesAreKeptBounded();
+    void crashAtEachStepLosesNothing_data();
+    void crashAtEachStepLosesNothing();
+    void storesAreTheirOwnersAlone();
 };
 
 void TestAtomicFile::replacesWhole() {
@@ -187,16 +261,32 @@ void TestAtomicFile::settingsSyncTheirFolderOnTheWriterThread() {
     QCOMPARE(syncs.front().watched, QByteArray("[General]\nLanguage=vi\n"));
 }
 
+void TestAtomicFile::damagedCopiesAreKeptBounded_data() {
+    addFileSystemColumn();
+    QTest::newRow("two names swapped in one step") << int(FileSystem::Full);
+    QTest::newRow("no swap: a second name first") << int(FileSystem::NoSwap);
+    QTest::newRow("no swap, no hard links") << int(FileSystem::NoSwapNoLinks);
+}
+
 // Each damage keeps its own copy, up to a few: the first copies stay, and past the bound
-// the newest takes the last place. A file kept already is not kept twice.
+// the newest takes the last place. No way of keeping one writes over an earlier copy.
 void TestAtomicFile::damagedCopiesAreKeptBounded() {
+    QFETCH(int, fileSystem);
     QTemporaryDir folder;
     const QString path = folder.filePath("registry.json");
+    platform::ReplaceOptions damaged;
+    damaged.keepOriginal = true;
+    FileSystemAs kind{FileSystem(fileSystem)};
     QStringList expected{"registry.json"};
     for (int i = 0; i <= platform::kDamagedCopies; ++i) {
-        QVERIFY(platform::writeFileAtomically(path, "damage " + QByteArray::number(i)));
-        QVERIFY(platform::keepDamagedCopy(path));
-        QVERIFY(platform::keepDamagedCopy(path));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("damage " + QByteArray::number(i));
+        file.close();
+        QString error;
+        QCOMPARE(platform::replaceFile(path, "sound", damaged, &error),
+                 platform::ReplaceResult::Replaced);
+        QCOMPARE(readAll(path), QByteArray("sound"));
     }
     for (int i = 0; i < platform::kDamagedCopies; ++i) {
         const int kept = i == platform::kDamagedCopies - 1 ? platform::kDamagedCopies : i;
@@ -205,6 +295,103 @@ void TestAtomicFile::damagedCopiesAreKeptBounded() {
     }
     expected.sort();
     QCOMPARE(filesIn(folder.path()), expected);
+}
+
+void TestAtomicFile::crashAtEachStepLosesNothing_data() {
+    addFileSystemColumn();
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QByteArray>("atPath"); // what the path holds after the crash
+    QTest::addColumn<QByteArray>("aside");  // what the first kept place holds
+    const int full = int(FileSystem::Full);
+    const int noSwap = int(FileSystem::NoSwap);
+    const int noLinks = int(FileSystem::NoSwapNoLinks);
+    const QByteArray old = "old, damaged";
+    QTest::newRow("written") << full << int(platform::ReplaceStep::Written) << old << QByteArray();
+    QTest::newRow("swapped") << full << int(platform::ReplaceStep::Swapped) << QByteArray("new")
+                             << QByteArray();
+    QTest::newRow("kept aside") << full << int(platform::ReplaceStep::KeptAside)
+                                << QByteArray("new") << old;
+    QTest::newRow("no swap: written")
+        << noSwap << int(platform::ReplaceStep::Written) << old << QByteArray();
+    QTest::newRow("no swap: a second name aside")
+        << noSwap << int(platform::ReplaceStep::KeptAside) << old << old;
+    // The one gap left where the file system has neither: the path holds nothing until
+    // the new file takes it. The original is kept aside, the new file beside it.
+    QTest::newRow("no swap, no hard links: moved aside")
+        << noLinks << int(platform::ReplaceStep::KeptAside) << QByteArray() << old;
+}
+
+// A replace stopped after each of its steps, as by a crash, loses neither the original nor
+// the new file, and leaves the path holding one of them whole; the next save after it
+// replaces what it finds and keeps the original.
+void TestAtomicFile::crashAtEachStepLosesNothing() {
+    QFETCH(int, fileSystem);
+    QFETCH(int, step);
+    QFETCH(QByteArray, atPath);
+    QFETCH(QByteArray, aside);
+    QTemporaryDir folder;
+    const QString path = folder.filePath("history.dl.1.xml");
+    const QByteArray old = "old, damaged";
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(old);
+    }
+    platform::ReplaceOptions damaged;
+    damaged.keepOriginal = true;
+    FileSystemAs kind{FileSystem(fileSystem)};
+    platform::setReplaceStopForTests(platform::ReplaceStep(step));
+    const platform::ReplaceResult stopped = platform::replaceFile(path, "new", damaged);
+    platform::setReplaceStopForTests(platform::ReplaceStep::None);
+    QCOMPARE(stopped, platform::ReplaceResult::Failed);
+
+    QCOMPARE(readAll(path), atPath);
+    QCOMPARE(QFileInfo::exists(path), !atPath.isEmpty());
+    QCOMPARE(readAll(platform::damagedCopyPath(path)), aside);
+    const QList<QByteArray> left = contentsOf(folder.path()).values();
+    QVERIFY(left.contains(old));
+    QVERIFY(left.contains("new"));
+
+    // The next start finds the old file again (then keeps it aside) or the new one.
+    platform::ReplaceOptions next;
+    next.keepOriginal = atPath == old;
+    QString error;
+    QCOMPARE(platform::replaceFile(path, "newer", next, &error), platform::ReplaceResult::Replaced);
+    QCOMPARE(readAll(path), QByteArray("newer"));
+    QVERIFY(contentsOf(folder.path()).values().contains(old));
+}
+
+// Every store is its owner's alone (0600), also where an older file was open to others;
+// the folders made for them are too (0700), while folders there already stay as they are.
+void TestAtomicFile::storesAreTheirOwnersAlone() {
+    QTemporaryDir top;
+    const QString open = top.filePath("open.xml");
+    {
+        QFile file(open);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("old");
+    }
+    QCOMPARE(::chmod(QFile::encodeName(open).constData(), 0644), 0);
+    QVERIFY(platform::writeFileAtomically(open, "new"));
+    QCOMPARE(modeOf(open), 0600);
+
+    QCOMPARE(::chmod(QFile::encodeName(top.path()).constData(), 0755), 0);
+    const QString config = top.filePath("config/Brisko");
+    const QString settingsPath = config + "/Brisko Tool.conf";
+    SettingsStore settings(settingsPath);
+    settings.setValue("AccountPassword", "secret");
+    QVERIFY(settings.sync());
+    QCOMPARE(modeOf(settingsPath), 0600);
+    QCOMPARE(modeOf(config), 0700);
+    QCOMPARE(modeOf(top.filePath("config")), 0700);
+    QCOMPARE(modeOf(top.path()), 0755);
+
+    platform::Registry registry(top.filePath("elsewhere/registry.json"), nullptr);
+    registry.setValue(platform::RegistryRoot::CurrentUser, "Software\\X", "v",
+                      platform::RegistryValue::dword(1));
+    QVERIFY(registry.save());
+    QCOMPARE(modeOf(top.filePath("elsewhere/registry.json")), 0600);
+    QCOMPARE(modeOf(top.filePath("elsewhere")), 0700);
 }
 
 QTEST_GUILESS_MAIN(TestAtomicFile)

@@ -154,6 +154,10 @@ void TestLocalPaths::readOnlyPortableCopyUsesDataFolder() {
     });
     QCOMPARE(downloadHistoryFilePath(9), m_dataFolder + "/history.dl.9.xml");
     QVERIFY(QFileInfo(m_dataFolder).isDir());
+    // The histories hold file passwords: the folder made for them is its owner's alone.
+    // (Owner, group and others; the "user" bits mirror whichever applies to us.)
+    QCOMPARE(int(QFileInfo(m_dataFolder).permissions() & 0x7077),
+             int(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
     QCOMPARE(asked, QStringList{folder});
 }
 

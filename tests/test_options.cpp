@@ -7,8 +7,11 @@
 #include "mainwindow/dialogoption.h"
 #include "mainwindow/loginform.h"
 #include "mainwindow/programexit.h"
+#include "mainwindow/settingssavereport.h"
+#include "platform/atomicfile.h"
 #include "platform/hostconfig.h"
 #include "platform/recordingsystemactions.h"
+#include "platform/settingsfile.h"
 #include "platform/settingskeys.h"
 #include "platform/settingsstore.h"
 #include "platform/userfolders.h"
@@ -146,6 +149,8 @@ private slots:
     void restartFromMainWindow();
     void failedSaveIsTold_data();
     void failedSaveIsTold();
+    void damagedSettingsAreToldOnce_data();
+    void damagedSettingsAreToldOnce();
 
     void aboutTexts_data();
     void aboutTexts();
@@ -746,6 +751,72 @@ void TestOptions::failedSaveIsTold() {
     // The change holds for this run, and is written once there is room.
     QCOMPARE(stored(restart ? "useProxy" : "Stay_on_top"), QString(restart ? "1" : "true"));
     QVERIFY(SettingsStore().sync());
+}
+
+void TestOptions::damagedSettingsAreToldOnce_data() {
+    QTest::addColumn<bool>("folder");
+    QTest::addColumn<QString>("language"); // what could be read of it
+    QTest::newRow("a cut file") << false << "brisko_en.qm";
+    QTest::newRow("a folder in its place") << true << "";
+}
+
+// A settings file that could not be read whole, or at all, is told at the start with the
+// program's error box, once: what could be read stays, the original is kept beside the
+// file, which is written again, so that the next start has nothing to tell.
+void TestOptions::damagedSettingsAreToldOnce() {
+    QFETCH(bool, folder);
+    QFETCH(QString, language);
+    QVERIFY(SettingsStore().sync());
+    const QString path = SettingsStore().fileName();
+    const QByteArray cut = "[General]\nLanguage=brisko_en.qm\nAccountPass";
+    QFile::remove(path);
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    if (folder) {
+        QVERIFY(QDir().mkpath(path + "/inside"));
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(cut), qint64(cut.size()));
+    }
+    {
+        ScriptedUserPrompt prompt;
+        prompt.answer(QMessageBox::Ok);
+        settingssavereport::tellIfDamaged(nullptr);
+        QCOMPARE(prompt.asked().size(), 1);
+        const auto& box = prompt.asked().first();
+        QCOMPARE(box.kind, ScriptedUserPrompt::Kind::Critical);
+        QCOMPARE(box.title, QStringLiteral("Lỗi!"));
+        QVERIFY2(box.text.startsWith(QStringLiteral("Tập tin tùy chỉnh bị lỗi hoặc không đọc "
+                                                    "được:\n") +
+                                     QDir::toNativeSeparators(path) + '\n'),
+                 qPrintable(box.text));
+        QCOMPARE(box.parent.data(), nullptr);
+    }
+    QCOMPARE(SettingsStore().text("Language"), language);
+    QVERIFY(!SettingsStore().contains("AccountPass"));
+    const QString kept = platform::damagedCopyPath(path);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(path).isFile() && QFileInfo::exists(kept), 20000);
+    if (folder) {
+        QVERIFY(QFileInfo(kept + "/inside").isDir());
+    } else {
+        QFile copy(kept);
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), cut);
+    }
+    // Told once; and a start that reads the new file (the same file under another name)
+    // has nothing to tell either: no answer is queued, a box would end the test.
+    ScriptedUserPrompt none;
+    settingssavereport::tellIfDamaged(nullptr);
+    QTemporaryDir other;
+    QVERIFY(QFile::link(QFileInfo(path).absolutePath(), other.filePath("config")));
+    const QString again = other.filePath("config/") + QFileInfo(path).fileName();
+    QVERIFY(!platform::SettingsFile::of(again).takeDamageNotice());
+    QCOMPARE(SettingsStore(again).text("Language"), language);
+    QVERIFY(none.asked().isEmpty());
+    if (folder)
+        QVERIFY(QDir(kept).removeRecursively());
+    else
+        QVERIFY(QFile::remove(kept));
 }
 
 void TestOptions::aboutTexts_data() {

@@ -298,13 +298,28 @@ void TestRssFeed::historyEdgeCases() {
     QVERIFY(!categoryhistory::write(folder.filePath("missing/h.tmp"), {{"new", "/n"}}, &error));
     QVERIFY(!error.isEmpty());
 
-    // A removal that fails says why (here: something that is no file stands in the way).
+    // Something that is no file in the way of the last unchoosing is kept aside whole.
     const QString blocked = folder.filePath("blocked.tmp");
     QVERIFY(QDir().mkpath(blocked + "/inside"));
-    error.clear();
-    QVERIFY(!categoryhistory::write(blocked, {}, &error));
-    QCOMPARE(error, QString::fromLocal8Bit(std::strerror(EISDIR)));
-    QVERIFY(QFileInfo(blocked).isDir());
+    QVERIFY2(categoryhistory::write(blocked, {}, &error), qPrintable(error));
+    QVERIFY(!QFileInfo::exists(blocked));
+    QVERIFY(QFileInfo(platform::damagedCopyPath(blocked) + "/inside").isDir());
+
+    // A removal that fails says why (here: a folder its owner may not change), and leaves
+    // the file.
+    const QString locked = folder.filePath("locked");
+    QVERIFY(QDir().mkpath(locked));
+    const QString kept = locked + "/h.tmp";
+    QVERIFY(categoryhistory::write(kept, {{"a", "/a"}}, &error));
+    QVERIFY(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    withFileModesInForce([&] {
+        error.clear();
+        QVERIFY(!categoryhistory::write(kept, {}, &error));
+        QCOMPARE(error, QString::fromLocal8Bit(std::strerror(EACCES)));
+    });
+    QVERIFY(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ExeOwner));
+    QVERIFY(QFileInfo(kept).isFile());
 }
 
 void TestRssFeed::damagedHistoryIsKeptAside_data() {

@@ -190,6 +190,9 @@ void TestUploadHistory::brokenDocuments_data() {
     QTest::newRow("cut in a tag") << QByteArray("<file name=\"/B\" pa") << 1;
     QTest::newRow("mismatched tag") << QByteArray("<file path=\"PATH\">b</fiel>") << 1;
     QTest::newRow("not XML") << QByteArray("\x01garbage") << 1;
+    // Qt's reader stops on such a byte before the first element: the ones before it stay.
+    QTest::newRow("a Latin-1 byte in the last name")
+        << QByteArray("<file name=\"/B\" path=\"PATH\">caf\xe9.bin</file></uploadfiles>") << 1;
 }
 
 void TestUploadHistory::brokenDocuments() {

@@ -90,8 +90,9 @@ bool readDocument(const QString& path, QByteArray* bytes, QString* unreadable) {
         return true;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        // No file is an empty list; one that is there but will not open is damaged.
-        if (file.exists())
+        // No file (a link to none too) is an empty list; one that is there but will not
+        // open is damaged.
+        if (QFileInfo::exists(path))
             *unreadable = file.errorString();
         return false;
     }
@@ -173,21 +174,23 @@ double progressFromText(const QString& text) {
 }
 
 SaveResult write(const QString& path, const QByteArray& document) {
-    // What could not be read of the old file stays beside the new one.
+    platform::ReplaceOptions options;
+    options.freeSpace = [](const QString& folder, qint64* freeBytes) {
+        qint64 total = 0;
+        return TransferEnvironment::current().diskSpace(folder, total, *freeBytes);
+    };
+    options.slack = kFreeSpaceSlack;
     QString why;
-    if (!platform::keepIfNotedDamaged(path, &why)) {
-        platform::warnOnMainThread(
-            QStringLiteral("history: %1 could not be kept aside: %2").arg(path, why));
-        return SaveResult::WriteFailed;
-    }
-    qint64 total = 0;
-    qint64 freeBytes = 0;
-    if (TransferEnvironment::current().diskSpace(QFileInfo(path).absolutePath(), total,
-                                                 freeBytes) &&
-        document.size() > freeBytes + kFreeSpaceSlack)
+    switch (platform::replaceFile(path, document, options, &why)) {
+    case platform::ReplaceResult::Replaced:
+        return SaveResult::Saved;
+    case platform::ReplaceResult::NoRoom:
         return SaveResult::NoRoom;
-    return platform::writeFileAtomically(path, document) ? SaveResult::Saved
-                                                         : SaveResult::WriteFailed;
+    case platform::ReplaceResult::Failed:
+        break;
+    }
+    platform::warnOnMainThread(QStringLiteral("history: %1 was not written: %2").arg(path, why));
+    return SaveResult::WriteFailed;
 }
 
 } // namespace historyfile

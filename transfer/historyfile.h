@@ -3,6 +3,7 @@
 // the way QXmlStreamWriter writes it (but for a carriage return in text), and the atomic
 // save that refuses to fill the disk.
 #include "platform/atomicfile.h"
+#include "platform/storedtext.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -139,8 +140,9 @@ bool readDocument(const QString& path, QByteArray* bytes, QString* unreadable);
 
 // Reads the file at `path` and calls `read(reader, jobs)` at every start element named
 // `element`; `read` appends the jobs it makes of it. A missing file gives none, and is not
-// broken. A file that cannot be read, or not whole, is broken, and the next write keeps
-// it beside the new one (platform::noteDamaged) before it replaces it, or fails.
+// broken. A file that cannot be read, or not whole, is broken: the entries before the
+// damage are read (also before a byte that is not UTF-8), and the next write keeps the
+// file beside the new one (platform::noteDamaged) before it replaces it, or fails.
 template <class Job, class Read>
 Loaded<Job> load(const QString& path, const char* element, Read read) {
     Loaded<Job> loaded;
@@ -153,15 +155,17 @@ Loaded<Job> load(const QString& path, const char* element, Read read) {
         }
         return loaded;
     }
-    QXmlStreamReader reader(bytes);
+    bool badUtf8 = false;
+    QXmlStreamReader reader(platform::xmlBeforeBadUtf8(bytes, &badUtf8));
     while (!reader.atEnd() && !reader.hasError()) {
         reader.readNext();
         if (reader.isStartElement() && reader.name() == QLatin1String(element))
             read(reader, loaded.jobs);
     }
-    if (reader.hasError()) {
+    if (badUtf8 || reader.hasError()) {
         loaded.broken = true;
-        loaded.error = reader.errorString();
+        // Where the file went wrong, not where the part before it ends.
+        loaded.error = badUtf8 ? platform::badUtf8Text() : reader.errorString();
         platform::noteDamaged(path);
     }
     return loaded;
@@ -170,9 +174,9 @@ Loaded<Job> load(const QString& path, const char* element, Read read) {
 // A stored fraction done: a number strictly between 0 and 1, else 0.
 double progressFromText(const QString& text);
 
-// Replaces the file atomically: on any failure the previous file stays as it was. The
-// free space is asked of the file's own folder, where the document lands. A file noted
-// damaged is kept aside first.
+// Replaces whatever stands at `path` (platform::replaceFile): on any failure the previous
+// file stays as it was. The free space is asked of the folder the document lands in
+// (through the transfer environment). A file noted damaged is kept aside.
 SaveResult write(const QString& path, const QByteArray& document);
 
 } // namespace historyfile

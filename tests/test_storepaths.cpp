@@ -1,0 +1,471 @@
+// What may stand at a store's path when the program starts, for each store the program
+// writes (the settings, registry.json, both queue histories, the film categories): a file
+// with a bad byte or cut short, an empty one, one its owner cannot read, another user's, a
+// folder, links. The start reads what it can, the save after it replaces whatever stands
+// there and keeps the original beside it, whole, and the start after that reads the new
+// file with nothing to tell. Run with file modes in force, as for an ordinary user.
+#include "download/downloadhistory.h"
+#include "media/categoryhistory.h"
+#include "platform/atomicfile.h"
+#include "platform/registry.h"
+#include "platform/settingsfile.h"
+#include "platform/settingsstore.h"
+#include "tests/support/filemodesinforce.h"
+#include "upload/uploadhistory.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+#include <cerrno>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// A file system without hard links, while set.
+std::atomic<bool> g_noHardLinks{false};
+
+} // namespace
+
+extern "C" int link(const char* from, const char* to) {
+    static const auto real =
+        reinterpret_cast<int (*)(const char*, const char*)>(::dlsym(RTLD_NEXT, "link"));
+    if (g_noHardLinks) {
+        errno = EPERM;
+        return -1;
+    }
+    return real(from, to);
+}
+
+extern "C" int linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags) {
+    static const auto real = reinterpret_cast<int (*)(int, const char*, int, const char*, int)>(
+        ::dlsym(RTLD_NEXT, "linkat"));
+    if (g_noHardLinks) {
+        errno = EPERM;
+        return -1;
+    }
+    return real(fromFolder, from, toFolder, to, flags);
+}
+
+namespace {
+
+enum class Store { Settings, Registry, Downloads, Uploads, Categories };
+
+enum class Standing {
+    BadByteValidUtf8,
+    BadByteInvalidUtf8,
+    Cut,
+    Empty,
+    Folder,
+    LinkToFile, // a relative link to an absolute link to a cut file
+    LinkToNowhere,
+    LinkIntoNoFolder,
+    LinkLoop,
+    Mode0000,
+    Mode0200,
+    OtherOwner,
+    NoHardLinks,
+};
+
+const QStringList kCandidates{"first", "second", "added"};
+
+bool isXml(Store store) {
+    return store != Store::Settings && store != Store::Registry;
+}
+
+QString fileName(Store store) {
+    switch (store) {
+    case Store::Settings:
+        return QStringLiteral("Brisko Tool.conf");
+    case Store::Registry:
+        return QStringLiteral("registry.json");
+    case Store::Downloads:
+        return QStringLiteral("history.dl.1001.xml");
+    case Store::Uploads:
+        return QStringLiteral("history.ul.1001.xml");
+    case Store::Categories:
+        break;
+    }
+    return QStringLiteral("phimmot_rssCategoryHistory.tmp");
+}
+
+QVector<DownloadHistory::Entry> downloads(const QStringList& names) {
+    QVector<DownloadHistory::Entry> entries;
+    for (const QString& name : names) {
+        DownloadHistory::Entry entry;
+        entry.name = name;
+        entry.path = "/d/" + name;
+        entry.url = "https://www.h/file/" + name;
+        entry.size = 1;
+        entry.finished = true;
+        entries << entry;
+    }
+    return entries;
+}
+
+QVector<UploadHistory::Entry> uploads(const QStringList& names) {
+    QVector<UploadHistory::Entry> entries;
+    for (const QString& name : names) {
+        UploadHistory::Entry entry;
+        entry.folder.setName("/F");
+        entry.name = name;
+        entry.path = "/u/" + name;
+        entry.mlink = "https://www.h/file/" + name;
+        entry.finished = true;
+        entries << entry;
+    }
+    return entries;
+}
+
+QList<AutoDownloadCategory> categories(const QStringList& names) {
+    QList<AutoDownloadCategory> list;
+    for (const QString& name : names)
+        list.append({name, "/c/" + name});
+    return list;
+}
+
+// The file of a sound store holding these entries, as the program writes it.
+QByteArray soundFile(Store store, const QStringList& names) {
+    switch (store) {
+    case Store::Settings: {
+        QByteArray text = "[General]\n";
+        for (const QString& name : names)
+            text += name.toUtf8() + "=1\n";
+        return text;
+    }
+    case Store::Registry: {
+        QJsonObject values;
+        for (const QString& name : names)
+            values.insert(name, QJsonObject{{"type", 4}, {"data", "AQAAAA=="}});
+        const QJsonObject software{{"keys", QJsonObject()}, {"values", values}};
+        const QJsonObject user{{"keys", QJsonObject{{"Software", software}}},
+                               {"values", QJsonObject()}};
+        return QJsonDocument(QJsonObject{{"HKEY_CURRENT_USER", user}}).toJson();
+    }
+    case Store::Downloads:
+        return DownloadHistory::document(downloads(names), "u");
+    case Store::Uploads:
+        return UploadHistory::document(uploads(names), "u");
+    case Store::Categories:
+        break;
+    }
+    QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<sourceFilm>\n";
+    for (const QString& name : names)
+        text +=
+            "    <category id=\"" + name.toUtf8() + "\" folder=\"/c/" + name.toUtf8() + "\"/>\n";
+    return text + "</sourceFilm>\n";
+}
+
+// One start of the program on the store: what it read, whether it has a damage to tell
+// (all but the registry, which nobody reads to the user), and the save that adds one entry
+// to what it read.
+struct Opened {
+    QStringList names;
+    bool told = false;
+    std::function<bool(QString*)> saveWithAdded;
+};
+
+QStringList present(const std::function<bool(const QString&)>& has) {
+    QStringList names;
+    for (const QString& name : kCandidates)
+        if (has(name))
+            names << name;
+    return names;
+}
+
+template <class Job> QStringList namesOf(const QList<Job*>& jobs) {
+    QStringList names;
+    for (const Job* job : jobs)
+        names << job->getName();
+    return names;
+}
+
+Opened open(Store store, const QString& path) {
+    Opened opened;
+    switch (store) {
+    case Store::Settings: {
+        auto settings = std::make_shared<SettingsStore>(path);
+        opened.names = present([&](const QString& name) { return settings->contains(name); });
+        opened.told = platform::SettingsFile::of(path).takeDamageNotice();
+        opened.saveWithAdded = [settings](QString* error) {
+            settings->setValue("added", 1);
+            return settings->sync(error);
+        };
+        break;
+    }
+    case Store::Registry: {
+        auto registry = std::make_shared<platform::Registry>(path, nullptr);
+        const QStringList values =
+            registry->valueNames(platform::RegistryRoot::CurrentUser, "Software");
+        opened.names = present([&](const QString& name) { return values.contains(name); });
+        opened.saveWithAdded = [registry](QString*) {
+            registry->setValue(platform::RegistryRoot::CurrentUser, "Software", "added",
+                               platform::RegistryValue::dword(1));
+            return registry->save();
+        };
+        break;
+    }
+    case Store::Downloads: {
+        const DownloadHistory::Loaded loaded =
+            DownloadHistory::load(path, [](const QString&) { return qint64(0); });
+        opened.names = namesOf(loaded.jobs);
+        qDeleteAll(loaded.jobs);
+        opened.told = loaded.broken;
+        opened.saveWithAdded = [path, names = opened.names](QString*) {
+            return DownloadHistory::write(
+                       path, soundFile(Store::Downloads, names + QStringList{"added"})) ==
+                   historyfile::SaveResult::Saved;
+        };
+        break;
+    }
+    case Store::Uploads: {
+        const UploadHistory::Loaded loaded = UploadHistory::load(path, "1001");
+        opened.names = namesOf(loaded.jobs);
+        qDeleteAll(loaded.jobs);
+        opened.told = loaded.broken;
+        opened.saveWithAdded = [path, names = opened.names](QString*) {
+            return UploadHistory::write(path,
+                                        soundFile(Store::Uploads, names + QStringList{"added"})) ==
+                   historyfile::SaveResult::Saved;
+        };
+        break;
+    }
+    case Store::Categories: {
+        const categoryhistory::ReadResult read = categoryhistory::read(path);
+        for (const AutoDownloadCategory& category : read.categories)
+            opened.names << category.id;
+        opened.told = read.openFailed || !read.error.isEmpty();
+        opened.saveWithAdded = [path, names = opened.names](QString* error) {
+            return categoryhistory::write(path, categories(names + QStringList{"added"}), error);
+        };
+        break;
+    }
+    }
+    return opened;
+}
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeRaw(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray linkText(const QString& path) {
+    char target[4096];
+    const ssize_t length = ::readlink(QFile::encodeName(path).constData(), target, sizeof target);
+    return length < 0 ? QByteArray() : QByteArray(target, int(length));
+}
+
+bool isLink(const QString& path) {
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+// What a store's path held before the start, and where it stays once kept aside.
+struct Original {
+    QString at; // the file itself: a link's target, or the link when it leads nowhere
+    enum Kind { Nothing, File, Folder, Link } kind = Nothing;
+    QByteArray content; // a file's bytes, a link's target
+    uid_t owner = 0;
+};
+
+} // namespace
+
+class TestStorePaths : public QObject {
+    Q_OBJECT
+private slots:
+    void whateverStandsThereIsReplaced_data();
+    void whateverStandsThereIsReplaced();
+};
+
+void TestStorePaths::whateverStandsThereIsReplaced_data() {
+    QTest::addColumn<int>("storeKind");
+    QTest::addColumn<int>("standingKind");
+    const QVector<QPair<Store, const char*>> stores{{Store::Settings, "settings"},
+                                                    {Store::Registry, "registry.json"},
+                                                    {Store::Downloads, "download history"},
+                                                    {Store::Uploads, "upload history"},
+                                                    {Store::Categories, "category history"}};
+    const QVector<QPair<Standing, const char*>> standings{
+        {Standing::BadByteValidUtf8, "a bad byte, valid UTF-8"},
+        {Standing::BadByteInvalidUtf8, "a bad byte, invalid UTF-8"},
+        {Standing::Cut, "cut"},
+        {Standing::Empty, "empty"},
+        {Standing::Folder, "a folder"},
+        {Standing::LinkToFile, "links to a cut file"},
+        {Standing::LinkToNowhere, "a link to nowhere"},
+        {Standing::LinkIntoNoFolder, "a link into a missing folder"},
+        {Standing::LinkLoop, "a link to itself"},
+        {Standing::Mode0000, "mode 0000"},
+        {Standing::Mode0200, "mode 0200"},
+        {Standing::OtherOwner, "another owner's 0600"},
+        {Standing::NoHardLinks, "mode 0200, no hard links"}};
+    for (const auto& store : stores)
+        for (const auto& standing : standings)
+            QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(store.second, standing.second)))
+                << int(store.first) << int(standing.first);
+}
+
+void TestStorePaths::whateverStandsThereIsReplaced() {
+    QFETCH(int, storeKind);
+    QFETCH(int, standingKind);
+    const Store store = Store(storeKind);
+    const Standing standing = Standing(standingKind);
+    if (standing == Standing::OtherOwner && ::geteuid() != 0)
+        QSKIP("giving a file to another user needs root");
+
+    QTemporaryDir top;
+    QVERIFY(QDir(top.path()).mkdir("store"));
+    const QString folder = top.filePath("store");
+    const QString path = folder + '/' + fileName(store);
+    // The same file under another name, for a start that knows nothing of this one.
+    QVERIFY(QFile::link(folder, top.filePath("again")));
+    const QString pathAgain = top.filePath("again/") + fileName(store);
+
+    const QByteArray sound = soundFile(store, {"first", "second"});
+    const int second = sound.indexOf("second");
+    QVERIFY(second > 0);
+    QByteArray damaged = sound;
+    QStringList kept;
+    Original original;
+    original.at = path;
+    original.kind = Original::File;
+    bool isDamaged = true;
+    switch (standing) {
+    case Standing::BadByteValidUtf8:
+        damaged.insert(sound.lastIndexOf('\n', second) + 1, "\x01\n");
+        kept = store == Store::Settings   ? QStringList{"first", "second"}
+               : store == Store::Registry ? QStringList()
+                                          : QStringList{"first"};
+        break;
+    case Standing::BadByteInvalidUtf8:
+        damaged.replace(second + 1, 1, "\xe9"); // "s\xe9cond", Latin-1
+        kept = store == Store::Registry ? QStringList() : QStringList{"first"};
+        break;
+    case Standing::Cut:
+    case Standing::LinkToFile:
+        damaged = sound.left(second + 3);
+        kept = store == Store::Registry ? QStringList() : QStringList{"first"};
+        break;
+    case Standing::Empty:
+        damaged.clear();
+        isDamaged = isXml(store); // an empty settings or registry file is an empty store
+        break;
+    default:
+        damaged = sound; // sound, but not readable, or not there
+        break;
+    }
+    original.content = damaged;
+    switch (standing) {
+    case Standing::Folder:
+        QVERIFY(QDir(folder).mkpath(fileName(store) + "/inside"));
+        original.kind = Original::Folder;
+        break;
+    case Standing::LinkToFile:
+        QVERIFY(QDir(top.path()).mkdir("elsewhere"));
+        QVERIFY(QDir(top.path()).mkdir("target"));
+        original.at = top.filePath("target/real");
+        QVERIFY(writeRaw(original.at, damaged));
+        QVERIFY(QFile::link(original.at, top.filePath("elsewhere/hop")));
+        QCOMPARE(::symlink("../elsewhere/hop", QFile::encodeName(path).constData()), 0);
+        break;
+    case Standing::LinkToNowhere:
+        QVERIFY(QDir(top.path()).mkdir("target"));
+        original.at = top.filePath("target/missing");
+        QVERIFY(QFile::link(original.at, path));
+        original.kind = Original::Nothing;
+        isDamaged = false;
+        break;
+    case Standing::LinkIntoNoFolder:
+        QVERIFY(QFile::link(top.filePath("gone/missing"), path));
+        original.kind = Original::Link;
+        original.content = QFile::encodeName(top.filePath("gone/missing"));
+        break;
+    case Standing::LinkLoop:
+        original.kind = Original::Link;
+        original.content = QFile::encodeName(fileName(store));
+        QCOMPARE(::symlink(original.content.constData(), QFile::encodeName(path).constData()), 0);
+        break;
+    default:
+        QVERIFY(writeRaw(path, damaged));
+        break;
+    }
+    const QByteArray at = QFile::encodeName(original.at);
+    if (standing == Standing::Mode0000)
+        QCOMPARE(::chmod(at.constData(), 0), 0);
+    if (standing == Standing::Mode0200 || standing == Standing::NoHardLinks)
+        QCOMPARE(::chmod(at.constData(), 0200), 0);
+    if (standing == Standing::OtherOwner) {
+        QCOMPARE(::chmod(at.constData(), 0600), 0);
+        QCOMPARE(::chown(at.constData(), 65534, 65534), 0);
+        original.owner = 65534;
+    }
+    // A link that leads nowhere reads as no file.
+    const bool told = store != Store::Registry && isDamaged && original.kind != Original::Link;
+
+    g_noHardLinks = standing == Standing::NoHardLinks;
+    withFileModesInForce([&] {
+        if (standing == Standing::Mode0200)
+            QVERIFY2(!QFile(path).open(QIODevice::ReadOnly), "file modes are not in force");
+        const Opened start = open(store, path);
+        QCOMPARE(start.names, kept);
+        QCOMPARE(start.told, told);
+        QString error;
+        QVERIFY2(start.saveWithAdded(&error), qPrintable(error));
+        // The start after it reads the new file whole: nothing to tell, and its own save
+        // keeps no copy.
+        const Opened next = open(store, pathAgain);
+        QCOMPARE(next.names, kept + QStringList{"added"});
+        QVERIFY(!next.told);
+        QVERIFY2(next.saveWithAdded(&error), qPrintable(error));
+    });
+    g_noHardLinks = false;
+    if (QTest::currentTestFailed())
+        return;
+
+    // The original, kept aside beside itself as it was; one copy.
+    const QString copy = platform::damagedCopyPath(original.at);
+    QCOMPARE(QFileInfo::exists(platform::damagedCopyPath(original.at, 1)), false);
+    if (!isDamaged) {
+        QVERIFY(!QFileInfo::exists(copy) && !isLink(copy));
+    } else if (original.kind == Original::Folder) {
+        QVERIFY(QFileInfo(copy + "/inside").isDir());
+    } else if (original.kind == Original::Link) {
+        QVERIFY(isLink(copy));
+        QCOMPARE(linkText(copy), original.content);
+    } else {
+        QVERIFY(QFileInfo(copy).isFile());
+        QCOMPARE(readAll(copy), original.content);
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(copy).constData(), &info), 0);
+        QCOMPARE(info.st_uid, original.owner == 0 ? ::geteuid() : original.owner);
+    }
+    // The new file stands where the original stood, readable by its owner alone; a link
+    // to it stays a link.
+    const QString now = original.kind == Original::Link ? path : original.at;
+    struct stat info {};
+    QCOMPARE(::lstat(QFile::encodeName(now).constData(), &info), 0);
+    QVERIFY(S_ISREG(info.st_mode));
+    QCOMPARE(int(info.st_mode & 07777), 0600);
+    if (standing == Standing::LinkToFile || standing == Standing::LinkToNowhere)
+        QVERIFY(isLink(path));
+    if (standing == Standing::LinkToFile)
+        QVERIFY(isLink(top.filePath("elsewhere/hop")));
+}
+
+QTEST_GUILESS_MAIN(TestStorePaths)
+#include "test_storepaths.moc"
