@@ -33,7 +33,8 @@ constexpr int kFirstRetryWaitMs = 10000;
 constexpr int kRetryWaitStepMs = 1000;
 constexpr int kLastRetryWaitMs = 21000; // reaching it ends the run: 11 attempts in all
 // Asking again at once, after an answer that failed nothing but left the file's end
-// unproven, is bounded too: past this many, such an answer counts as a failure.
+// unproven, is bounded too: past this many in a row without new bytes, such an answer
+// counts as a failure.
 constexpr int kQuickAttempts = 32;
 constexpr milliseconds kAccountWaitStep{1000};
 constexpr milliseconds kStallLimit{60000};
@@ -336,8 +337,10 @@ DownloadFile::Judgement DownloadFile::judgePart(RunContext& run, const DownloadA
     if (local == run.knownLength())
         return {Verdict::Completed};
     // The part ended where it said, short of the file's end or with that end unknown:
-    // the rest is asked for at once, and the answer to that says where the file ends.
+    // the rest is asked for at once, and the answer to that says where the file ends. It
+    // brought bytes, so it never counts towards the bound on such requests.
     run.cleanEnd = local;
+    run.quickAttempts = 0;
     return {Verdict::AskAgain};
 }
 
@@ -432,7 +435,8 @@ DownloadFile::Outcome DownloadFile::act(RunContext& run, const Judgement& judgem
             again = true;
             return Outcome::Stopped;
         }
-        failure = tr("Partial file downloaded");
+        // A server that keeps answering without ever giving the file.
+        failure = tr("Service is not available");
         break;
     case Verdict::Failure:
         break;

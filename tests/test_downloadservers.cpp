@@ -16,6 +16,7 @@
 #include <QXmlStreamWriter>
 #include <QtTest>
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -411,6 +412,8 @@ private slots:
     void onlyOneVersionCompletes();
     void resumeNamesItsVersion_data();
     void resumeNamesItsVersion();
+    void historyKeepsTheVersion();
+    void endlessRefusalsEnd();
 
 private:
     void everyServer_data();
@@ -610,6 +613,55 @@ void TestDownloadServers::resumeNamesItsVersion() {
                  QString("bytes=%1-").arg(kSize / 2));
         QCOMPARE(QString::fromStdString(requests[i].header("If-Range").value_or("-")), ifRange);
     }
+}
+
+// The version of a partial file is kept with its entry, after the attributes the file has
+// always had and only while the download is unfinished. What could break a header line or
+// the document is never kept, whether it came from a server or a hand-edited file.
+void TestDownloadServers::historyKeepsTheVersion() {
+    DownloadFile kept("a.bin", fixture.localPath("a.bin"), "", "", "1", "false",
+                      "https://www.localhost/file/X", "", kSize);
+    kept.setSession(location);
+    kept.setValidator("\"v1\"");
+    const QByteArray document = DownloadHistory::document({&kept}, "u");
+    QVERIFY2(document.contains("session=\"" + location.toUtf8() +
+                               "\" validator=\"&quot;v1&quot;\">a.bin</file>"),
+             document.constData());
+    QCOMPARE(jobOf(document)->getValidator(), QString("\"v1\""));
+    kept.setFinished(true);
+    QVERIFY(!DownloadHistory::document({&kept}, "u").contains("validator"));
+
+    for (const QString& unsafe : {QString("\"v1\"\r\nX-Injected: 1"), QString("W/\"ngày\"")}) {
+        kept.setValidator(unsafe);
+        QCOMPARE(kept.getValidator(), QString());
+        const auto loaded = jobOf(entryDocument(kept.getPath(), kSize, location, unsafe.toUtf8()));
+        QVERIFY(loaded);
+        QCOMPARE(loaded->getValidator(), QString());
+    }
+}
+
+// A server that answers every request, whole or not, with another version that it never
+// sends: each answer asks for the file again at once, but not for ever.
+void TestDownloadServers::endlessRefusalsEnd() {
+    const auto calls = std::make_shared<std::atomic<int>>(0);
+    fixture.service().routePrefix("GET", "/refusing/", [calls](const Request&) {
+        Response refusal;
+        refusal.status = 416;
+        refusal.setHeader("ETag", "\"n" + std::to_string(++*calls) + "\"");
+        return refusal;
+    });
+    const QString path = fixture.localPath("model.bin");
+    QVERIFY(DownloadJobFixture::writeFile(path, makeVersion(1, kSize).bytes.left(100)));
+    const QString refusing = QString(location).replace("/model/", "/refusing/");
+    job = jobOf(entryDocument(path, 0, refusing, "\"v1\""));
+    QVERIFY(job);
+    JobRecorder run(job.get());
+    QVERIFY(run.runToEnd());
+    QCOMPARE(job->getState(), 2);
+    QCOMPARE(job->getStatusText(), QString("Service is not available"));
+    QCOMPARE(waits.retryWaits(), 11);
+    QVERIFY2(*calls <= 11 + 32, qPrintable(QString::number(*calls)));
+    QCOMPARE(readFile(path).size(), 100);
 }
 
 QTEST_GUILESS_MAIN(TestDownloadServers)
