@@ -158,7 +158,6 @@ bool DownloadAttempt::checkWhole() {
             return false;
         }
         offset = 0;
-        restarted = true;
         job->restartProgress();
     }
     limit = serviceSize;

@@ -34,7 +34,6 @@ struct DownloadAttempt {
     bool answered = false;      // a status line came: the location answers
     bool bodyChecked = false;   // the final answer's headers have been judged
     bool discard = false;       // the final status is not a success: the body is dropped
-    bool restarted = false;     // a whole answer emptied the file
     bool notAFile = false;      // a success that carries no file (204, 202, ...)
     bool rangeMismatch = false; // a partial answer that doesn't continue the file
     bool otherVersion = false;  // a part of another version than the bytes on disk
