@@ -1,5 +1,7 @@
 #include "download/downloadfile.h"
 
+#include "download/downloadattempt.h"
+
 #include <QMutexLocker>
 
 DownloadFile::DownloadFile(const QString& name, const QString& path, const QString& linkCode,
@@ -130,6 +132,18 @@ void DownloadFile::setFinished(bool value) {
 qint64 DownloadFile::getSize() const {
     QMutexLocker lock(&fieldsMutex);
     return size;
+}
+
+QString DownloadFile::getValidator() const {
+    QMutexLocker lock(&fieldsMutex);
+    return validator;
+}
+
+void DownloadFile::setValidator(const QString& value) {
+    // It goes out in a header line and into the history file.
+    const QString usable = QString::fromLatin1(DownloadAttempt::validatorText(value.toUtf8()));
+    QMutexLocker lock(&fieldsMutex);
+    validator = usable;
 }
 
 double DownloadFile::progress() const {

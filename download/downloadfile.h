@@ -87,6 +87,13 @@ public:
     // own; -1 for a fresh tracker (re-download).
     void setProgress(double fraction);
 
+    // The version of the server's file that the partial file's bytes came from, as the
+    // answer that wrote them named it: its ETag, else its Last-Modified; empty when none
+    // was named. A resume sends it as If-Range, so that a changed file comes back whole.
+    // Only printable ASCII is kept; anything else reads as no version.
+    QString getValidator() const;
+    void setValidator(const QString& value);
+
     // True once the current start has given its queue place back (see taskDownloadDone).
     bool hasReleasedPlace() const { return slotReleased.load(); }
 
@@ -117,16 +124,33 @@ private:
 
     // The parts of run().
     enum class Outcome { Completed, Stopped, Failed, Ended };
+    // What an attempt's answer means for the run.
+    enum class Verdict {
+        Completed,
+        Stopped,
+        Changed,  // the server's file is not the one the bytes on disk or the size belong to
+        AskAgain, // nothing failed, but the file's end is not proven yet: ask again at once
+        Failure,  // retried after a wait
+        NewLocation,
+    };
+    struct Judgement;
     struct RunContext;
     Outcome transfer(RunContext& run);
     Outcome attempt(RunContext& run, bool& again);
-    Outcome classify(RunContext& run, DownloadAttempt& at, int result, bool& again);
+    Judgement judge(RunContext& run, DownloadAttempt& at, int result, qint64 local);
+    Judgement judgeWhole(RunContext& run, const DownloadAttempt& at, qint64 local);
+    Judgement judgePart(RunContext& run, const DownloadAttempt& at, qint64 local);
+    Judgement judgeRefusedRange(RunContext& run, const DownloadAttempt& at, qint64 local,
+                                qint64 cleanBefore);
+    Judgement failedTransfer(RunContext& run, const DownloadAttempt& at, int result);
+    void keepValidator(const DownloadAttempt& at, Verdict verdict);
+    Outcome act(RunContext& run, const Judgement& judgement, bool& again);
     bool failureWait(RunContext& run);
     Outcome newLocation(RunContext& run, bool& again);
     void failBeforeTransfer(const QString& text);
     void accountWait();
     void configure(RunContext& run);
-    void endProgress();
+    void showBytesOnDisk(qint64 local);
     void finish(Outcome outcome, RunContext& run);
 
     int onProgress(double dltotal, double dlnow);
@@ -162,6 +186,7 @@ private:
     QString zipFlag;
     QString url;
     QString password;
+    QString validator;
     bool finished = false;
     qint64 size = 0;
     TransferProgress tracker{10};

@@ -91,6 +91,7 @@ QVector<DownloadHistory::Entry> DownloadHistory::snapshot(const QList<DownloadFi
         entry.typeFile = job.getTypeFile();
         entry.session = job.getSession();
         entry.password = job.getPassword();
+        entry.validator = job.getValidator();
         entry.size = job.getSize();
         entry.progress = job.progress();
         return entry;
@@ -123,6 +124,8 @@ void DownloadHistory::writeEntry(QString& out, const Entry& entry) {
     const QPair<QString, QString> password = passwordAttribute(entry.password);
     if (!password.first.isEmpty())
         appendAttribute(out, password.first.toLatin1().constData(), password.second);
+    if (!entry.finished && !entry.validator.isEmpty())
+        appendAttribute(out, "validator", entry.validator);
     out += QLatin1Char('>');
     appendEscaped(out, entry.name, false);
     out += QLatin1String("</file>");
@@ -191,7 +194,7 @@ QList<DownloadFile*> DownloadHistory::parseDownloadList(QXmlStreamReader& reader
 DownloadFile* DownloadHistory::readEntry(QXmlStreamReader& reader, int& finishedCount,
                                          const SizeLookup& sizeOf) {
     const QXmlStreamAttributes attributes = reader.attributes();
-    QString path, desc, url, size, typeFile, session, progress;
+    QString path, desc, url, size, typeFile, session, progress, validator;
     bool finished = false;
     for (const QXmlStreamAttribute& attribute : attributes) {
         const QStringRef name = attribute.name();
@@ -211,6 +214,8 @@ DownloadFile* DownloadHistory::readEntry(QXmlStreamReader& reader, int& finished
             progress = attribute.value().toString();
         else if (name == QLatin1String("status"))
             finished = attribute.value() == QLatin1String("true");
+        else if (name == QLatin1String("validator"))
+            validator = attribute.value().toString();
     }
     if (finished && ++finishedCount > kMaxFinished)
         return nullptr;
@@ -219,6 +224,8 @@ DownloadFile* DownloadHistory::readEntry(QXmlStreamReader& reader, int& finished
     auto* job = new DownloadFile(name, path, QString(), desc, typeFile, QString(), url, password,
                                  sizeFromText(size, finished, url, sizeOf));
     job->setSession(session);
+    if (!finished)
+        job->setValidator(validator);
     job->setProgress(finished ? 0.0 : restoredProgress(progress, path, job->getSize()));
     job->setFinished(finished);
     return job;

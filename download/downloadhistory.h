@@ -40,6 +40,9 @@ public:
         QString typeFile;
         QString session;
         QString password;
+        // The version of the server's file the partial file came from (unfinished entries
+        // only, and only when one is known): an optional attribute older readers pass over.
+        QString validator;
         qint64 size = 0;
         double progress = 0.0;
         bool finished = false;

@@ -1,7 +1,10 @@
 // The worker thread of a download job: fetches the kept location into the local file
 // with one libcurl handle, resuming a partial file, retrying after failures, asking for
-// a new location when the old one expired, and honouring stop requests.
+// a new location when the old one expired, and honouring stop requests. A file is
+// "Completed" only when an answer proved where it ends, and only with bytes of one
+// version of the server's file.
 #include "core/timesource.h"
+#include "download/downloadattempt.h"
 #include "download/downloadfile.h"
 #include "platform/settingskeys.h"
 #include "platform/settingsstore.h"
@@ -19,8 +22,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <limits>
-#include <unistd.h>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -29,6 +32,10 @@ using std::chrono::milliseconds;
 constexpr int kFirstRetryWaitMs = 10000;
 constexpr int kRetryWaitStepMs = 1000;
 constexpr int kLastRetryWaitMs = 21000; // reaching it ends the run: 11 attempts in all
+// Asking again at once, after an answer that failed nothing but left the file's end
+// unproven, is bounded too: past this many in a row without new bytes, such an answer
+// counts as a failure.
+constexpr int kQuickAttempts = 32;
 constexpr milliseconds kAccountWaitStep{1000};
 constexpr milliseconds kStallLimit{60000};
 // Large receive buffers keep the per-callback cost low on fast links; with a speed
@@ -38,163 +45,12 @@ constexpr long kSmallestReceiveBuffer = 1024; // libcurl's minimum
 constexpr size_t kFileBuffer = 1024 * 1024;
 constexpr qint64 kLowDiskSpace = 102400;
 
-bool isSuccess(long status) {
-    return status >= 200 && status <= 299;
-}
-
-// A byte count as HTTP writes it: decimal digits only, within 64 bits.
-bool readCount(const QByteArray& text, qint64& count) {
-    if (text.isEmpty() || text.size() > 19)
-        return false;
-    for (const char c : text) {
-        if (c < '0' || c > '9')
-            return false;
-    }
-    bool ok = false;
-    count = text.toLongLong(&ok);
-    return ok;
-}
-
-// "name: value" of a header line, or false when the line is not that header.
-bool headerValue(const QByteArray& line, const char* name, QByteArray& value) {
-    const int colon = line.indexOf(':');
-    if (colon < 0 || line.left(colon).trimmed().toLower() != name)
-        return false;
-    value = line.mid(colon + 1).trimmed();
-    return true;
-}
+struct HeaderListFree {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+using HeaderList = std::unique_ptr<curl_slist, HeaderListFree>;
 
 } // namespace
-
-// One request of a run and what its answer said.
-struct DownloadAttempt {
-    DownloadFile* job = nullptr;
-    FILE* file = nullptr;
-    qint64 offset = 0; // bytes on disk before the body (0 once a restart truncated them)
-    qint64 limit = -1; // the length the file must end with when the service gave it
-    long status = 0;   // of the response being received
-    qint64 contentLength = -1;
-    qint64 rangeFirst = -1;
-    qint64 rangeLast = -1;
-    qint64 rangeTotal = -1;
-    bool chunked = false;       // the body's framing marks its end: libcurl checks it came
-    bool answered = false;      // a status line came: the location answers
-    bool bodyChecked = false;   // the final answer's headers have been judged
-    bool discard = false;       // the final status is not a success: the body is dropped
-    bool rangeMismatch = false; // a partial answer that doesn't continue the file
-    bool overrun = false;       // the body went on past the file's length: cut there
-    bool writeFailed = false;
-    bool badNumber = false; // a length or range that cannot be used: refused
-    bool stopped = false;   // the write callback saw the stop
-    qint64 received = 0;    // body bytes of this attempt, kept or dropped
-    qint64 kept = 0;        // of them, written to the file
-    SpeedPacer pacer;
-
-    void newResponse(long code) {
-        status = code;
-        contentLength = rangeFirst = rangeLast = rangeTotal = -1;
-        chunked = false;
-    }
-
-    void readContentRange(const QByteArray& value) {
-        // "bytes first-last/total" or "bytes */total". Only "*" leaves the total unknown:
-        // a total that is no count, or ends before the range does, makes the answer unusable.
-        const QByteArray spec = value.mid(value.indexOf(' ') + 1).trimmed();
-        const int slash = spec.indexOf('/');
-        const QByteArray range = spec.left(slash);
-        const int dash = range.indexOf('-');
-        qint64 first = -1;
-        qint64 last = -1;
-        if (dash < 0 || !readCount(range.left(dash).trimmed(), first) ||
-            !readCount(range.mid(dash + 1).trimmed(), last) || last < first)
-            first = last = -1;
-        rangeFirst = first;
-        rangeLast = last;
-        const QByteArray totalText = slash >= 0 ? spec.mid(slash + 1).trimmed() : QByteArray();
-        qint64 total = -1;
-        if (totalText == "*")
-            rangeTotal = -1;
-        else if (readCount(totalText, total) && total > last)
-            rangeTotal = total;
-        else
-            badNumber = true;
-    }
-
-    // Decided once the final answer's headers are in (or, failing that, on the first
-    // body byte). False aborts.
-    bool checkAnswer() {
-        bodyChecked = true;
-        if (!isSuccess(status)) {
-            discard = true;
-            return true;
-        }
-        if (status == 200 && offset > 0) {
-            // The server sends the whole file instead of the rest: start it afresh, before
-            // any body byte, so that an empty body never leaves the old bytes standing.
-            if (fflush(file) != 0 || ftruncate(fileno(file), 0) != 0) {
-                writeFailed = true;
-                return false;
-            }
-            offset = 0;
-            job->restartProgress();
-        } else if (status == 206 && rangeFirst != offset) {
-            // Also a part that doesn't say where it starts: appending it could only guess.
-            rangeMismatch = true;
-            return false;
-        } else if (status == 206) {
-            // A length that isn't the range's leaves unknown which bytes the body holds.
-            if (contentLength >= 0 && contentLength != rangeLast - rangeFirst + 1) {
-                badNumber = true;
-                return false;
-            }
-            // Nothing past the range's last byte is the part.
-            limit = limit < 0 ? rangeLast + 1 : std::min(limit, rangeLast + 1);
-        }
-        return true;
-    }
-
-    // Whether the file, `local` bytes long after this answer, is proven whole: a part
-    // must have arrived up to its range's last byte (short of it, it was cut, whatever
-    // its total says), and the file's end must be known (the service's size, else the
-    // part's total or a whole answer's length or its chunked framing) and reached.
-    bool completes(qint64 local, qint64 size) const {
-        qint64 end = size;
-        if (status == 206) {
-            if (local != rangeLast + 1)
-                return false;
-            if (end < 0)
-                end = rangeTotal;
-        } else if (end < 0) {
-            // A whole answer sent in chunks without a length ends where its last chunk
-            // says (a streamed archive does); libcurl fails one cut before that.
-            end = contentLength < 0 && chunked ? local : contentLength;
-        }
-        return end >= 0 && local == end;
-    }
-
-    // A Content-Length is taken only when it is a count and the file's length it gives,
-    // offset + length, is one too: an unreadable one must not pass for "no length known".
-    // Given twice with different values, the body's end is anybody's guess.
-    void readContentLength(const QByteArray& value) {
-        qint64 length = -1;
-        if (!readCount(value, length) || length > std::numeric_limits<qint64>::max() - offset ||
-            (contentLength >= 0 && length != contentLength)) {
-            contentLength = -1;
-            badNumber = true;
-            return;
-        }
-        contentLength = length;
-    }
-
-    // How much of `bytes` more the file may take.
-    size_t room(size_t bytes) {
-        const qint64 left = limit - offset - kept; // never below 0: nothing passes the limit
-        if (limit < 0 || qint64(bytes) <= left)
-            return bytes;
-        overrun = true;
-        return static_cast<size_t>(std::max<qint64>(0, left));
-    }
-};
 
 struct DownloadFile::RunContext {
     CURL* handle = nullptr;
@@ -211,6 +67,19 @@ struct DownloadFile::RunContext {
     int retryMs = kFirstRetryWaitMs;
     int failures = 0;      // attempts that failed
     bool answered = false; // whether any attempt got an answer
+    int quickAttempts = 0; // attempts asked for at once, without a failure
+    // What the run's answers have told of the server's file.
+    qint64 provenLength = -1;  // its length, as an answer proved it
+    qint64 unprovenWhole = -1; // a whole answer's length that nothing proved yet
+    qint64 cleanEnd = -1;      // where the last answer, ended cleanly, left the file
+    bool askWhole = false;     // the next request asks for the whole file
+
+    qint64 knownLength() const { return sizeKnown ? size : provenLength; }
+};
+
+struct DownloadFile::Judgement {
+    Verdict verdict;
+    QString text = QString(); // of a failure
 };
 
 void DownloadFile::run() {
@@ -334,12 +203,23 @@ DownloadFile::Outcome DownloadFile::attempt(RunContext& run, bool& again) {
     at.job = this;
     at.file = file;
     at.offset = length;
-    at.limit = run.sizeKnown ? run.size : -1;
+    at.serviceSize = run.sizeKnown ? run.size : -1;
+    at.knownLength = run.knownLength();
+    at.limit = at.serviceSize;
+    at.held = getValidator().toLatin1();
+    at.ranged = length > 0 && !std::exchange(run.askWhole, false);
     at.pacer = SpeedPacer(run.limit);
     // An explicit range rather than libcurl's resume, so that a server answering with the
-    // whole file is written afresh instead of being refused.
-    run.range = length > 0 ? QByteArray::number(length) + '-' : QByteArray();
-    curl_easy_setopt(run.handle, CURLOPT_RANGE, length > 0 ? run.range.constData() : nullptr);
+    // whole file is written afresh instead of being refused. It names the version the
+    // bytes on disk came from: a server whose file changed since sends the new one whole.
+    run.range = at.ranged ? QByteArray::number(length) + '-' : QByteArray();
+    curl_easy_setopt(run.handle, CURLOPT_RANGE, at.ranged ? run.range.constData() : nullptr);
+    const QByteArray ifRange = at.ranged ? DownloadAttempt::ifRangeFor(at.held) : QByteArray();
+    const HeaderList headers(
+        ifRange.isEmpty()
+            ? nullptr
+            : curl_slist_append(nullptr, (QByteArray("If-Range: ") + ifRange).constData()));
+    curl_easy_setopt(run.handle, CURLOPT_HTTPHEADER, headers.get());
     curl_easy_setopt(run.handle, CURLOPT_HEADERDATA, &at);
     curl_easy_setopt(run.handle, CURLOPT_WRITEDATA, &at);
     setStateAndText(StateRunning, tr("Downloading"));
@@ -349,80 +229,217 @@ DownloadFile::Outcome DownloadFile::attempt(RunContext& run, bool& again) {
         tracker.start(length);
     }
     CURLcode result = curl_easy_perform(run.handle);
+    curl_easy_setopt(run.handle, CURLOPT_HTTPHEADER, nullptr);
     if (std::fclose(file) != 0 && result == CURLE_OK) {
         at.writeFailed = true;
         result = CURLE_WRITE_ERROR;
     }
-    endProgress();
-    return classify(run, at, result, again);
+    qint64 local = QFileInfo(run.path).size();
+    const Judgement judgement = judge(run, at, result, local);
+    // An answer proven to be of another file keeps none of its bytes: a later start must
+    // not find them standing for the file.
+    if (judgement.verdict == Verdict::Changed && at.kept > 0 && QFile::resize(run.path, at.offset))
+        local = at.offset;
+    keepValidator(at, judgement.verdict);
+    showBytesOnDisk(local);
+    return act(run, judgement, again);
 }
 
-void DownloadFile::endProgress() {
-    // A job between attempts moves nothing: its speed and time left must not linger.
+void DownloadFile::showBytesOnDisk(qint64 local) {
+    // Between attempts, and after a stop, the row and the history show what the file
+    // holds; a job that moves nothing shows no speed or time left.
+    bool moving = false;
     {
         QMutexLocker lock(&fieldsMutex);
-        if (!tracker.isActive())
-            return;
+        moving = tracker.isActive();
+        tracker.start(local);
         tracker.stop();
     }
-    emitChanged(SpeedChanged);
-    emitChanged(RemainingChanged);
+    if (moving)
+        emitChanged(SpeedChanged);
+    emitChanged(ProgressChanged);
+    if (moving)
+        emitChanged(RemainingChanged);
 }
 
-DownloadFile::Outcome DownloadFile::classify(RunContext& run, DownloadAttempt& at, int result,
-                                             bool& again) {
-    const long status = at.status;
-    const qint64 local = QFileInfo(run.path).size();
+DownloadFile::Judgement DownloadFile::judge(RunContext& run, DownloadAttempt& at, int result,
+                                            qint64 local) {
     run.answered = run.answered || at.answered;
-    QString failure;
-    if (at.stopped) {
-        setStatusText(tr("Dừng"));
-        return Outcome::Stopped;
+    const qint64 cleanBefore = std::exchange(run.cleanEnd, -1);
+    if (at.accepted()) {
+        // A length the answer gave stands for the rest of the run; a whole answer starts
+        // the file over, and with it what was known of its length.
+        if (DownloadAttempt::isWhole(at.status))
+            run.provenLength = at.contentLength;
+        else if (at.rangeTotal >= 0)
+            run.provenLength = at.rangeTotal;
     }
-    if (result == CURLE_OK) {
-        // Completion is proven by the length, never assumed from a clean end. A file whose
-        // end nobody announced is asked for again from its length: the server's answer
-        // to that says where it ends.
-        if (!at.discard && isSuccess(status) && at.completes(local, run.sizeKnown ? run.size : -1))
-            return Outcome::Completed;
-        failure = tr("Partial file downloaded");
-    } else if (result == CURLE_ABORTED_BY_CALLBACK) {
-        setStatusText(tr("Dừng"));
-        return Outcome::Stopped;
-    } else if (result == CURLE_PARTIAL_FILE) {
-        failure = tr("Partial file downloaded");
-    } else if (at.badNumber) {
-        failure = QString::fromLatin1(curl_easy_strerror(CURLE_WEIRD_SERVER_REPLY));
-    } else if (status == 403) {
-        return newLocation(run, again);
-    } else if (status == 416 && at.rangeTotal >= 0 && at.rangeTotal == local &&
-               (!run.sizeKnown || local == run.size)) {
-        return Outcome::Completed; // the server says the file ends where ours does
-    } else if (status == 416 && at.rangeTotal >= 0 && at.rangeTotal <= local) {
-        // What is on disk came from another file than the server has now (a longer one,
-        // or one of the service's size while the server's ends here): no retry mends
-        // that, and the bytes are not ours to cut.
-        setStateAndText(StateFailed,
-                        tr("Tập tin trên máy chủ đã thay đổi. Vui lòng tải lại tập tin."));
-        emitChanged(StatusChanged);
-        return Outcome::Failed;
-    } else if (status >= 400 && status != 416) {
-        failure = tr("Service is not available");
-    } else if (at.rangeMismatch) {
-        failure = tr("Partial file downloaded");
-    } else if (at.overrun) {
-        failure = tr("Máy chủ gửi nhiều dữ liệu hơn kích thước tập tin.");
-    } else if (result >= CURLE_COULDNT_RESOLVE_PROXY && result <= CURLE_COULDNT_CONNECT) {
-        failure = tr("Lỗi kết nối máy chủ. Vui lòng kiểm tra lại kết nối mạng.");
-    } else if (result == CURLE_WRITE_ERROR) {
+    if (at.stopped || result == CURLE_ABORTED_BY_CALLBACK)
+        return {Verdict::Stopped};
+    if (at.otherLength)
+        return {Verdict::Changed};
+    if (at.otherVersion) {
+        // A part of the file as it is now would not continue the bytes on disk: the whole
+        // new file is asked for instead.
+        run.askWhole = true;
+        return {Verdict::AskAgain};
+    }
+    if (at.notAFile)
+        return {Verdict::Failure, tr("Service is not available")};
+    if (at.badNumber)
+        return {Verdict::Failure,
+                QString::fromLatin1(curl_easy_strerror(CURLE_WEIRD_SERVER_REPLY))};
+    if (result == CURLE_OK && at.accepted())
+        return DownloadAttempt::isWhole(at.status) ? judgeWhole(run, at, local)
+                                                   : judgePart(run, at, local);
+    if (result == CURLE_OK || result == CURLE_PARTIAL_FILE)
+        return {Verdict::Failure, tr("Partial file downloaded")};
+    if (at.status == 403)
+        return {Verdict::NewLocation};
+    if (at.status == 416)
+        return judgeRefusedRange(run, at, local, cleanBefore);
+    return failedTransfer(run, at, result);
+}
+
+DownloadFile::Judgement DownloadFile::judgeWhole(RunContext& run, const DownloadAttempt& at,
+                                                 qint64 local) {
+    // A body short of its length, whatever its framing said.
+    if (at.contentLength >= 0 && local != at.contentLength)
+        return {Verdict::Failure, tr("Partial file downloaded")};
+    // A whole answer ends where its length says, or where its last chunk does (a streamed
+    // archive's); libcurl fails one cut before that.
+    const qint64 end = at.contentLength >= 0 ? at.contentLength : at.chunked ? local : -1;
+    if (end >= 0 || (run.sizeKnown && local == run.size)) {
+        run.unprovenWhole = -1;
+        return {run.sizeKnown && local != run.size ? Verdict::Changed : Verdict::Completed};
+    }
+    // It ended with the connection, which a cut does too. A second whole answer of the
+    // same length is as much proof as such a server can give; the first is confirmed at
+    // once, unless the service's size says it fell short.
+    if (run.unprovenWhole == local) {
+        run.unprovenWhole = -1;
+        return {run.sizeKnown ? Verdict::Changed : Verdict::Completed};
+    }
+    const bool first = run.unprovenWhole < 0;
+    run.unprovenWhole = local;
+    run.cleanEnd = local;
+    if (first && !run.sizeKnown)
+        return {Verdict::AskAgain};
+    return {Verdict::Failure, tr("Partial file downloaded")};
+}
+
+DownloadFile::Judgement DownloadFile::judgePart(RunContext& run, const DownloadAttempt& at,
+                                                qint64 local) {
+    run.unprovenWhole = -1;
+    // Short of its range's last byte, it was cut, whatever its total says.
+    if (local != at.rangeLast + 1)
+        return {Verdict::Failure, tr("Partial file downloaded")};
+    if (local == run.knownLength())
+        return {Verdict::Completed};
+    // The part ended where it said, short of the file's end or with that end unknown:
+    // the rest is asked for at once, and the answer to that says where the file ends. It
+    // brought bytes, so it never counts towards the bound on such requests.
+    run.cleanEnd = local;
+    run.quickAttempts = 0;
+    return {Verdict::AskAgain};
+}
+
+DownloadFile::Judgement DownloadFile::judgeRefusedRange(RunContext& run, const DownloadAttempt& at,
+                                                        qint64 local, qint64 cleanBefore) {
+    if (at.contradictsHeld()) {
+        run.askWhole = true;
+        return {Verdict::AskAgain};
+    }
+    const qint64 known = run.knownLength();
+    if (at.rangeTotal >= 0) {
+        // The server says where its file ends.
+        if (at.rangeTotal == local && (known < 0 || known == local))
+            return {Verdict::Completed};
+        // What is on disk reaches past it, or another length was proven: the bytes came
+        // from another file than the server has now. No retry mends that, and the bytes
+        // are not ours to cut.
+        if (at.rangeTotal <= local || known >= 0)
+            return {Verdict::Changed};
+        return {Verdict::Failure, tr("Service is not available")};
+    }
+    // Refused without a length: the file ends where the previous answer, which ended
+    // cleanly, left it; else the whole file is asked for, and its answer tells.
+    if (cleanBefore == local)
+        return {known < 0 || known == local ? Verdict::Completed : Verdict::Changed};
+    if (at.ranged) {
+        run.askWhole = true;
+        return {Verdict::AskAgain};
+    }
+    return {Verdict::Failure, tr("Service is not available")};
+}
+
+DownloadFile::Judgement DownloadFile::failedTransfer(RunContext& run, const DownloadAttempt& at,
+                                                     int result) {
+    if (at.status >= 400)
+        return {Verdict::Failure, tr("Service is not available")};
+    if (at.rangeMismatch)
+        return {Verdict::Failure, tr("Partial file downloaded")};
+    if (at.overrun) {
+        // A whole answer past the service's size proves the server's file longer; a part
+        // past its own range is a broken answer.
+        if (DownloadAttempt::isWhole(at.status))
+            return {Verdict::Changed};
+        return {Verdict::Failure, tr("Máy chủ gửi nhiều dữ liệu hơn kích thước tập tin.")};
+    }
+    if (result >= CURLE_COULDNT_RESOLVE_PROXY && result <= CURLE_COULDNT_CONNECT)
+        return {Verdict::Failure, tr("Lỗi kết nối máy chủ. Vui lòng kiểm tra lại kết nối mạng.")};
+    if (result == CURLE_WRITE_ERROR) {
         qint64 total = 0;
         qint64 freeBytes = 0;
         const bool full = TransferEnvironment::current().diskSpace(run.folder, total, freeBytes) &&
                           freeBytes < kLowDiskSpace;
-        failure = full ? tr("Không đủ dung lượng trống để lưu trữ tập tin")
-                       : tr("Lỗi ghi dữ liệu xuống file.");
-    } else {
-        failure = QString::fromLatin1(curl_easy_strerror(static_cast<CURLcode>(result)));
+        return {Verdict::Failure, full ? tr("Không đủ dung lượng trống để lưu trữ tập tin")
+                                       : tr("Lỗi ghi dữ liệu xuống file.")};
+    }
+    return {Verdict::Failure,
+            QString::fromLatin1(curl_easy_strerror(static_cast<CURLcode>(result)))};
+}
+
+void DownloadFile::keepValidator(const DownloadAttempt& at, Verdict verdict) {
+    // Only an answer whose bytes stay in the file names their version: a refused one, or
+    // one that wrote nothing to keep, leaves the version of the bytes on disk standing.
+    if (!at.accepted() || verdict == Verdict::Changed)
+        return;
+    const QByteArray named = at.validator();
+    // A whole answer's bytes are now all there is, whether it named a version or not; a
+    // part that continued them may name the same version better, or first.
+    if (DownloadAttempt::isWhole(at.status))
+        setValidator(QString::fromLatin1(named));
+    else if (at.kept > 0 && !named.isEmpty())
+        setValidator(QString::fromLatin1(named));
+}
+
+DownloadFile::Outcome DownloadFile::act(RunContext& run, const Judgement& judgement, bool& again) {
+    QString failure = judgement.text;
+    switch (judgement.verdict) {
+    case Verdict::Completed:
+        return Outcome::Completed;
+    case Verdict::Stopped:
+        setStatusText(tr("Dừng"));
+        return Outcome::Stopped;
+    case Verdict::Changed:
+        setStateAndText(StateFailed,
+                        tr("Tập tin trên máy chủ đã thay đổi. Vui lòng tải lại tập tin."));
+        emitChanged(StatusChanged);
+        return Outcome::Failed;
+    case Verdict::NewLocation:
+        return newLocation(run, again);
+    case Verdict::AskAgain:
+        // Nothing failed: no wait, and nothing to show but the next request.
+        if (++run.quickAttempts <= kQuickAttempts) {
+            again = true;
+            return Outcome::Stopped;
+        }
+        // A server that keeps answering without ever giving the file.
+        failure = tr("Service is not available");
+        break;
+    case Verdict::Failure:
+        break;
     }
     setStateAndText(StateFailed, failure);
     emitChanged(StatusChanged);
@@ -567,14 +584,7 @@ size_t DownloadFile::parseHeader(char* line, size_t size, size_t count, void* us
             return 0;
         return bytes;
     }
-    QByteArray value;
-    if (headerValue(text, "content-length", value))
-        at->readContentLength(value);
-    else if (headerValue(text, "transfer-encoding", value))
-        at->chunked = value.toLower().contains("chunked");
-    else if (headerValue(text, "content-range", value))
-        at->readContentRange(value);
-    return at->badNumber ? 0 : bytes;
+    return at->readHeader(text) ? bytes : 0;
 }
 
 size_t DownloadFile::writeCallback(char* buffer, size_t size, size_t count, void* userdata) {

@@ -17,3 +17,8 @@ brisko_add_test(test_downloadreplies
     SOURCES test_downloadreplies.cpp downloadjobfixture.cpp downloadjobfixture.h
         faketransferenvironment.cpp faketransferenvironment.h shortwaits.cpp shortwaits.h
     LIBS testsupport download core)
+# Download jobs through whole runs against scripted servers of every kind.
+brisko_add_test(test_downloadservers
+    SOURCES test_downloadservers.cpp downloadjobfixture.cpp downloadjobfixture.h
+        faketransferenvironment.cpp faketransferenvironment.h shortwaits.cpp shortwaits.h
+    LIBS testsupport download core)

@@ -2,6 +2,7 @@
 // fresh and resumed downloads, expired locations, failing and misbehaving servers,
 // stops at every stage, and completion that is proven by the length.
 #include "core/ruridudi.h"
+#include "download/downloadhistory.h"
 #include "platform/settingskeys.h"
 #include "platform/settingsstore.h"
 #include "tests/downloadjobfixture.h"
@@ -24,7 +25,6 @@ using F = DownloadFile::DownloadFileFlags;
 const QString kPartial = "Partial file downloaded";
 const QString kUnavailable = "Service is not available";
 const QString kStopped = "Dừng";
-const QString kOverrun = "Máy chủ gửi nhiều dữ liệu hơn kích thước tập tin.";
 const QString kServerFileChanged = "Tập tin trên máy chủ đã thay đổi. Vui lòng tải lại tập tin.";
 
 QList<qint64> retryWaits(int count) {
@@ -54,6 +54,8 @@ private slots:
     void serviceFailures();
     void completionIsProven_data();
     void completionIsProven();
+    void serverFileOfAnotherSize_data();
+    void serverFileOfAnotherSize();
     void unknownSizeTrustsTheServer_data();
     void unknownSizeTrustsTheServer();
     void wholeAnswerToAResume();
@@ -65,6 +67,7 @@ private slots:
     void noSpeedLimit();
     void stopDuringTransfer_data();
     void stopDuringTransfer();
+    void stopShowsTheBytesOnDisk();
     void stopDuringRetryWait();
     void stopDuringRelink();
     void stopDuringAccountWait();
@@ -280,13 +283,6 @@ void TestDownloadFile::completionIsProven_data() {
         << LocationFault::endEarly(1000) << 500LL << kPartial;
     QTest::newRow("whole file instead of the range: written afresh")
         << LocationFault::ignoreRange() << 7000LL << QString();
-    // The service's size decides, whatever the server announces.
-    QTest::newRow("announces half the file")
-        << LocationFault::wrongLength(150000) << 0LL << kPartial;
-    QTest::newRow("announces 5000 bytes more: cut at the size")
-        << LocationFault::wrongLength(305000) << 0LL << kOverrun;
-    QTest::newRow("a body that never ends: cut at the size")
-        << LocationFault::endless() << 0LL << kOverrun;
     QTest::newRow("a part that doesn't say where it starts: never appended")
         << LocationFault::wholeAsPartial() << 7000LL << kPartial;
 }
@@ -314,6 +310,35 @@ void TestDownloadFile::completionIsProven() {
         QVERIFY2(run.texts().contains(failure), qPrintable(run.texts().join('|')));
         QCOMPARE(fixture.waits.designed(TimeSource::Wait::Retry), retryWaits(1));
         QCOMPARE(run.texts().filter("Completed").size(), 1);
+    }
+}
+
+// An answer that proves the server's file longer or shorter than the service's size is
+// another file than the one asked for: no retry mends that, and none of it is kept, so
+// that starting the job again never finds it "Completed" either.
+void TestDownloadFile::serverFileOfAnotherSize_data() {
+    QTest::addColumn<LocationFault>("fault");
+    QTest::newRow("announces half the file") << LocationFault::wrongLength(150000);
+    QTest::newRow("announces 5000 bytes more") << LocationFault::wrongLength(305000);
+    QTest::newRow("a body that never ends") << LocationFault::endless();
+}
+
+void TestDownloadFile::serverFileOfAnotherSize() {
+    QFETCH(LocationFault, fault);
+    auto job = fixture.job(DownloadJobFixture::kSmall, "small.bin");
+    job->setSession(fixture.issueLocation(DownloadJobFixture::kSmall));
+    for (int run = 0; run < 2; ++run) {
+        service().requests().clear();
+        service().locationFaults().next(fault);
+        JobRecorder recorder(job.get());
+        QVERIFY(recorder.runToEnd());
+        QCOMPARE(job->getState(), 4);
+        QCOMPARE(job->getStatusText(), kServerFileChanged);
+        QVERIFY(!job->isFinished());
+        QCOMPARE(fixture.locationRequests().size(), size_t(1));
+        QVERIFY(fixture.waits.designed(TimeSource::Wait::Retry).isEmpty());
+        QCOMPARE(recorder.releases(), 1);
+        QCOMPARE(QFileInfo(job->getPath()).size(), 0LL);
     }
 }
 
@@ -531,6 +556,42 @@ void TestDownloadFile::stopDuringTransfer() {
     QVERIFY(run.runToEnd());
     QVERIFY(downloaded(*job, DownloadJobFixture::kSmall));
     QCOMPARE(fixture.sessionRequests(), 1);
+}
+
+// A paused job's row and history entry show what the file holds, not the last of the
+// once-a-second refreshes before the pause.
+void TestDownloadFile::stopShowsTheBytesOnDisk() {
+    service().locationFaults().setBandwidth(50000);
+    auto job = fixture.job(DownloadJobFixture::kSmall, "small.bin");
+    QMutex mutex;
+    QList<double> shown; // the progress at each refresh of the row
+    connect(
+        job.get(), &DownloadFile::dataChanged, job.get(),
+        [&](DownloadFile* changed, DownloadFile::DownloadFileFlags flag) {
+            if (flag != DownloadFile::ProgressChanged)
+                return;
+            const double progress = changed->progress();
+            QMutexLocker lock(&mutex);
+            shown.append(progress);
+        },
+        Qt::DirectConnection);
+    const auto lastShown = [&] {
+        QMutexLocker lock(&mutex);
+        return shown.isEmpty() ? -1.0 : shown.last();
+    };
+    job->startDownload();
+    QTRY_VERIFY(lastShown() > 0);
+    // Bytes have come since the last refresh.
+    const double refreshed = lastShown();
+    QTRY_VERIFY(job->progress() > refreshed);
+    job->stopDownload();
+    QVERIFY(job->wait(3000));
+    QCOMPARE(job->getState(), 2);
+    const qint64 onDisk = QFileInfo(job->getPath()).size();
+    QVERIFY(onDisk > 0 && onDisk < DownloadJobFixture::kSmall.size);
+    const double fraction = double(onDisk) / double(DownloadJobFixture::kSmall.size);
+    QCOMPARE(lastShown(), fraction);
+    QCOMPARE(DownloadHistory::snapshot({job.get()}).first().progress, fraction);
 }
 
 void TestDownloadFile::stopDuringRetryWait() {

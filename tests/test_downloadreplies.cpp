@@ -1,6 +1,7 @@
 // A download job meets one scripted answer, then the stand-in's honest ones. Whatever the
 // answer's shape, the job is "Completed" only with the server's file, and a job that is
-// not completed holds no byte that an answer did not announce.
+// not completed holds no byte that an answer did not announce. A job ends without the
+// file only when an answer proved the server's file another than the one asked for.
 #include "tests/downloadjobfixture.h"
 
 #include <QFile>
@@ -129,6 +130,20 @@ struct Shape {
         return lengths().isEmpty() ? std::numeric_limits<qint64>::max() : lengths().first();
     }
 
+    // The answer says the server's file is not as long as the one asked for: the service's
+    // size, or, when none is known, the length the honest answer after it gives. It is
+    // then another file, and nothing of it completes the download.
+    bool provesOtherLength(bool sizeKnown) const {
+        if (!usable())
+            return false;
+        if (status == 206)
+            return sizeKnown && range == Range::EndsLate;
+        if (lengths().isEmpty()) // a whole answer's end: its last chunk, or past the size
+            return sizeKnown && (body == Body::Shorter || body == Body::Longer);
+        const bool cut = body == Body::Shorter || body == Body::Cut;
+        return lengths().first() != kFileSize && (sizeKnown || cut);
+    }
+
     // A whole answer with a length, when nothing else knows the size, is the file as far
     // as anyone can tell: the bytes it announced, when they all arrived. So is one sent in
     // chunks without a length, whose framing says where it ends.
@@ -196,6 +211,8 @@ private slots:
     void everyShape();
     void namedShapes_data();
     void namedShapes();
+    void otherSuccessStatuses_data();
+    void otherSuccessStatuses();
     void wholeAnswerInChunks();
 
 private:
@@ -279,11 +296,16 @@ void TestDownloadReplies::everyShape() {
         QVERIFY2(file == truth || file == shape.announcedFile(sizeKnown), trace.constData());
         return;
     }
-    // The one honest way not to finish: an answer announced bytes past the server's end,
-    // which the server's next answer then denies.
-    QVERIFY2(!sizeKnown, trace.constData()); // nothing is written past the service's size
+    // The honest ways not to finish: the answer proved the server's file of another
+    // length than the one known, or announced bytes past the server's end, which the
+    // server's next answer then denies.
     QCOMPARE(download->getState(), 4);
     QCOMPARE(download->getStatusText(), kChanged);
+    if (shape.provesOtherLength(sizeKnown)) {
+        QVERIFY2(truth.startsWith(file), trace.constData());
+        return;
+    }
+    QVERIFY2(!sizeKnown, trace.constData()); // nothing is written past the service's size
     QCOMPARE(file.left(int(kFileSize)), truth);
     QVERIFY2(file.size() > kFileSize && file.size() <= shape.provenEnd(), trace.constData());
     QCOMPARE(file.mid(int(kFileSize)),
@@ -333,6 +355,15 @@ void TestDownloadReplies::namedShapes_data() {
         << cutPart << 100LL << kFileSize << kPartial << "bytes=150-"
         << "Completed";
 
+    Response twoRanges;
+    twoRanges.status = 206;
+    twoRanges.headers = {{"Content-Range", "bytes 100-199/200"},
+                         {"Content-Range", "bytes 100-149/200"}};
+    twoRanges.body = truth.mid(100, 50).toStdString();
+    twoRanges.closeDelimited = true;
+    QTest::newRow("two ranges that disagree") << twoRanges << 100LL << 0LL << kWeird << "bytes=100-"
+                                              << "Completed";
+
     Response refused;
     refused.status = 416;
     refused.setHeader("Content-Range", "bytes */150");
@@ -373,6 +404,46 @@ void TestDownloadReplies::namedShapes() {
     QCOMPARE(QString::fromStdString(gets[1].header("Range").value_or("")), resumedAt);
     QCOMPARE(download->getState(), 3);
     QCOMPARE(readFile(download->getPath()), truth);
+}
+
+// Only a 206 continues the file and only a 200 or 203 (a 200 reshaped by a proxy) starts it
+// afresh; another success carries no file, so it writes nothing and completes nothing.
+void TestDownloadReplies::otherSuccessStatuses_data() {
+    QTest::addColumn<Response>("reply");
+    QTest::addColumn<qint64>("size"); // 0: unknown
+    QTest::addColumn<int>("requests");
+    const QByteArray truth = serverFile();
+    Response whole;
+    whole.status = 203;
+    whole.body = truth.toStdString();
+    QTest::newRow("203 with the whole file, size known") << whole << kFileSize << 1;
+    QTest::newRow("203 with the whole file, size unknown") << whole << 0LL << 1;
+    Response empty;
+    empty.status = 204;
+    empty.setHeader("Content-Length", "100");
+    empty.closeDelimited = true;
+    QTest::newRow("204 with a length of the rest") << empty << 0LL << 2;
+    Response accepted = whole;
+    accepted.status = 202;
+    QTest::newRow("202 with the whole file, size known") << accepted << kFileSize << 2;
+}
+
+void TestDownloadReplies::otherSuccessStatuses() {
+    QFETCH(Response, reply);
+    QFETCH(qint64, size);
+    const QByteArray truth = serverFile();
+    auto download = job(size > 0);
+    QVERIFY(DownloadJobFixture::writeFile(download->getPath(), truth.left(int(kOnDisk))));
+    download->setSession(location);
+    script(reply);
+    JobRecorder run(download.get());
+    QVERIFY(run.runToEnd());
+    const QByteArray trace = run.texts().join(" | ").toUtf8();
+    QVERIFY2(download->getStatusText() == "Completed", trace.constData());
+    QCOMPARE(readFile(download->getPath()), truth);
+    QTEST(int(fixture.locationRequests().size()), "requests");
+    // The one that brought no file failed as an unavailable service does.
+    QCOMPARE(run.texts().contains("Service is not available"), reply.status != 203);
 }
 
 // A file streamed whole in chunks with no length (as an archive made on the fly is) is

@@ -340,10 +340,20 @@ bool HttpConnection::answer(const Request& request, Response response) {
     if (response.chunked && request.method != "HEAD") {
         std::ostringstream size;
         size << std::hex << response.body.size();
-        const std::string body =
-            response.body.empty() ? std::string() : size.str() + "\r\n" + response.body + "\r\n";
-        if (!send(body + "0\r\n\r\n"))
-            return false;
+        if (response.cutAfter) {
+            // The chunk announces the whole body; only the first bytes of it go out.
+            const std::size_t sent = static_cast<std::size_t>(
+                std::min<std::uint64_t>(*response.cutAfter, response.body.size()));
+            if (!send(size.str() + "\r\n" + response.body.substr(0, sent)))
+                return false;
+            complete = false;
+        } else {
+            const std::string body = response.body.empty()
+                                         ? std::string()
+                                         : size.str() + "\r\n" + response.body + "\r\n";
+            if (!send(body + "0\r\n\r\n"))
+                return false;
+        }
     } else if (request.method != "HEAD") {
         const std::uint64_t limit = std::min(length, response.cutAfter.value_or(length));
         const bool sent =

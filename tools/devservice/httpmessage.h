@@ -57,6 +57,7 @@ struct Response {
     bool closeDelimited = false;
     // Transfer-Encoding chunked: the body goes out as one chunk and the last chunk, and no
     // Content-Length is added (one among `headers` still goes out, as a server may lie).
+    // With cutAfter, the chunk is cut there and the last chunk never comes.
     bool chunked = false;
 
     void setHeader(const std::string& name, const std::string& value);
