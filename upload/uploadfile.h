@@ -8,6 +8,7 @@
 #include "core/relogin.h"
 #include "transfer/speedpacer.h"
 #include "transfer/transferprogress.h"
+#include "upload/uploadconnection.h"
 
 #include <curl/curl.h>
 
@@ -232,7 +233,7 @@ private:
     ReLoginCredentials credentials;
 
     // Worker thread only: the chunk being sent.
-    curl_socket_t transferSocket = CURL_SOCKET_BAD; // of the handle's connection
+    UploadConnection connection; // of the run's handle
     std::FILE* fileStream = nullptr;
     qint64 chunkStart = 0; // the file offset of the chunk's first byte
     qint64 chunkLength = 0;

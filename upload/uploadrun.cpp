@@ -17,11 +17,6 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 
-#include <linux/sockios.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/ioctl.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -57,25 +52,6 @@ constexpr qint64 kSmallestBacklog = 8 * 1024;
 constexpr milliseconds kLinePoll{10};
 // A reply is a small JSON object; anything past this is not kept.
 constexpr int kLargestReply = 1024 * 1024;
-
-// Bytes handed to the connection that wait in its send queue; 0 when unknown. SIOCOUTQ
-// counts those the peer has not acknowledged yet, SIOCOUTQNSD those not sent yet.
-qint64 queuedBytes(curl_socket_t socket, unsigned long request) {
-    int queued = 0;
-    if (socket == CURL_SOCKET_BAD || ioctl(socket, request, &queued) != 0)
-        return 0;
-    return queued;
-}
-
-// False once the connection is no longer established (the service reset or closed it):
-// its send queue then keeps its last count for ever, which must not pass for a slow line.
-bool isEstablished(curl_socket_t socket) {
-    tcp_info info{};
-    socklen_t length = sizeof info;
-    if (socket == CURL_SOCKET_BAD || getsockopt(socket, IPPROTO_TCP, TCP_INFO, &info, &length) != 0)
-        return true; // not known: the stall limit still ends a dead line
-    return info.tcpi_state == TCP_ESTABLISHED;
-}
 
 QString curlText(int result) {
     return QString::fromLatin1(curl_easy_strerror(static_cast<CURLcode>(result)));
@@ -127,6 +103,7 @@ void UploadFile::sendFile() {
     }
     if (run.handle)
         curl_easy_cleanup(run.handle);
+    connection.attach(nullptr);
 }
 
 bool UploadFile::prepare(RunContext& run) {
@@ -156,6 +133,7 @@ bool UploadFile::prepare(RunContext& run) {
         return false;
     }
     CURL* handle = run.handle;
+    connection.attach(handle);
     curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &UploadFile::progressCallback);
     curl_easy_setopt(handle, CURLOPT_XFERINFODATA, this);
@@ -165,7 +143,7 @@ bool UploadFile::prepare(RunContext& run) {
     // fresh one: libcurl then rewinds the body through this.
     curl_easy_setopt(handle, CURLOPT_SEEKFUNCTION, &UploadFile::seekCallback);
     curl_easy_setopt(handle, CURLOPT_SEEKDATA, this);
-    // The connection's socket, whose send queue tells what actually went out.
+    // The sockets of the connection, whose send queue tells what actually went out.
     curl_easy_setopt(handle, CURLOPT_SOCKOPTFUNCTION, &UploadFile::socketOpened);
     curl_easy_setopt(handle, CURLOPT_SOCKOPTDATA, this);
     curl_easy_setopt(handle, CURLOPT_CLOSESOCKETFUNCTION, &UploadFile::closeSocket);
@@ -519,7 +497,7 @@ int UploadFile::onProgress(qint64 total, qint64 now) {
         return 0;
     // What left the machine, not what the kernel took: it takes megabytes of the body at
     // once, long before a slow line has carried them.
-    const qint64 queued = queuedBytes(transferSocket, SIOCOUTQ);
+    const qint64 queued = connection.unacknowledged();
     const qint64 out = std::clamp<qint64>(now - queued, 0, now);
     bool refresh = false;
     bool moved = false;
@@ -590,10 +568,10 @@ size_t UploadFile::onRead(char* buffer, size_t size, size_t count) {
 // for the send stall limit ends it too. False to abort.
 bool UploadFile::waitForLine() {
     const qint64 most = std::max<qint64>(qint64(pacer.pieceSize()), kSmallestBacklog);
-    qint64 unsent = queuedBytes(transferSocket, SIOCOUTQNSD);
+    qint64 unsent = connection.unsent();
     QDeadlineTimer stalled(static_cast<qint64>(sendStall.count()));
     while (unsent > most) {
-        if (!isEstablished(transferSocket)) {
+        if (!connection.isEstablished()) {
             lineFault = LineFault::Lost;
             return false;
         }
@@ -601,7 +579,7 @@ bool UploadFile::waitForLine() {
             endProgress();
             return false;
         }
-        const qint64 now = queuedBytes(transferSocket, SIOCOUTQNSD);
+        const qint64 now = connection.unsent();
         if (now != unsent)
             stalled.setRemainingTime(static_cast<qint64>(sendStall.count()));
         else if (stalled.hasExpired()) {
@@ -644,14 +622,12 @@ size_t UploadFile::readCallback(char* buffer, size_t size, size_t count, void* u
 
 int UploadFile::socketOpened(void* clientp, curl_socket_t socket, curlsocktype purpose) {
     if (purpose == CURLSOCKTYPE_IPCXN)
-        static_cast<UploadFile*>(clientp)->transferSocket = socket;
+        static_cast<UploadFile*>(clientp)->connection.opened(socket);
     return CURL_SOCKOPT_OK;
 }
 
 int UploadFile::closeSocket(void* clientp, curl_socket_t socket) {
-    auto* job = static_cast<UploadFile*>(clientp);
-    if (job->transferSocket == socket)
-        job->transferSocket = CURL_SOCKET_BAD;
+    static_cast<UploadFile*>(clientp)->connection.closed(socket);
     return ::close(socket);
 }
 

@@ -1,0 +1,105 @@
+// The upload job and the connection its chunk goes out on: the job watches the socket it
+// sends on, even when libcurl opened another one after it.
+#include "platform/settingskeys.h"
+#include "tests/twoaddressfront.h"
+#include "tests/uploadfixture.h"
+
+#include <QtTest>
+
+namespace {
+
+constexpr int kChunk = UploadFixture::kChunk;
+// At 1024 KB/s the speed limit hands out pieces of 52428 bytes; while more than that
+// waits unsent in its connection, the job holds its next piece back.
+constexpr int kLimit = 1024;
+constexpr qint64 kHeldBack = 52428;
+
+} // namespace
+
+class TestUploadLine : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void watchesTheSocketItSendsOn_data();
+    void watchesTheSocketItSendsOn();
+
+private:
+    devservice::Service& service() { return fx.service(); }
+    // A stand-in with a small receive buffer, so that what it does not read waits in the
+    // job's send queue, and uploads capped at `limit` KB/s (0: none), in one attempt.
+    bool startWithSmallBuffer(int limit) {
+        auto options = DevServiceFixture::defaultOptions();
+        options.limits.receiveBuffer = 4096;
+        fx.stop();
+        if (!fx.start(options))
+            return false;
+        UploadFixture::setSetting(SettingsKeys::UseUploadLimit, limit > 0);
+        UploadFixture::setSetting(SettingsKeys::UploadLimit, limit);
+        UploadFixture::setSetting(SettingsKeys::UploadFailTry, 1);
+        return true;
+    }
+
+    UploadFixture fx;
+};
+
+void TestUploadLine::init() {
+    QVERIFY2(fx.start(), qPrintable(fx.standIn().error()));
+}
+
+void TestUploadLine::cleanup() {
+    fx.stop();
+}
+
+void TestUploadLine::watchesTheSocketItSendsOn_data() {
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<bool>("halfClose"); // else: the line just stops
+    QTest::addColumn<QString>("text");
+    // What waits in the connection's send queue tells that nothing leaves.
+    QTest::newRow("not capped: ends at the send stall") << 0 << false << "Timeout was reached";
+    QTest::newRow("capped: ends at the send stall") << kLimit << false << "Timeout was reached";
+    // The state of the connection tells that the service closed it.
+    QTest::newRow("capped: the service closes")
+        << kLimit << true << "Failed sending data to the peer";
+}
+
+void TestUploadLine::watchesTheSocketItSendsOn() {
+    // The chunk's connection to "localhost" runs on the first socket libcurl opened; the
+    // second, opened later for ::1, lost and was closed.
+    QFETCH(int, limit);
+    QFETCH(bool, halfClose);
+    QFETCH(QString, text);
+    QVERIFY2(startWithSmallBuffer(limit), qPrintable(fx.standIn().error()));
+    service().uploadStore().setBandwidthCap(1); // a few kilobytes, then nothing
+    // Only the connection's state can end the half-closed one soon.
+    fx.waits().sendStall = std::chrono::milliseconds(halfClose ? 0 : 500);
+    TwoAddressFront front(fx.standIn().port());
+    QString error;
+    if (!front.start(&error))
+        QSKIP(qPrintable(error));
+    // More than the front and the stand-in can hold.
+    const qint64 size = 16 * kChunk;
+    std::string token;
+    fx.issueLocation(size, &token, "twice.bin");
+    const auto job =
+        fx.job(fx.writeFile("twice.bin", size), QStringLiteral("https://localhost:%1/up/%2")
+                                                    .arg(front.port())
+                                                    .arg(QString::fromStdString(token)));
+    job->setChunkSize(int(size));
+    UploadRecorder recorder(job.get());
+    job->startUpload();
+    QTRY_VERIFY_WITH_TIMEOUT(front.sawSecondSocket(), 10000);
+    if (halfClose) {
+        QTRY_VERIFY_WITH_TIMEOUT(UploadFixture::unsentTo(front.port()) > kHeldBack, 10000);
+        front.halfClose();
+    }
+    QVERIFY(recorder.waitForEnd(halfClose ? 5000 : 10000));
+    QCOMPARE(job->getStatusText(), text);
+    QCOMPARE(job->getState(), int(UploadFile::StateFailed));
+    // It went through the front.
+    QCOMPARE(fx.locationSteps(),
+             (QStringList{"GET", QStringLiteral("bytes 0-%1/%2").arg(size - 1).arg(size)}));
+}
+
+QTEST_GUILESS_MAIN(TestUploadLine)
+#include "test_uploadline.moc"
