@@ -1,10 +1,13 @@
 // The upload job and the connection its chunk goes out on: the job watches the socket it
-// sends on, even when libcurl opened another one after it.
+// sends on, even when libcurl opened another one after it; and a service that answers
+// before it has taken the chunk, and closes, is heard.
 #include "platform/settingskeys.h"
 #include "tests/twoaddressfront.h"
 #include "tests/uploadfixture.h"
 
 #include <QtTest>
+
+using devservice::Fault;
 
 namespace {
 
@@ -23,6 +26,8 @@ private slots:
     void cleanup();
     void watchesTheSocketItSendsOn_data();
     void watchesTheSocketItSendsOn();
+    void earlyAnswerIsRead_data();
+    void earlyAnswerIsRead();
 
 private:
     devservice::Service& service() { return fx.service(); }
@@ -99,6 +104,57 @@ void TestUploadLine::watchesTheSocketItSendsOn() {
     // It went through the front.
     QCOMPARE(fx.locationSteps(),
              (QStringList{"GET", QStringLiteral("bytes 0-%1/%2").arg(size - 1).arg(size)}));
+}
+
+void TestUploadLine::earlyAnswerIsRead_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("posts");
+    const int failed = UploadFile::StateFailed;
+    QTest::newRow("the file changed") << 200 << R"({"error":"FILE_SIZE_MISS_MATCH"})" << failed
+                                      << "Tập tin bị thay đổi. Vui lòng tạo lại phiên tải lên "
+                                         "khác để tải lên lại."
+                                      << 1;
+    // A refusal counts the attempt (the only one): its reason stays.
+    QTest::newRow("refused") << 400 << R"({"error":"BAD_CONTENT_RANGE"})" << failed
+                             << "BAD_CONTENT_RANGE" << 1;
+    // Taken as far as the service says: the next attempt asks it where to go on.
+    QTest::newRow("taken: goes on")
+        << 200 << R"({"offset":0})" << int(UploadFile::StateIdle) << "" << 2;
+}
+
+void TestUploadLine::earlyAnswerIsRead() {
+    // The service answers the chunk's post while the capped job holds its next piece back
+    // for the line, before it has read any of the body, and closes its side.
+    QFETCH(int, status);
+    QFETCH(QString, answer);
+    QFETCH(int, state);
+    QFETCH(QString, text);
+    QFETCH(int, posts);
+    QVERIFY2(startWithSmallBuffer(kLimit), qPrintable(fx.standIn().error()));
+    const qint64 size = 4 * kChunk;
+    std::string token;
+    const QString location = fx.issueLocation(size, &token, "early.bin");
+    Fault early = Fault::earlyReply(status, answer.toStdString());
+    const quint16 port = fx.standIn().port();
+    early.until = [port] { return UploadFixture::unsentTo(port) > kHeldBack; };
+    service().faults().at("/up/" + token, 2, early); // the first post
+    const auto job = fx.job(fx.writeFile("early.bin", size), location);
+    job->setChunkSize(int(size));
+    UploadRecorder recorder(job.get());
+    job->startUpload();
+    QVERIFY(recorder.waitForEnd(10000));
+
+    QCOMPARE(job->getStatusText(), text);
+    QCOMPARE(job->getState(), state);
+    QCOMPARE(job->isFinished(), state == UploadFile::StateIdle);
+    int posted = 0;
+    for (const auto& request : fx.locationRequests())
+        posted += request.method == "POST";
+    QCOMPARE(posted, posts);
+    QCOMPARE(recorder.releases(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestUploadLine)

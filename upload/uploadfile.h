@@ -195,7 +195,8 @@ private:
 
     int onProgress(qint64 total, qint64 now);
     size_t onRead(char* buffer, size_t size, size_t count);
-    bool waitForLine();
+    enum class LineWait { Ready, Answered, Failed };
+    LineWait waitForLine();
     bool paceSending(size_t bytes);
     int onSeek(curl_off_t offset, int origin);
     static int progressCallback(void* clientp, curl_off_t dltotal, curl_off_t dlnow,
@@ -240,8 +241,10 @@ private:
     qint64 bytesSupplied = 0;
     enum class ReadError { None, Unreadable, Shorter };
     ReadError readError = ReadError::None; // of the local file while a chunk was read
-    // What the job found wrong with the connection while libcurl waited in its callbacks.
-    enum class LineFault { None, Stalled, Lost };
+    // What the job found on the connection while libcurl waited in its callbacks: a line
+    // that sends nothing, a connection the service closed, or one it closed after it
+    // answered (the body then ends early, so that libcurl reads the answer).
+    enum class LineFault { None, Stalled, Lost, Answered };
     LineFault lineFault = LineFault::None;
     QDeadlineTimer lineQuiet; // runs out when nothing of the chunk has left for sendStall
     // The speed limit: kept across the attempts of a run while the setting stays, so the

@@ -306,17 +306,21 @@ UploadFile::Outcome UploadFile::sendChunk(RunContext& run, qint64 offset, bool& 
     }
     if (result == CURLE_ABORTED_BY_CALLBACK && stopRequested)
         return Outcome::Stopped;
+    long status = 0;
+    curl_easy_getinfo(run.handle, CURLINFO_RESPONSE_CODE, &status);
     if (lineFault != LineFault::None) {
+        // A service that answered before it took the whole chunk (and then closed the
+        // connection, or stopped reading) has said what it wanted: its answer counts.
+        if (status > 0)
+            return readChunkReply(run, status, again);
         const CURLcode seen =
-            lineFault == LineFault::Lost ? CURLE_SEND_ERROR : CURLE_OPERATION_TIMEDOUT;
+            lineFault == LineFault::Stalled ? CURLE_OPERATION_TIMEDOUT : CURLE_SEND_ERROR;
         return transportFailure(run, curlText(seen), again);
     }
     if (result == CURLE_OK || result == CURLE_PARTIAL_FILE) {
         // An offset answer that spoke of an error says nothing about the line's speed.
         if (result == CURLE_OK && !run.offsetBody.contains("\"error\""))
             adaptChunkSize();
-        long status = 0;
-        curl_easy_getinfo(run.handle, CURLINFO_RESPONSE_CODE, &status);
         return readChunkReply(run, status, again);
     }
     return transportFailure(run, curlText(result), again);
@@ -543,7 +547,10 @@ size_t UploadFile::onRead(char* buffer, size_t size, size_t count) {
     if (wanted <= 0)
         return 0; // the chunk is complete
     if (pacer.isLimited()) {
-        if (!waitForLine())
+        const LineWait line = waitForLine();
+        if (line == LineWait::Answered)
+            return 0; // the body ends here, and libcurl reads the answer
+        if (line == LineWait::Failed)
             return CURL_READFUNC_ABORT;
         wanted = qint64(pacer.piece(static_cast<size_t>(wanted)));
     }
@@ -564,31 +571,35 @@ size_t UploadFile::onRead(char* buffer, size_t size, size_t count) {
 // A capped upload holds its next piece back while the connection has more than a little
 // of the earlier ones still to send: what waits in the kernel leaves at the line's pace,
 // not the limit's, as soon as a slow line frees up (when another upload pauses, say). A
-// connection no longer established ends the attempt at once, a line that sends nothing
-// for the send stall limit ends it too. False to abort.
-bool UploadFile::waitForLine() {
+// connection no longer established ends the attempt at once (when the service answered
+// before it closed, with its answer), a line that sends nothing for the send stall limit
+// ends it too.
+UploadFile::LineWait UploadFile::waitForLine() {
     const qint64 most = std::max<qint64>(qint64(pacer.pieceSize()), kSmallestBacklog);
     qint64 unsent = connection.unsent();
     QDeadlineTimer stalled(static_cast<qint64>(sendStall.count()));
     while (unsent > most) {
+        // A connection no longer established keeps the last count of its send queue for
+        // ever, which must not pass for a slow line. And what the service sent on it
+        // before the body was whole can only be its answer.
         if (!connection.isEstablished()) {
-            lineFault = LineFault::Lost;
-            return false;
+            lineFault = connection.hasBytesToRead() ? LineFault::Answered : LineFault::Lost;
+            return lineFault == LineFault::Answered ? LineWait::Answered : LineWait::Failed;
         }
         if (!pauseUnlessStopped(kLinePoll)) {
             endProgress();
-            return false;
+            return LineWait::Failed;
         }
         const qint64 now = connection.unsent();
         if (now != unsent)
             stalled.setRemainingTime(static_cast<qint64>(sendStall.count()));
         else if (stalled.hasExpired()) {
             lineFault = LineFault::Stalled;
-            return false;
+            return LineWait::Failed;
         }
         unsent = now;
     }
-    return true;
+    return LineWait::Ready;
 }
 
 // The pause after a piece that keeps the upload at its limit. False when a stop came.
