@@ -1,11 +1,15 @@
 // The upload job and the connection its chunk goes out on: the job watches the socket it
-// sends on, even when libcurl opened another one after it; and a service that answers
-// before it has taken the chunk, and closes, is heard.
+// sends on, even when libcurl opened another one after it; a service that answers before
+// it has taken the chunk, and closes, is heard; and while nothing moves, the row's speed
+// falls.
 #include "platform/settingskeys.h"
 #include "tests/twoaddressfront.h"
 #include "tests/uploadfixture.h"
 
+#include <QMutex>
 #include <QtTest>
+
+#include <atomic>
 
 using devservice::Fault;
 
@@ -16,6 +20,12 @@ constexpr int kChunk = UploadFixture::kChunk;
 // waits unsent in its connection, the job holds its next piece back.
 constexpr int kLimit = 1024;
 constexpr qint64 kHeldBack = 52428;
+
+// The tracker's clock, moved by the test.
+std::atomic<double> trackerNow{1000};
+double testClock() {
+    return trackerNow;
+}
 
 } // namespace
 
@@ -28,6 +38,7 @@ private slots:
     void watchesTheSocketItSendsOn();
     void earlyAnswerIsRead_data();
     void earlyAnswerIsRead();
+    void speedFallsWhileNothingMoves();
 
 private:
     devservice::Service& service() { return fx.service(); }
@@ -155,6 +166,51 @@ void TestUploadLine::earlyAnswerIsRead() {
         posted += request.method == "POST";
     QCOMPARE(posted, posts);
     QCOMPARE(recorder.releases(), 1);
+}
+
+void TestUploadLine::speedFallsWhileNothingMoves() {
+    // The service takes a few kilobytes and freezes while the capped job holds its next
+    // piece back. As the tracker's clock goes on, the row hears a falling speed.
+    QVERIFY2(startWithSmallBuffer(kLimit), qPrintable(fx.standIn().error()));
+    service().uploadStore().setBandwidthCap(1); // a few kilobytes, then nothing
+    trackerNow = 1000;
+    const auto job = fx.job(fx.writeFile("frozen.bin", 4 * kChunk));
+    job->setChunkSize(4 * kChunk);
+    job->setClock(&testClock);
+    QMutex mutex;
+    QList<double> speeds; // at each SpeedChanged
+    connect(
+        job.get(), &UploadFile::dataChanged, this,
+        [&](UploadFile* cfile, UploadFile::UploadFileFlags flag) {
+            if (flag != UploadFile::SpeedChanged)
+                return;
+            const double speed = cfile->speed();
+            QMutexLocker lock(&mutex);
+            speeds.append(speed);
+        },
+        Qt::DirectConnection);
+    auto lastSpeed = [&] {
+        QMutexLocker lock(&mutex);
+        return speeds.isEmpty() ? -1.0 : speeds.last();
+    };
+    UploadRecorder recorder(job.get());
+    job->startUpload();
+    QTRY_VERIFY_WITH_TIMEOUT(UploadFixture::unsentTo(fx.standIn().port()) > kHeldBack, 10000);
+
+    // Two seconds on: what went out shows as a speed.
+    trackerNow = 1002;
+    QTRY_VERIFY_WITH_TIMEOUT(lastSpeed() > 0, 5000);
+    const double first = lastSpeed();
+    double before = first;
+    // Then less and less, as the window slides past the moment the bytes went.
+    for (const double at : {1006.0, 1014.0, 1030.0}) {
+        trackerNow = at;
+        QTRY_VERIFY_WITH_TIMEOUT(lastSpeed() < before, 5000);
+        before = lastSpeed();
+    }
+    QVERIFY2(before < first / 10, qPrintable(QStringLiteral("%1 after %2").arg(before).arg(first)));
+    job->stopUpload();
+    QVERIFY(recorder.waitForEnd(5000));
 }
 
 QTEST_GUILESS_MAIN(TestUploadLine)

@@ -194,6 +194,9 @@ private:
     void endProgress();
 
     int onProgress(qint64 total, qint64 now);
+    // Tells the tracker how much of the `handed` bytes of the chunk has left the machine,
+    // and the row at most a few times a second. True when more has left than before.
+    bool recordSent(qint64 handed, qint64 queued);
     size_t onRead(char* buffer, size_t size, size_t count);
     enum class LineWait { Ready, Answered, Failed };
     LineWait waitForLine();

@@ -499,10 +499,23 @@ int UploadFile::onProgress(qint64 total, qint64 now) {
     }
     if (total <= 0) // libcurl does not know the body yet
         return 0;
+    const qint64 queued = connection.unacknowledged();
+    const bool moved = recordSent(now, queued);
+    // Bytes wait in the connection and none has left for the send stall. (Once all have
+    // left, the service may take its time to store the chunk: libcurl's own limit holds.)
+    if (moved || queued == 0) {
+        lineQuiet.setRemainingTime(static_cast<qint64>(sendStall.count()));
+    } else if (lineQuiet.hasExpired()) {
+        lineFault = LineFault::Stalled;
+        return 1;
+    }
+    return 0;
+}
+
+bool UploadFile::recordSent(qint64 handed, qint64 queued) {
     // What left the machine, not what the kernel took: it takes megabytes of the body at
     // once, long before a slow line has carried them.
-    const qint64 queued = connection.unacknowledged();
-    const qint64 out = std::clamp<qint64>(now - queued, 0, now);
+    const qint64 out = std::clamp<qint64>(handed - queued, 0, handed);
     bool refresh = false;
     bool moved = false;
     {
@@ -523,15 +536,7 @@ int UploadFile::onProgress(qint64 total, qint64 now) {
         emitChanged(SpeedChanged);
         emitChanged(RemainingChanged);
     }
-    // Bytes wait in the connection and none has left for the send stall. (Once all have
-    // left, the service may take its time to store the chunk: libcurl's own limit holds.)
-    if (moved || queued == 0) {
-        lineQuiet.setRemainingTime(static_cast<qint64>(sendStall.count()));
-    } else if (lineQuiet.hasExpired()) {
-        lineFault = LineFault::Stalled;
-        return 1;
-    }
-    return 0;
+    return moved;
 }
 
 size_t UploadFile::onRead(char* buffer, size_t size, size_t count) {
@@ -590,6 +595,8 @@ UploadFile::LineWait UploadFile::waitForLine() {
             endProgress();
             return LineWait::Failed;
         }
+        // While nothing leaves, the row's speed falls as the tracker's window empties.
+        recordSent(bytesSupplied, connection.unacknowledged());
         const qint64 now = connection.unsent();
         if (now != unsent)
             stalled.setRemainingTime(static_cast<qint64>(sendStall.count()));
