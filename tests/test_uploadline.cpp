@@ -174,11 +174,11 @@ void TestUploadLine::speedFallsWhileNothingMoves() {
     QVERIFY2(startWithSmallBuffer(kLimit), qPrintable(fx.standIn().error()));
     service().uploadStore().setBandwidthCap(1); // a few kilobytes, then nothing
     trackerNow = 1000;
+    QMutex mutex;
+    QList<double> speeds; // at each SpeedChanged; outlives the job, which reports as it ends
     const auto job = fx.job(fx.writeFile("frozen.bin", 4 * kChunk));
     job->setChunkSize(4 * kChunk);
     job->setClock(&testClock);
-    QMutex mutex;
-    QList<double> speeds; // at each SpeedChanged
     connect(
         job.get(), &UploadFile::dataChanged, this,
         [&](UploadFile* cfile, UploadFile::UploadFileFlags flag) {
