@@ -6,7 +6,8 @@
 // the rates are printed: over each upload as a whole, over the stretches between the
 // pause and the start, the fastest stretch of a sliding window, and what the speed
 // column showed against what arrived. Every chunk keeps the size given; "sending" leaves
-// out the pauses between chunks (from a whole chunk held to the next one's first byte).
+// out the pauses between chunks, wherever they fall: the gaps the stand-in saw between
+// the chunk posts it received (from one post's answer to the next post's arrival).
 //
 // Usage: brisko-bench-uploadcap [--limit KB] [--size BYTES] [--chunk BYTES] [--uploads N]
 //                               [--pause-at S] [--resume-at S] [--window S] [--line BPS]
@@ -131,7 +132,10 @@ public:
         stopping = true;
         thread.join();
     }
-    double now() const { return std::chrono::duration<double>(Clock::now() - began).count(); }
+    double now() const { return since(Clock::now()); }
+    double since(Clock::time_point at) const {
+        return std::chrono::duration<double>(at - began).count();
+    }
     const std::vector<Sample>& samples() const { return taken; }
 
 private:
@@ -183,27 +187,24 @@ std::pair<double, double> activeSpan(const std::vector<Sample>& samples, int job
     return {first, last};
 }
 
-// Seconds within [from, to] between chunks of upload `job`: from the moment its location
-// held a whole chunk to the first byte of the next one (every chunk is `chunk` long).
-double idleSeconds(const std::vector<Sample>& samples, int job, double from, double to,
-                   qint64 chunk) {
+// The gaps between the chunk posts one upload location received, in seconds since the
+// sampler started: from each post's answer to the next post's arrival.
+using Gaps = std::vector<std::pair<double, double>>;
+
+Gaps gapsBetweenPosts(const devservice::UploadStore& store, const Sampler& sampler,
+                      const std::string& token) {
+    const auto posts = store.posts(token);
+    Gaps gaps;
+    for (std::size_t i = 1; i < posts.size(); ++i)
+        gaps.emplace_back(sampler.since(posts[i - 1].answered), sampler.since(posts[i].arrived));
+    return gaps;
+}
+
+// Seconds within [from, to] between chunks.
+double idleSeconds(const Gaps& gaps, double from, double to) {
     double idle = 0;
-    for (std::size_t i = 1; i < samples.size(); ++i) {
-        const qint64 held = samples[i - 1].bytes[job];
-        if (held == 0 || held % chunk != 0 || samples[i].bytes[job] != held)
-            continue;
-        // A whole chunk is in: find where the next one starts arriving.
-        std::size_t next = i;
-        while (next < samples.size() && samples[next].bytes[job] == held)
-            ++next;
-        if (next == samples.size())
-            break;
-        const double a = std::max(from, samples[i - 1].at);
-        const double b = std::min(to, samples[next - 1].at);
-        if (b > a)
-            idle += b - a;
-        i = next;
-    }
+    for (const auto& [a, b] : gaps)
+        idle += std::max(0.0, std::min(to, b) - std::max(from, a));
     return idle;
 }
 
@@ -236,12 +237,12 @@ double columnAgreement(const std::vector<Sample>& samples, int job, double from,
 }
 
 void printStretch(const char* name, int job, double from, double to,
-                  const std::vector<Sample>& samples, double limit, qint64 chunk) {
+                  const std::vector<Sample>& samples, double limit, const Gaps& gaps) {
     if (to <= from)
         return;
     const double r = rate(samples, job, from, to);
     const double sending = (bytesAt(samples, job, to) - bytesAt(samples, job, from)) /
-                           std::max(1e-9, to - from - idleSeconds(samples, job, from, to, chunk));
+                           std::max(1e-9, to - from - idleSeconds(gaps, from, to));
     std::printf("upload%d_%s=%.1f-%.1fs rate %.0f ratio %.3f sending %.3f column/arrived %.3f\n",
                 job, name, from, to, r, limit > 0 ? r / limit : 0.0,
                 limit > 0 ? sending / limit : 0.0, columnAgreement(samples, job, from, to));
@@ -363,6 +364,9 @@ int main(int argc, char** argv) {
         o.size, o.chunk, o.uploads, pausedAt, resumedAt);
     double worstWhole = 0, worstWindow = 0;
     for (int i = 0; i < o.uploads; ++i) {
+        const QString location = jobs[i]->getRealUrl();
+        const Gaps gaps = gapsBetweenPosts(stand.service().uploadStore(), sampler,
+                                           location.section('/', -1).toStdString());
         const auto [first, last] = activeSpan(samples, i, o.size);
         const double end = last > 0 ? last : samples.back().at;
         // The paused upload's whole rate leaves its pause out.
@@ -370,11 +374,11 @@ int main(int argc, char** argv) {
         const double idle = paused ? resumedAt - pausedAt : 0;
         const double whole = (bytesAt(samples, i, end) - bytesAt(samples, i, first)) /
                              std::max(1e-9, end - first - idle);
-        // Its pauses between chunks too, but not the pause again: stopped between two
-        // chunks, it holds a whole chunk all through it.
-        const double betweenChunks = paused ? idleSeconds(samples, i, first, pausedAt, o.chunk) +
-                                                  idleSeconds(samples, i, resumedAt, end, o.chunk)
-                                            : idleSeconds(samples, i, first, end, o.chunk);
+        // Its pauses between chunks too, but not the pause again: the gap that spans it
+        // counts only outside it.
+        const double betweenChunks =
+            paused ? idleSeconds(gaps, first, pausedAt) + idleSeconds(gaps, resumedAt, end)
+                   : idleSeconds(gaps, first, end);
         const double sending = (bytesAt(samples, i, end) - bytesAt(samples, i, first)) /
                                std::max(1e-9, end - first - idle - betweenChunks);
         const double fastest = fastestWindow(samples, i, first, end, o.window);
@@ -391,7 +395,7 @@ int main(int argc, char** argv) {
             const char* names[] = {"before_pause", "while_paused", "after_start"};
             for (int s = 0; s < 3; ++s)
                 printStretch(names[s], i, std::max(first, cuts[s]), std::min(end, cuts[s + 1]),
-                             samples, limit, o.chunk);
+                             samples, limit, gaps);
         }
         worstWhole = std::max(worstWhole, whole);
         worstWindow = std::max(worstWindow, fastest);

@@ -138,6 +138,13 @@ void TestDevServiceUpload::finishedFileJoinsFolder() {
     }
     // The empty final request hears the link in either case.
     QCOMPARE(post(url, range(size, size - 1, size), "").reply["url"].asString(), link);
+    // Each post is timed from its arrival to its answer, one after the other.
+    const auto posts = service().uploadStore().posts(token);
+    QCOMPARE(int(posts.size()), linkReply == UploadStore::LinkReply::FinalRequest ? 4 : 3);
+    for (std::size_t i = 0; i < posts.size(); ++i) {
+        QVERIFY(posts[i].arrived <= posts[i].answered);
+        QVERIFY(i == 0 || posts[i - 1].answered <= posts[i].arrived);
+    }
 
     const auto share = devservice::parseShareLink(link);
     QVERIFY(share && !share->folder);

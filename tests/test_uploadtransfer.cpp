@@ -58,12 +58,6 @@ qint64 postedBytes(const std::vector<devservice::Request>& requests) {
     return bytes;
 }
 
-void setSetting(const char* key, const QVariant& value) {
-    SettingsStore settings;
-    settings.setValue(key, value);
-    settings.sync();
-}
-
 // A pacing clock that never moves: every pause asked for is due for all bytes so far.
 SpeedPacer::TimePoint frozenPacerClock() {
     return SpeedPacer::TimePoint(std::chrono::seconds(1000));
@@ -74,25 +68,6 @@ SpeedPacer::TimePoint frozenPacerClock() {
 std::atomic<int> clockReadings{0};
 double steppingClock() {
     return 5000.0 + 0.001 * ++clockReadings;
-}
-
-// The most bytes any established connection to this port on the machine holds in its
-// send queue, not yet taken by the peer (the kernel's table of TCP sockets).
-qint64 sendQueueTo(quint16 port) {
-    QFile table("/proc/net/tcp");
-    if (!table.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray remote = ":" + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
-    qint64 most = 0;
-    table.readLine(); // the column names
-    while (!table.atEnd()) {
-        // sl local_address rem_address st tx_queue:rx_queue ...
-        const QList<QByteArray> fields = table.readLine().simplified().split(' ');
-        if (fields.size() < 5 || !fields[2].endsWith(remote) || fields[3] != "01")
-            continue;
-        most = std::max(most, fields[4].split(':').first().toLongLong(nullptr, 16));
-    }
-    return most;
 }
 
 } // namespace
@@ -307,7 +282,7 @@ void TestUploadTransfer::invalidLocationGetsNewOne() {
 void TestUploadTransfer::droppedLocationsEndTheRun() {
     // Every location stops being valid after two chunks, so the file never gets whole:
     // the new locations count against the attempts, and taken chunks don't forgive them.
-    setSetting(SettingsKeys::UploadFailTry, 4);
+    UploadFixture::setSetting(SettingsKeys::UploadFailTry, 4);
     service().uploadStore().setChunksPerLocation(2);
     const qint64 size = 3 * kChunk;
     const auto job = fx.job(fx.writeFile("dropped.bin", size), fx.issueLocation(size));
@@ -424,7 +399,7 @@ void TestUploadTransfer::attempts() {
     QFETCH(int, state);
     QFETCH(QString, text);
     QFETCH(int, posts);
-    setSetting(SettingsKeys::UploadFailTry, maxAttempts);
+    UploadFixture::setSetting(SettingsKeys::UploadFailTry, maxAttempts);
     std::string token;
     const QString kept = fx.issueLocation(size, &token);
     for (int call : faultCalls) {
@@ -636,8 +611,8 @@ void TestUploadTransfer::speedLimitPacesEveryByte() {
     QFETCH(bool, enabled);
     QFETCH(int, kilobytes);
     QFETCH(qint64, lastPause);
-    setSetting(SettingsKeys::UseUploadLimit, enabled);
-    setSetting(SettingsKeys::UploadLimit, kilobytes);
+    UploadFixture::setSetting(SettingsKeys::UseUploadLimit, enabled);
+    UploadFixture::setSetting(SettingsKeys::UploadLimit, kilobytes);
     const qint64 size = 3 * kChunk;
     const auto job = fx.job(fx.writeFile("paced.bin", size, 3));
     job->setPacerClock(&frozenPacerClock);
@@ -691,9 +666,9 @@ void TestUploadTransfer::uploadOnAStalledLine() {
     fx.stop();
     QVERIFY2(fx.start(options), qPrintable(fx.standIn().error()));
     service().uploadStore().setBandwidthCap(lineRate);
-    setSetting(SettingsKeys::UseUploadLimit, limit > 0);
-    setSetting(SettingsKeys::UploadLimit, limit);
-    setSetting(SettingsKeys::UploadFailTry, 1);
+    UploadFixture::setSetting(SettingsKeys::UseUploadLimit, limit > 0);
+    UploadFixture::setSetting(SettingsKeys::UploadLimit, limit);
+    UploadFixture::setSetting(SettingsKeys::UploadFailTry, 1);
     // Real pauses: the pieces must go out at the line's pace, not all at once.
     fx.waits().speedLimit = std::chrono::milliseconds(0);
     // The short stall while bytes wait to leave; the service's long one to store a chunk
@@ -726,8 +701,8 @@ void TestUploadTransfer::cappedUploadResumesAfterTheServiceDied() {
     fx.stop();
     QVERIFY2(fx.start(options), qPrintable(fx.standIn().error()));
     service().uploadStore().setBandwidthCap(1); // a first piece, then nothing
-    setSetting(SettingsKeys::UseUploadLimit, true);
-    setSetting(SettingsKeys::UploadLimit, 1024); // pieces of 52428 bytes
+    UploadFixture::setSetting(SettingsKeys::UseUploadLimit, true);
+    UploadFixture::setSetting(SettingsKeys::UploadLimit, 1024); // pieces of 52428 bytes
     fx.waits().retry = std::chrono::milliseconds(100);
     std::string bytes;
     const qint64 size = 4 * kChunk;
@@ -740,7 +715,7 @@ void TestUploadTransfer::cappedUploadResumesAfterTheServiceDied() {
                  !token.empty() && service().uploadStore().progress(token).received > 0));
     // More waits in the job's connection than one piece and what the stand-in's buffer
     // can take: the job holds its next piece back, for good.
-    QTRY_VERIFY(sendQueueTo(fx.standIn().port()) > 52428 + 8192);
+    QTRY_VERIFY(UploadFixture::sendQueueTo(fx.standIn().port()) > 52428 + 8192);
 
     service().stop();
     const std::uint64_t held = service().uploadStore().progress(token).received;

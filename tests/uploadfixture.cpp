@@ -8,8 +8,17 @@
 #include "tools/devservice/demoaccount.h"
 #include "tools/devservice/filecontent.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <arpa/inet.h>
+#include <linux/sockios.h>
+#include <netinet/in.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+
+#include <algorithm>
 
 bool UploadFixture::start(devservice::ServiceOptions options) {
     if (!stand.start(std::move(options)))
@@ -100,4 +109,42 @@ QStringList UploadFixture::locationSteps() {
 
 std::size_t UploadFixture::sent(const std::string& path) {
     return service().requests().forPath(path).size();
+}
+
+void UploadFixture::setSetting(const char* key, const QVariant& value) {
+    SettingsStore settings;
+    settings.setValue(key, value);
+    settings.sync();
+}
+
+qint64 UploadFixture::unsentTo(quint16 port) {
+    qint64 most = 0;
+    for (const QString& entry : QDir("/proc/self/fd").entryList(QDir::Files | QDir::System)) {
+        const int fd = entry.toInt();
+        sockaddr_in peer{};
+        socklen_t length = sizeof peer;
+        int unsent = 0;
+        if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) == 0 &&
+            peer.sin_family == AF_INET && ntohs(peer.sin_port) == port &&
+            ioctl(fd, SIOCOUTQNSD, &unsent) == 0)
+            most = std::max<qint64>(most, unsent);
+    }
+    return most;
+}
+
+qint64 UploadFixture::sendQueueTo(quint16 port) {
+    QFile table("/proc/net/tcp");
+    if (!table.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray remote = ":" + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+    qint64 most = 0;
+    table.readLine(); // the column names
+    while (!table.atEnd()) {
+        // sl local_address rem_address st tx_queue:rx_queue ...
+        const QList<QByteArray> fields = table.readLine().simplified().split(' ');
+        if (fields.size() < 5 || !fields[2].endsWith(remote) || fields[3] != "01")
+            continue;
+        most = std::max(most, fields[4].split(':').first().toLongLong(nullptr, 16));
+    }
+    return most;
 }

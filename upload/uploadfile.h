@@ -8,6 +8,7 @@
 #include "core/relogin.h"
 #include "transfer/speedpacer.h"
 #include "transfer/transferprogress.h"
+#include "upload/uploadconnection.h"
 
 #include <curl/curl.h>
 
@@ -193,8 +194,12 @@ private:
     void endProgress();
 
     int onProgress(qint64 total, qint64 now);
+    // Tells the tracker how much of the `handed` bytes of the chunk has left the machine,
+    // and the row at most a few times a second. True when more has left than before.
+    bool recordSent(qint64 handed, qint64 queued);
     size_t onRead(char* buffer, size_t size, size_t count);
-    bool waitForLine();
+    enum class LineWait { Ready, Answered, Failed };
+    LineWait waitForLine();
     bool paceSending(size_t bytes);
     int onSeek(curl_off_t offset, int origin);
     static int progressCallback(void* clientp, curl_off_t dltotal, curl_off_t dlnow,
@@ -232,15 +237,17 @@ private:
     ReLoginCredentials credentials;
 
     // Worker thread only: the chunk being sent.
-    curl_socket_t transferSocket = CURL_SOCKET_BAD; // of the handle's connection
+    UploadConnection connection; // of the run's handle
     std::FILE* fileStream = nullptr;
     qint64 chunkStart = 0; // the file offset of the chunk's first byte
     qint64 chunkLength = 0;
     qint64 bytesSupplied = 0;
     enum class ReadError { None, Unreadable, Shorter };
     ReadError readError = ReadError::None; // of the local file while a chunk was read
-    // What the job found wrong with the connection while libcurl waited in its callbacks.
-    enum class LineFault { None, Stalled, Lost };
+    // What the job found on the connection while libcurl waited in its callbacks: a line
+    // that sends nothing, a connection the service closed, or one it closed after it
+    // answered (the body then ends early, so that libcurl reads the answer).
+    enum class LineFault { None, Stalled, Lost, Answered };
     LineFault lineFault = LineFault::None;
     QDeadlineTimer lineQuiet; // runs out when nothing of the chunk has left for sendStall
     // The speed limit: kept across the attempts of a run while the setting stays, so the

@@ -17,11 +17,6 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 
-#include <linux/sockios.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/ioctl.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -57,25 +52,6 @@ constexpr qint64 kSmallestBacklog = 8 * 1024;
 constexpr milliseconds kLinePoll{10};
 // A reply is a small JSON object; anything past this is not kept.
 constexpr int kLargestReply = 1024 * 1024;
-
-// Bytes handed to the connection that wait in its send queue; 0 when unknown. SIOCOUTQ
-// counts those the peer has not acknowledged yet, SIOCOUTQNSD those not sent yet.
-qint64 queuedBytes(curl_socket_t socket, unsigned long request) {
-    int queued = 0;
-    if (socket == CURL_SOCKET_BAD || ioctl(socket, request, &queued) != 0)
-        return 0;
-    return queued;
-}
-
-// False once the connection is no longer established (the service reset or closed it):
-// its send queue then keeps its last count for ever, which must not pass for a slow line.
-bool isEstablished(curl_socket_t socket) {
-    tcp_info info{};
-    socklen_t length = sizeof info;
-    if (socket == CURL_SOCKET_BAD || getsockopt(socket, IPPROTO_TCP, TCP_INFO, &info, &length) != 0)
-        return true; // not known: the stall limit still ends a dead line
-    return info.tcpi_state == TCP_ESTABLISHED;
-}
 
 QString curlText(int result) {
     return QString::fromLatin1(curl_easy_strerror(static_cast<CURLcode>(result)));
@@ -127,6 +103,7 @@ void UploadFile::sendFile() {
     }
     if (run.handle)
         curl_easy_cleanup(run.handle);
+    connection.attach(nullptr);
 }
 
 bool UploadFile::prepare(RunContext& run) {
@@ -156,6 +133,7 @@ bool UploadFile::prepare(RunContext& run) {
         return false;
     }
     CURL* handle = run.handle;
+    connection.attach(handle);
     curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &UploadFile::progressCallback);
     curl_easy_setopt(handle, CURLOPT_XFERINFODATA, this);
@@ -165,7 +143,7 @@ bool UploadFile::prepare(RunContext& run) {
     // fresh one: libcurl then rewinds the body through this.
     curl_easy_setopt(handle, CURLOPT_SEEKFUNCTION, &UploadFile::seekCallback);
     curl_easy_setopt(handle, CURLOPT_SEEKDATA, this);
-    // The connection's socket, whose send queue tells what actually went out.
+    // The sockets of the connection, whose send queue tells what actually went out.
     curl_easy_setopt(handle, CURLOPT_SOCKOPTFUNCTION, &UploadFile::socketOpened);
     curl_easy_setopt(handle, CURLOPT_SOCKOPTDATA, this);
     curl_easy_setopt(handle, CURLOPT_CLOSESOCKETFUNCTION, &UploadFile::closeSocket);
@@ -328,17 +306,21 @@ UploadFile::Outcome UploadFile::sendChunk(RunContext& run, qint64 offset, bool& 
     }
     if (result == CURLE_ABORTED_BY_CALLBACK && stopRequested)
         return Outcome::Stopped;
+    long status = 0;
+    curl_easy_getinfo(run.handle, CURLINFO_RESPONSE_CODE, &status);
     if (lineFault != LineFault::None) {
+        // A service that answered before it took the whole chunk (and then closed the
+        // connection, or stopped reading) has said what it wanted: its answer counts.
+        if (status > 0)
+            return readChunkReply(run, status, again);
         const CURLcode seen =
-            lineFault == LineFault::Lost ? CURLE_SEND_ERROR : CURLE_OPERATION_TIMEDOUT;
+            lineFault == LineFault::Stalled ? CURLE_OPERATION_TIMEDOUT : CURLE_SEND_ERROR;
         return transportFailure(run, curlText(seen), again);
     }
     if (result == CURLE_OK || result == CURLE_PARTIAL_FILE) {
         // An offset answer that spoke of an error says nothing about the line's speed.
         if (result == CURLE_OK && !run.offsetBody.contains("\"error\""))
             adaptChunkSize();
-        long status = 0;
-        curl_easy_getinfo(run.handle, CURLINFO_RESPONSE_CODE, &status);
         return readChunkReply(run, status, again);
     }
     return transportFailure(run, curlText(result), again);
@@ -517,10 +499,23 @@ int UploadFile::onProgress(qint64 total, qint64 now) {
     }
     if (total <= 0) // libcurl does not know the body yet
         return 0;
+    const qint64 queued = connection.unacknowledged();
+    const bool moved = recordSent(now, queued);
+    // Bytes wait in the connection and none has left for the send stall. (Once all have
+    // left, the service may take its time to store the chunk: libcurl's own limit holds.)
+    if (moved || queued == 0) {
+        lineQuiet.setRemainingTime(static_cast<qint64>(sendStall.count()));
+    } else if (lineQuiet.hasExpired()) {
+        lineFault = LineFault::Stalled;
+        return 1;
+    }
+    return 0;
+}
+
+bool UploadFile::recordSent(qint64 handed, qint64 queued) {
     // What left the machine, not what the kernel took: it takes megabytes of the body at
     // once, long before a slow line has carried them.
-    const qint64 queued = queuedBytes(transferSocket, SIOCOUTQ);
-    const qint64 out = std::clamp<qint64>(now - queued, 0, now);
+    const qint64 out = std::clamp<qint64>(handed - queued, 0, handed);
     bool refresh = false;
     bool moved = false;
     {
@@ -541,15 +536,7 @@ int UploadFile::onProgress(qint64 total, qint64 now) {
         emitChanged(SpeedChanged);
         emitChanged(RemainingChanged);
     }
-    // Bytes wait in the connection and none has left for the send stall. (Once all have
-    // left, the service may take its time to store the chunk: libcurl's own limit holds.)
-    if (moved || queued == 0) {
-        lineQuiet.setRemainingTime(static_cast<qint64>(sendStall.count()));
-    } else if (lineQuiet.hasExpired()) {
-        lineFault = LineFault::Stalled;
-        return 1;
-    }
-    return 0;
+    return moved;
 }
 
 size_t UploadFile::onRead(char* buffer, size_t size, size_t count) {
@@ -565,7 +552,10 @@ size_t UploadFile::onRead(char* buffer, size_t size, size_t count) {
     if (wanted <= 0)
         return 0; // the chunk is complete
     if (pacer.isLimited()) {
-        if (!waitForLine())
+        const LineWait line = waitForLine();
+        if (line == LineWait::Answered)
+            return 0; // the body ends here, and libcurl reads the answer
+        if (line == LineWait::Failed)
             return CURL_READFUNC_ABORT;
         wanted = qint64(pacer.piece(static_cast<size_t>(wanted)));
     }
@@ -586,31 +576,37 @@ size_t UploadFile::onRead(char* buffer, size_t size, size_t count) {
 // A capped upload holds its next piece back while the connection has more than a little
 // of the earlier ones still to send: what waits in the kernel leaves at the line's pace,
 // not the limit's, as soon as a slow line frees up (when another upload pauses, say). A
-// connection no longer established ends the attempt at once, a line that sends nothing
-// for the send stall limit ends it too. False to abort.
-bool UploadFile::waitForLine() {
+// connection no longer established ends the attempt at once (when the service answered
+// before it closed, with its answer), a line that sends nothing for the send stall limit
+// ends it too.
+UploadFile::LineWait UploadFile::waitForLine() {
     const qint64 most = std::max<qint64>(qint64(pacer.pieceSize()), kSmallestBacklog);
-    qint64 unsent = queuedBytes(transferSocket, SIOCOUTQNSD);
+    qint64 unsent = connection.unsent();
     QDeadlineTimer stalled(static_cast<qint64>(sendStall.count()));
     while (unsent > most) {
-        if (!isEstablished(transferSocket)) {
-            lineFault = LineFault::Lost;
-            return false;
+        // A connection no longer established keeps the last count of its send queue for
+        // ever, which must not pass for a slow line. And what the service sent on it
+        // before the body was whole can only be its answer.
+        if (!connection.isEstablished()) {
+            lineFault = connection.hasBytesToRead() ? LineFault::Answered : LineFault::Lost;
+            return lineFault == LineFault::Answered ? LineWait::Answered : LineWait::Failed;
         }
         if (!pauseUnlessStopped(kLinePoll)) {
             endProgress();
-            return false;
+            return LineWait::Failed;
         }
-        const qint64 now = queuedBytes(transferSocket, SIOCOUTQNSD);
+        // While nothing leaves, the row's speed falls as the tracker's window empties.
+        recordSent(bytesSupplied, connection.unacknowledged());
+        const qint64 now = connection.unsent();
         if (now != unsent)
             stalled.setRemainingTime(static_cast<qint64>(sendStall.count()));
         else if (stalled.hasExpired()) {
             lineFault = LineFault::Stalled;
-            return false;
+            return LineWait::Failed;
         }
         unsent = now;
     }
-    return true;
+    return LineWait::Ready;
 }
 
 // The pause after a piece that keeps the upload at its limit. False when a stop came.
@@ -644,14 +640,12 @@ size_t UploadFile::readCallback(char* buffer, size_t size, size_t count, void* u
 
 int UploadFile::socketOpened(void* clientp, curl_socket_t socket, curlsocktype purpose) {
     if (purpose == CURLSOCKTYPE_IPCXN)
-        static_cast<UploadFile*>(clientp)->transferSocket = socket;
+        static_cast<UploadFile*>(clientp)->connection.opened(socket);
     return CURL_SOCKOPT_OK;
 }
 
 int UploadFile::closeSocket(void* clientp, curl_socket_t socket) {
-    auto* job = static_cast<UploadFile*>(clientp);
-    if (job->transferSocket == socket)
-        job->transferSocket = CURL_SOCKET_BAD;
+    static_cast<UploadFile*>(clientp)->connection.closed(socket);
     return ::close(socket);
 }
 

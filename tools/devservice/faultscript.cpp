@@ -43,6 +43,12 @@ Fault Fault::cutMidReply(std::uint64_t bytesBeforeCut) {
     return fault;
 }
 
+Fault Fault::earlyReply(int status, std::string body) {
+    Fault fault = Fault::status(status, std::move(body));
+    fault.cut = Cut::HalfClose;
+    return fault;
+}
+
 Response Fault::applyTo(Response answer) const {
     if (reply)
         answer = *reply;
@@ -51,6 +57,8 @@ Response Fault::applyTo(Response answer) const {
     else if (cut == Cut::MidReply)
         answer.cutAfter = bytesBeforeCut;
     answer.readRequestFirst = cut == Cut::AfterRequest;
+    answer.halfClose = cut == Cut::HalfClose;
+    answer.closeConnection = answer.closeConnection || answer.halfClose;
     return answer;
 }
 

@@ -18,6 +18,7 @@ struct Fault {
         BeforeReply,  // close without a byte of reply
         AfterRequest, // read the whole request, then close without a byte of reply
         MidReply,     // headers promise the whole body, bytesBeforeCut of it go out
+        HalfClose,    // answer without reading the request's body, then stop sending
     };
 
     std::chrono::milliseconds delay{0};
@@ -36,6 +37,9 @@ struct Fault {
     // sending all of it.
     static Fault cutAfterRequest();
     static Fault cutMidReply(std::uint64_t bytesBeforeCut = 0);
+    // A server that answers a request before it has taken the body, and then half-closes
+    // the connection (Response::halfClose).
+    static Fault earlyReply(int status, std::string body);
 
     // Applies the reply and the cut to what the endpoint answered.
     Response applyTo(Response answer) const;

@@ -1,6 +1,7 @@
 #include "tools/devservice/httpconnection.h"
 
 #include <openssl/err.h>
+#include <poll.h>
 #include <strings.h>
 #include <sys/socket.h>
 
@@ -89,7 +90,9 @@ void HttpConnection::run() {
             response.status = 500;
             response.body = std::string("handler failed: ") + e.what();
         }
-        if (!closeStream(!response.dropConnection || response.readRequestFirst))
+        const bool drain =
+            !response.halfClose && (!response.dropConnection || response.readRequestFirst);
+        if (!closeStream(drain))
             return;
         if (!answer(request, std::move(response)))
             return;
@@ -364,9 +367,23 @@ bool HttpConnection::answer(const Request& request, Response response) {
     }
     if (close || !complete) {
         closeTls();
+        if (response.halfClose)
+            waitForPeerToLeave();
         return false;
     }
     return true;
+}
+
+// Stops sending and waits, reading nothing, until the client closes or resets the
+// connection (or the server stops, or the connection's idle limit runs out).
+void HttpConnection::waitForPeerToLeave() {
+    ::shutdown(fd_, SHUT_WR);
+    pollfd watched{fd_, POLLRDHUP, 0};
+    for (int waited = 0; !stopping_ && waited < limits_.idleSeconds * 1000; waited += 50) {
+        watched.revents = 0;
+        if (::poll(&watched, 1, 50) > 0 && (watched.revents & (POLLRDHUP | POLLHUP | POLLERR)))
+            return;
+    }
 }
 
 // True when the producer delivered `limit` bytes and the peer took them.

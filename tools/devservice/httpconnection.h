@@ -40,6 +40,7 @@ private:
     bool sendStreamed(const Response& response, std::uint64_t limit);
     void refuse(int status);
     void closeTls();
+    void waitForPeerToLeave();
 
     int fd_;
     SSL* ssl_ = nullptr;

@@ -50,6 +50,10 @@ struct Response {
     // the whole body, only this many body bytes go out, then the connection closes.
     bool dropConnection = false;
     bool readRequestFirst = false; // with dropConnection: a streamed body is read whole first
+    // An early answer: it goes out before the rest of a streamed body is read, then the
+    // server stops sending (half-close) and waits, reading nothing more, for the client
+    // to go.
+    bool halfClose = false;
     std::optional<std::uint64_t> cutAfter;
     bool closeConnection = false; // answer with "Connection: close" and close
     // No Content-Length: the body ends where the connection closes, as an HTTP/1.0 server

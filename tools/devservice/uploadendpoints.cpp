@@ -259,7 +259,12 @@ Response takeChunk(Service& service, const Request& request) {
 void addUploadEndpoints(Service& service) {
     Service* s = &service;
     service.routePrefix("GET", kPrefix, [s](const Request& r) { return offsetQuery(*s, r); });
-    service.routeStreamed("POST", kPrefix, [s](const Request& r) { return takeChunk(*s, r); });
+    service.routeStreamed("POST", kPrefix, [s](const Request& r) {
+        const Clock::time_point arrived = Clock::now();
+        Response response = takeChunk(*s, r);
+        s->uploadStore().notePost(tokenOf(r), {arrived, Clock::now()});
+        return response;
+    });
 }
 
 bool setStorageQuota(Service& service, const std::string& login, const StorageQuota& quota) {

@@ -156,6 +156,17 @@ UploadStore::Progress UploadStore::progress(const std::string& token) const {
     return it == progress_.end() ? Progress() : it->second;
 }
 
+void UploadStore::notePost(const std::string& token, PostTimes times) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    posts_[token].push_back(times);
+}
+
+std::vector<UploadStore::PostTimes> UploadStore::posts(const std::string& token) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto it = posts_.find(token);
+    return it == posts_.end() ? std::vector<PostTimes>() : it->second;
+}
+
 std::string UploadStore::partPath(const std::string& token) const {
     std::lock_guard<std::mutex> lock(mutex_);
     return folder_ + "/" + token + kPartSuffix;

@@ -13,6 +13,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace devservice {
 
@@ -71,6 +72,15 @@ public:
     void countChunk(const std::string& token);
 
     Progress progress(const std::string& token) const;
+
+    // When each chunk post to a location arrived and when its answer was ready, in order:
+    // the gaps between them are the client's pauses between chunks.
+    struct PostTimes {
+        std::chrono::steady_clock::time_point arrived;
+        std::chrono::steady_clock::time_point answered;
+    };
+    void notePost(const std::string& token, PostTimes times);
+    std::vector<PostTimes> posts(const std::string& token) const;
     // The partial file of a location.
     std::string partPath(const std::string& token) const;
     // Where a finished file's bytes move to; its entry refers to them there.
@@ -99,6 +109,7 @@ private:
     std::map<std::string, int> chunkCounts_;
     std::map<std::string, Progress> progress_;
     std::map<std::string, std::shared_ptr<std::mutex>> locks_;
+    std::map<std::string, std::vector<PostTimes>> posts_;
 };
 
 } // namespace devservice
