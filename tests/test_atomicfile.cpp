@@ -8,6 +8,7 @@
 #include "platform/settingsstore.h"
 #include "platform/userfolders.h"
 #include "tests/support/filesizelimit.h"
+#include "tests/support/filesystemkinds.h"
 
 #include <QDir>
 #include <QFile>
@@ -91,49 +92,10 @@ extern "C" int fsync(int fd) {
     return real(fd);
 }
 
-// What the file system of the test's folders lacks, while set: renames that swap two names
-// or refuse to replace one, and hard links.
-std::atomic<bool> g_noRenameFlags{false};
-std::atomic<bool> g_noHardLinks{false};
-
-extern "C" int renameat2(int fromFolder, const char* from, int toFolder, const char* to,
-                         unsigned int flags) {
-    static const auto real =
-        reinterpret_cast<int (*)(int, const char*, int, const char*, unsigned int)>(
-            ::dlsym(RTLD_NEXT, "renameat2"));
-    if (flags != 0 && g_noRenameFlags) {
-        errno = EINVAL;
-        return -1;
-    }
-    return real(fromFolder, from, toFolder, to, flags);
-}
-
-extern "C" int link(const char* from, const char* to) {
-    static const auto real =
-        reinterpret_cast<int (*)(const char*, const char*)>(::dlsym(RTLD_NEXT, "link"));
-    if (g_noHardLinks) {
-        errno = EPERM;
-        return -1;
-    }
-    return real(from, to);
-}
-
 namespace {
 
-enum class FileSystem { Full, NoSwap, NoSwapNoLinks };
-
-// Sets what the file system lacks while it lives.
-class FileSystemAs {
-public:
-    explicit FileSystemAs(FileSystem kind) {
-        g_noRenameFlags = kind != FileSystem::Full;
-        g_noHardLinks = kind == FileSystem::NoSwapNoLinks;
-    }
-    ~FileSystemAs() {
-        g_noRenameFlags = false;
-        g_noHardLinks = false;
-    }
-};
+using filesystemkinds::Kind;
+using FileSystemAs = filesystemkinds::PlayedAs;
 
 void addFileSystemColumn() {
     QTest::addColumn<int>("fileSystem");
@@ -263,9 +225,9 @@ void TestAtomicFile::settingsSyncTheirFolderOnTheWriterThread() {
 
 void TestAtomicFile::damagedCopiesAreKeptBounded_data() {
     addFileSystemColumn();
-    QTest::newRow("two names swapped in one step") << int(FileSystem::Full);
-    QTest::newRow("no swap: a second name first") << int(FileSystem::NoSwap);
-    QTest::newRow("no swap, no hard links") << int(FileSystem::NoSwapNoLinks);
+    QTest::newRow("two names swapped in one step") << int(Kind::Full);
+    QTest::newRow("no swap: a second name first") << int(Kind::NoSwap);
+    QTest::newRow("no swap, no hard links") << int(Kind::NoSwapNoLinks);
 }
 
 // Each damage keeps its own copy, up to a few: the first copies stay, and past the bound
@@ -276,7 +238,7 @@ void TestAtomicFile::damagedCopiesAreKeptBounded() {
     const QString path = folder.filePath("registry.json");
     platform::ReplaceOptions damaged;
     damaged.keepOriginal = true;
-    FileSystemAs kind{FileSystem(fileSystem)};
+    FileSystemAs kind{Kind(fileSystem)};
     QStringList expected{"registry.json"};
     for (int i = 0; i <= platform::kDamagedCopies; ++i) {
         QFile file(path);
@@ -302,9 +264,9 @@ void TestAtomicFile::crashAtEachStepLosesNothing_data() {
     QTest::addColumn<int>("step");
     QTest::addColumn<QByteArray>("atPath"); // what the path holds after the crash
     QTest::addColumn<QByteArray>("aside");  // what the first kept place holds
-    const int full = int(FileSystem::Full);
-    const int noSwap = int(FileSystem::NoSwap);
-    const int noLinks = int(FileSystem::NoSwapNoLinks);
+    const int full = int(Kind::Full);
+    const int noSwap = int(Kind::NoSwap);
+    const int noLinks = int(Kind::NoSwapNoLinks);
     const QByteArray old = "old, damaged";
     QTest::newRow("written") << full << int(platform::ReplaceStep::Written) << old << QByteArray();
     QTest::newRow("swapped") << full << int(platform::ReplaceStep::Swapped) << QByteArray("new")
@@ -339,7 +301,7 @@ void TestAtomicFile::crashAtEachStepLosesNothing() {
     }
     platform::ReplaceOptions damaged;
     damaged.keepOriginal = true;
-    FileSystemAs kind{FileSystem(fileSystem)};
+    FileSystemAs kind{Kind(fileSystem)};
     platform::setReplaceStopForTests(platform::ReplaceStep(step));
     const platform::ReplaceResult stopped = platform::replaceFile(path, "new", damaged);
     platform::setReplaceStopForTests(platform::ReplaceStep::None);

@@ -11,6 +11,7 @@
 #include "platform/settingsfile.h"
 #include "platform/settingsstore.h"
 #include "tests/support/filemodesinforce.h"
+#include "tests/support/filesystemkinds.h"
 #include "upload/uploadhistory.h"
 
 #include <QDir>
@@ -20,42 +21,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 
 #include <cerrno>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-namespace {
-
-// A file system without hard links, while set.
-std::atomic<bool> g_noHardLinks{false};
-
-} // namespace
-
-extern "C" int link(const char* from, const char* to) {
-    static const auto real =
-        reinterpret_cast<int (*)(const char*, const char*)>(::dlsym(RTLD_NEXT, "link"));
-    if (g_noHardLinks) {
-        errno = EPERM;
-        return -1;
-    }
-    return real(from, to);
-}
-
-extern "C" int linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags) {
-    static const auto real = reinterpret_cast<int (*)(int, const char*, int, const char*, int)>(
-        ::dlsym(RTLD_NEXT, "linkat"));
-    if (g_noHardLinks) {
-        errno = EPERM;
-        return -1;
-    }
-    return real(fromFolder, from, toFolder, to, flags);
-}
 
 namespace {
 
@@ -417,7 +389,9 @@ void TestStorePaths::whateverStandsThereIsReplaced() {
     // A link that leads nowhere reads as no file.
     const bool told = store != Store::Registry && isDamaged && original.kind != Original::Link;
 
-    g_noHardLinks = standing == Standing::NoHardLinks;
+    const filesystemkinds::PlayedAs fileSystem(standing == Standing::NoHardLinks
+                                                   ? filesystemkinds::Kind::NoSwapNoLinks
+                                                   : filesystemkinds::Kind::Full);
     withFileModesInForce([&] {
         if (standing == Standing::Mode0200)
             QVERIFY2(!QFile(path).open(QIODevice::ReadOnly), "file modes are not in force");
@@ -433,7 +407,6 @@ void TestStorePaths::whateverStandsThereIsReplaced() {
         QVERIFY(!next.told);
         QVERIFY2(next.saveWithAdded(&error), qPrintable(error));
     });
-    g_noHardLinks = false;
     if (QTest::currentTestFailed())
         return;
 
