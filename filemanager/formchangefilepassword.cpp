@@ -17,6 +17,9 @@ formChangeFilePassword::formChangeFilePassword(std::vector<std::string> codes, Q
     ui->setupUi(this);
     linkcodes = std::move(codes);
     makeFrameless(QStringLiteral(":/images/popup_changePass.png"), true);
+    // Typing goes to the password at once, and Enter there sets it ("Đồng ý" is the default).
+    // After the window flags: changing them forgets the focus.
+    ui->txtFilePassword->setFocus(Qt::OtherFocusReason);
     setLoadingAnimation(ui->img_loading);
     ui->img_loading->hide();
     if (analytics)
