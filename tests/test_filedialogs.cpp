@@ -409,6 +409,9 @@ void TestFileDialogs::guiTurnsWhileCallsRun() {
     session->service().faults().next(slow, Fault::wait(kLatency));
     std::unique_ptr<QDialog> dialog = startDialogCall(Window(window), codes({kToTheTop}));
     QVERIFY(callsRunning(dialog.get()));
+    // The move and the password run as background jobs of their own.
+    if (Window(window) == Window::Move || Window(window) == Window::Password)
+        QVERIFY(!ActionThread::waitForAllJobs(0));
     if (auto* loading = dialog->findChild<QLabel*>("img_loading"))
         QVERIFY(!loading->isHidden());
     else

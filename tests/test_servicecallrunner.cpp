@@ -9,6 +9,7 @@
 #include "api/fileapi.h"
 #include "api/httputil.h"
 #include "api/userapi.h"
+#include "core/actionthread.h"
 #include "core/busycursor.h"
 #include "core/globals.h"
 #include "core/relogin.h"
@@ -36,8 +37,8 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cstdio>
 #include <chrono>
+#include <cstdio>
 #include <set>
 
 using devservice::Fault;
@@ -45,6 +46,7 @@ using devservice::Fault;
 namespace {
 
 const char kCreateFolder[] = "/api/fileops/createFolder";
+const char kMove[] = "/api/fileops/move";
 const char kLoginPath[] = "/api/user/login";
 const char kExpired[] = R"({"code":201,"msg":"Phiên làm việc đã hết hạn"})";
 // A second account of the stand-in.
@@ -379,7 +381,9 @@ void TestServiceCallRunner::cancelledCallsEndAtOnce() {
 
 void TestServiceCallRunner::quitWithACallOnItsWay() {
     fixture.service().faults().next(kCreateFolder, Fault::wait(std::chrono::seconds(20)));
+    fixture.service().faults().next(kMove, Fault::wait(std::chrono::seconds(20)));
     const int creates = calls(kCreateFolder);
+    const int moves = calls(kMove);
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(kCaVariable), fixture.caPath());
@@ -388,6 +392,7 @@ void TestServiceCallRunner::quitWithACallOnItsWay() {
     child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kQuitChildArgument)});
     QVERIFY(child.waitForStarted(10000));
     QTRY_COMPARE_WITH_TIMEOUT(calls(kCreateFolder), creates + 1, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(calls(kMove), moves + 1, 30000);
     // Timed from a turning event loop, as a user's quit is: the child's start-up (its first
     // paint loads the fonts, seconds on a busy machine) is not the quit's time.
     while (!child.canReadLine())
@@ -412,7 +417,8 @@ void TestServiceCallRunner::quitWithACallOnItsWay() {
 namespace {
 
 // The child of quitWithACallOnItsWay: a running copy (single-instance lock, a window)
-// with a call on its way, which quits through programexit when its input says "quit".
+// with a call and a background job on their way, which quits through programexit when
+// its input says "quit".
 int quitWhileCalling(int argc, char** argv) {
     QApplication app(argc, argv);
     utils::set_ca_path(qgetenv(kCaVariable).toStdString());
@@ -430,6 +436,7 @@ int quitWhileCalling(int argc, char** argv) {
         return 5;
     auto* runner = new ServiceCallRunner(&window);
     runner->call<brisko::file_api>("create", createFolder("giu"), [](const ServiceCallResult&) {});
+    (new ActionThread)->moveFiles({devservice::demo::kMusicCode}, QStringLiteral("0"));
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, [] { programexit::quit(1); });
     QTimer::singleShot(0, [] {

@@ -127,6 +127,7 @@ public:
 // Lets the results of every call that has ended reach their windows.
 void deliverEndedCalls() {
     QVERIFY(ServiceCallRunner::waitForAllCalls(kWaitMs));
+    QVERIFY(ActionThread::waitForAllJobs(kWaitMs));
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
 }
