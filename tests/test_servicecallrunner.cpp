@@ -67,6 +67,25 @@ std::function<bool(brisko::file_api&)> createFolder(const std::string& name) {
     return [name](brisko::file_api& api) { return api.createFolder(name, "/"); };
 }
 
+// A background job that reports once, or not at all.
+class ReportingJob : public QThread {
+    Q_OBJECT
+public:
+    explicit ReportingJob(bool reports) : reports(reports) {}
+
+signals:
+    void reported(int value);
+
+protected:
+    void run() override {
+        if (reports)
+            emit reported(7);
+    }
+
+private:
+    const bool reports;
+};
+
 std::set<std::string> topNames(devservice::Service& service, const std::string& accountId) {
     std::set<std::string> names;
     for (const auto& entry : service.files().list(accountId, "/"))
@@ -85,6 +104,7 @@ private slots:
     void reLogin_data();
     void reLogin();
     void secondStartRefused();
+    void trackedJobEndsBeforeItsReportIsHandled();
     void cutOffCallDeliversNothing_data();
     void cutOffCallDeliversNothing();
     void waitCursorWhileBusy();
@@ -203,6 +223,30 @@ void TestServiceCallRunner::secondStartRefused() {
     QVERIFY(runner.run<int>(
         "rename", [] { return 2; }, done)); // free again
     QTRY_COMPARE_WITH_TIMEOUT(delivered, 3, 30000);
+}
+
+// A window's background job counts as its running call until it reports; the window's
+// handler of the report finds the call ended, as the handler of a call's result does. A
+// job that reports nothing ends its call as its thread ends.
+void TestServiceCallRunner::trackedJobEndsBeforeItsReportIsHandled() {
+    QObject window;
+    ServiceCallRunner runner(&window);
+    ReportingJob reporting(true);
+    ReportingJob silent(false);
+    QVERIFY(runner.track("move", &reporting, &ReportingJob::reported));
+    QVERIFY(!runner.track("move", &silent, &ReportingJob::reported));
+    QList<bool> runningAtReport;
+    connect(&reporting, &ReportingJob::reported, &window,
+            [&](int) { runningAtReport << runner.isRunning("move"); });
+    reporting.start();
+    QTRY_VERIFY_WITH_TIMEOUT(!runner.isBusy(), 30000);
+    QTRY_COMPARE(runningAtReport, QList<bool>{false});
+    QVERIFY(reporting.wait(30000));
+
+    QVERIFY(runner.track("move", &silent, &ReportingJob::reported));
+    silent.start();
+    QTRY_VERIFY_WITH_TIMEOUT(!runner.isBusy(), 30000);
+    QVERIFY(silent.wait(30000));
 }
 
 void TestServiceCallRunner::cutOffCallDeliversNothing_data() {
