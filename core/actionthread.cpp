@@ -268,15 +268,14 @@ ActionThread::Expiry ActionThread::doLoadFolderTree(brisko::client& client, bool
     return {};
 }
 
-ActionThread::Expiry ActionThread::changeFiles(
-    brisko::client& client, bool lastAttempt, const std::function<bool(brisko::file_api&)>& call,
-    const std::function<void(bool ok, int code, const QString& message)>& reported) {
+ActionThread::Expiry ActionThread::changeFiles(brisko::client& client, bool lastAttempt,
+                                               const FileCall& call, const Report& report) {
     brisko::file_api api(&client);
     const bool ok = call(api);
     const int code = api.get_error_code();
     if (!ok && retryAfterExpiry(code, lastAttempt))
         return {true, fromUtf8(api.get_error_msg())};
-    reported(ok, code, fromUtf8(api.get_error_msg()));
+    report(ok, code, fromUtf8(api.get_error_msg()));
     return {};
 }
 

@@ -38,8 +38,8 @@ Q_DECLARE_METATYPE(brisko::file*)
 // again once (reLogin) with that login's credentials and repeat; a second expiry, and a
 // re-login that fails or is refused (the account logged out meanwhile), are reported as
 // failures with code 201 through the job's error signal (or its finish signal, with result
-// false). A job whose login ended before
-// it asked anything sends nothing and reports nothing: its receivers went with the login.
+// false). A job whose login ended before it asked anything sends nothing and reports
+// nothing: its receivers went with the login.
 class ActionThread : public QThread {
     Q_OBJECT
 public:
@@ -132,11 +132,12 @@ private:
     Expiry doSetSecured(brisko::client& client, bool lastAttempt);
     Expiry doCreatePasswordFile(brisko::client& client, bool lastAttempt);
     Expiry doCreateDirectLink(brisko::client& client, bool lastAttempt);
-    // One file call of jobs 3 to 6: what it met; `reported` tells a success or failure.
-    Expiry
-    changeFiles(brisko::client& client, bool lastAttempt,
-                const std::function<bool(brisko::file_api&)>& call,
-                const std::function<void(bool ok, int code, const QString& message)>& reported);
+    // One attempt of jobs 3 to 6: `call` makes the request, `report` tells its outcome
+    // unless the session expired with a try left.
+    using FileCall = std::function<bool(brisko::file_api& api)>;
+    using Report = std::function<void(bool ok, int errorCode, const QString& errorMsg)>;
+    Expiry changeFiles(brisko::client& client, bool lastAttempt, const FileCall& call,
+                       const Report& report);
     void doGetAllFile();
     // Emits the expansion's errors, if any, then its files (or none).
     void reportExpansion(LinkExpansion& expansion, bool withFiles);
