@@ -468,6 +468,8 @@ void TestFileDialogs::closedDialogsResultReachesTheTab_data() {
     QTest::newRow("move, moved") << int(Window::Move) << "/api/fileops/move" << false;
     QTest::newRow("move, refused") << int(Window::Move) << "/api/fileops/move" << true;
     QTest::newRow("copy, refused") << int(Window::Copy) << "/api/fileops/copy" << true;
+    QTest::newRow("file password, set")
+        << int(Window::Password) << "/api/fileops/createFilePass" << false;
     QTest::newRow("file password, refused")
         << int(Window::Password) << "/api/fileops/createFilePass" << true;
     // A listing has nothing to tell once its dialog has closed.
@@ -546,6 +548,11 @@ void TestFileDialogs::closedDialogsResultReachesTheTab() {
         QVERIFY(shownNames().contains(QStringLiteral("Mới")));
     if (kind == Window::Move && !refused)
         QVERIFY(!shownNames().contains(file));
+    if (kind == Window::Password) {
+        const std::string code = codeOf("/Music/" + file.toStdString()).toStdString();
+        QCOMPARE(FormManageProbe::recordPassword(*form, code),
+                 refused ? std::string() : std::string("mật khẩu dài"));
+    }
 }
 
 QTEST_MAIN(TestFileDialogs)
