@@ -646,10 +646,12 @@ void TestWindowCalls::closingWaitsForTheWindowsOverTheTabs() {
     QVERIFY(!currentUser);
     QVERIFY(!shownDialog());
     QVERIFY(quitStatuses.isEmpty());
+    // The closed download tab's list is written on a thread of its own, which asks `disk`
+    // about the space left: done before `disk` goes. The program's end waits for it too.
+    QVERIFY(historyfile::waitForWrites(20000));
     if (copy) {
         const QString moved = QDir(target.path()).filePath(QStringLiteral("trailer.mp4"));
         QVERIFY(QFile::exists(moved));
-        QVERIFY(historyfile::waitForWrites(20000)); // the program's end waits for it too
         QFile history(downloadHistoryFilePath(session.accountId().toLongLong()));
         QVERIFY(history.open(QIODevice::ReadOnly));
         QVERIFY(history.readAll().contains(moved.toUtf8()));
