@@ -9,7 +9,9 @@
 
 #include <QUrl>
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -24,6 +26,18 @@ QString fromUtf8(const std::string& text) {
 // An expired session is worth a second try only while one is left.
 bool retryAfterExpiry(int code, bool lastAttempt) {
     return code == brisko::kCodeSessionExpired && !lastAttempt;
+}
+
+// The job threads inside their bodies, for waitForAllJobs.
+struct RunningJobs {
+    std::mutex mutex;
+    std::condition_variable ended;
+    int count = 0;
+};
+
+RunningJobs& runningJobs() {
+    static RunningJobs* const jobs = new RunningJobs; // outlives a job still running at exit
+    return *jobs;
 }
 
 } // namespace
@@ -51,7 +65,22 @@ void ActionThread::startJob(Job job, const std::function<void()>& storeArguments
     storeArguments();
     m_credentials = ReLoginCredentials::ofCurrentUser();
     connect(this, &QThread::finished, this, &QObject::deleteLater);
+    {
+        std::lock_guard<std::mutex> lock(runningJobs().mutex);
+        ++runningJobs().count;
+    }
     QThread::start(QThread::InheritPriority);
+}
+
+bool ActionThread::waitForAllJobs(int msecs) {
+    RunningJobs& jobs = runningJobs();
+    std::unique_lock<std::mutex> lock(jobs.mutex);
+    const auto none = [&jobs] { return jobs.count == 0; };
+    if (msecs < 0) {
+        jobs.ended.wait(lock, none);
+        return true;
+    }
+    return jobs.ended.wait_for(lock, std::chrono::milliseconds(msecs), none);
 }
 
 void ActionThread::login(const QString& email, const QString& password) {
@@ -72,20 +101,81 @@ void ActionThread::loadFolderTree(int foldersOnly, const QString& folderPath) {
     });
 }
 
+void ActionThread::moveFiles(std::vector<std::string> items, const QString& target) {
+    startJob(JobMove, [&] {
+        m_items = std::move(items);
+        m_target = target;
+    });
+}
+
+void ActionThread::setSecured(std::vector<std::string> items, bool status) {
+    startJob(JobSecure, [&] {
+        m_items = std::move(items);
+        m_status = status;
+    });
+}
+
+void ActionThread::createPasswordFile(std::vector<std::string> items, const QString& password) {
+    startJob(JobFilePassword, [&] {
+        m_items = std::move(items);
+        m_filePassword = password;
+    });
+}
+
+void ActionThread::createDirectLink(std::vector<std::string> items, bool status) {
+    startJob(JobDirectLink, [&] {
+        m_items = std::move(items);
+        m_status = status;
+    });
+}
+
 void ActionThread::getAllFile(const QString& links) {
     startJob(JobExpandLinks, [&] { m_links = links; });
 }
 
 void ActionThread::run() {
+    runJob();
+    // Everything reported is queued by now.
+    RunningJobs& jobs = runningJobs();
+    std::lock_guard<std::mutex> lock(jobs.mutex);
+    if (--jobs.count == 0)
+        jobs.ended.notify_all();
+}
+
+void ActionThread::runJob() {
+    const auto fails = [this](void (ActionThread::*signal)(int, QString)) {
+        return [this, signal](int code, const QString& message) {
+            emit(this->*signal)(code, message);
+        };
+    };
+    const auto finishes = [this](void (ActionThread::*signal)(bool, bool, int, QString)) {
+        return [this, signal](int code, const QString& message) {
+            emit(this->*signal)(false, m_status, code, message);
+        };
+    };
     switch (m_jobCode) {
     case JobLogin:
         doLogin();
         break;
     case JobUserInfo:
-        runWithReLogin(&ActionThread::doGetUserInfo, &ActionThread::getUserInfoError);
+        runWithReLogin(&ActionThread::doGetUserInfo, fails(&ActionThread::getUserInfoError));
         break;
     case JobFolderTree:
-        runWithReLogin(&ActionThread::doLoadFolderTree, &ActionThread::loadFolderTreeError);
+        runWithReLogin(&ActionThread::doLoadFolderTree, fails(&ActionThread::loadFolderTreeError));
+        break;
+    case JobMove:
+        runWithReLogin(&ActionThread::doMoveFiles, fails(&ActionThread::moveError));
+        break;
+    case JobSecure:
+        runWithReLogin(&ActionThread::doSetSecured, finishes(&ActionThread::securedFinish));
+        break;
+    case JobFilePassword:
+        runWithReLogin(&ActionThread::doCreatePasswordFile,
+                       fails(&ActionThread::createPasswordFileError));
+        break;
+    case JobDirectLink:
+        runWithReLogin(&ActionThread::doCreateDirectLink,
+                       finishes(&ActionThread::createDirectLinkFinish));
         break;
     case JobExpandLinks:
         doGetAllFile();
@@ -95,7 +185,7 @@ void ActionThread::run() {
     }
 }
 
-void ActionThread::runWithReLogin(Attempt attempt, Failure failure) {
+void ActionThread::runWithReLogin(Attempt attempt, const Failure& failure) {
     // One re-login and one repeat: a service that keeps answering "expired" (the password
     // was changed elsewhere, say) must not keep the job going forever.
     Expiry expiry;
@@ -105,14 +195,14 @@ void ActionThread::runWithReLogin(Attempt attempt, Failure failure) {
             // The login ended. Before anything was asked nobody of it is left to hear
             // of the job; after an expiry, the expiry is its outcome.
             if (expiry.met)
-                (this->*failure)(brisko::kCodeSessionExpired, expiry.message);
+                failure(brisko::kCodeSessionExpired, expiry.message);
             return;
         }
         expiry = (this->*attempt)(*client.get(), lastAttempt);
         if (!expiry.met)
             return;
         if (!reLogin(m_credentials)) {
-            (this->*failure)(brisko::kCodeSessionExpired, expiry.message);
+            failure(brisko::kCodeSessionExpired, expiry.message);
             return;
         }
     }
@@ -176,6 +266,61 @@ ActionThread::Expiry ActionThread::doLoadFolderTree(brisko::client& client, bool
         listing.append(record);
     emit loadFolderTreeSuccess(listing);
     return {};
+}
+
+ActionThread::Expiry ActionThread::changeFiles(brisko::client& client, bool lastAttempt,
+                                               const FileCall& call, const Report& report) {
+    brisko::file_api api(&client);
+    const bool ok = call(api);
+    const int code = api.get_error_code();
+    if (!ok && retryAfterExpiry(code, lastAttempt))
+        return {true, fromUtf8(api.get_error_msg())};
+    report(ok, code, fromUtf8(api.get_error_msg()));
+    return {};
+}
+
+// Names and passwords go to the service as UTF-8, as typed.
+ActionThread::Expiry ActionThread::doMoveFiles(brisko::client& client, bool lastAttempt) {
+    const std::string target = utf8(m_target);
+    return changeFiles(
+        client, lastAttempt, [&](brisko::file_api& api) { return api.move(m_items, target); },
+        [this](bool ok, int code, const QString& message) {
+            if (ok)
+                emit moveSuccess();
+            else
+                emit moveError(code, message);
+        });
+}
+
+ActionThread::Expiry ActionThread::doSetSecured(brisko::client& client, bool lastAttempt) {
+    return changeFiles(
+        client, lastAttempt,
+        [&](brisko::file_api& api) { return api.changeSecure(m_items, m_status ? 1 : 0); },
+        [this](bool ok, int code, const QString& message) {
+            emit securedFinish(ok, m_status, code, message);
+        });
+}
+
+ActionThread::Expiry ActionThread::doCreatePasswordFile(brisko::client& client, bool lastAttempt) {
+    const std::string password = utf8(m_filePassword);
+    return changeFiles(
+        client, lastAttempt,
+        [&](brisko::file_api& api) { return api.createFilePass(m_items, password); },
+        [this](bool ok, int code, const QString& message) {
+            if (ok)
+                emit createPasswordFileSuccess();
+            else
+                emit createPasswordFileError(code, message);
+        });
+}
+
+ActionThread::Expiry ActionThread::doCreateDirectLink(brisko::client& client, bool lastAttempt) {
+    return changeFiles(
+        client, lastAttempt,
+        [&](brisko::file_api& api) { return api.setDirectLink(m_items, m_status ? 1 : 0); },
+        [this](bool ok, int code, const QString& message) {
+            emit createDirectLinkFinish(ok, m_status, code, message);
+        });
 }
 
 void ActionThread::doGetAllFile() {

@@ -11,8 +11,13 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 class LinkExpansion;
+namespace brisko {
+class file_api;
+}
 
 // Records travel in queued signals from the job's thread to the GUI thread. The account
 // goes shared, and read-only, as every receiver holds the same record: a delivery dropped
@@ -28,12 +33,13 @@ Q_DECLARE_METATYPE(brisko::file*)
 // these signals; the job keeps none of them. The account of getUserInfoSuccess is shared
 // and read-only.
 //
-// Jobs 1, 2 and 7 run under the session of the login they were started in, looked at
-// before every attempt. When the service answers that the session expired they log in
+// Every job but the login runs under the session of the login it was started in, looked
+// at before every attempt. When the service answers that the session expired they log in
 // again once (reLogin) with that login's credentials and repeat; a second expiry, and a
 // re-login that fails or is refused (the account logged out meanwhile), are reported as
-// failures with code 201 through the job's error signal. A job whose login ended before
-// it asked anything sends nothing and reports nothing: its receivers went with the login.
+// failures with code 201 through the job's error signal (or its finish signal, with result
+// false). A job whose login ended before it asked anything sends nothing and reports
+// nothing: its receivers went with the login.
 class ActionThread : public QThread {
     Q_OBJECT
 public:
@@ -41,6 +47,10 @@ public:
         JobLogin = 0,
         JobUserInfo = 1,
         JobFolderTree = 2,
+        JobMove = 3,
+        JobSecure = 4,
+        JobFilePassword = 5,
+        JobDirectLink = 6,
         JobExpandLinks = 7,
     };
 
@@ -51,6 +61,13 @@ public:
     void login(const QString& email, const QString& password);
     void getUserInfo();
     void loadFolderTree(int foldersOnly, const QString& folderPath);
+    // Link codes of files and folders of the account; the target is a folder's link code,
+    // "0" for the top level.
+    void moveFiles(std::vector<std::string> items, const QString& target);
+    void setSecured(std::vector<std::string> items, bool status);
+    // The password as typed, "" to remove it.
+    void createPasswordFile(std::vector<std::string> items, const QString& password);
+    void createDirectLink(std::vector<std::string> items, bool status);
     void getAllFile(const QString& links);
 
     // Makes the record types of the signals known to queued connections.
@@ -64,6 +81,12 @@ public:
     // keeps what it has. True when the client holds a fresh session. Any thread.
     static bool reLogin(const ReLoginCredentials& credentials);
 
+    // Waits until no job thread is left inside its body (what they reported is then queued,
+    // not yet delivered), `msecs` at most (-1: no limit). For tests and the program's end,
+    // which cancels the service calls first (utils::http_util::cancel_calls), so that this
+    // is brief.
+    static bool waitForAllJobs(int msecs = -1);
+
 signals:
     void loginSuccess();
     void loginError(int errorCode, QString errorMsg);
@@ -71,6 +94,13 @@ signals:
     void getUserInfoError(int errorCode, QString errorMsg);
     void loadFolderTreeSuccess(QList<brisko::file*> listData);
     void loadFolderTreeError(int errorCode, QString errorMsg);
+    void moveSuccess();
+    void moveError(int errorCode, QString errorMsg);
+    // status: the value the job was to set, in both outcomes.
+    void securedFinish(bool result, bool status, int errorCode, QString errorMsg);
+    void createPasswordFileSuccess();
+    void createPasswordFileError(int errorCode, QString errorMsg);
+    void createDirectLinkFinish(bool result, bool status, int errorCode, QString errorMsg);
     void getAllFileSuccess(QList<brisko::file*> listFile);
     void getAllFileError(QString title, QString listLinkErrors);
     void setProgressBar(int value, int max, QString displayString);
@@ -87,16 +117,27 @@ private:
     };
     // One attempt of a job body, on the client of the job's login.
     using Attempt = Expiry (ActionThread::*)(brisko::client& client, bool lastAttempt);
-    // The job's error signal.
-    using Failure = void (ActionThread::*)(int errorCode, QString errorMsg);
+    // Reports the job's failure.
+    using Failure = std::function<void(int errorCode, const QString& errorMsg)>;
 
     // Claims the object for its one job, stores the job's arguments and starts the thread.
     void startJob(Job job, const std::function<void()>& storeArguments);
-    void runWithReLogin(Attempt attempt, Failure failure);
+    void runWithReLogin(Attempt attempt, const Failure& failure);
+    void runJob();
 
     void doLogin();
     Expiry doGetUserInfo(brisko::client& client, bool lastAttempt);
     Expiry doLoadFolderTree(brisko::client& client, bool lastAttempt);
+    Expiry doMoveFiles(brisko::client& client, bool lastAttempt);
+    Expiry doSetSecured(brisko::client& client, bool lastAttempt);
+    Expiry doCreatePasswordFile(brisko::client& client, bool lastAttempt);
+    Expiry doCreateDirectLink(brisko::client& client, bool lastAttempt);
+    // One attempt of jobs 3 to 6: `call` makes the request, `report` tells its outcome
+    // unless the session expired with a try left.
+    using FileCall = std::function<bool(brisko::file_api& api)>;
+    using Report = std::function<void(bool ok, int errorCode, const QString& errorMsg)>;
+    Expiry changeFiles(brisko::client& client, bool lastAttempt, const FileCall& call,
+                       const Report& report);
     void doGetAllFile();
     // Emits the expansion's errors, if any, then its files (or none).
     void reportExpansion(LinkExpansion& expansion, bool withFiles);
@@ -106,6 +147,10 @@ private:
     QString m_password;
     int m_foldersOnly = 0;
     QString m_folderPath;
+    std::vector<std::string> m_items; // jobs 3 to 6
+    QString m_target;                 // job 3
+    bool m_status = false;            // jobs 4 and 6
+    QString m_filePassword;           // job 5
     QString m_links;
 
     // The logged-in account's credentials, copied on the starting (GUI) thread: the main

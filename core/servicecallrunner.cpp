@@ -1,5 +1,6 @@
 #include "core/servicecallrunner.h"
 
+#include <QThread>
 #include <QThreadPool>
 
 namespace {
@@ -30,13 +31,23 @@ signals:
 
 ServiceCallRunner::ServiceCallRunner(QObject* window) : QObject(window) {}
 
-bool ServiceCallRunner::start(const QString& action, std::function<void()> work,
-                              std::function<void()> deliver) {
+std::optional<quint64> ServiceCallRunner::begin(const QString& action) {
     if (m_running.contains(action))
-        return false;
+        return std::nullopt;
     const bool wasIdle = m_running.isEmpty();
     const quint64 call = ++m_lastCall;
     m_running.insert(action, call);
+    if (wasIdle)
+        emit busyChanged(true);
+    return call;
+}
+
+bool ServiceCallRunner::start(const QString& action, std::function<void()> work,
+                              std::function<void()> deliver) {
+    const std::optional<quint64> begun = begin(action);
+    if (!begun)
+        return false;
+    const quint64 call = *begun;
 
     auto* end = new CallEnd;
     connect(
@@ -53,9 +64,16 @@ bool ServiceCallRunner::start(const QString& action, std::function<void()> work,
         work();
         emit end->ended();
     });
-    if (wasIdle)
-        emit busyChanged(true);
     return true;
+}
+
+void ServiceCallRunner::endTracked(const QString& action, quint64 call) {
+    if (m_running.value(action) == call)
+        finish(action);
+}
+
+void ServiceCallRunner::connectJobEnd(QThread* job, std::function<void()> end) {
+    connect(job, &QThread::finished, this, std::move(end));
 }
 
 void ServiceCallRunner::finish(const QString& action) {

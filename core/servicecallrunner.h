@@ -12,6 +12,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+
+class QThread;
 
 class ServiceCallRunner : public QObject {
     Q_OBJECT
@@ -44,6 +47,23 @@ public:
             std::move(done));
     }
 
+    // A background job of the window (an ActionThread), which the caller starts right
+    // after, counted as the running `action` until the job reports one of `results` or,
+    // should it report none, until its thread has ended. Connect the window's handlers of
+    // those reports after this call: as with call(), the action has ended when they run,
+    // so that a closed dialog may go once they return. False while `action` still runs:
+    // the job is then not to be started.
+    template <class Job, class... Results>
+    bool track(const QString& action, Job* job, Results... results) {
+        const std::optional<quint64> call = begin(action);
+        if (!call)
+            return false;
+        const auto end = [this, action, call = *call] { endTracked(action, call); };
+        (connect(job, results, this, end), ...);
+        connectJobEnd(job, end);
+        return true;
+    }
+
     bool isRunning(const QString& action) const { return m_running.contains(action); }
     bool isBusy() const { return !m_running.isEmpty(); }
 
@@ -64,7 +84,12 @@ signals:
 
 private:
     bool start(const QString& action, std::function<void()> work, std::function<void()> deliver);
+    // Marks `action` running; its call's number, or nothing while it runs already.
+    std::optional<quint64> begin(const QString& action);
     void finish(const QString& action);
+    // Ends a tracked job's action, unless it was dropped meanwhile.
+    void endTracked(const QString& action, quint64 call);
+    void connectJobEnd(QThread* job, std::function<void()> end);
 
     QHash<QString, quint64> m_running; // action -> the number of its call
     quint64 m_lastCall = 0;

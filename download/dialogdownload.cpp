@@ -114,6 +114,9 @@ void DialogDownload::on_btn_download_clicked() {
     connect(job, &ActionThread::getAllFileSuccess, this, &DialogDownload::getAllFile_success);
     connect(job, &ActionThread::getAllFileError, this, &DialogDownload::getAllFile_error);
     connect(job, &ActionThread::setProgressBar, this, &DialogDownload::setProgressBar);
+    // Busy from the click on, until the job's result: its first lookup may take seconds,
+    // and a second click would expand the same links once more.
+    setBusy(true);
     job->getAllFile(ui->txt_duongdan->text());
     if (ui->chckUsedAsDefault->isChecked())
         SettingsStore().setValue(SettingsKeys::DownloadDir, ui->txt_luu->text());
@@ -147,13 +150,25 @@ void DialogDownload::enableForm() {
     setEnabledFields(true);
 }
 
+void DialogDownload::setBusy(bool busy) {
+    // The dialog keeps the keys meanwhile: the focus would otherwise fall from the links
+    // field on "Hủy", the first button left usable, and a second Enter would close the
+    // dialog and lose the links.
+    if (busy)
+        setFocus(Qt::OtherFocusReason);
+    setEnabledFields(!busy);
+    ui->img_loading->setVisible(busy);
+    if (!busy && focusWidget() == this)
+        ui->txt_duongdan->setFocus(Qt::OtherFocusReason);
+}
+
 void DialogDownload::getAllFile_success(QList<brisko::file*> listFile) {
-    enableForm();
+    setBusy(false);
     sendFileList(listFile);
 }
 
 void DialogDownload::getAllFile_error(QString title, QString listLinkErr) {
-    enableForm();
+    setBusy(false);
     if (listLinkErr.isEmpty())
         return;
     close();

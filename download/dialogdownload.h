@@ -52,6 +52,8 @@ private:
     // Creates the missing target folder when the user agrees; false to stop here.
     bool ensureFolder(const QString& folder);
     void setEnabledFields(bool enabled);
+    // The form disabled and the loading animation shown, or back.
+    void setBusy(bool busy);
 
     Ui::DialogDownload* ui;
     WindowDrag windowDrag{this};

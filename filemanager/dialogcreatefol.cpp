@@ -17,8 +17,9 @@ Dialogcreatefol::Dialogcreatefol(QString folder, QWidget* parent)
       calls(new ServiceCallRunner(this)) {
     ui->setupUi(this);
     showWaitCursorWhileBusy(calls, this);
-    ui->txt_FolderName->setFocus(Qt::OtherFocusReason);
     makeFrameless(QStringLiteral(":/images/popup_folder_small.png"));
+    // After the window flags: changing them forgets the focus.
+    ui->txt_FolderName->setFocus(Qt::OtherFocusReason);
     if (analytics)
         analytics->sendAppview(QString(), QString(), QStringLiteral("Dialog create folder"));
 }

@@ -1,6 +1,6 @@
 #include "filemanager/dialogmovefile.h"
 
-#include "api/fileapi.h"
+#include "core/actionthread.h"
 #include "core/ganalytics.h"
 #include "core/globals.h"
 #include "core/servicecallrunner.h"
@@ -88,19 +88,15 @@ void DialogMoveFIle::on_btn_accept_clicked() {
     // The top level is "0" to the service; the choice keeps it for another try.
     if (targetLinkcode.isEmpty())
         targetLinkcode = QStringLiteral("0");
-    const std::vector<std::string> items = linkcodes;
-    const std::string target = targetLinkcode.toUtf8().toStdString();
-    const bool started = calls->call<brisko::file_api>(
-        QStringLiteral("move"),
-        [items, target](brisko::file_api& api) { return api.move(items, target); },
-        [this](const ServiceCallResult& result) {
-            if (result.ok)
-                moveComplete();
-            else
-                moveUncomplete(result.code, QString::fromStdString(result.message));
-        });
-    if (!started)
+    auto* job = new ActionThread;
+    if (!calls->track(QStringLiteral("move"), job, &ActionThread::moveSuccess,
+                      &ActionThread::moveError)) {
+        delete job;
         return;
+    }
+    connect(job, &ActionThread::moveSuccess, this, &DialogMoveFIle::moveComplete);
+    connect(job, &ActionThread::moveError, this, &DialogMoveFIle::moveUncomplete);
+    job->moveFiles(linkcodes, targetLinkcode);
     ui->img_loading->show();
     disableForm();
 }

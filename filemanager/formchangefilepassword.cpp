@@ -1,6 +1,6 @@
 #include "filemanager/formchangefilepassword.h"
 
-#include "api/fileapi.h"
+#include "core/actionthread.h"
 #include "core/ganalytics.h"
 #include "core/globals.h"
 #include "core/servicecallrunner.h"
@@ -17,6 +17,9 @@ formChangeFilePassword::formChangeFilePassword(std::vector<std::string> codes, Q
     ui->setupUi(this);
     linkcodes = std::move(codes);
     makeFrameless(QStringLiteral(":/images/popup_changePass.png"), true);
+    // Typing goes to the password at once, and Enter there sets it ("Đồng ý" is the default).
+    // After the window flags: changing them forgets the focus.
+    ui->txtFilePassword->setFocus(Qt::OtherFocusReason);
     setLoadingAnimation(ui->img_loading);
     ui->img_loading->hide();
     if (analytics)
@@ -80,19 +83,17 @@ void formChangeFilePassword::on_btn_accept_clicked() {
         password.clear();
         ui->txtFilePassword->setText(password);
     }
-    const std::vector<std::string> items = linkcodes;
-    const std::string pass = password.toUtf8().toStdString();
-    const bool started = calls->call<brisko::file_api>(
-        QStringLiteral("password"),
-        [items, pass](brisko::file_api& api) { return api.createFilePass(items, pass); },
-        [this](const ServiceCallResult& result) {
-            if (result.ok)
-                createPasswordComplete();
-            else
-                createPasswordUncomplete(result.code, QString::fromStdString(result.message));
-        });
-    if (!started)
+    auto* job = new ActionThread;
+    if (!calls->track(QStringLiteral("password"), job, &ActionThread::createPasswordFileSuccess,
+                      &ActionThread::createPasswordFileError)) {
+        delete job;
         return;
+    }
+    connect(job, &ActionThread::createPasswordFileSuccess, this,
+            &formChangeFilePassword::createPasswordComplete);
+    connect(job, &ActionThread::createPasswordFileError, this,
+            &formChangeFilePassword::createPasswordUncomplete);
+    job->createPasswordFile(linkcodes, password);
     ui->img_loading->show();
     disableForm();
 }

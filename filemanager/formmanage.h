@@ -3,7 +3,6 @@
 // folder in a sortable table on the right, the share link of the current folder, and the
 // operations on the selected entries.
 #include "api/file.h"
-#include "api/fileapi.h"
 #include "core/servicecall.h"
 #include "filemanager/folderlisting.h"
 
@@ -17,6 +16,7 @@
 #include <string>
 #include <vector>
 
+class ActionThread;
 class QMenu;
 class QMovie;
 class ServiceCallRunner;
@@ -135,11 +135,13 @@ private:
     // Source rows whose link code is one of `codes`.
     std::vector<int> sourceRowsOf(const std::vector<std::string>& codes) const;
     void setFileIcons(const std::vector<std::string>& codes, int column, const char* icon);
-    // Turns the secure or direct-link flag of the selected entries on or off through
-    // `change`; `finish` takes the outcome.
-    using FlagChange = bool (brisko::file_api::*)(const std::vector<std::string>&, int);
+    // Turns the secure or direct-link flag of the selected entries on or off with the job
+    // that `start` starts; `finish` takes the outcome the job reports by `finished`.
+    using FlagStart = void (ActionThread::*)(std::vector<std::string>, bool);
+    using FlagFinished = void (ActionThread::*)(bool, bool, int, QString);
     using FlagFinish = void (FormManage::*)(bool, bool, int, QString);
-    void switchFlag(const QString& action, bool status, FlagChange change, FlagFinish finish);
+    void switchFlag(const QString& action, bool status, FlagStart start, FlagFinished finished,
+                    FlagFinish finish);
     // Leaves the busy state after a secure or direct-link call and explains a refusal
     // (the ordinary-member words when `memberRule`); true when it was refused.
     bool switchRefused(bool result, bool memberRule, int errorCode, const QString& errorMsg);
@@ -163,8 +165,8 @@ private:
     FolderListingPtr listing = std::make_shared<const FolderListing>();
     QString keptLink;
 
-    // The tab's own service calls (rename, delete, the flags): off the GUI thread, their
-    // results dropped when the tab is gone.
+    // The tab's own service calls (rename, delete) and jobs (the flags): off the GUI
+    // thread, their results dropped when the tab is gone.
     ServiceCallRunner* calls;
     std::vector<std::string> requestCodes;  // the entries of the secure or direct-link call
     std::optional<LoadRequest> loadLock;    // the load in flight: one at a time

@@ -3,6 +3,7 @@
 #include "filemanager/formmanage.h"
 
 #include "api/fileapi.h"
+#include "core/actionthread.h"
 #include "core/globals.h"
 #include "core/ruridudi.h"
 #include "core/servicecallrunner.h"
@@ -196,32 +197,33 @@ void FormManage::unDirectFiles() {
 }
 
 void FormManage::changeSecured(bool status) {
-    switchFlag(QStringLiteral("secure"), status, &brisko::file_api::changeSecure,
-               &FormManage::changeSecure_finish);
+    switchFlag(QStringLiteral("secure"), status, &ActionThread::setSecured,
+               &ActionThread::securedFinish, &FormManage::changeSecure_finish);
 }
 
 void FormManage::createDirectLink(bool status) {
-    switchFlag(QStringLiteral("direct link"), status, &brisko::file_api::setDirectLink,
-               &FormManage::createDirectLink_finish);
+    switchFlag(QStringLiteral("direct link"), status, &ActionThread::createDirectLink,
+               &ActionThread::createDirectLinkFinish, &FormManage::createDirectLink_finish);
 }
 
-void FormManage::switchFlag(const QString& action, bool status, FlagChange change,
-                            FlagFinish finish) {
+void FormManage::switchFlag(const QString& action, bool status, FlagStart start,
+                            FlagFinished finished, FlagFinish finish) {
     const std::vector<std::string> codes = getList_LinkCode_Of_FileSelected();
     if (codes.empty())
         return;
-    const bool started = calls->call<brisko::file_api>(
-        action,
-        [codes, status, change](brisko::file_api& api) {
-            return (api.*change)(codes, status ? 1 : 0);
-        },
-        [this, codes, status, finish](const ServiceCallResult& result) {
-            // The rows the call was for, wherever the selection went meanwhile.
-            requestCodes = codes;
-            (this->*finish)(result.ok, status, result.code, QString::fromStdString(result.message));
-        });
-    if (started)
-        disableForm();
+    auto* job = new ActionThread;
+    if (!calls->track(action, job, finished)) {
+        delete job;
+        return;
+    }
+    connect(job, finished, this,
+            [this, codes, finish](bool result, bool status, int code, QString message) {
+                // The rows the job was for, wherever the selection went meanwhile.
+                requestCodes = codes;
+                (this->*finish)(result, status, code, message);
+            });
+    (job->*start)(codes, status);
+    disableForm();
 }
 
 bool FormManage::switchRefused(bool result, bool memberRule, int errorCode,

@@ -391,14 +391,18 @@ void stateIcons() {
         p.drawLine(QPointF(8, 4.5), QPointF(8, 8.8));
         disc(p, QPointF(8, 11.6), 1.1, kWhite);
     });
-    png("bt_start_all.png", 16, 16, [](QPainter& p) {
-        disc(p, QPointF(8, 8), 7.5, kAccent);
-        playTriangle(p, QPointF(8.2, 8), 6.5, kWhite);
-    });
-    png("bt_stop_all.png", 16, 16, [](QPainter& p) {
-        disc(p, QPointF(8, 8), 7.5, kAccent);
-        pauseBars(p, QPointF(8, 8), 6.5, kWhite);
-    });
+    // The queue's start and pause buttons, and their look while they take no input.
+    for (const bool off : {false, true}) {
+        const QColor fill = off ? kMuted : kAccent;
+        png(off ? "bt_start_all_off.png" : "bt_start_all.png", 16, 16, [fill](QPainter& p) {
+            disc(p, QPointF(8, 8), 7.5, fill);
+            playTriangle(p, QPointF(8.2, 8), 6.5, kWhite);
+        });
+        png(off ? "bt_stop_all_off.png" : "bt_stop_all.png", 16, 16, [fill](QPainter& p) {
+            disc(p, QPointF(8, 8), 7.5, fill);
+            pauseBars(p, QPointF(8, 8), 6.5, kWhite);
+        });
+    }
 }
 
 void arrowIcons() {

@@ -66,7 +66,8 @@ MainForm::MainForm(QWidget* parent)
       logTimer(new QTimer(this)), logoutCalls(new ServiceCallRunner(this)),
       tearDownRetry(new QTimer(this)) {
     ui->setupUi(this);
-    showWaitCursorWhileBusy(logoutCalls, this);
+    // The whole window waits for the logout, also the parts that keep cursors of their own.
+    showProgramWaitCursorWhileBusy(logoutCalls);
     ui->centralwidget->setAcceptDrops(true);
     applyWindowFlags();
     setAttribute(Qt::WA_TranslucentBackground);

@@ -1,6 +1,7 @@
 #include "mainwindow/programexit.h"
 
 #include "api/httputil.h"
+#include "core/actionthread.h"
 #include "core/backgroundsaver.h"
 #include "core/opensslthreads.h"
 #include "core/servicecallrunner.h"
@@ -106,6 +107,7 @@ void end(int status) {
     waitForTransferLists();
     const QDeadlineTimer deadline(kCallsWaitMs);
     const bool callsEnded = ServiceCallRunner::waitForAllCalls(remaining(deadline)) &&
+                            ActionThread::waitForAllJobs(remaining(deadline)) &&
                             utils::http_util::wait_for_calls(remaining(deadline));
     std::fflush(nullptr);
     // An end a signal asked for ends by that signal, as if it had not been caught: whoever

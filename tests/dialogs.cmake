@@ -3,3 +3,5 @@ brisko_add_test(test_dialogs SOURCES test_dialogs.cpp LIBS uitestsupport)
 brisko_add_test(test_images SOURCES test_images.cpp LIBS coreui)
 # The images test reads the sources for the picture names they use.
 target_compile_definitions(test_images PRIVATE BRISKO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+# First focus and the Enter key in every window that asks the user to type.
+brisko_add_test(test_dialogkeys SOURCES test_dialogkeys.cpp LIBS mainwindowtestsupport)

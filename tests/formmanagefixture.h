@@ -75,9 +75,10 @@ inline void settle(const QObject* window) {
     QTRY_VERIFY_WITH_TIMEOUT(!callsRunning(window), 20000);
 }
 
-// Lets the workers of windows already gone end, and delivers what they left queued.
+// Lets the workers and jobs of windows already gone end, and delivers what they left queued.
 inline void drainCalls() {
     QVERIFY(ServiceCallRunner::waitForAllCalls(30000));
+    QVERIFY(ActionThread::waitForAllJobs(30000));
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
 }

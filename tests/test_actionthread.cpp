@@ -2,6 +2,7 @@
 // job, the one re-login after an expired session, and what the jobs put on the wire.
 #include "api/apiresult.h"
 #include "api/client.h"
+#include "api/httputil.h"
 #include "api/userapi.h"
 #include "core/actionthread.h"
 #include "core/globals.h"
@@ -12,6 +13,7 @@
 #include "tests/support/devservicefixture.h"
 #include "tools/devservice/demoaccount.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -53,7 +55,11 @@ struct JobCase {
     QString okSignal;
     QString failSignal;
     Start start;
+    int codeArg = 0; // where the failure's code stands; its message follows
 };
+
+const std::vector<std::string> kItems{"DEMOMP3DIEMX", "DEMOJPGHALON"};
+const char kChanged[] = R"({"code":200,"msg":"OK"})";
 
 JobCase jobCase(int job) {
     switch (job) {
@@ -64,6 +70,27 @@ JobCase jobCase(int job) {
         return {kFolderListPath, R"([{"id":1,"linkcode":"A1","name":"a","type":"0"}])",
                 "loadFolderTreeSuccess", "loadFolderTreeError",
                 [](ActionThread* j) { j->loadFolderTree(1, kFolderPath); }};
+    case ActionThread::JobMove:
+        return {"/api/fileops/move", kChanged, "moveSuccess", "moveError",
+                [](ActionThread* j) { j->moveFiles(kItems, "0"); }};
+    case ActionThread::JobSecure:
+        return {"/api/fileops/changeSecure",
+                kChanged,
+                "securedFinish",
+                "securedFinish",
+                [](ActionThread* j) { j->setSecured(kItems, true); },
+                2};
+    case ActionThread::JobFilePassword:
+        return {"/api/fileops/createFilePass", kChanged, "createPasswordFileSuccess",
+                "createPasswordFileError",
+                [](ActionThread* j) { j->createPasswordFile(kItems, "mật khẩu"); }};
+    case ActionThread::JobDirectLink:
+        return {"/api/share/SetDirectLink",
+                kChanged,
+                "createDirectLinkFinish",
+                "createDirectLinkFinish",
+                [](ActionThread* j) { j->createDirectLink(kItems, true); },
+                2};
     default:
         return {"/api/fileops/get",
                 R"({"code":200,"id":5,"linkcode":"F1","name":"f","file_type":"1"})",
@@ -94,6 +121,9 @@ private slots:
     void accountInfo();
     void folderTree_data();
     void folderTree();
+    void fileChanges_data();
+    void fileChanges();
+    void cancelledJobsEnd();
 
 private:
     devservice::FaultScript& faults() { return fixture.service().faults(); }
@@ -130,6 +160,10 @@ void TestActionThread::expiredSession_data() {
     QTest::addColumn<bool>("sessionEnded"); // the stand-in really ended the session
     const std::pair<int, const char*> jobs[] = {{ActionThread::JobUserInfo, "account"},
                                                 {ActionThread::JobFolderTree, "folder tree"},
+                                                {ActionThread::JobMove, "move"},
+                                                {ActionThread::JobSecure, "secure"},
+                                                {ActionThread::JobFilePassword, "password"},
+                                                {ActionThread::JobDirectLink, "direct link"},
                                                 {ActionThread::JobExpandLinks, "link expansion"}};
     for (const auto& [job, name] : jobs) {
         QTest::addRow("%s, expired once", name) << job << 1 << false;
@@ -166,6 +200,8 @@ void TestActionThread::expiredSession() {
     QCOMPARE(sent(c.path).size(), size_t(2));
     if (expiries == 1) {
         QCOMPARE(log.signalNames(), QStringList{c.okSignal});
+        if (c.codeArg)
+            QCOMPARE(log.entries.last().args.at(0).toBool(), true);
     } else if (job == ActionThread::JobExpandLinks) {
         QCOMPARE(log.signalNames(), (QStringList{"getAllFileError", "getAllFileSuccess"}));
         const QString errors = log.argsOf("getAllFileError").at(0).at(1).toString();
@@ -174,8 +210,10 @@ void TestActionThread::expiredSession() {
     } else {
         QCOMPARE(log.signalNames(), QStringList{c.failSignal});
         const QVariantList args = log.entries.last().args;
-        QCOMPARE(args.at(0).toInt(), 201);
-        QCOMPARE(args.at(1).toString(), QString(kExpiredMsg));
+        QCOMPARE(args.at(c.codeArg).toInt(), 201);
+        QCOMPARE(args.at(c.codeArg + 1).toString(), QString(kExpiredMsg));
+        if (c.codeArg)
+            QCOMPARE(args.at(0).toBool(), false);
     }
 }
 
@@ -255,6 +293,10 @@ void TestActionThread::reLoginFailsOrIsRefused_data() {
     QTest::addColumn<bool>("loggedOut"); // else the stored password is refused
     const std::pair<int, const char*> jobs[] = {{ActionThread::JobUserInfo, "account"},
                                                 {ActionThread::JobFolderTree, "folder tree"},
+                                                {ActionThread::JobMove, "move"},
+                                                {ActionThread::JobSecure, "secure"},
+                                                {ActionThread::JobFilePassword, "password"},
+                                                {ActionThread::JobDirectLink, "direct link"},
                                                 {ActionThread::JobExpandLinks, "link expansion"}};
     for (const auto& [job, name] : jobs) {
         QTest::addRow("%s, re-login fails", name) << job << false;
@@ -298,8 +340,8 @@ void TestActionThread::reLoginFailsOrIsRefused() {
         QVERIFY(log.argsOf("getAllFileSuccess").at(0).at(0).toStringList().isEmpty());
     } else {
         QCOMPARE(log.signalNames(), QStringList{c.failSignal});
-        QCOMPARE(log.entries.last().args.at(0).toInt(), 201);
-        QCOMPARE(log.entries.last().args.at(1).toString(), QString(kExpiredMsg));
+        QCOMPARE(log.entries.last().args.at(c.codeArg).toInt(), 201);
+        QCOMPARE(log.entries.last().args.at(c.codeArg + 1).toString(), QString(kExpiredMsg));
     }
 }
 
@@ -365,6 +407,109 @@ void TestActionThread::folderTree() {
     QCOMPARE(requests.size(), size_t(1));
     QCOMPARE(requests.front().target,
              std::string("/api/fileops/list%2Fa%20b?pageIndex=0&dirOnly=1&limit=1000"));
+}
+
+void TestActionThread::fileChanges_data() {
+    QTest::addColumn<int>("job");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("field"); // the body's field the job's own argument went into
+    QTest::addColumn<QVariant>("argument");
+    QTest::addColumn<QVariantList>("args"); // what the job reported
+    const QVariantList refusedArgs{403, "Không được phép"};
+    for (bool refused : {false, true}) {
+        const char* how = refused ? "refused" : "done";
+        QTest::addRow("move, %s", how)
+            << int(ActionThread::JobMove) << refused << "/api/fileops/move"
+            << "to" << QVariant("0") << (refused ? refusedArgs : QVariantList{});
+        QTest::addRow("secure, %s", how)
+            << int(ActionThread::JobSecure) << refused << "/api/fileops/changeSecure"
+            << "status" << QVariant(1)
+            << (refused ? QVariantList{false, true, 403, "Không được phép"}
+                        : QVariantList{true, true, 0});
+        QTest::addRow("password, %s", how)
+            << int(ActionThread::JobFilePassword) << refused << "/api/fileops/createFilePass"
+            << "pass" << QVariant("khóa bí mật ✓") << (refused ? refusedArgs : QVariantList{});
+        QTest::addRow("direct link off, %s", how)
+            << int(ActionThread::JobDirectLink) << refused << "/api/share/SetDirectLink"
+            << "status" << QVariant(0)
+            << (refused ? QVariantList{false, false, 403, "Không được phép"}
+                        : QVariantList{true, false, 0});
+    }
+}
+
+// Jobs 3 to 6: one request with the items and the job's own argument as given (a password
+// as typed, in UTF-8), and one report of its outcome with the service's code and words.
+void TestActionThread::fileChanges() {
+    QFETCH(int, job);
+    QFETCH(bool, refused);
+    QFETCH(QString, path);
+    QFETCH(QString, field);
+    QFETCH(QVariant, argument);
+    QFETCH(QVariantList, args);
+    faults().next(
+        path.toStdString(),
+        Fault::status(200, refused ? R"({"code":403,"msg":"Không được phép"})" : kChanged));
+    const std::vector<std::string> items{"DEMOMP3DIEMX"};
+    const Start starts[] = {
+        [&](ActionThread* j) { j->moveFiles(items, "0"); },
+        [&](ActionThread* j) { j->setSecured(items, true); },
+        [&](ActionThread* j) { j->createPasswordFile(items, argument.toString()); },
+        [&](ActionThread* j) { j->createDirectLink(items, false); },
+    };
+    JobLog log;
+    QVERIFY(run(starts[job - ActionThread::JobMove], log));
+
+    const QStringList reported[] = {
+        {refused ? "moveError" : "moveSuccess"},
+        {"securedFinish"},
+        {refused ? "createPasswordFileError" : "createPasswordFileSuccess"},
+        {"createDirectLinkFinish"}};
+    QCOMPARE(log.signalNames(), reported[job - ActionThread::JobMove]);
+    QCOMPARE(log.entries.last().args.mid(0, args.size()), args);
+    const auto requests = sent(path.toStdString());
+    QCOMPARE(requests.size(), size_t(1));
+    const Json::Value body = bodyOf(requests.front());
+    QCOMPARE(body["items"].size(), 1u);
+    QCOMPARE(body["items"][0].asString(), items.front());
+    const Json::Value value = body[field.toStdString()];
+    if (argument.type() == QVariant::Int)
+        QCOMPARE(value.asInt(), argument.toInt());
+    else
+        QCOMPARE(QString::fromStdString(value.asString()), argument.toString());
+}
+
+// The program's end cancels the service calls: a job waiting for a held reply ends then,
+// well before the reply would come, as a call without a reply; a job started afterwards
+// sends nothing.
+void TestActionThread::cancelledJobsEnd() {
+    const char move[] = "/api/fileops/move";
+    const char secure[] = "/api/fileops/changeSecure";
+    faults().next(move, Fault::wait(std::chrono::seconds(60)));
+    const auto allow = qScopeGuard([] { utils::http_util::allow_calls(); });
+    JobLog held;
+    JobLog after;
+    auto* moving = new ActionThread;
+    held.attach(moving);
+    QSignalSpy movingGone(moving, &QObject::destroyed);
+    moving->moveFiles(kItems, "0");
+    QTRY_COMPARE_WITH_TIMEOUT(sent(move).size(), size_t(1), 20000);
+
+    utils::http_util::cancel_calls();
+    auto* late = new ActionThread;
+    after.attach(late);
+    QSignalSpy lateGone(late, &QObject::destroyed);
+    late->setSecured(kItems, true);
+    QVERIFY(ActionThread::waitForAllJobs(30000));
+    QVERIFY(movingGone.wait(20000));
+    QVERIFY(lateGone.count() || lateGone.wait(20000));
+
+    QCOMPARE(held.signalNames(), QStringList{"moveError"});
+    QCOMPARE(held.entries.last().args.at(0).toInt(), brisko::kCodeNetworkError);
+    QCOMPARE(after.signalNames(), QStringList{"securedFinish"});
+    QCOMPARE(after.entries.last().args.mid(0, 3),
+             (QVariantList{false, true, brisko::kCodeNetworkError}));
+    QVERIFY(sent(secure).empty());
 }
 
 QTEST_GUILESS_MAIN(TestActionThread)

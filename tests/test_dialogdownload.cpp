@@ -24,12 +24,14 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTimer>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -106,6 +108,8 @@ private slots:
     void defaultFolder();
     void progressSlot_data();
     void progressSlot();
+    void busyFromTheClick_data();
+    void busyFromTheClick();
     void folderLinkShowsProgressAndHandsOver();
     void failedLinksAreReportedBeforeTheHandOver();
     void jobsReachTheTab();
@@ -356,6 +360,65 @@ void TestDialogDownload::progressSlot() {
          {"txt_duongdan", "txt_luu", "chckUsedAsDefault", "btn_chon", "btn_download"})
         QVERIFY2(!child<QWidget>(&dialog, name)->isEnabled(), name);
     QVERIFY(child<QWidget>(&dialog, "btn_close1")->isEnabled());
+}
+
+void TestDialogDownload::busyFromTheClick_data() {
+    QTest::addColumn<bool>("found"); // else the service knows no such file
+    QTest::newRow("handed over") << true;
+    QTest::newRow("link refused") << false;
+}
+
+// The first lookup may take seconds: from the click on the dialog shows that it works and
+// takes no second click or Enter, which would expand the same links again; the job's
+// result, or its refusal, ends that.
+void TestDialogDownload::busyFromTheClick() {
+    QFETCH(bool, found);
+    const QString link = found ? session->linkOf(kFilePath) : session->link("NOSUCHCODE");
+    DialogDownload dialog(link);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    child<QLineEdit>(&dialog, "txt_luu")->setText(downloads->path());
+    // Shared with the stand-in, which may poll it after a failed check has left this scope.
+    const auto released = std::make_shared<std::atomic<bool>>(false);
+    const auto release = qScopeGuard([released] { *released = true; });
+    devservice::Fault held =
+        found ? devservice::Fault()
+              : devservice::Fault::status(200, R"({"code":404,"msg":"Không có tập tin"})");
+    held.until = [released] { return released->load(); };
+    session->service().faults().next("/api/fileops/get", held);
+    QSignalSpy handed(&dialog, &DialogDownload::send_dir);
+    QString notice;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, [&] {
+        if (auto* shown = qobject_cast<DialogMsg*>(QApplication::activeModalWidget())) {
+            notice = child<QTextEdit>(shown, "listMsg")->toPlainText();
+            shown->close();
+        }
+    });
+    closer.start(10);
+
+    auto* download = child<QPushButton>(&dialog, "btn_download");
+    auto* loading = child<QLabel>(&dialog, "img_loading");
+    download->click();
+    QVERIFY(loading->isVisible());
+    for (const char* name : {"txt_duongdan", "txt_luu", "chckUsedAsDefault", "btn_chon"})
+        QVERIFY2(!child<QWidget>(&dialog, name)->isEnabled(), name);
+    QVERIFY(child<QWidget>(&dialog, "btn_close1")->isEnabled());
+    download->click();
+    QTest::keyClick(&dialog, Qt::Key_Return);
+    QVERIFY(dialog.isVisible()); // nor does Enter close it meanwhile
+    QTRY_COMPARE_WITH_TIMEOUT(session->service().requests().forPath("/api/fileops/get").size(),
+                              size_t(1), 20000);
+    QVERIFY(loading->isVisible());
+    *released = true;
+
+    QVERIFY(handed.count() || handed.wait(20000));
+    QCOMPARE(handed.count(), 1);
+    QCOMPARE(handed[0][0].value<QList<brisko::file*>>().size(), found ? 1 : 0);
+    QVERIFY(loading->isHidden());
+    QVERIFY(download->isEnabled());
+    QCOMPARE(notice.contains("NOSUCHCODE"), !found);
+    QCOMPARE(session->service().requests().forPath("/api/fileops/get").size(), size_t(1));
 }
 
 void TestDialogDownload::folderLinkShowsProgressAndHandsOver() {

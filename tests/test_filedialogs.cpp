@@ -409,6 +409,9 @@ void TestFileDialogs::guiTurnsWhileCallsRun() {
     session->service().faults().next(slow, Fault::wait(kLatency));
     std::unique_ptr<QDialog> dialog = startDialogCall(Window(window), codes({kToTheTop}));
     QVERIFY(callsRunning(dialog.get()));
+    // The move and the password run as background jobs of their own.
+    if (Window(window) == Window::Move || Window(window) == Window::Password)
+        QVERIFY(!ActionThread::waitForAllJobs(0));
     if (auto* loading = dialog->findChild<QLabel*>("img_loading"))
         QVERIFY(!loading->isHidden());
     else
@@ -465,6 +468,8 @@ void TestFileDialogs::closedDialogsResultReachesTheTab_data() {
     QTest::newRow("move, moved") << int(Window::Move) << "/api/fileops/move" << false;
     QTest::newRow("move, refused") << int(Window::Move) << "/api/fileops/move" << true;
     QTest::newRow("copy, refused") << int(Window::Copy) << "/api/fileops/copy" << true;
+    QTest::newRow("file password, set")
+        << int(Window::Password) << "/api/fileops/createFilePass" << false;
     QTest::newRow("file password, refused")
         << int(Window::Password) << "/api/fileops/createFilePass" << true;
     // A listing has nothing to tell once its dialog has closed.
@@ -543,6 +548,11 @@ void TestFileDialogs::closedDialogsResultReachesTheTab() {
         QVERIFY(shownNames().contains(QStringLiteral("Mới")));
     if (kind == Window::Move && !refused)
         QVERIFY(!shownNames().contains(file));
+    if (kind == Window::Password) {
+        const std::string code = codeOf("/Music/" + file.toStdString()).toStdString();
+        QCOMPARE(FormManageProbe::recordPassword(*form, code),
+                 refused ? std::string() : std::string("mật khẩu dài"));
+    }
 }
 
 QTEST_MAIN(TestFileDialogs)

@@ -507,6 +507,9 @@ void TestFormManageOps::guiTurnsWhileCallsRun() {
     startTabCall(*form, table(), action, rowOf("ghi chú.txt"));
     QVERIFY(callsRunning(form.get()));
     QVERIFY(!table()->isEnabled()); // busy meanwhile
+    // The flags run as background jobs of their own.
+    if (action == "secure" || action == "direct")
+        QVERIFY(!ActionThread::waitForAllJobs(0));
     waitIdle();
     qInfo("worst pause of the GUI thread: %lld ms", turns.worstPause());
     QCOMPARE(int(requests(path.toUtf8().constData()).size()), 1);

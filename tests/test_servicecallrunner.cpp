@@ -9,6 +9,7 @@
 #include "api/fileapi.h"
 #include "api/httputil.h"
 #include "api/userapi.h"
+#include "core/actionthread.h"
 #include "core/busycursor.h"
 #include "core/globals.h"
 #include "core/relogin.h"
@@ -36,8 +37,8 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cstdio>
 #include <chrono>
+#include <cstdio>
 #include <set>
 
 using devservice::Fault;
@@ -45,6 +46,7 @@ using devservice::Fault;
 namespace {
 
 const char kCreateFolder[] = "/api/fileops/createFolder";
+const char kMove[] = "/api/fileops/move";
 const char kLoginPath[] = "/api/user/login";
 const char kExpired[] = R"({"code":201,"msg":"Phiên làm việc đã hết hạn"})";
 // A second account of the stand-in.
@@ -65,6 +67,25 @@ std::function<bool(brisko::file_api&)> createFolder(const std::string& name) {
     return [name](brisko::file_api& api) { return api.createFolder(name, "/"); };
 }
 
+// A background job that reports once, or not at all.
+class ReportingJob : public QThread {
+    Q_OBJECT
+public:
+    explicit ReportingJob(bool reports) : reports(reports) {}
+
+signals:
+    void reported(int value);
+
+protected:
+    void run() override {
+        if (reports)
+            emit reported(7);
+    }
+
+private:
+    const bool reports;
+};
+
 std::set<std::string> topNames(devservice::Service& service, const std::string& accountId) {
     std::set<std::string> names;
     for (const auto& entry : service.files().list(accountId, "/"))
@@ -83,6 +104,7 @@ private slots:
     void reLogin_data();
     void reLogin();
     void secondStartRefused();
+    void trackedJobEndsBeforeItsReportIsHandled();
     void cutOffCallDeliversNothing_data();
     void cutOffCallDeliversNothing();
     void waitCursorWhileBusy();
@@ -201,6 +223,30 @@ void TestServiceCallRunner::secondStartRefused() {
     QVERIFY(runner.run<int>(
         "rename", [] { return 2; }, done)); // free again
     QTRY_COMPARE_WITH_TIMEOUT(delivered, 3, 30000);
+}
+
+// A window's background job counts as its running call until it reports; the window's
+// handler of the report finds the call ended, as the handler of a call's result does. A
+// job that reports nothing ends its call as its thread ends.
+void TestServiceCallRunner::trackedJobEndsBeforeItsReportIsHandled() {
+    QObject window;
+    ServiceCallRunner runner(&window);
+    ReportingJob reporting(true);
+    ReportingJob silent(false);
+    QVERIFY(runner.track("move", &reporting, &ReportingJob::reported));
+    QVERIFY(!runner.track("move", &silent, &ReportingJob::reported));
+    QList<bool> runningAtReport;
+    connect(&reporting, &ReportingJob::reported, &window,
+            [&](int) { runningAtReport << runner.isRunning("move"); });
+    reporting.start();
+    QTRY_VERIFY_WITH_TIMEOUT(!runner.isBusy(), 30000);
+    QTRY_COMPARE(runningAtReport, QList<bool>{false});
+    QVERIFY(reporting.wait(30000));
+
+    QVERIFY(runner.track("move", &silent, &ReportingJob::reported));
+    silent.start();
+    QTRY_VERIFY_WITH_TIMEOUT(!runner.isBusy(), 30000);
+    QVERIFY(silent.wait(30000));
 }
 
 void TestServiceCallRunner::cutOffCallDeliversNothing_data() {
@@ -379,7 +425,9 @@ void TestServiceCallRunner::cancelledCallsEndAtOnce() {
 
 void TestServiceCallRunner::quitWithACallOnItsWay() {
     fixture.service().faults().next(kCreateFolder, Fault::wait(std::chrono::seconds(20)));
+    fixture.service().faults().next(kMove, Fault::wait(std::chrono::seconds(20)));
     const int creates = calls(kCreateFolder);
+    const int moves = calls(kMove);
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(kCaVariable), fixture.caPath());
@@ -388,6 +436,7 @@ void TestServiceCallRunner::quitWithACallOnItsWay() {
     child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kQuitChildArgument)});
     QVERIFY(child.waitForStarted(10000));
     QTRY_COMPARE_WITH_TIMEOUT(calls(kCreateFolder), creates + 1, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(calls(kMove), moves + 1, 30000);
     // Timed from a turning event loop, as a user's quit is: the child's start-up (its first
     // paint loads the fonts, seconds on a busy machine) is not the quit's time.
     while (!child.canReadLine())
@@ -412,7 +461,8 @@ void TestServiceCallRunner::quitWithACallOnItsWay() {
 namespace {
 
 // The child of quitWithACallOnItsWay: a running copy (single-instance lock, a window)
-// with a call on its way, which quits through programexit when its input says "quit".
+// with a call and a background job on their way, which quits through programexit when
+// its input says "quit".
 int quitWhileCalling(int argc, char** argv) {
     QApplication app(argc, argv);
     utils::set_ca_path(qgetenv(kCaVariable).toStdString());
@@ -430,6 +480,7 @@ int quitWhileCalling(int argc, char** argv) {
         return 5;
     auto* runner = new ServiceCallRunner(&window);
     runner->call<brisko::file_api>("create", createFolder("giu"), [](const ServiceCallResult&) {});
+    (new ActionThread)->moveFiles({devservice::demo::kMusicCode}, QStringLiteral("0"));
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, [] { programexit::quit(1); });
     QTimer::singleShot(0, [] {

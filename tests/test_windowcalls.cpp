@@ -127,6 +127,7 @@ public:
 // Lets the results of every call that has ended reach their windows.
 void deliverEndedCalls() {
     QVERIFY(ServiceCallRunner::waitForAllCalls(kWaitMs));
+    QVERIFY(ActionThread::waitForAllJobs(kWaitMs));
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
 }
@@ -233,13 +234,28 @@ void TestWindowCalls::logoutKeepsTheWindowTurning() {
     latency(kSlowLatency);
     const int logouts = calls(kLogoutPath);
     GuiTurns turns;
-    QWidget* busy = how == QLatin1String("menu") ? static_cast<QWidget*>(window.get())
-                                                 : MainFormProbe::formInfo(*window);
+
+    // The queues' start and pause buttons, as they look while they take input.
+    QList<QPushButton*> queueButtons;
+    QList<QImage> looks;
+    for (const char* name : {"btnStartAll", "btnPauseAll"})
+        queueButtons << MainFormProbe::formDownload(*window)->findChild<QPushButton*>(name);
+    for (const char* name : {"startAllButton", "pauseAllButton"})
+        queueButtons << MainFormProbe::formUpload(*window)->findChild<QPushButton*>(name);
+    for (QPushButton* button : queueButtons)
+        looks << button->grab().toImage();
 
     startLogout(*window, how);
-    // Still logged in while the request runs, showing it; a second start asks nothing.
+    // Still logged in while the request runs, showing it over every part of the window;
+    // what takes no input meanwhile looks so. A second start asks nothing.
     QVERIFY(currentUser);
-    QCOMPARE(busy->cursor().shape(), Qt::WaitCursor);
+    QVERIFY(QApplication::overrideCursor());
+    QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    for (int i = 0; i < queueButtons.size(); ++i) {
+        QVERIFY2(!queueButtons[i]->isEnabled(), qPrintable(queueButtons[i]->objectName()));
+        QVERIFY2(queueButtons[i]->grab().toImage() != looks[i],
+                 qPrintable(queueButtons[i]->objectName()));
+    }
     if (how == QLatin1String("menu"))
         window->on_actionLogout_triggered();
     else
@@ -247,6 +263,7 @@ void TestWindowCalls::logoutKeepsTheWindowTurning() {
             ->findChild<QPushButton*>(QStringLiteral("pushButton"))
             ->click();
     QTRY_VERIFY_WITH_TIMEOUT(!currentUser, kWaitMs);
+    QVERIFY(!QApplication::overrideCursor());
 
     qInfo("worst pause of the GUI thread: %lld ms", turns.worstPause());
     QVERIFY(turns.worstPause() < kSlowLatency.count());
@@ -270,6 +287,7 @@ void TestWindowCalls::closingWhileLoggingOut() {
     QVERIFY(currentUser);
     window->logout(QStringLiteral("1")); // the program closes meanwhile
     QVERIFY(!currentUser);
+    QVERIFY(!QApplication::overrideCursor()); // the call it showed is forgotten
     deliverEndedCalls();
     // The late answer changes nothing: no box, no login dialog, nothing deleted twice.
     QCOMPARE(prompt->asked().size(), 1);
@@ -628,10 +646,12 @@ void TestWindowCalls::closingWaitsForTheWindowsOverTheTabs() {
     QVERIFY(!currentUser);
     QVERIFY(!shownDialog());
     QVERIFY(quitStatuses.isEmpty());
+    // The closed download tab's list is written on a thread of its own, which asks `disk`
+    // about the space left: done before `disk` goes. The program's end waits for it too.
+    QVERIFY(historyfile::waitForWrites(20000));
     if (copy) {
         const QString moved = QDir(target.path()).filePath(QStringLiteral("trailer.mp4"));
         QVERIFY(QFile::exists(moved));
-        QVERIFY(historyfile::waitForWrites(20000)); // the program's end waits for it too
         QFile history(downloadHistoryFilePath(session.accountId().toLongLong()));
         QVERIFY(history.open(QIODevice::ReadOnly));
         QVERIFY(history.readAll().contains(moved.toUtf8()));
