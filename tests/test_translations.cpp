@@ -48,6 +48,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMutex>
 #include <QPointer>
 #include <QProcess>
 #include <QProxyStyle>
@@ -360,7 +361,8 @@ private:
 };
 
 // Remembers every text the toolkit asks to be translated, and translates none, so that
-// the translators installed before it still answer.
+// the translators installed before it still answer. The file chooser's model asks from
+// threads of its own too.
 class RecordingTranslator : public QTranslator {
 public:
     struct Lookup {
@@ -369,17 +371,25 @@ public:
             return context == other.context && source == other.source && comment == other.comment;
         }
     };
-    QList<Lookup> lookups;
 
     bool isEmpty() const override { return false; }
     QString translate(const char* context, const char* source, const char* comment,
                       int) const override {
         const Lookup lookup{QString::fromUtf8(context), QString::fromUtf8(source),
                             QString::fromUtf8(comment)};
+        const QMutexLocker lock(&mutex);
         if (!lookups.contains(lookup))
-            const_cast<RecordingTranslator*>(this)->lookups << lookup;
+            lookups << lookup;
         return QString();
     }
+    QList<Lookup> asked() const {
+        const QMutexLocker lock(&mutex);
+        return lookups;
+    }
+
+private:
+    mutable QMutex mutex;
+    mutable QList<Lookup> lookups;
 };
 
 // The messages a catalogue translates (obsolete and unfinished ones left out).
@@ -801,7 +811,7 @@ void TestTranslations::toolkitTextsAreInTheCataloguesThatNeedThem() {
     QCoreApplication::removeTranslator(&recorder);
 
     QList<RecordingTranslator::Lookup> asked;
-    for (const RecordingTranslator::Lookup& lookup : recorder.lookups) {
+    for (const RecordingTranslator::Lookup& lookup : recorder.asked()) {
         if (lookup.context.startsWith(QLatin1String("QFile")) ||
             lookup.context == QLatin1String("QPlatformTheme"))
             asked << lookup;
