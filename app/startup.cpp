@@ -125,27 +125,31 @@ bool loadToolkitTranslation(QTranslator& translator, const SettingsStore& settin
     return true;
 }
 
+namespace {
+
+// Why this copy cannot run, in the error box of every start that ends so.
+void tellCannotRun(const QString& why) {
+    UserPrompt::current()->critical(nullptr, QCoreApplication::translate("QApplication", "Lỗi!"),
+                                    why, QMessageBox::Ok, QMessageBox::NoButton);
+}
+
+} // namespace
+
 void tellLockFailure(const QString& folder) {
     qWarning("cannot run: the single-copy lock cannot be written in %s", qUtf8Printable(folder));
-    UserPrompt::current()->critical(
-        nullptr, QCoreApplication::translate("QApplication", "Lỗi!"),
-        QCoreApplication::translate(
-            "QApplication",
-            "Brisko Tool không thể chạy: không ghi được tệp khóa vào thư mục tạm\n%1\n"
-            "Ổ đĩa có thể đã đầy hoặc chỉ cho phép đọc. Hãy giải phóng dung lượng hoặc "
-            "kiểm tra quyền ghi, rồi mở lại chương trình.")
-            .arg(QDir::toNativeSeparators(folder)),
-        QMessageBox::Ok, QMessageBox::NoButton);
+    tellCannotRun(QCoreApplication::translate(
+                      "QApplication",
+                      "Brisko Tool không thể chạy: không ghi được tệp khóa vào thư mục tạm\n%1\n"
+                      "Ổ đĩa có thể đã đầy hoặc chỉ cho phép đọc. Hãy giải phóng dung lượng hoặc "
+                      "kiểm tra quyền ghi, rồi mở lại chương trình.")
+                      .arg(QDir::toNativeSeparators(folder)));
 }
 
 void tellRunningCopySilent() {
     qWarning("cannot run: a running copy holds the single-copy lock but takes no message");
-    UserPrompt::current()->critical(
-        nullptr, QCoreApplication::translate("QApplication", "Lỗi!"),
-        QCoreApplication::translate(
-            "QApplication", "Brisko Tool đang chạy nhưng không trả lời, nên không mở thêm được.\n"
-                            "Hãy đợi một lát rồi mở lại chương trình, hoặc đóng bản đang chạy."),
-        QMessageBox::Ok, QMessageBox::NoButton);
+    tellCannotRun(QCoreApplication::translate(
+        "QApplication", "Brisko Tool đang chạy nhưng không trả lời, nên không mở thêm được.\n"
+                        "Hãy đợi một lát rồi mở lại chương trình, hoặc đóng bản đang chạy."));
 }
 
 void installCaBundle(const QString& path) {
