@@ -20,8 +20,13 @@ DownloadFile::~DownloadFile() {
 }
 
 void DownloadFile::registerMetaTypes() {
-    qRegisterMetaType<DownloadFile*>("DownloadFile*");
-    qRegisterMetaType<DownloadFile::DownloadFileFlags>("DownloadFile::DownloadFileFlags");
+    // Once: every job's constructor asks, thousands of times as a long history loads.
+    static const bool registered = [] {
+        qRegisterMetaType<DownloadFile*>("DownloadFile*");
+        qRegisterMetaType<DownloadFile::DownloadFileFlags>("DownloadFile::DownloadFileFlags");
+        return true;
+    }();
+    Q_UNUSED(registered);
 }
 
 void DownloadFile::setStateAndText(int newState, const QString& text) {

@@ -25,8 +25,13 @@ UploadFile::~UploadFile() {
 }
 
 void UploadFile::registerMetaTypes() {
-    qRegisterMetaType<UploadFile*>("UploadFile*");
-    qRegisterMetaType<UploadFile::UploadFileFlags>("UploadFile::UploadFileFlags");
+    // Once: every job's constructor asks, thousands of times as a long history loads.
+    static const bool registered = [] {
+        qRegisterMetaType<UploadFile*>("UploadFile*");
+        qRegisterMetaType<UploadFile::UploadFileFlags>("UploadFile::UploadFileFlags");
+        return true;
+    }();
+    Q_UNUSED(registered);
 }
 
 // Start sequence -------------------------------------------------------------------
