@@ -74,7 +74,10 @@ int main(int argc, char** argv) {
     if (instance.lockFailed()) {
         // Without the lock a later copy could not find this one, and two copies would run
         // the same transfers into the same files.
-        startup::tellLockFailure(instance.lockFolder());
+        if (instance.lockFailure() == SingleInstance::LockFailure::FolderInTheWay)
+            startup::tellFolderAtLock(instance.lockPath());
+        else
+            startup::tellLockFailure(instance.lockFolder());
         programexit::end(1);
     }
     if (handedOver.otherCopyRuns) {

@@ -60,7 +60,9 @@ HandOver handOver(SingleInstance& instance, const QString& message, int budgetMs
             result.delivered = true;
             return result;
         }
-        if (instance.takeOverIfFree()) {
+        // The copy that held the lock ended meanwhile: this one runs now, or could not
+        // take the lock, which is told as such.
+        if (instance.takeOverIfFree() || !instance.isRunning()) {
             result.otherCopyRuns = false;
             return result;
         }
@@ -143,6 +145,16 @@ void tellLockFailure(const QString& folder) {
                       "Ổ đĩa có thể đã đầy hoặc chỉ cho phép đọc. Hãy giải phóng dung lượng hoặc "
                       "kiểm tra quyền ghi, rồi mở lại chương trình.")
                       .arg(QDir::toNativeSeparators(folder)));
+}
+
+void tellFolderAtLock(const QString& lockPath) {
+    qWarning("cannot run: a folder stands at the single-copy lock's path %s",
+             qUtf8Printable(lockPath));
+    tellCannotRun(QCoreApplication::translate(
+                      "QApplication",
+                      "Brisko Tool không thể chạy: ở chỗ của tệp khóa có một thư mục không trống\n"
+                      "%1\nHãy di chuyển hoặc xóa thư mục đó, rồi mở lại chương trình.")
+                      .arg(QDir::toNativeSeparators(lockPath)));
 }
 
 void tellRunningCopySilent() {

@@ -50,9 +50,12 @@ bool loadTranslation(QTranslator& translator, SettingsStore& settings);
 // language the "Language" setting names, where the system has one; false when it has none.
 bool loadToolkitTranslation(QTranslator& translator, const SettingsStore& settings);
 
-// Tells the user that this copy cannot run, as its single-copy lock cannot be written in
+// Tells the user that this copy cannot run, as its single-copy lock cannot be made in
 // `folder` (a full or read-only disk), and logs it.
 void tellLockFailure(const QString& folder);
+// Tells the user that this copy cannot run, as a folder that cannot be removed (one with
+// files in it) stands at the single-copy lock's path `lockPath`, and logs it.
+void tellFolderAtLock(const QString& lockPath);
 // Tells the user that this copy cannot run, as a live copy holds the single-copy lock but
 // took no message, and logs it.
 void tellRunningCopySilent();

@@ -1794,6 +1794,14 @@ Các tùy chỉnh đọc được vẫn được giữ, các tùy chỉnh khác 
 %1
 The settings that could be read are kept; the others are back to their defaults. The old file is kept beside it, with &quot;.damaged&quot; added to its name.</translation>
     </message>
+    <message>
+        <source>Brisko Tool không thể chạy: ở chỗ của tệp khóa có một thư mục không trống
+%1
+Hãy di chuyển hoặc xóa thư mục đó, rồi mở lại chương trình.</source>
+        <translation>Brisko Tool cannot run: where its lock file belongs there is a folder that is not empty
+%1
+Move or delete that folder, then open the program again.</translation>
+    </message>
 </context>
 <context>
     <name>ReLogin</name>

@@ -1792,6 +1792,14 @@ Các tùy chỉnh đọc được vẫn được giữ, các tùy chỉnh khác 
 %1
 読み込めた設定はそのまま残り、それ以外の設定は既定値に戻りました。元のファイルは名前に「.damaged」を付けて同じ場所に残してあります。</translation>
     </message>
+    <message>
+        <source>Brisko Tool không thể chạy: ở chỗ của tệp khóa có một thư mục không trống
+%1
+Hãy di chuyển hoặc xóa thư mục đó, rồi mở lại chương trình.</source>
+        <translation>Brisko Tool を実行できません: ロックファイルの場所に空でないフォルダーがあります
+%1
+そのフォルダーを移動するか削除してから、プログラムをもう一度開いてください。</translation>
+    </message>
 </context>
 <context>
     <name>QFileSystemModel</name>

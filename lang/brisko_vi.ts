@@ -1792,6 +1792,14 @@ Các tùy chỉnh đọc được vẫn được giữ, các tùy chỉnh khác 
 %1
 Các tùy chỉnh đọc được vẫn được giữ, các tùy chỉnh khác trở về mặc định. Tập tin cũ được giữ lại bên cạnh, tên có thêm đuôi &quot;.damaged&quot;.</translation>
     </message>
+    <message>
+        <source>Brisko Tool không thể chạy: ở chỗ của tệp khóa có một thư mục không trống
+%1
+Hãy di chuyển hoặc xóa thư mục đó, rồi mở lại chương trình.</source>
+        <translation>Brisko Tool không thể chạy: ở chỗ của tệp khóa có một thư mục không trống
+%1
+Hãy di chuyển hoặc xóa thư mục đó, rồi mở lại chương trình.</translation>
+    </message>
 </context>
 <context>
     <name>QFileDialog</name>

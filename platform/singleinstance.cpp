@@ -4,19 +4,16 @@
 
 #include <QDataStream>
 #include <QElapsedTimer>
-#include <QFileInfo>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QSysInfo>
-
 #include <QThread>
 
+#include <atomic>
 #include <cerrno>
-#include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/types.h>
 #include <unistd.h>
 
 namespace {
@@ -24,134 +21,196 @@ namespace {
 // A message is a 32-bit length and that many bytes of UTF-8; the answer is kAck.
 const QByteArray kAck = QByteArrayLiteral("ACK");
 constexpr quint32 kMaxMessageBytes = 1 << 20; // a command line, not a file
-// How long a start waits for its turn, and for a listening copy to take its call.
-constexpr int kTurnWaitMs = 5000;
+// How long a start waits for a listening copy to take its call.
 constexpr int kProbeMs = 1000;
+// How long a start waits for another one that is replacing what stood at the lock's path:
+// a few calls, unless that one was stopped.
+constexpr int kGuardWaitMs = 5000;
+// Looks at the lock's path before giving up; every look but the last found it changed by
+// another start (or by hand) meanwhile.
+constexpr int kLooks = 20;
 
-// Starts take turns on this file (never removed), so that a copy judging the lock never
-// sees another halfway through taking it: QLockFile creates the file before it writes
-// it, and a copy killed in between leaves it empty. A lock held by a live process is
-// flock()ed by it, which the kernel lets go when the process dies. Where no turn can be
-// had (no such lock on this file system, a turn held too long), a start goes on without.
-class StartTurn {
+std::atomic<void (*)(SingleInstance::Step)> g_stepHook{nullptr};
+
+void reached(SingleInstance::Step step) {
+    if (auto* hook = g_stepHook.load())
+        hook(step);
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Held while a start looks at what stands at the lock's path and replaces it, so that it
+// never removes a lock file another start has just put there: the lock's folder itself,
+// flock()ed. Waited for without blocking, for a bounded time.
+class FolderGuard {
 public:
-    explicit StartTurn(const QString& path)
-        : fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600)) {
+    explicit FolderGuard(const QString& folder)
+        : fd_(::open(QFile::encodeName(folder).constData(),
+                     O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)) {
         QElapsedTimer waited;
         waited.start();
-        while (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            if ((errno != EWOULDBLOCK && errno != EINTR) || waited.hasExpired(kTurnWaitMs)) {
-                qWarning("Single instance: starting without waiting for the turn (%s)",
-                         qPrintable(qt_error_string(errno)));
+        while (fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            if ((errno != EWOULDBLOCK && errno != EINTR) || waited.hasExpired(kGuardWaitMs)) {
+                const int error = errno == EINTR ? EWOULDBLOCK : errno;
+                ::close(fd_);
+                fd_ = -1;
+                errno = error;
                 break;
             }
-            QThread::msleep(10);
+            QThread::msleep(5);
         }
+        error_ = fd_ < 0 ? errno : 0;
     }
-    ~StartTurn() {
-        if (fd >= 0)
-            ::close(fd);
+    ~FolderGuard() {
+        if (fd_ >= 0)
+            ::close(fd_);
     }
-    StartTurn(const StartTurn&) = delete;
-    StartTurn& operator=(const StartTurn&) = delete;
+    FolderGuard(const FolderGuard&) = delete;
+    FolderGuard& operator=(const FolderGuard&) = delete;
+
+    bool held() const { return fd_ >= 0; }
+    int error() const { return error_; }
 
 private:
-    int fd;
+    int fd_;
+    int error_ = 0;
 };
 
-enum class Holder { Alive, None, Unknown };
-
-// Whether a live process holds the lock file (QLockFile flock()s it while it holds it).
-// O_NONBLOCK: something else in its place, such as a FIFO, does not stop the start.
-Holder holderOf(const QString& path) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return Holder::Unknown; // unreadable
-    Holder holder = Holder::Unknown;
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
-        holder = Holder::None;
-    else if (errno == EWOULDBLOCK)
-        holder = Holder::Alive;
-    ::close(fd);
-    return holder;
-}
-
-bool isRegularFile(const QString& path) {
-    struct stat info {};
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
 } // namespace
+
+void SingleInstance::setStepHookForTests(void (*hook)(Step)) {
+    g_stepHook = hook;
+}
 
 SingleInstance::SingleInstance(const QString& id, QObject* parent) : QObject(parent) {
     const QString folder = platform::privateTempFolder();
     socketPath_ = folder + QLatin1Char('/') + id + QStringLiteral(".socket");
     lockPath_ = folder + QLatin1Char('/') + id + QStringLiteral(".lock");
     lockFolder_ = folder;
-    lock_ = std::make_unique<QLockFile>(lockPath_);
-    // A lock left by a crashed copy names a process that is gone; QLockFile then takes
-    // it over. What it cannot judge (an empty or unreadable file) is judged here.
-    lock_->setStaleLockTime(0);
     acquire();
 }
 
+SingleInstance::~SingleInstance() {
+    release();
+}
+
 void SingleInstance::acquire() {
-    const StartTurn turn(lockPath_ + QStringLiteral(".turn"));
     otherCopy_ = false;
-    lockFailed_ = false;
-    // Something else in the lock's place (a folder, a FIFO, a link) is no lock; QLockFile
-    // would read it as one, and block on a FIFO.
-    const QFileInfo placed(lockPath_);
-    if ((placed.exists() || placed.isSymLink()) && !isRegularFile(lockPath_)) {
-        otherCopy_ = someoneListens();
-        if (otherCopy_ || !removeAbandonedLock()) {
-            lockFailed_ = !otherCopy_;
+    failure_ = LockFailure::None;
+    for (int look = 0; look < kLooks; ++look) {
+        switch (tryLock()) {
+        case Attempt::Taken:
+            // A copy that answers although this one holds the lock lost its lock file (to a
+            // hand, or to an older copy of the program that removed it): it still runs.
+            if (someoneListens()) {
+                ::close(lockFd_);
+                lockFd_ = -1;
+                otherCopy_ = true;
+                return;
+            }
+            reached(Step::Locked);
+            listen();
+            return;
+        case Attempt::Held:
+            otherCopy_ = true;
+            return;
+        case Attempt::InTheWay:
+            reached(Step::InTheWay);
+            if (!clearTheWay())
+                return;
+            break;
+        case Attempt::Moved:
+            break;
+        case Attempt::Failed:
+            fail(LockFailure::CannotCreate, openError_);
             return;
         }
     }
-    primary_ = lock_->tryLock(0);
-    if (!primary_ && lock_->error() == QLockFile::LockFailedError) {
-        otherCopy_ = heldByLiveCopy();
-        if (!otherCopy_ && removeAbandonedLock()) {
-            primary_ = lock_->tryLock(0);
-            otherCopy_ = !primary_ && lock_->error() == QLockFile::LockFailedError;
-        }
+    fail(LockFailure::CannotCreate, EAGAIN);
+}
+
+SingleInstance::Attempt SingleInstance::tryLock() {
+    const QByteArray path = QFile::encodeName(lockPath_);
+    // Only a regular file is ever opened: a FIFO or a device is not even touched, and
+    // nothing here waits for a writer or a reader.
+    struct stat placed {};
+    if (::lstat(path.constData(), &placed) == 0 && !S_ISREG(placed.st_mode))
+        return Attempt::InTheWay;
+    const int flags = O_RDONLY | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::open(path.constData(), flags, 0600);
+    // A lock file whose mode was changed under it (it may be held all the same).
+    if (fd < 0 && errno == EACCES &&
+        ::fchmodat(AT_FDCWD, path.constData(), 0600, AT_SYMLINK_NOFOLLOW) == 0)
+        fd = ::open(path.constData(), flags, 0600);
+    if (fd < 0) { // ELOOP: a link; EISDIR: a folder; ENXIO: a socket
+        openError_ = errno;
+        return errno == ELOOP || errno == EISDIR || errno == ENXIO ? Attempt::InTheWay
+                                                                   : Attempt::Failed;
     }
-    if (primary_)
-        listen();
-    lockFailed_ = !primary_ && !otherCopy_;
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        ::close(fd); // put there since it was looked at
+        return Attempt::InTheWay;
+    }
+    reached(Step::Opened);
+    int locked = 0;
+    do
+        locked = ::flock(fd, LOCK_EX | LOCK_NB);
+    while (locked != 0 && errno == EINTR);
+    if (locked != 0) {
+        openError_ = errno;
+        ::close(fd);
+        return openError_ == EWOULDBLOCK ? Attempt::Held : Attempt::Failed;
+    }
+    // A lock on a file that no longer stands at the path (replaced while it was opened)
+    // is one no later start could find.
+    struct stat now {};
+    if (::lstat(path.constData(), &now) != 0 || !sameFile(now, opened)) {
+        ::close(fd);
+        return Attempt::Moved;
+    }
+    lockFd_ = fd;
+    return Attempt::Taken;
+}
+
+bool SingleInstance::clearTheWay() {
+    const FolderGuard guard(lockFolder_);
+    if (!guard.held()) {
+        fail(LockFailure::CannotCreate, guard.error());
+        return false;
+    }
+    reached(Step::Guarded);
+    // Looked at again inside the guard: another start may have replaced it meanwhile, and
+    // a lock file is never removed.
+    const QByteArray path = QFile::encodeName(lockPath_);
+    struct stat placed {};
+    if (::lstat(path.constData(), &placed) != 0 || S_ISREG(placed.st_mode))
+        return true;
+    const bool folder = S_ISDIR(placed.st_mode);
+    if ((folder ? ::rmdir(path.constData()) : ::unlink(path.constData())) != 0 && errno != ENOENT) {
+        fail(folder ? LockFailure::FolderInTheWay : LockFailure::CannotCreate, errno);
+        return false;
+    }
+    reached(Step::Replaced);
+    return true;
+}
+
+void SingleInstance::fail(LockFailure failure, int error) {
+    // Nobody to hand over to, unless a copy answers all the same.
+    otherCopy_ = someoneListens();
+    if (otherCopy_)
+        return;
+    failure_ = failure;
+    qWarning("Single instance: cannot take the lock %s: %s", qUtf8Printable(lockPath_),
+             qPrintable(qt_error_string(error)));
 }
 
 bool SingleInstance::takeOverIfFree() {
-    if (!primary_)
+    if (lockFd_ < 0)
         acquire();
-    return primary_;
-}
-
-bool SingleInstance::heldByLiveCopy() const {
-    switch (holderOf(lockPath_)) {
-    case Holder::Alive:
-        return true;
-    case Holder::None:
-        return someoneListens();
-    case Holder::Unknown:
-        break;
-    }
-    // No flock to go by: what the file says, if it can be read.
-    qint64 pid = 0;
-    QString host;
-    QString program;
-    if (isRegularFile(lockPath_) && lock_->getLockInfo(&pid, &host, &program) && pid > 0) {
-        if (!host.isEmpty() && host != QSysInfo::machineHostName())
-            return true; // not ours to judge
-        const bool gone = kill(pid_t(pid), 0) != 0 && errno == ESRCH;
-        // A number a new process took over is no copy of ours.
-        const QString running =
-            QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid))).fileName();
-        if (!gone && (running.isEmpty() || program.isEmpty() || running == program))
-            return true;
-    }
-    return someoneListens();
+    return lockFd_ >= 0;
 }
 
 bool SingleInstance::someoneListens() const {
@@ -162,35 +221,26 @@ bool SingleInstance::someoneListens() const {
     return connected;
 }
 
-bool SingleInstance::removeAbandonedLock() const {
-    const QByteArray path = QFile::encodeName(lockPath_);
-    if (::unlink(path.constData()) == 0 || errno == ENOENT)
-        return true;
-    // Whatever took the lock's place: an empty folder goes too.
-    if (errno == EISDIR && ::rmdir(path.constData()) == 0)
-        return true;
-    qWarning("Single instance: cannot remove the abandoned lock %s: %s", path.constData(),
-             qPrintable(qt_error_string(errno)));
-    return false;
-}
-
-SingleInstance::~SingleInstance() {
-    release();
-}
-
 void SingleInstance::release() {
     if (server_) {
-        server_->close();
+        server_->close(); // removes the socket file
         delete server_;
         server_ = nullptr;
     }
-    if (primary_) {
-        lock_->unlock();
-        primary_ = false;
-    }
+    if (lockFd_ < 0)
+        return;
+    reached(Step::ServerClosed);
+    // Only once nobody is listening: a start that comes meanwhile finds the lock held and
+    // tries again. The file stays; removing it would let a later start take a lock that
+    // the one after could not find.
+    ::close(lockFd_);
+    lockFd_ = -1;
+    reached(Step::LockDropped);
 }
 
-bool SingleInstance::isRunning() const { return otherCopy_; }
+bool SingleInstance::isRunning() const {
+    return otherCopy_;
+}
 
 void SingleInstance::listen() {
     QLocalServer::removeServer(socketPath_); // a socket file left by a crashed copy
@@ -208,6 +258,7 @@ void SingleInstance::listen() {
             readFrom(socket);
         }
     });
+    reached(Step::Listening);
 }
 
 void SingleInstance::readFrom(QLocalSocket* socket) {
@@ -239,7 +290,7 @@ void SingleInstance::readFrom(QLocalSocket* socket) {
 }
 
 bool SingleInstance::sendMessage(const QString& message, int timeoutMs) {
-    if (primary_)
+    if (lockFd_ >= 0)
         return false;
     QElapsedTimer clock;
     clock.start();

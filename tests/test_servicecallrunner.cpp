@@ -17,7 +17,6 @@
 #include "core/servicecallrunner.h"
 #include "mainwindow/programexit.h"
 #include "platform/singleinstance.h"
-#include "platform/userfolders.h"
 #include "tests/cancelmoments.h"
 #include "tests/guiturns.h"
 #include "tests/support/childenvironment.h"
@@ -26,7 +25,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QProcess>
 #include <QSemaphore>
 #include <QSocketNotifier>
@@ -451,11 +449,10 @@ void TestServiceCallRunner::quitWithACallOnItsWay() {
     QVERIFY(clock.elapsed() < kQuitMs); // against the 20 s the reply is held
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QCOMPARE(child.exitCode(), 1);
-    // Let go of, not left behind for the next copy to take over.
-    QVERIFY(!QFileInfo::exists(platform::privateTempFolder() + QLatin1Char('/') +
-                               QString::fromLatin1(kQuitChildId) + QStringLiteral(".lock")));
+    // Let go of: the next copy runs.
     SingleInstance next(QString::fromLatin1(kQuitChildId));
     QVERIFY(!next.isRunning());
+    QVERIFY(!next.lockFailed());
 }
 
 namespace {

@@ -1,17 +1,262 @@
+// The single running copy: the lock and the hand-over within one process, and copies of
+// this program (started with --copy) that stop between the steps of taking and letting go
+// of the lock while others start.
+#include "app/startup.h"
 #include "platform/singleinstance.h"
+#include "platform/userfolders.h"
+#include "tests/support/childenvironment.h"
 #include "tests/support/filesizelimit.h"
+#include "tests/support/notafile.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QSocketNotifier>
 #include <QSysInfo>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
 #include <memory>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
+
+namespace {
+
+using Step = SingleInstance::Step;
+
+constexpr char kCopyArgument[] = "--copy";
+
+const std::pair<Step, const char*> kSteps[] = {{Step::InTheWay, "InTheWay"},
+                                               {Step::Guarded, "Guarded"},
+                                               {Step::Replaced, "Replaced"},
+                                               {Step::Opened, "Opened"},
+                                               {Step::Locked, "Locked"},
+                                               {Step::Listening, "Listening"},
+                                               {Step::ServerClosed, "ServerClosed"},
+                                               {Step::LockDropped, "LockDropped"}};
+
+const char* nameOf(Step step) {
+    for (const auto& known : kSteps) {
+        if (known.first == step)
+            return known.second;
+    }
+    return "?";
+}
+
+QString lockPathOf(const QString& id) {
+    return platform::privateTempFolder() + QLatin1Char('/') + id + QStringLiteral(".lock");
+}
+
+// Whether some open file holds the lock (flock) of the file at `path`.
+bool isHeld(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
+}
+
+// Runs `run` while this process can open no file more.
+template <class Run> auto withoutFreeDescriptors(Run run) {
+    rlimit previous{};
+    getrlimit(RLIMIT_NOFILE, &previous);
+    const int lowestFree = ::dup(STDIN_FILENO);
+    ::close(lowestFree);
+    rlimit limited = previous;
+    limited.rlim_cur = rlim_t(lowestFree);
+    setrlimit(RLIMIT_NOFILE, &limited);
+    const auto result = run();
+    setrlimit(RLIMIT_NOFILE, &previous);
+    return result;
+}
+
+} // namespace
+
+// The copy: a start as main() makes it (the lock, then the hand-over with the message),
+// which says every step of the lock it reaches and waits at the one it is told to stop at
+// until the test says "go". Once it runs it says each message it receives, and ends as the
+// program does (release) when the test says "end".
+namespace copy {
+
+bool g_stops = false;
+Step g_stopAt = Step::InTheWay;
+
+void say(const QByteArray& line) {
+    std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+// Read byte by byte, so that no buffer keeps what the other reader of the input needs.
+bool readLine(QByteArray& line) {
+    line.clear();
+    char c = 0;
+    while (::read(STDIN_FILENO, &c, 1) == 1) {
+        if (c == '\n')
+            return true;
+        line += c;
+    }
+    return false; // the test is gone
+}
+
+void onStep(Step step) {
+    say(QByteArray("step ") + nameOf(step));
+    if (!g_stops || step != g_stopAt)
+        return;
+    say(QByteArray("stopped ") + nameOf(step));
+    QByteArray line;
+    while (readLine(line) && line != "go") {
+    }
+}
+
+// Arguments: --copy ID STEP MESSAGE, STEP "-" for none.
+int run(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    for (const auto& known : kSteps) {
+        if (arguments.at(3) == QLatin1String(known.second)) {
+            g_stops = true;
+            g_stopAt = known.first;
+        }
+    }
+    SingleInstance::setStepHookForTests(&onStep);
+    SingleInstance instance(arguments.at(2));
+    // As main() hands over, with time enough for the test to let a stopped copy go on.
+    const startup::HandOver handedOver = startup::handOver(instance, arguments.at(4), 120000, 20);
+    if (handedOver.delivered) {
+        say("handed over");
+        return 0;
+    }
+    if (instance.lockFailed()) {
+        say("failed");
+        return 2;
+    }
+    if (handedOver.otherCopyRuns) {
+        say("silent");
+        return 1;
+    }
+    say("running");
+    QObject::connect(&instance, &SingleInstance::messageReceived,
+                     [](const QString& message) { say("message " + message.toUtf8()); });
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, &app, [&] {
+        QByteArray line;
+        if (readLine(line) && line != "end")
+            return;
+        input.setEnabled(false);
+        instance.release();
+        say("ended");
+        QCoreApplication::quit();
+    });
+    return QCoreApplication::exec();
+}
+
+} // namespace copy
+
+namespace {
+
+// A copy started by the test, and what it said.
+class Copy {
+public:
+    explicit Copy(QByteArray name) : name_(std::move(name)) {}
+    ~Copy() {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished(10000);
+        }
+    }
+    Copy(const Copy&) = delete;
+    Copy& operator=(const Copy&) = delete;
+
+    bool start(const QString& id, const QString& stopAt) {
+        process_.setProcessEnvironment(childEnvironment(QProcessEnvironment::systemEnvironment()));
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start(QCoreApplication::applicationFilePath(),
+                       {QString::fromLatin1(kCopyArgument), id,
+                        stopAt.isEmpty() ? QStringLiteral("-") : stopAt, QString::fromUtf8(name_)});
+        return process_.waitForStarted(10000);
+    }
+    // Waits until the copy has said `line` `times` times; false when it ended before.
+    bool waitFor(const QByteArray& line, int times = 1) {
+        QDeadlineTimer deadline(120000);
+        for (;;) {
+            read();
+            if (lines_.count(line) >= times)
+                return true;
+            if (process_.state() == QProcess::NotRunning || deadline.hasExpired())
+                return false;
+            process_.waitForReadyRead(1000);
+        }
+    }
+    // Waits until the copy runs, or has ended; one told to end, until it has.
+    bool settle() {
+        if (ending_)
+            return finish();
+        return waitFor("running") || process_.state() == QProcess::NotRunning;
+    }
+    bool finish() {
+        const bool finished = process_.waitForFinished(120000);
+        read();
+        return finished;
+    }
+    void write(const QByteArray& line) {
+        ending_ = ending_ || line == "end";
+        process_.write(line + '\n');
+    }
+    void kill() {
+        process_.kill();
+        process_.waitForFinished(10000);
+    }
+
+    bool said(const QByteArray& line) const { return lines_.contains(line); }
+    bool alive() const { return process_.state() != QProcess::NotRunning; }
+    // Holds the lock now; only known while it is stopped or idle.
+    bool holdsLock() const {
+        return alive() &&
+               lines_.lastIndexOf("step Locked") > lines_.lastIndexOf("step LockDropped");
+    }
+    bool runs() const { return alive() && said("running") && !said("ended"); }
+    const QByteArray& name() const { return name_; }
+    QByteArray transcript() const { return name_ + ": " + lines_.join(" | "); }
+
+private:
+    void read() {
+        while (process_.canReadLine())
+            lines_ << process_.readLine().trimmed();
+    }
+
+    QByteArray name_;
+    QProcess process_;
+    QList<QByteArray> lines_;
+    bool ending_ = false;
+};
+
+QByteArray transcripts(const std::vector<Copy*>& copies) {
+    QByteArray all;
+    for (const Copy* copy : copies)
+        all += "\n" + copy->transcript();
+    return all;
+}
+
+int holders(const std::vector<Copy*>& copies) {
+    int holding = 0;
+    for (const Copy* copy : copies)
+        holding += copy->holdsLock() ? 1 : 0;
+    return holding;
+}
+
+} // namespace
 
 class TestSingleInstance : public QObject {
     Q_OBJECT
@@ -19,21 +264,17 @@ private slots:
     void secondCopyHandsItsMessageOver();
     void noRunningCopyMeansNoHandOver();
     void staleLockDoesNotBlock();
-    void releasedInstanceLetsTheNextCopyRun();
-    void unwritableLockIsNoRunningCopy();
+    void releaseLetsGoButKeepsTheLockFile();
+    void lockNeedsNoRoomOnTheDisk();
+    void lockThatCannotBeOpenedIsNoRunningCopy();
     void abandonedLockIsTakenOver_data();
     void abandonedLockIsTakenOver();
+    void folderWithFilesIsNotReplaced();
+    void olderCopiesAndThisOneShareTheLock();
     void copiesStartingTogetherMakeOneRunningCopy();
+    void copyStoppedAtEachStep_data();
+    void copyStoppedAtEachStep();
 };
-
-namespace {
-
-QString lockPathOf(const SingleInstance& instance) {
-    QString path = instance.socketPath();
-    return path.replace(".socket", ".lock");
-}
-
-} // namespace
 
 void TestSingleInstance::secondCopyHandsItsMessageOver() {
     SingleInstance first("handover");
@@ -64,14 +305,8 @@ void TestSingleInstance::noRunningCopyMeansNoHandOver() {
 }
 
 void TestSingleInstance::staleLockDoesNotBlock() {
-    QString lockPath;
-    {
-        SingleInstance probe("stale");
-        lockPath = probe.socketPath();
-        lockPath.replace(".socket", ".lock");
-    }
     // A lock left behind by a copy that crashed: its process no longer exists.
-    QFile lock(lockPath);
+    QFile lock(lockPathOf("stale"));
     QVERIFY(lock.open(QIODevice::WriteOnly));
     lock.write("999999\nbriskotool\n" + QSysInfo::machineHostName().toUtf8() + "\n");
     lock.close();
@@ -79,34 +314,55 @@ void TestSingleInstance::staleLockDoesNotBlock() {
     QVERIFY(!next.isRunning());
 }
 
-void TestSingleInstance::releasedInstanceLetsTheNextCopyRun() {
+// A restart, or the end: the next copy runs. The lock file stays where it is; only the
+// socket goes.
+void TestSingleInstance::releaseLetsGoButKeepsTheLockFile() {
     const QString id = QStringLiteral("restart");
     SingleInstance running(id);
     QVERIFY(!running.isRunning());
     QVERIFY(SingleInstance(id).isRunning());
     running.release();
+    QVERIFY(!QFileInfo::exists(running.socketPath()));
+    QVERIFY(QFileInfo(lockPathOf(id)).isFile());
+    QVERIFY(!isHeld(lockPathOf(id)));
     SingleInstance next(id);
     QVERIFY(!next.isRunning());
+    QVERIFY(isHeld(lockPathOf(id)));
 }
 
-// A lock file that cannot be written (here the disk takes no byte more) means no other
-// copy: this one neither runs nor hands over, and says so; nothing is left behind.
-void TestSingleInstance::unwritableLockIsNoRunningCopy() {
+// A disk that takes no byte more keeps no copy from running: its lock needs none.
+void TestSingleInstance::lockNeedsNoRoomOnTheDisk() {
     struct Seen {
-        bool running, failed, sent;
+        bool running, failed;
     };
     const Seen seen = withFileSizeLimit(0, [] {
         SingleInstance full("full");
-        return Seen{full.isRunning(), full.lockFailed(), full.sendMessage("x", 500)};
+        return Seen{full.isRunning(), full.lockFailed()};
     });
     QVERIFY(!seen.running);
-    QVERIFY(seen.failed);
+    QVERIFY(!seen.failed);
+}
+
+// A lock file that cannot be made or opened means no other copy: this one neither runs
+// nor hands over, and says so; nothing is left behind.
+void TestSingleInstance::lockThatCannotBeOpenedIsNoRunningCopy() {
+    struct Seen {
+        bool running;
+        SingleInstance::LockFailure failure;
+        bool sent;
+    };
+    const Seen seen = withoutFreeDescriptors([] {
+        SingleInstance none("nofile");
+        return Seen{none.isRunning(), none.lockFailure(), none.sendMessage("x", 500)};
+    });
+    QVERIFY(!seen.running);
+    QCOMPARE(seen.failure, SingleInstance::LockFailure::CannotCreate);
     QVERIFY(!seen.sent);
-    SingleInstance later("full");
+    SingleInstance later("nofile");
     QVERIFY(!later.isRunning());
     QVERIFY(!later.lockFailed());
     // A live copy's lock is no failure.
-    SingleInstance second("full");
+    SingleInstance second("nofile");
     QVERIFY(second.isRunning());
     QVERIFY(!second.lockFailed());
 }
@@ -114,14 +370,15 @@ void TestSingleInstance::unwritableLockIsNoRunningCopy() {
 void TestSingleInstance::abandonedLockIsTakenOver_data() {
     QTest::addColumn<QString>("left");
     QTest::addColumn<bool>("running");
-    // A copy killed between making its lock and writing it, or whose lock never reached
-    // the disk before a crash.
+    // A copy of an older kind killed between making its lock and writing it, or whose lock
+    // never reached the disk before a crash.
     QTest::newRow("empty") << "empty" << false;
     QTest::newRow("only the start of a number") << "cut" << false;
     QTest::newRow("a dead copy's") << "dead" << false;
     QTest::newRow("unreadable") << "unreadable" << false;
     QTest::newRow("a folder in its place") << "folder" << false;
-    // Nothing holds the file, but a copy answers on the socket: it is the running one.
+    // Nothing holds the file, but a copy answers on the socket (its lock file was removed
+    // from under it): it is the running one.
     QTest::newRow("empty, beside a copy that listens") << "listening" << true;
 }
 
@@ -131,17 +388,12 @@ void TestSingleInstance::abandonedLockIsTakenOver() {
     QFETCH(QString, left);
     QFETCH(bool, running);
     const QString id = "abandoned-" + left;
+    const QString path = lockPathOf(id);
     std::unique_ptr<SingleInstance> listening;
-    QString path;
-    {
-        SingleInstance probe(id);
-        path = lockPathOf(probe);
-        if (left == "listening") {
-            probe.release();
-            listening = std::make_unique<SingleInstance>(id);
-            QVERIFY(!listening->isRunning());
-            QVERIFY(QFile::remove(path)); // its flock stays on the file that is gone
-        }
+    if (left == "listening") {
+        listening = std::make_unique<SingleInstance>(id);
+        QVERIFY(!listening->isRunning());
+        QVERIFY(QFile::remove(path)); // its lock stays on the file that is gone
     }
     if (left == "folder") {
         QVERIFY(QDir().mkdir(path));
@@ -160,13 +412,9 @@ void TestSingleInstance::abandonedLockIsTakenOver() {
     SingleInstance next(id);
     QCOMPARE(next.isRunning(), running);
     QVERIFY(!next.lockFailed());
+    QCOMPARE(isHeld(path), !running);
     if (running)
         return;
-    QLockFile taken(path);
-    qint64 pid = 0;
-    QString host, program;
-    QVERIFY(taken.getLockInfo(&pid, &host, &program));
-    QCOMPARE(pid, QCoreApplication::applicationPid());
     QSignalSpy received(&next, &SingleInstance::messageReceived);
     std::atomic<bool> sent{false};
     std::thread later([&] {
@@ -176,6 +424,62 @@ void TestSingleInstance::abandonedLockIsTakenOver() {
     QTRY_COMPARE(received.count(), 1);
     later.join();
     QVERIFY(sent);
+}
+
+// A folder with files at the lock's path is not the program's to remove: the start says
+// what stands there, and the files stay.
+void TestSingleInstance::folderWithFilesIsNotReplaced() {
+    const QString path = lockPathOf("infolder");
+    QVERIFY(QDir().mkdir(path));
+    QFile kept(path + QStringLiteral("/kept.txt"));
+    QVERIFY(kept.open(QIODevice::WriteOnly));
+    QCOMPARE(kept.write("kept"), qint64(4));
+    kept.close();
+
+    {
+        SingleInstance blocked("infolder");
+        QVERIFY(!blocked.isRunning());
+        QCOMPARE(blocked.lockFailure(), SingleInstance::LockFailure::FolderInTheWay);
+        QCOMPARE(blocked.lockPath(), path);
+    }
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("kept"));
+    kept.close();
+    QVERIFY(kept.remove());
+
+    // Emptied, it is replaced by the lock.
+    SingleInstance next("infolder");
+    QVERIFY(!next.lockFailed());
+    QVERIFY(!next.isRunning());
+    QVERIFY(QFileInfo(path).isFile());
+}
+
+// An older copy of the program takes its lock through QLockFile, which flock()s the same
+// file: each sees the other's lock, and the older one's judging of stale locks cannot take
+// the lock from this one, even when the file still names a copy long gone.
+void TestSingleInstance::olderCopiesAndThisOneShareTheLock() {
+    const QString id = QStringLiteral("older");
+    const QString path = lockPathOf(id);
+    {
+        QLockFile older(path);
+        older.setStaleLockTime(0);
+        QVERIFY(older.tryLock(0));
+        SingleInstance later(id);
+        QVERIFY(later.isRunning());
+        QVERIFY(!later.lockFailed());
+    }
+    QFile left(path);
+    QVERIFY(left.open(QIODevice::WriteOnly));
+    left.write("999999\nbriskotool\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    left.close();
+
+    SingleInstance running(id);
+    QVERIFY(!running.isRunning());
+    QLockFile older(path);
+    older.setStaleLockTime(0);
+    QVERIFY(!older.tryLock(0));
+    QCOMPARE(older.error(), QLockFile::LockFailedError);
+    QVERIFY(isHeld(path));
 }
 
 // Copies started at the same moment: one runs, the others find it, none takes the lock
@@ -211,5 +515,132 @@ void TestSingleInstance::copiesStartingTogetherMakeOneRunningCopy() {
     }
 }
 
-QTEST_GUILESS_MAIN(TestSingleInstance)
+void TestSingleInstance::copyStoppedAtEachStep_data() {
+    QTest::addColumn<QString>("placed");   // what stands at the lock's path at first
+    QTest::addColumn<QString>("stop");     // the step copy A stops at
+    QTest::addColumn<bool>("aEnds");       // A runs first, and stops on its way out
+    QTest::addColumn<bool>("aKilled");     // A is killed there (kill -9), not let go on
+    QTest::addColumn<QByteArray>("bSays"); // what copy B says, started meanwhile, before A goes on
+    QTest::addColumn<int>("times");
+    QTest::addColumn<QByteArray>("runner"); // the copy that runs in the end; empty: either
+
+    const QString none;
+    QTest::newRow("start: lock file opened")
+        << none << "Opened" << false << false << QByteArray("running") << 1 << QByteArray("B");
+    QTest::newRow("start: locked, not listening yet")
+        << none << "Locked" << false << false << QByteArray("step Opened") << 2 << QByteArray("A");
+    QTest::newRow("start: listening, not answering yet")
+        << none << "Listening" << false << false << QByteArray("step Opened") << 1
+        << QByteArray("A");
+    QTest::newRow("end: server closed, lock still held")
+        << none << "ServerClosed" << true << false << QByteArray("step Opened") << 2
+        << QByteArray("B");
+    QTest::newRow("end: lock let go, process still there")
+        << none << "LockDropped" << true << false << QByteArray("running") << 1 << QByteArray("B");
+    QTest::newRow("killed holding the lock, not listening")
+        << none << "Locked" << false << true << QByteArray("step Opened") << 2 << QByteArray("B");
+    QTest::newRow("killed while it listens") << none << "Listening" << false << true
+                                             << QByteArray("step Opened") << 1 << QByteArray("B");
+    QTest::newRow("a FIFO, A inside the guard")
+        << "fifo"
+        << "Guarded" << false << false << QByteArray("step InTheWay") << 1 << QByteArray();
+    QTest::newRow("a FIFO, A has removed it")
+        << "fifo"
+        << "Replaced" << false << false << QByteArray("running") << 1 << QByteArray("B");
+    QTest::newRow("a socket, found by both")
+        << "socket"
+        << "InTheWay" << false << false << QByteArray("step InTheWay") << 1 << QByteArray();
+    QTest::newRow("a symlink, A inside the guard")
+        << "symlink"
+        << "Guarded" << false << false << QByteArray("step InTheWay") << 1 << QByteArray();
+    QTest::newRow("an empty folder, A has removed it")
+        << "folder"
+        << "Replaced" << false << false << QByteArray("running") << 1 << QByteArray("B");
+}
+
+// Copy A stops at a step of its start or of its end while copy B starts; then A goes on
+// (or is killed), and copy C starts. At no moment do two copies hold the lock, B either
+// hands its message over or runs, and C always finds the one that runs.
+void TestSingleInstance::copyStoppedAtEachStep() {
+    QFETCH(QString, placed);
+    QFETCH(QString, stop);
+    QFETCH(bool, aEnds);
+    QFETCH(bool, aKilled);
+    QFETCH(QByteArray, bSays);
+    QFETCH(int, times);
+    QFETCH(QByteArray, runner);
+    static int round = 0;
+    const QString id = QStringLiteral("steps%1").arg(++round);
+    const QString path = lockPathOf(id);
+    QTemporaryDir elsewhere;
+    QVERIFY(elsewhere.isValid());
+    const QString target = elsewhere.filePath(QStringLiteral("target"));
+    QFile targetFile(target);
+    QVERIFY(targetFile.open(QIODevice::WriteOnly) && targetFile.write("target") == 6);
+    targetFile.close();
+    QVERIFY(placed.isEmpty() || placeNotAFile(placed, path, target));
+
+    Copy a("A"), b("B"), c("C");
+    const std::vector<Copy*> copies{&a, &b, &c};
+    QVERIFY(a.start(id, stop));
+    if (aEnds) {
+        QVERIFY2(a.waitFor("running"), a.transcript().constData());
+        a.write("end");
+    }
+    QVERIFY2(a.waitFor("stopped " + stop.toUtf8()), a.transcript().constData());
+    QVERIFY2(holders(copies) <= 1, transcripts(copies).constData());
+
+    QVERIFY(b.start(id, QString()));
+    QVERIFY2(b.waitFor(bSays, times), transcripts(copies).constData());
+    QVERIFY2(holders(copies) <= 1, transcripts(copies).constData());
+    if (aKilled)
+        a.kill();
+    else
+        a.write("go");
+
+    QVERIFY2(a.settle() && b.settle(), transcripts(copies).constData());
+    QVERIFY2(holders(copies) <= 1, transcripts(copies).constData());
+    Copy* running = nullptr;
+    for (Copy* copy : {&a, &b}) {
+        if (copy->runs()) {
+            QVERIFY2(!running, transcripts(copies).constData());
+            running = copy;
+        }
+    }
+    QVERIFY2(running, transcripts(copies).constData());
+    if (!runner.isEmpty())
+        QCOMPARE(running->name(), runner);
+    // The other one handed its message over to it, or ended as it was told to, or was
+    // killed.
+    for (Copy* copy : {&a, &b}) {
+        if (copy == running || copy->said("ended") || (copy == &a && aKilled))
+            continue;
+        QVERIFY2(copy->said("handed over"), transcripts(copies).constData());
+    }
+
+    QVERIFY(c.start(id, QString()));
+    QVERIFY2(c.finish() && c.said("handed over"), transcripts(copies).constData());
+    QVERIFY2(holders(copies) <= 1, transcripts(copies).constData());
+    running->write("end");
+    QVERIFY2(running->finish() && running->said("ended"), transcripts(copies).constData());
+    for (const Copy* copy : {&a, &b, &c}) {
+        if (copy != running && copy->said("handed over"))
+            QVERIFY2(running->said("message " + copy->name()), transcripts(copies).constData());
+    }
+
+    // What stood there was replaced by the lock file; a link's target is left as it was.
+    QVERIFY(QFileInfo(path).isFile() && !QFileInfo(path).isSymLink());
+    QVERIFY(targetFile.open(QIODevice::ReadOnly));
+    QCOMPARE(targetFile.readAll(), QByteArray("target"));
+}
+
+int main(int argc, char** argv) {
+    if (argc > 4 && qstrcmp(argv[1], kCopyArgument) == 0)
+        return copy::run(argc, argv);
+    QCoreApplication app(argc, argv);
+    TestSingleInstance test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "test_singleinstance.moc"

@@ -1,7 +1,7 @@
 // Start-up: the start-up message, the hand-over between two real copies of briskotool,
 // the proxy and translation set-up, and what the main window keeps before the login.
-#include "core/ruridudi.h"
 #include "app/startup.h"
+#include "core/ruridudi.h"
 #include "mainwindow/loginform.h"
 #include "mainwindow/mainform.h"
 #include "platform/hostconfig.h"
@@ -12,6 +12,7 @@
 #include "tests/support/childenvironment.h"
 #include "tests/support/devservicefixture.h"
 #include "tests/support/environmentvalue.h"
+#include "tests/support/notafile.h"
 #include "tools/devservice/demoaccount.h"
 
 #include <QApplication>
@@ -39,7 +40,7 @@ namespace {
 QString clearedLock() {
     const QString lock = platform::privateTempFolder() + QStringLiteral("/briskotool.lock");
     QFile::remove(lock);
-    QDir().rmdir(lock);
+    QDir(lock).removeRecursively();
     return lock;
 }
 
@@ -71,7 +72,7 @@ private slots:
     void abandonedLockIsTakenOverByTheNextStart();
     void handOverTakesOverFromACopyThatEnds();
     void silentRunningCopyIsTold();
-    void lockThatCannotBeWrittenIsTold();
+    void folderAtTheLockIsTold();
     void proxyChoice_data();
     void proxyChoice();
     void translation_data();
@@ -219,6 +220,11 @@ void TestStartup::abandonedLockIsTakenOverByTheNextStart_data() {
     QTest::newRow("a dead copy's lock") << "dead";
     QTest::newRow("an unreadable lock") << "unreadable";
     QTest::newRow("a folder in the lock's place") << "folder";
+    // Nothing at our paths may make a start wait.
+    QTest::newRow("a FIFO in the lock's place") << "fifo";
+    QTest::newRow("a socket in the lock's place") << "socket";
+    QTest::newRow("a symlink in the lock's place") << "symlink";
+    QTest::newRow("a FIFO where starts once took turns") << "turn";
 }
 
 // What a copy that is gone left behind blocks no start: the next one takes the lock over
@@ -226,8 +232,13 @@ void TestStartup::abandonedLockIsTakenOverByTheNextStart_data() {
 void TestStartup::abandonedLockIsTakenOverByTheNextStart() {
     QFETCH(QString, left);
     const QString lock = clearedLock();
-    if (left == "folder") {
-        QVERIFY(QDir().mkdir(lock));
+    const QString turn = lock + QStringLiteral(".turn");
+    QFile::remove(turn);
+    QTemporaryDir elsewhere;
+    if (left == "turn") {
+        QVERIFY(placeNotAFile(QStringLiteral("fifo"), turn));
+    } else if (left != "empty" && left != "dead" && left != "unreadable") {
+        QVERIFY(placeNotAFile(left, lock, elsewhere.filePath(QStringLiteral("target"))));
     } else {
         QFile file(lock);
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -252,6 +263,8 @@ void TestStartup::abandonedLockIsTakenOverByTheNextStart() {
     QTRY_VERIFY_WITH_TIMEOUT(output.contains("message (gui thread): -d|L1\n"), 10000);
     running.terminate();
     QVERIFY(running.waitForFinished(30000));
+    QVERIFY(QFileInfo(lock).isFile() && !QFileInfo(lock).isSymLink());
+    QFile::remove(turn);
 }
 
 // A later copy hands over while the running one ends: the call reaches it, but it lets go
@@ -306,31 +319,27 @@ void TestStartup::silentRunningCopyIsTold() {
     QVERIFY(later.waitForFinished(10000));
 }
 
-// A start whose temporary folder takes no file (a full disk: no byte can be written) has
-// no single-copy lock and nobody to hand over to: it says why instead of ending silently.
-void TestStartup::lockThatCannotBeWrittenIsTold() {
-    QTemporaryDir temporary;
-    QVERIFY(temporary.isValid());
-    QProcess full;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("TMPDIR"), temporary.path());
-    full.setProcessEnvironment(environment);
-    full.setReadChannel(QProcess::StandardError);
-    // SIGXFSZ ignored: a write past the limit fails as on a full disk.
-    full.start(QStringLiteral("/bin/sh"),
-               {QStringLiteral("-c"), QStringLiteral("trap '' XFSZ; ulimit -f 0; exec \"$0\""),
-                QStringLiteral(BRISKOTOOL_PATH)});
-    QVERIFY(full.waitForStarted(10000));
+// A folder with files in it stands where the lock belongs: it is not the program's to
+// remove, so the start says what stands there, and where, instead of blaming the disk.
+void TestStartup::folderAtTheLockIsTold() {
+    const QString lock = clearedLock();
+    QVERIFY(QDir().mkpath(lock + QStringLiteral("/inside")));
+    QProcess blocked;
+    blocked.setReadChannel(QProcess::StandardError);
+    blocked.start(QStringLiteral(BRISKOTOOL_PATH), QStringList());
+    QVERIFY(blocked.waitForStarted(10000));
     QByteArray errors;
-    const QByteArray told = "cannot run: the single-copy lock cannot be written in " +
-                            QFile::encodeName(temporary.path());
-    while (!errors.contains(told) && full.waitForReadyRead(30000))
-        errors += full.readAllStandardError();
+    const QByteArray told =
+        "cannot run: a folder stands at the single-copy lock's path " + QFile::encodeName(lock);
+    while (!errors.contains(told) && blocked.waitForReadyRead(30000))
+        errors += blocked.readAllStandardError();
     QVERIFY2(errors.contains(told), errors.constData());
     // Its box waits for the user.
-    QCOMPARE(full.state(), QProcess::Running);
-    full.kill();
-    QVERIFY(full.waitForFinished(10000));
+    QCOMPARE(blocked.state(), QProcess::Running);
+    blocked.kill();
+    QVERIFY(blocked.waitForFinished(10000));
+    QVERIFY(QFileInfo(lock + QStringLiteral("/inside")).isDir());
+    clearedLock();
 }
 
 void TestStartup::proxyChoice_data() {
