@@ -138,12 +138,19 @@ SingleInstance::Attempt SingleInstance::tryLock() {
     struct stat placed {};
     if (::lstat(path.constData(), &placed) == 0 && !S_ISREG(placed.st_mode))
         return Attempt::InTheWay;
-    const int flags = O_RDONLY | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC;
-    int fd = ::open(path.constData(), flags, 0600);
+    const auto openAs = [&path](int access) {
+        return ::open(path.constData(), access | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC,
+                      0600);
+    };
+    // For writing too, as NFS locks only files open for writing; for reading alone where
+    // writing is refused (a read-only disk).
+    int fd = openAs(O_RDWR);
+    if (fd < 0 && (errno == EACCES || errno == EROFS))
+        fd = openAs(O_RDONLY);
     // A lock file whose mode was changed under it (it may be held all the same).
     if (fd < 0 && errno == EACCES &&
         ::fchmodat(AT_FDCWD, path.constData(), 0600, AT_SYMLINK_NOFOLLOW) == 0)
-        fd = ::open(path.constData(), flags, 0600);
+        fd = openAs(O_RDWR);
     if (fd < 0) { // ELOOP: a link; EISDIR: a folder; ENXIO: a socket
         openError_ = errno;
         return errno == ELOOP || errno == EISDIR || errno == ENXIO ? Attempt::InTheWay
@@ -151,7 +158,7 @@ SingleInstance::Attempt SingleInstance::tryLock() {
     }
     struct stat opened {};
     if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-        ::close(fd); // put there since it was looked at
+        ::close(fd); // something else took the path after it was looked at
         return Attempt::InTheWay;
     }
     reached(Step::Opened);
