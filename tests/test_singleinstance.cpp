@@ -547,7 +547,7 @@ void TestSingleInstance::copyStoppedAtEachStep_data() {
     QTest::newRow("a FIFO, A has removed it")
         << "fifo"
         << "Replaced" << false << false << QByteArray("running") << 1 << QByteArray("B");
-    QTest::newRow("a socket, found by both")
+    QTest::newRow("a socket, A stopped before the guard")
         << "socket"
         << "InTheWay" << false << false << QByteArray("step InTheWay") << 1 << QByteArray();
     QTest::newRow("a symlink, A inside the guard")
