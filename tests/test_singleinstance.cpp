@@ -71,7 +71,7 @@ bool isHeld(const QString& path) {
 template <class Run> auto withoutFreeDescriptors(Run run) {
     rlimit previous{};
     getrlimit(RLIMIT_NOFILE, &previous);
-    const int lowestFree = ::dup(STDIN_FILENO);
+    const int lowestFree = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     ::close(lowestFree);
     rlimit limited = previous;
     limited.rlim_cur = rlim_t(lowestFree);
