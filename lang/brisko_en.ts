@@ -1794,6 +1794,10 @@ Các tùy chỉnh đọc được vẫn được giữ, các tùy chỉnh khác 
 %1
 The settings that could be read are kept; the others are back to their defaults. The old file is kept beside it, with &quot;.damaged&quot; added to its name.</translation>
     </message>
+    <message>
+        <source>không phải là tập tin thường</source>
+        <translation>not a regular file</translation>
+    </message>
 </context>
 <context>
     <name>ReLogin</name>

@@ -1792,6 +1792,10 @@ Các tùy chỉnh đọc được vẫn được giữ, các tùy chỉnh khác 
 %1
 読み込めた設定はそのまま残り、それ以外の設定は既定値に戻りました。元のファイルは名前に「.damaged」を付けて同じ場所に残してあります。</translation>
     </message>
+    <message>
+        <source>không phải là tập tin thường</source>
+        <translation>通常のファイルではありません</translation>
+    </message>
 </context>
 <context>
     <name>QFileSystemModel</name>

@@ -1792,6 +1792,10 @@ Các tùy chỉnh đọc được vẫn được giữ, các tùy chỉnh khác 
 %1
 Các tùy chỉnh đọc được vẫn được giữ, các tùy chỉnh khác trở về mặc định. Tập tin cũ được giữ lại bên cạnh, tên có thêm đuôi &quot;.damaged&quot;.</translation>
     </message>
+    <message>
+        <source>không phải là tập tin thường</source>
+        <translation>không phải là tập tin thường</translation>
+    </message>
 </context>
 <context>
     <name>QFileDialog</name>
