@@ -77,12 +77,7 @@ bool isNameChar(char32_t c) {
            (c >= 0x300 && c <= 0x36f) || (c >= 0x203f && c <= 0x2040);
 }
 
-} // namespace
-
-QString badUtf8Text() {
-    return readerError(QByteArray("<a>\xff</a>"));
-}
-
+// Whether `name` is a name as XML 1.0 has it (the Name production, so a prefix too).
 bool isXmlName(const QStringRef& name) {
     const int size = name.size();
     if (size == 0)
@@ -96,6 +91,12 @@ bool isXmlName(const QStringRef& name) {
             return false;
     }
     return true;
+}
+
+} // namespace
+
+QString badUtf8Text() {
+    return readerError(QByteArray("<a>\xff</a>"));
 }
 
 bool attributeNamesAreSound(QXmlStreamReader& reader) {

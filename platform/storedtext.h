@@ -24,9 +24,6 @@ QByteArray xmlBeforeBadUtf8(const QByteArray& bytes, bool* cut);
 // The XML reader's own text for such a byte.
 QString badUtf8Text();
 
-// Whether `name` is a name as XML 1.0 has it (the Name production, so a prefix too).
-bool isXmlName(const QStringRef& name);
-
 // False when the reader stands on a start tag with an attribute whose name is no XML name:
 // the reader is then stopped there, with its own error for a bad name, as it stops on a
 // bad element name. True otherwise.
