@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace capture {
@@ -32,11 +33,18 @@ NativeHost::NativeHost(std::FILE* input, std::FILE* output, const QString& mainP
       m_logFile(logFile), m_registry(registry) {}
 
 void NativeHost::logLength(std::uint32_t length) {
-    // A private file of this user's; a link planted in its place is not followed.
-    const int fd = ::open(QFile::encodeName(m_logFile).constData(),
-                          O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    // A private file of this user's; a link planted in its place is not followed, and a
+    // FIFO or device there is never waited for nor written to.
+    const int fd = ::open(
+        QFile::encodeName(m_logFile).constData(),
+        O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
     if (fd < 0)
         return;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return;
+    }
     const std::string line = "xxx " + std::to_string(length) + "\n";
     [[maybe_unused]] const ssize_t written = ::write(fd, line.data(), line.size());
     ::close(fd);

@@ -10,6 +10,7 @@
 #include "platform/hostconfig.h"
 #include "platform/settingskeys.h"
 #include "platform/settingsstore.h"
+#include "platform/storefile.h"
 #include "platform/systemactions.h"
 #include "platform/userfolders.h"
 
@@ -295,10 +296,15 @@ QString UpdateHelper::installStatusPath() {
 }
 
 void UpdateHelper::foldInstallStatus() {
-    QFile file(installStatusPath());
-    if (!file.open(QIODevice::ReadOnly))
+    const QString path = installStatusPath();
+    QFile file(path);
+    const platform::StoreOpening opening = platform::openStore(file, QIODevice::ReadOnly);
+    if (opening == platform::StoreOpening::Missing)
         return;
-    const QString status = QString::fromUtf8(file.readAll()).trimmed();
+    // What is no file (a FIFO, say) holds no status, and goes as a status of no use does.
+    const QString status = opening == platform::StoreOpening::Opened
+                               ? QString::fromUtf8(file.readAll()).trimmed()
+                               : QString();
     file.close();
     if (status == kSuccess || status == kError) {
         SettingsStore settings;
@@ -306,7 +312,7 @@ void UpdateHelper::foldInstallStatus() {
         if (!settings.sync())
             return; // keep the file for the next start
     }
-    file.remove();
+    QFile::remove(path);
 }
 
 QByteArray UpdateHelper::installScript(const QString& setup, const QString& program,

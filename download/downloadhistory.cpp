@@ -7,6 +7,7 @@
 #include "core/megafile.h"
 #include "core/ruridudi.h"
 #include "core/servicecall.h"
+#include "platform/storedtext.h"
 #include "transfer/historyfile.h"
 #include "transfer/transferenvironment.h"
 
@@ -179,14 +180,14 @@ QList<DownloadFile*> DownloadHistory::parseDownloadList(QXmlStreamReader& reader
     if (!reader.isStartElement() || reader.name() != QLatin1String("downloadfiles"))
         return jobs;
     int finishedCount = 0;
-    reader.readNext();
+    platform::readNextChecked(reader);
     while (!reader.atEnd() && !reader.hasError() &&
            !(reader.isEndElement() && reader.name() == QLatin1String("downloadfiles"))) {
         if (reader.isStartElement() && reader.name() == QLatin1String("file")) {
             if (DownloadFile* job = readEntry(reader, finishedCount, sizeOf))
                 jobs.append(job);
         }
-        reader.readNext();
+        platform::readNextChecked(reader);
     }
     return jobs;
 }
@@ -221,6 +222,8 @@ DownloadFile* DownloadHistory::readEntry(QXmlStreamReader& reader, int& finished
         return nullptr;
     const QString password = readPassword(attributes);
     const QString name = xmlElementText(reader);
+    if (!platform::attributeNamesAreSound(reader)) // an element inside the entry
+        return nullptr;
     auto* job = new DownloadFile(name, path, QString(), desc, typeFile, QString(), url, password,
                                  sizeFromText(size, finished, url, sizeOf));
     job->setSession(session);

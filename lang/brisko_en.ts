@@ -1802,6 +1802,10 @@ Hãy di chuyển hoặc xóa thư mục đó, rồi mở lại chương trình.<
 %1
 Move or delete that folder, then open the program again.</translation>
     </message>
+    <message>
+        <source>không phải là tập tin thường</source>
+        <translation>not a regular file</translation>
+    </message>
 </context>
 <context>
     <name>ReLogin</name>

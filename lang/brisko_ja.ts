@@ -1800,6 +1800,10 @@ Hãy di chuyển hoặc xóa thư mục đó, rồi mở lại chương trình.<
 %1
 そのフォルダーを移動するか削除してから、プログラムをもう一度開いてください。</translation>
     </message>
+    <message>
+        <source>không phải là tập tin thường</source>
+        <translation>通常のファイルではありません</translation>
+    </message>
 </context>
 <context>
     <name>QFileSystemModel</name>

@@ -1800,6 +1800,10 @@ Hãy di chuyển hoặc xóa thư mục đó, rồi mở lại chương trình.<
 %1
 Hãy di chuyển hoặc xóa thư mục đó, rồi mở lại chương trình.</translation>
     </message>
+    <message>
+        <source>không phải là tập tin thường</source>
+        <translation>không phải là tập tin thường</translation>
+    </message>
 </context>
 <context>
     <name>QFileDialog</name>

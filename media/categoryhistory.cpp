@@ -2,9 +2,9 @@
 
 #include "platform/atomicfile.h"
 #include "platform/storedtext.h"
+#include "platform/storefile.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -14,7 +14,7 @@ void readCategoryHistoryEntries(QXmlStreamReader& reader, QList<AutoDownloadCate
     while (!(reader.isEndElement() && reader.name() == QLatin1String("sourceFilm"))) {
         if (reader.atEnd() || reader.hasError())
             return;
-        reader.readNext();
+        platform::readNextChecked(reader);
         if (reader.isStartElement() && reader.name() == QLatin1String("category")) {
             const QXmlStreamAttributes attributes = reader.attributes();
             categories.append({attributes.value(QLatin1String("id")).toString(),
@@ -30,21 +30,25 @@ namespace categoryhistory {
 ReadResult read(const QString& path) {
     ReadResult result;
     QFile file(path);
-    if (!QFileInfo::exists(path)) // no file, or a link to none
+    // No file, or a link to none, holds no choice. One that cannot be read (or is no file),
+    // or not whole, is kept aside before the next choice writes over it (or removes it):
+    // what could not be read is not lost.
+    switch (platform::openStore(file, QIODevice::ReadOnly)) {
+    case platform::StoreOpening::Missing:
         return result;
-    // A file that cannot be read, or not whole, is kept aside before the next choice
-    // writes over it (or removes it): what could not be read is not lost.
-    if (!file.open(QIODevice::ReadOnly)) {
+    case platform::StoreOpening::Unreadable:
         result.openFailed = true;
         platform::noteDamaged(path);
         return result;
+    case platform::StoreOpening::Opened:
+        break;
     }
     const QByteArray bytes = file.readAll();
     const bool readWhole = file.error() == QFileDevice::NoError;
     bool badUtf8 = false;
     QXmlStreamReader reader(platform::xmlBeforeBadUtf8(bytes, &badUtf8));
     while (!reader.atEnd() && !reader.hasError()) {
-        reader.readNext();
+        platform::readNextChecked(reader);
         if (reader.isStartElement() && reader.name() == QLatin1String("sourceFilm"))
             readCategoryHistoryEntries(reader, result.categories);
     }

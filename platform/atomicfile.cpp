@@ -6,12 +6,18 @@
 #include <QSet>
 
 #include <atomic>
+#include <chrono>
+#include <memory>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +27,16 @@ namespace {
 
 // How many links a path may go through before it counts as a loop, as the kernel counts.
 constexpr int kMaxLinks = 40;
+
+// How long a save waits for another writer of the same folder.
+constexpr auto kLockWait = std::chrono::seconds(10);
+
+// What the name of a save's temporary file holds after the file's own name: this, the
+// number of the inode the save found at the path (0 for none), a dot and mkostemp's six
+// letters and digits. The number tells the original, once swapped out of the path, from
+// the new file written there.
+constexpr char kSavingMark[] = ".saving.";
+constexpr int kRandomLetters = 6;
 
 std::atomic<int> g_stopAt{int(ReplaceStep::None)};
 
@@ -112,7 +128,10 @@ bool locate(const QString& path, Place* place, QString* error) {
             return true;
         }
         if (!S_ISLNK(info.st_mode)) {
-            *place = {at, S_ISREG(info.st_mode) ? Place::Regular : Place::Other};
+            const bool regular = S_ISREG(info.st_mode);
+            // A link to what is no file (a folder, a FIFO, a device) gives way itself:
+            // what it leads to is not the program's to move.
+            *place = {hop > 0 && !regular ? absolute : at, regular ? Place::Regular : Place::Other};
             return true;
         }
         QByteArray target(4096, '\0');
@@ -225,10 +244,44 @@ bool keepAside(const QByteArray& from, const QString& file, Keep how, QByteArray
     return false;
 }
 
-// Writes the new file beside `file` under a name of its own, readable by its owner alone,
-// every byte on the disk. Nothing is left of it on failure.
-bool writeBeside(const QString& file, const QByteArray& bytes, QByteArray* temp, QString* error) {
-    *temp = encoded(file) + ".XXXXXX";
+QByteArray savingPrefix(const QString& file) {
+    return encoded(file.mid(file.lastIndexOf(QLatin1Char('/')) + 1)) + kSavingMark;
+}
+
+// The inode that stands at `file` itself (a link's own), 0 for none.
+quint64 inodeAt(const QString& file) {
+    struct stat info {};
+    return ::lstat(encoded(file).constData(), &info) == 0 ? quint64(info.st_ino) : 0;
+}
+
+// Whether `name` is that of a temporary file of a save of the file whose prefix
+// (savingPrefix) is given, and the inode number it names.
+bool isTemporaryName(const QByteArray& name, const QByteArray& prefix, quint64* inode) {
+    if (!name.startsWith(prefix))
+        return false;
+    const QByteArray rest = name.mid(prefix.size());
+    const int dot = rest.indexOf('.');
+    if (dot <= 0 || rest.size() - dot - 1 != kRandomLetters)
+        return false;
+    for (int i = 0; i < rest.size(); ++i) {
+        const char c = rest.at(i);
+        const bool digit = c >= '0' && c <= '9';
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (i != dot && !(digit || (i > dot && letter)))
+            return false;
+    }
+    bool ok = false;
+    *inode = rest.left(dot).toULongLong(&ok);
+    return ok;
+}
+
+// Writes the new file beside `file` under a name of its own (kSavingMark, with the inode
+// `original` that stands at the path), readable by its owner alone, every byte on the
+// disk. Nothing is left of it on failure.
+bool writeBeside(const QString& file, quint64 original, const QByteArray& bytes, QByteArray* temp,
+                 QString* error) {
+    *temp = encoded(file) + kSavingMark + QByteArray::number(original) + '.' +
+            QByteArray(kRandomLetters, 'X');
     const int fd = ::mkostemp(temp->data(), O_CLOEXEC);
     if (fd < 0) {
         *error = systemError();
@@ -255,6 +308,38 @@ bool writeBeside(const QString& file, const QByteArray& bytes, QByteArray* temp,
     *error = systemError(code);
     ::unlink(temp->constData());
     return false;
+}
+
+// What crashes left of earlier saves of `file`, with its folder locked, so that no save is
+// under way there: a temporary file that holds the inode its name gives is an original
+// swapped out of the path and not yet moved aside, and is kept aside now; any other is a
+// new file that never took the path, and goes.
+void clearLeftovers(const QString& file) {
+    const QByteArray folder = encoded(folderOf(file));
+    const QByteArray prefix = savingPrefix(file);
+    std::vector<std::pair<QByteArray, quint64>> found;
+    DIR* const dir = ::opendir(folder.constData());
+    if (!dir)
+        return;
+    while (const dirent* entry = ::readdir(dir)) {
+        quint64 inode = 0;
+        const QByteArray name(entry->d_name);
+        if (isTemporaryName(name, prefix, &inode))
+            found.emplace_back(folder + '/' + name, inode);
+    }
+    ::closedir(dir);
+    for (const auto& [at, inode] : found) {
+        struct stat info {};
+        if (::lstat(at.constData(), &info) != 0)
+            continue;
+        if (inode != 0 && quint64(info.st_ino) == inode) {
+            QByteArray kept;
+            QString why;
+            keepAside(at, file, Keep::Move, &kept, &why);
+        } else if (S_ISREG(info.st_mode) && info.st_uid == ::geteuid()) {
+            ::unlink(at.constData());
+        }
+    }
 }
 
 // The new file at `temp` takes the place of `file`, whose original is kept aside.
@@ -305,12 +390,100 @@ bool swapIn(const QByteArray& temp, const QString& file, bool regular, QString* 
     return false;
 }
 
+// Takes the folder's lock for a save of `file` and clears what crashes left there; false
+// (and why) when another writer held the folder all the while. Where no lock is to be had,
+// nothing can tell a crash's leftovers from a save under way: they stay.
+bool lockAndClear(FolderLock& lock, const QString& file, QString* error) {
+    switch (lock.lock()) {
+    case FolderLock::State::Busy:
+        *error = QStringLiteral("another program is writing in the folder");
+        return false;
+    case FolderLock::State::Held:
+        clearLeftovers(file);
+        break;
+    case FolderLock::State::Unsupported:
+        break;
+    }
+    return true;
+}
+
 bool toKeep(const Place& place, const QString& path, const ReplaceOptions& options) {
     return place.standing == Place::Other ||
            (place.standing == Place::Regular && (options.keepOriginal || isNoted(path)));
 }
 
+// The folders whose lock a thread of this process holds, so that it takes one again at once.
+struct HeldFolder {
+    dev_t device;
+    ino_t inode;
+    std::thread::id thread;
+};
+
+struct HeldFolders {
+    std::mutex mutex;
+    std::vector<HeldFolder> held;
+};
+
+HeldFolders& heldFolders() {
+    // Never freed: a writer thread may still let go of a lock while the process ends.
+    static HeldFolders* const folders = new HeldFolders;
+    return *folders;
+}
+
 } // namespace
+
+FolderLock::FolderLock(const QString& folder)
+    : m_fd(::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    struct stat info {};
+    if (m_fd >= 0 && ::fstat(m_fd, &info) == 0) {
+        m_device = info.st_dev;
+        m_inode = info.st_ino;
+    }
+}
+
+FolderLock::~FolderLock() {
+    if (m_held) {
+        HeldFolders& folders = heldFolders();
+        std::lock_guard<std::mutex> lock(folders.mutex);
+        for (auto it = folders.held.begin(); it != folders.held.end(); ++it) {
+            if (it->device == m_device && it->inode == m_inode &&
+                it->thread == std::this_thread::get_id()) {
+                folders.held.erase(it);
+                break;
+            }
+        }
+    }
+    if (m_fd >= 0)
+        ::close(m_fd); // lets go of the lock
+}
+
+FolderLock::State FolderLock::lock() {
+    if (m_fd < 0)
+        return State::Unsupported;
+    HeldFolders& folders = heldFolders();
+    {
+        std::lock_guard<std::mutex> lock(folders.mutex);
+        for (const HeldFolder& held : folders.held) {
+            if (held.device == m_device && held.inode == m_inode &&
+                held.thread == std::this_thread::get_id())
+                return State::Held; // by an outer lock, which lets go of it
+        }
+    }
+    const auto until = std::chrono::steady_clock::now() + kLockWait;
+    for (;;) {
+        if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
+            break;
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return State::Unsupported;
+        if (std::chrono::steady_clock::now() >= until)
+            return State::Busy;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::lock_guard<std::mutex> lock(folders.mutex);
+    folders.held.push_back({m_device, m_inode, std::this_thread::get_id()});
+    m_held = true;
+    return State::Held;
+}
 
 bool flushAndSync(QFileDevice& file) {
     return file.flush() && ::fsync(file.handle()) == 0;
@@ -343,6 +516,9 @@ ReplaceResult replaceFile(const QString& path, const QByteArray& bytes,
     if (!locate(path, &place, &why))
         return failed(ReplaceResult::Failed);
     const QString folder = folderOf(place.file);
+    FolderLock lock(folder);
+    if (!lockAndClear(lock, place.file, &why))
+        return failed(ReplaceResult::Failed);
     qint64 freeBytes = 0;
     if (options.freeSpace && options.freeSpace(folder, &freeBytes) &&
         bytes.size() > freeBytes + options.slack) {
@@ -350,7 +526,7 @@ ReplaceResult replaceFile(const QString& path, const QByteArray& bytes,
         return failed(ReplaceResult::NoRoom);
     }
     QByteArray temp;
-    if (!writeBeside(place.file, bytes, &temp, &why))
+    if (!writeBeside(place.file, inodeAt(place.file), bytes, &temp, &why))
         return failed(ReplaceResult::Failed);
     if (stopsAt(ReplaceStep::Written))
         return failed(ReplaceResult::Failed);
@@ -374,6 +550,11 @@ bool removeFile(const QString& path, const ReplaceOptions& options, QString* err
     QString why;
     Place place;
     bool removed = locate(path, &place, &why);
+    std::unique_ptr<FolderLock> lock;
+    if (removed) {
+        lock = std::make_unique<FolderLock>(folderOf(place.file));
+        removed = lockAndClear(*lock, place.file, &why);
+    }
     if (removed && place.standing != Place::Missing) {
         const QByteArray name = encoded(place.file);
         QByteArray kept;

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <sys/types.h>
 
 class QFileDevice;
 
@@ -41,35 +42,73 @@ struct ReplaceOptions {
     qint64 slack = 0;
 };
 
+// An exclusive lock on a folder, shared by every writer of the program's files there: the
+// threads of this process, its other copies and the companions. With one save at a time
+// in a folder, what a save finds there of another save's (its temporary file) is what a
+// crash left, never a file still being written. The thread that holds it takes it again
+// at once (the settings writer holds it around its reading and replacing).
+class FolderLock {
+public:
+    enum class State {
+        Held,
+        Busy,        // another writer held it all the while
+        Unsupported, // no lock to be had there (the folder cannot be opened, or its file
+                     // system has no locks): writers go on unlocked
+    };
+    explicit FolderLock(const QString& folder);
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+    // Waits a while for another writer; let go of when the lock is destroyed.
+    State lock();
+
+private:
+    int m_fd = -1;
+    dev_t m_device = 0;
+    ino_t m_inode = 0;
+    bool m_held = false; // taken by this one, not held already by an outer one
+};
+
 // Replaces what stands at `path` by a file holding `bytes`, readable and writable by its
-// owner alone (0600), whatever stood there: a file of any mode or owner, a folder, a link.
-// A link is followed (relative ones and chains too) and its target replaced in its own
-// folder, the link staying as it is; a link to a missing file is written through when the
-// target's folder exists, and is itself replaced when it does not (or when links go round
-// in a loop). What is to be kept (a file noted damaged or given as such, and whatever is
-// no file: a folder, a link that leads nowhere) is moved aside whole, never copied, into the first free damagedCopyPath
-// place beside it; a copy kept earlier is never replaced, but for the last: once every
-// place is taken, the newest takes the last one, so that the first copies (what the file
-// was before anything went wrong) and the latest stay. The folder is synced after.
+// owner alone (0600), whatever stood there: a file of any mode or owner, a folder, a FIFO,
+// a link. A link to a file is followed (relative ones and chains too) and its target
+// replaced in its own folder, the link staying as it is; a link to a missing file is
+// written through when the target's folder exists. A link that leads nowhere a file can be
+// written (a folder that is not there, a loop) or to something that is no file (a folder, a
+// FIFO, a device) is itself replaced, and what it leads to stays untouched. What is to be
+// kept (a file noted damaged or given as such, and whatever is no file) is moved aside
+// whole, never copied, into the first free damagedCopyPath place beside it; a copy kept
+// earlier is never replaced, but for the last: once every place is taken, the newest
+// takes the last one, so that the first copies (what the file was before anything went
+// wrong) and the latest stay. The folder is synced after.
+//
+// The new file is written beside the path under a name of the writer's own, with the
+// folder locked (FolderLock). What a crash left of an earlier save of the same file goes
+// first: its temporary file is removed, and an original it had swapped out of the path
+// but not yet moved aside is kept aside now, as above.
 //
 // On a failure before the new file takes the path (no room, a full disk, a file-size
-// limit, a failed sync, nowhere to keep the original) what stood there stays as it was,
-// Failed or NoRoom comes back and `error`, when given, says why. Failed after that means
-// the folder could not be synced: the path holds the new file, but a power cut may still
-// bring the old one back. Blocks for the disk: never on the GUI thread.
+// limit, a failed sync, nowhere to keep the original, another writer holding the folder
+// too long) what stood there stays as it was, Failed or NoRoom comes back and `error`,
+// when given, says why. Failed after that means the folder could not be synced: the path
+// holds the new file, but a power cut may still bring the old one back. Blocks for the
+// disk: never on the GUI thread.
 ReplaceResult replaceFile(const QString& path, const QByteArray& bytes,
                           const ReplaceOptions& options = {}, QString* error = nullptr);
 // replaceFile with nothing but the note kept aside, and no room asked for.
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 // Takes away what stands at `path`, as replaceFile would replace it: kept aside when it
-// is to be kept, else removed; a link's target goes, the link stays. True when nothing
-// is left there (also when nothing was).
+// is to be kept, else removed; a link's target file goes, the link stays. What a crash
+// left of a save of it goes first, as in replaceFile. True when nothing is left there
+// (also when nothing was).
 bool removeFile(const QString& path, const ReplaceOptions& options = {}, QString* error = nullptr);
 
 // The steps of a replace that keeps its original, for tests that stop it after one, as
 // a crash there would: the new file written and synced beside the path; the new file
-// and the original swapped; the original in its place aside.
+// and the original swapped; the original in its place aside. A stopped replace lets go
+// of its folder's lock, as a crash does.
 enum class ReplaceStep { None, Written, Swapped, KeptAside };
 // A replace that reaches `step` returns Failed at once, leaving everything as it stands.
 // None (the default) stops nowhere.

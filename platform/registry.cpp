@@ -2,6 +2,7 @@
 
 #include "platform/atomicfile.h"
 #include "platform/settingsstore.h"
+#include "platform/storefile.h"
 #include "platform/userfolders.h"
 
 #include <QFileInfo>
@@ -135,10 +136,11 @@ Registry::Registry(const QString& storeFile, SettingsStore* programSettings)
         m_roots[i]->name = QString::fromLatin1(rootName(i));
     }
     QFile file(m_file);
-    if (!file.open(QIODevice::ReadOnly)) {
-        // One that is there but cannot be read is damaged, and kept aside as such; no
-        // file, or a link to none, is an empty registry.
-        m_damaged = QFileInfo::exists(m_file);
+    const StoreOpening opening = openStore(file, QIODevice::ReadOnly);
+    if (opening != StoreOpening::Opened) {
+        // One that is there but cannot be read (or is no file) is damaged, and kept aside
+        // as such; no file, or a link to none, is an empty registry.
+        m_damaged = opening == StoreOpening::Unreadable;
         return;
     }
     const QByteArray bytes = file.readAll();

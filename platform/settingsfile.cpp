@@ -3,6 +3,7 @@
 #include "platform/atomicfile.h"
 #include "platform/mainthread.h"
 #include "platform/storedtext.h"
+#include "platform/storefile.h"
 #include "platform/userfolders.h"
 
 #include <QCoreApplication>
@@ -14,19 +15,13 @@
 #include <QVector>
 
 #include <algorithm>
-#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
 #include <vector>
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace platform {
 
@@ -34,9 +29,6 @@ using settingsformat::Map;
 using settingsformat::Value;
 
 namespace {
-
-// How long a write waits for another copy of the program writing the same folder.
-constexpr auto kLockWait = std::chrono::seconds(10);
 
 // What tells one state of the file on disk from another.
 struct Stamp {
@@ -77,10 +69,16 @@ settingsformat::Parsed readFile(const QString& path, const Stamp& stamp) {
     if (!stamp.exists)
         return {};
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    switch (openStore(file, QIODevice::ReadOnly)) {
+    case StoreOpening::Missing:
+        return {};
+    case StoreOpening::Unreadable: {
         settingsformat::Parsed unreadable;
         unreadable.damaged = true;
         return unreadable;
+    }
+    case StoreOpening::Opened:
+        break;
     }
     const QByteArray bytes = file.readAll();
     settingsformat::Parsed parsed = settingsformat::parse(bytes);
@@ -127,39 +125,6 @@ Map withChanges(Map values, const std::vector<Change>& changes) {
         apply(values, change);
     return values;
 }
-
-// An exclusive lock on the file's folder, shared with every other copy of the program
-// writing there. Without one (a file system that has none) the write goes on unlocked.
-class FolderLock {
-public:
-    explicit FolderLock(const QString& folder)
-        : fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
-    ~FolderLock() {
-        if (fd >= 0)
-            ::close(fd); // lets go of the lock
-    }
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
-
-    // False when another holds it all the while.
-    bool lock() {
-        if (fd < 0)
-            return true;
-        const auto until = std::chrono::steady_clock::now() + kLockWait;
-        for (;;) {
-            if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
-                return true;
-            if (errno != EWOULDBLOCK && errno != EINTR)
-                return true;
-            if (std::chrono::steady_clock::now() >= until)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    }
-
-private:
-    int fd;
-};
 
 } // namespace
 
@@ -381,7 +346,8 @@ bool SettingsFile::writeNow(QString* error) {
     bool reread = false;
     bool written = false;
     Map target;
-    if (!folderLock.lock()) {
+    // Held around the reading and the replacing: another copy's changes are read first.
+    if (folderLock.lock() == FolderLock::State::Busy) {
         why = QStringLiteral("the settings are being written by another program");
     } else {
         // Another program may have changed the file since: its values are kept.

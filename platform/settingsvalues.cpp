@@ -9,6 +9,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <limits>
 
 namespace settingsformat {
 
@@ -29,6 +30,29 @@ QStringList splitArgs(const QString& s, int idx) {
         }
     }
     return result;
+}
+
+// The numbers of a geometric value, each an int; false when one is none (too large for
+// one, or no number at all).
+bool toInts(const QStringList& args, int* numbers) {
+    for (int i = 0; i < args.size(); ++i) {
+        bool ok = false;
+        numbers[i] = args[i].toInt(&ok);
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+bool fitsInt(qint64 value) {
+    return value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
+}
+
+// A rectangle keeps its right and bottom edges, x + width - 1 and y + height - 1, and
+// gives its width and height back as right - left + 1: each step must stay an int.
+bool rectFits(const int* n) {
+    return fitsInt(qint64(n[0]) + n[2] - 1) && fitsInt(qint64(n[2]) - 1) &&
+           fitsInt(qint64(n[1]) + n[3] - 1) && fitsInt(qint64(n[3]) - 1);
 }
 
 // The type a streamed value names in its first four bytes, numbered as this Qt numbers
@@ -105,7 +129,8 @@ bool streamed(const QString& s, QVariant* result) {
 }
 
 // What QSettings reads from a stored text; false when the text streams a value the
-// program cannot use (see streamed).
+// program cannot use (see streamed), or gives a rectangle, size or point whose numbers
+// are no ints (Qt would read a number too large as 0, or overflow inside the rectangle).
 bool textToVariant(const QString& s, QVariant* result) {
     *result = QVariant(s);
     if (!s.startsWith(QLatin1Char('@')))
@@ -126,21 +151,29 @@ bool textToVariant(const QString& s, QVariant* result) {
             return false;
         if (s.startsWith(QLatin1String("@Rect("))) {
             const QStringList args = splitArgs(s, 5);
+            int n[4];
             if (args.size() == 4) {
-                *result = QVariant(
-                    QRect(args[0].toInt(), args[1].toInt(), args[2].toInt(), args[3].toInt()));
+                if (!toInts(args, n) || !rectFits(n))
+                    return false;
+                *result = QVariant(QRect(n[0], n[1], n[2], n[3]));
                 return true;
             }
         } else if (s.startsWith(QLatin1String("@Size("))) {
             const QStringList args = splitArgs(s, 5);
+            int n[2];
             if (args.size() == 2) {
-                *result = QVariant(QSize(args[0].toInt(), args[1].toInt()));
+                if (!toInts(args, n))
+                    return false;
+                *result = QVariant(QSize(n[0], n[1]));
                 return true;
             }
         } else if (s.startsWith(QLatin1String("@Point("))) {
             const QStringList args = splitArgs(s, 6);
+            int n[2];
             if (args.size() == 2) {
-                *result = QVariant(QPoint(args[0].toInt(), args[1].toInt()));
+                if (!toInts(args, n))
+                    return false;
+                *result = QVariant(QPoint(n[0], n[1]));
                 return true;
             }
         } else if (s == QLatin1String("@Invalid()")) {

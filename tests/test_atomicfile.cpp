@@ -115,6 +115,34 @@ int modeOf(const QString& path) {
                                                                     : -1;
 }
 
+// What stands beside the store at `path` but its kept copies, each of which is its owner's
+// alone (the test fails when one is not).
+QStringList besidesKeptCopies(const QString& path) {
+    const QFileInfo store(path);
+    QStringList others;
+    for (const QString& name :
+         QDir(store.path())
+             .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        bool kept = false;
+        for (int i = 0; i < platform::kDamagedCopies && !kept; ++i)
+            kept = name == QFileInfo(platform::damagedCopyPath(path, i)).fileName();
+        if (kept && modeOf(store.dir().filePath(name)) != 0600)
+            others << name + " (mode " + QString::number(modeOf(store.dir().filePath(name)), 8) +
+                          ")";
+        else if (!kept && name != store.fileName())
+            others << name;
+    }
+    return others;
+}
+
+void writeWithMode(const QString& path, const QByteArray& bytes, int mode) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), qint64(bytes.size()));
+    file.close();
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
+}
+
 } // namespace
 
 class TestAtomicFile : public QObject {
@@ -130,6 +158,7 @@ private slots:
     void damagedCopiesAreKeptBounded();
     void crashAtEachStepLosesNothing_data();
     void crashAtEachStepLosesNothing();
+    void crashesLeaveNothingForTwoWritersAtOnce();
     void storesAreTheirOwnersAlone();
 };
 
@@ -294,11 +323,8 @@ void TestAtomicFile::crashAtEachStepLosesNothing() {
     QTemporaryDir folder;
     const QString path = folder.filePath("history.dl.1.xml");
     const QByteArray old = "old, damaged";
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(old);
-    }
+    // From before stores were their owners' alone: a crash must not leave it open to all.
+    writeWithMode(path, old, 0644);
     platform::ReplaceOptions damaged;
     damaged.keepOriginal = true;
     FileSystemAs kind{Kind(fileSystem)};
@@ -314,13 +340,54 @@ void TestAtomicFile::crashAtEachStepLosesNothing() {
     QVERIFY(left.contains(old));
     QVERIFY(left.contains("new"));
 
-    // The next start finds the old file again (then keeps it aside) or the new one.
+    // The next start finds the old file again (then keeps it aside) or the new one. Its
+    // save clears what the crash left: the store and its kept copies stay, the original
+    // among them, and nobody else may read them.
     platform::ReplaceOptions next;
     next.keepOriginal = atPath == old;
     QString error;
     QCOMPARE(platform::replaceFile(path, "newer", next, &error), platform::ReplaceResult::Replaced);
     QCOMPARE(readAll(path), QByteArray("newer"));
+    QCOMPARE(besidesKeptCopies(path), QStringList());
     QVERIFY(contentsOf(folder.path()).values().contains(old));
+}
+
+// Saves of one store run at once (the program and the browser host both write the settings
+// and the registry) after crashes of earlier saves: each save clears what the crashes left,
+// and none takes away a file another one is still writing.
+void TestAtomicFile::crashesLeaveNothingForTwoWritersAtOnce() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("registry.json");
+    writeWithMode(path, "old, damaged", 0644);
+    platform::ReplaceOptions damaged;
+    damaged.keepOriginal = true;
+    for (const platform::ReplaceStep step :
+         {platform::ReplaceStep::Written, platform::ReplaceStep::Swapped,
+          platform::ReplaceStep::Written}) {
+        platform::setReplaceStopForTests(step);
+        const platform::ReplaceResult stopped = platform::replaceFile(path, "crashed", damaged);
+        platform::setReplaceStopForTests(platform::ReplaceStep::None);
+        QCOMPARE(stopped, platform::ReplaceResult::Failed);
+    }
+    QVERIFY(!besidesKeptCopies(path).isEmpty());
+
+    const auto writer = [&path](char letter, QString* failure) {
+        for (int i = 0; i < 60 && failure->isEmpty(); ++i) {
+            QString error;
+            if (!platform::writeFileAtomically(path, QByteArray(64 * 1024 + i, letter), &error))
+                *failure = QString("save %1 of writer %2 failed: %3").arg(i).arg(letter).arg(error);
+        }
+    };
+    QString failureA, failureB;
+    std::thread a(writer, 'a', &failureA);
+    std::thread b(writer, 'b', &failureB);
+    a.join();
+    b.join();
+    QCOMPARE(failureA, QString());
+    QCOMPARE(failureB, QString());
+    QCOMPARE(besidesKeptCopies(path), QStringList());
+    // The original the second crash swapped out of the path is one of the kept copies.
+    QCOMPARE(readAll(platform::damagedCopyPath(path)), QByteArray("old, damaged"));
 }
 
 // Every store is its owner's alone (0600), also where an older file was open to others;

@@ -604,6 +604,19 @@ void TestDownloadHistory::brokenOrForeignFiles_data() {
                                   << QStringList() << false;
     QTest::newRow("empty element text")
         << QByteArray("<downloadfiles><file/></downloadfiles>") << QStringList{""} << false;
+    // Qt's reader takes any attribute name; the finished entry would read as unfinished.
+    QTest::newRow("a control byte in an attribute's name")
+        << three + "<file st\x01atus=\"true\">d</file>\n</downloadfiles>"
+        << QStringList{"a", "b", "c"} << true;
+    QTest::newRow("an attribute's name XML forbids")
+        << three + "<file path=\"/d/d\" st@tus=\"true\">d</file>\n</downloadfiles>"
+        << QStringList{"a", "b", "c"} << true;
+    QTest::newRow("inside an entry") << three + "<file><x a\x7f=\"\"/>d</file>\n</downloadfiles>"
+                                     << QStringList{"a", "b", "c"} << true;
+    QTest::newRow("names beyond ASCII are names")
+        << QByteArray("<downloadfiles><file \xc3\xa9t\xf0\x90\x80\x80=\"1\">d</file>"
+                      "</downloadfiles>")
+        << QStringList{"d"} << false;
 }
 
 void TestDownloadHistory::brokenOrForeignFiles() {

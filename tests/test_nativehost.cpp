@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -14,6 +15,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -62,6 +64,7 @@ private slots:
     void cutInputEndsTheHost_data();
     void cutInputEndsTheHost();
     void eachMessageIsLogged();
+    void aFifoAtTheLogHoldsNothingUp();
     void closedOutputEndsTheHost_data();
     void closedOutputEndsTheHost();
 
@@ -281,6 +284,17 @@ void TestNativeHost::eachMessageIsLogged() {
     QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(logFile()));
     QCOMPARE(file.readAll(), QByteArray("xxx 7\nxxx 6\nxxx 0\n"));
     QCOMPARE(file.permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+}
+
+// The log is opened for each message: a FIFO at its path, with nobody reading it, would
+// hold the host there for good, and the browser would wait for its answer.
+void TestNativeHost::aFifoAtTheLogHoldsNothingUp() {
+    QVERIFY(QDir().mkpath(QFileInfo(logFile()).path()));
+    QCOMPARE(::mkfifo(QFile::encodeName(logFile()).constData(), 0600), 0);
+    const Run result = run(frame("\"hello\""));
+    QFile::remove(logFile());
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.replies, QList<QByteArray>{"\"brisko2\""});
 }
 
 void TestNativeHost::closedOutputEndsTheHost_data() {

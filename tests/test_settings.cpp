@@ -334,36 +334,58 @@ void TestSettings::damagedFileKeepsWhatParsed() {
 
 void TestSettings::unusableStreamedValueReadsAsMissing_data() {
     QTest::addColumn<QByteArray>("stored");
-    QTest::addColumn<QString>("read");
+    QTest::addColumn<QVariant>("read");
+    const QVariant missing("fallback");
     // A point list claiming 1.7 thousand million points: streaming it asks for all of them
     // at once, with the GUI types loaded (as they are here).
-    QTest::newRow("a point list") << QByteArray("@Variant(\\0\\0\\0Gf)y)") << "fallback";
-    QTest::newRow("a number cut short") << QByteArray("@Variant(\\0\\0\\0\\x2\\0)") << "fallback";
+    QTest::newRow("a point list") << QByteArray("@Variant(\\0\\0\\0Gf)y)") << missing;
+    QTest::newRow("a number cut short") << QByteArray("@Variant(\\0\\0\\0\\x2\\0)") << missing;
     QTest::newRow("bytes after a number")
-        << QByteArray("@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5xy)") << "fallback";
-    QTest::newRow("a number") << QByteArray("@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)") << "5";
+        << QByteArray("@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5xy)") << missing;
+    QTest::newRow("a number") << QByteArray("@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)") << QVariant(5);
+    // Geometry whose numbers are no ints: Qt reads a number too large as 0, and a
+    // rectangle's right edge (x + width - 1) or width (right - left + 1) overflows inside
+    // the rectangle.
+    QTest::newRow("a rectangle") << QByteArray("@Rect(-5 2 3 4)") << QVariant(QRect(-5, 2, 3, 4));
+    QTest::newRow("a rectangle's right edge past an int")
+        << QByteArray("@Rect(2147483647 0 4 5)") << missing;
+    QTest::newRow("a rectangle's bottom edge before an int")
+        << QByteArray("@Rect(0 -2147483648 4 0)") << missing;
+    QTest::newRow("a rectangle's width of the least int")
+        << QByteArray("@Rect(2147483647 0 -2147483648 5)") << missing;
+    QTest::newRow("a rectangle, a number past an int")
+        << QByteArray("@Rect(0 0 4294967296 5)") << missing;
+    QTest::newRow("the widest rectangle") << QByteArray("@Rect(-2147483648 0 2147483647 1)")
+                                          << QVariant(QRect(-2147483647 - 1, 0, 2147483647, 1));
+    QTest::newRow("a size") << QByteArray("@Size(7 8)") << QVariant(QSize(7, 8));
+    QTest::newRow("a size past an int") << QByteArray("@Size(7 99999999999)") << missing;
+    QTest::newRow("a size of no number") << QByteArray("@Size(7 x)") << missing;
+    QTest::newRow("a point") << QByteArray("@Point(-1 2147483647)")
+                             << QVariant(QPoint(-1, 2147483647));
+    QTest::newRow("a point past an int") << QByteArray("@Point(-2147483649 0)") << missing;
 }
 
 // A streamed value of a type the program never stores, or that does not stream cleanly
-// within its own bytes, reads as missing (the key's fallback), here and for the
-// companions; the other keys read, and a save writes its text back as it stands.
+// within its own bytes, and a rectangle, size or point whose numbers are no ints, read as
+// missing (the key's fallback), here and for the companions; the other keys read, and a
+// save writes its text back as it stands.
 void TestSettings::unusableStreamedValueReadsAsMissing() {
     QFETCH(QByteArray, stored);
-    QFETCH(QString, read);
+    QFETCH(QVariant, read);
     QTemporaryDir folder;
     const QString path = folder.filePath("Brisko Tool.conf");
     const QByteArray line = "Language=" + stored + "\n";
     writeRaw(path, "[General]\nDownload_Dir=/home/u/d\n" + line);
     SettingsStore store(path);
-    QCOMPARE(store.text("Language", "fallback"), read);
+    QCOMPARE(store.value("Language", "fallback"), read);
     QCOMPARE(store.text("download_dir"), QString("/home/u/d"));
     QVERIFY(store.contains("Language"));
     platform::Registry registry(folder.filePath("registry.json"), &store);
     platform::RegistryValue value;
     QCOMPARE(registry.queryValue(platform::RegistryRoot::CurrentUser,
                                  platform::programRegistryKey(), "Language", &value),
-             read == "fallback" ? platform::RegistryStatus::NotFound
-                                : platform::RegistryStatus::Ok);
+             read == QVariant("fallback") ? platform::RegistryStatus::NotFound
+                                          : platform::RegistryStatus::Ok);
 
     store.setValue("Upload_Dir", "/up");
     QString error;

@@ -1,7 +1,8 @@
 // What may stand at a store's path when the program starts, for each store the program
 // writes (the settings, registry.json, both queue histories, the film categories): a file
-// with a bad byte or cut short, an empty one, one its owner cannot read, another user's, a
-// folder, links. The start reads what it can, the save after it replaces whatever stands
+// with a bad byte or cut short, an attribute name XML forbids, an empty one, one its owner
+// cannot read, another user's, a folder, a FIFO, a socket, a device, links. The start reads
+// what it can without waiting for anything, the save after it replaces whatever stands
 // there and keeps the original beside it, whole, and the start after that reads the new
 // file with nothing to tell. Run with file modes in force, as for an ordinary user.
 #include "download/downloadhistory.h"
@@ -25,8 +26,12 @@
 #include <memory>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -36,10 +41,15 @@ enum class Store { Settings, Registry, Downloads, Uploads, Categories };
 enum class Standing {
     BadByteValidUtf8,
     BadByteInvalidUtf8,
+    BadAttributeName, // a control byte in a name: an entry's last attribute goes missing
     Cut,
     Empty,
     Folder,
+    Fifo,
+    Socket,
+    Device,     // the null device's node
     LinkToFile, // a relative link to an absolute link to a cut file
+    LinkToFifo,
     LinkToNowhere,
     LinkIntoNoFolder,
     LinkLoop,
@@ -50,6 +60,36 @@ enum class Standing {
 };
 
 const QStringList kCandidates{"first", "second", "added"};
+
+// What is no file, made at `path`: a FIFO, a socket or a device. False when it cannot be
+// made here (a device needs the right to make one).
+bool makeSpecial(Standing standing, const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    switch (standing) {
+    case Standing::Device:
+        return ::mknod(name.constData(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+    case Standing::Socket: {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (size_t(name.size()) >= sizeof address.sun_path)
+            return false;
+        std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const bool bound =
+            fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        if (fd >= 0)
+            ::close(fd); // the socket's file stays, with nobody behind it
+        return bound;
+    }
+    default:
+        return ::mkfifo(name.constData(), 0600) == 0;
+    }
+}
+
+mode_t typeOf(const QString& path) {
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & S_IFMT : 0;
+}
 
 bool isXml(Store store) {
     return store != Store::Settings && store != Store::Registry;
@@ -250,8 +290,9 @@ bool isLink(const QString& path) {
 // What a store's path held before the start, and where it stays once kept aside.
 struct Original {
     QString at; // the file itself: a link's target, or the link when it leads nowhere
-    enum Kind { Nothing, File, Folder, Link } kind = Nothing;
+    enum Kind { Nothing, File, Folder, Special, Link } kind = Nothing;
     QByteArray content; // a file's bytes, a link's target
+    mode_t type = S_IFREG;
     uid_t owner = 0;
 };
 
@@ -275,10 +316,15 @@ void TestStorePaths::whateverStandsThereIsReplaced_data() {
     const QVector<QPair<Standing, const char*>> standings{
         {Standing::BadByteValidUtf8, "a bad byte, valid UTF-8"},
         {Standing::BadByteInvalidUtf8, "a bad byte, invalid UTF-8"},
+        {Standing::BadAttributeName, "a control byte in an attribute's name"},
         {Standing::Cut, "cut"},
         {Standing::Empty, "empty"},
         {Standing::Folder, "a folder"},
+        {Standing::Fifo, "a FIFO"},
+        {Standing::Socket, "a socket"},
+        {Standing::Device, "a device"},
         {Standing::LinkToFile, "links to a cut file"},
+        {Standing::LinkToFifo, "a link to a FIFO"},
         {Standing::LinkToNowhere, "a link to nowhere"},
         {Standing::LinkIntoNoFolder, "a link into a missing folder"},
         {Standing::LinkLoop, "a link to itself"},
@@ -288,8 +334,10 @@ void TestStorePaths::whateverStandsThereIsReplaced_data() {
         {Standing::NoHardLinks, "mode 0200, no hard links"}};
     for (const auto& store : stores)
         for (const auto& standing : standings)
-            QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(store.second, standing.second)))
-                << int(store.first) << int(standing.first);
+            if (isXml(store.first) || standing.first != Standing::BadAttributeName)
+                QTest::newRow(
+                    qPrintable(QStringLiteral("%1: %2").arg(store.second, standing.second)))
+                    << int(store.first) << int(standing.first);
 }
 
 void TestStorePaths::whateverStandsThereIsReplaced() {
@@ -328,6 +376,16 @@ void TestStorePaths::whateverStandsThereIsReplaced() {
         damaged.replace(second + 1, 1, "\xe9"); // "s\xe9cond", Latin-1
         kept = store == Store::Registry ? QStringList() : QStringList{"first"};
         break;
+    case Standing::BadAttributeName: {
+        // The entry's last attribute: a finished transfer's "status", a category's
+        // "folder". Qt's reader takes "st\x01atus" for a name; the entry would read as
+        // unfinished.
+        const int tagEnd = sound.indexOf('>', second);
+        const int name = sound.lastIndexOf(' ', sound.lastIndexOf("=\"", tagEnd)) + 1;
+        damaged.insert(name + 2, '\x01');
+        kept = QStringList{"first"};
+        break;
+    }
     case Standing::Cut:
     case Standing::LinkToFile:
         damaged = sound.left(second + 3);
@@ -346,6 +404,22 @@ void TestStorePaths::whateverStandsThereIsReplaced() {
     case Standing::Folder:
         QVERIFY(QDir(folder).mkpath(fileName(store) + "/inside"));
         original.kind = Original::Folder;
+        break;
+    case Standing::Fifo:
+    case Standing::Socket:
+    case Standing::Device:
+        if (!makeSpecial(standing, path))
+            QSKIP(qPrintable("cannot make one here: " + QString::fromLocal8Bit(strerror(errno))));
+        original.kind = Original::Special;
+        original.type = typeOf(path);
+        break;
+    case Standing::LinkToFifo:
+        // What the link leads to is not the program's: the link itself is kept aside.
+        QVERIFY(QDir(top.path()).mkdir("target"));
+        QVERIFY(makeSpecial(standing, top.filePath("target/fifo")));
+        QVERIFY(QFile::link(top.filePath("target/fifo"), path));
+        original.kind = Original::Link;
+        original.content = QFile::encodeName(top.filePath("target/fifo"));
         break;
     case Standing::LinkToFile:
         QVERIFY(QDir(top.path()).mkdir("elsewhere"));
@@ -387,7 +461,8 @@ void TestStorePaths::whateverStandsThereIsReplaced() {
         original.owner = 65534;
     }
     // A link that leads nowhere reads as no file.
-    const bool told = store != Store::Registry && isDamaged && original.kind != Original::Link;
+    const bool told = store != Store::Registry && isDamaged &&
+                      (original.kind != Original::Link || standing == Standing::LinkToFifo);
 
     const filesystemkinds::PlayedAs fileSystem(standing == Standing::NoHardLinks
                                                    ? filesystemkinds::Kind::NoSwapNoLinks
@@ -417,6 +492,8 @@ void TestStorePaths::whateverStandsThereIsReplaced() {
         QVERIFY(!QFileInfo::exists(copy) && !isLink(copy));
     } else if (original.kind == Original::Folder) {
         QVERIFY(QFileInfo(copy + "/inside").isDir());
+    } else if (original.kind == Original::Special) {
+        QCOMPARE(typeOf(copy), original.type);
     } else if (original.kind == Original::Link) {
         QVERIFY(isLink(copy));
         QCOMPARE(linkText(copy), original.content);
@@ -438,6 +515,8 @@ void TestStorePaths::whateverStandsThereIsReplaced() {
         QVERIFY(isLink(path));
     if (standing == Standing::LinkToFile)
         QVERIFY(isLink(top.filePath("elsewhere/hop")));
+    if (standing == Standing::LinkToFifo)
+        QCOMPARE(typeOf(top.filePath("target/fifo")), mode_t(S_IFIFO));
 }
 
 QTEST_GUILESS_MAIN(TestStorePaths)

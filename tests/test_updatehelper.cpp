@@ -20,6 +20,8 @@
 #include <QWidget>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 // Ends nothing: notes the exit status the updater asked for.
@@ -494,13 +496,18 @@ void TestUpdateHelper::foldInstallStatus_data() {
     QTest::newRow("success") << QByteArray("success\n") << "success";
     QTest::newRow("error") << QByteArray("error") << "error";
     QTest::newRow("anything else is dropped") << QByteArray("rubbish\n") << QString();
+    // Opening it would wait for a writer that never comes: the start would hang.
+    QTest::newRow("a FIFO is dropped unread") << QByteArray("FIFO") << QString();
 }
 
 void TestUpdateHelper::foldInstallStatus() {
     QFETCH(QByteArray, content);
     QFETCH(QString, status);
     const QString path = UpdateHelper::installStatusPath();
-    if (!content.isEmpty()) {
+    if (content == "FIFO") {
+        QVERIFY(QDir().mkpath(platform::userDataFolder()));
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (!content.isEmpty()) {
         QVERIFY(QDir().mkpath(platform::userDataFolder()));
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));

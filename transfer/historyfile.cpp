@@ -2,9 +2,9 @@
 
 #include "platform/atomicfile.h"
 #include "platform/mainthread.h"
+#include "platform/storefile.h"
 #include "transfer/transferenvironment.h"
 
-#include <QFileInfo>
 #include <QHash>
 
 #include <chrono>
@@ -89,13 +89,11 @@ bool readDocument(const QString& path, QByteArray* bytes, QString* unreadable) {
     if (pendingDocument(path, bytes))
         return true;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        // No file (a link to none too) is an empty list; one that is there but will not
-        // open is damaged.
-        if (QFileInfo::exists(path))
-            *unreadable = file.errorString();
+    // No file (a link to none too) is an empty list; one that is there but will not open,
+    // or is no file, is damaged.
+    if (platform::openStore(file, QIODevice::ReadOnly | QIODevice::Text, unreadable) !=
+        platform::StoreOpening::Opened)
         return false;
-    }
     *bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         *unreadable = file.errorString();

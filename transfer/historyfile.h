@@ -158,7 +158,7 @@ Loaded<Job> load(const QString& path, const char* element, Read read) {
     bool badUtf8 = false;
     QXmlStreamReader reader(platform::xmlBeforeBadUtf8(bytes, &badUtf8));
     while (!reader.atEnd() && !reader.hasError()) {
-        reader.readNext();
+        platform::readNextChecked(reader);
         if (reader.isStartElement() && reader.name() == QLatin1String(element))
             read(reader, loaded.jobs);
     }

@@ -1,5 +1,6 @@
 #include "upload/uploadhistory.h"
 
+#include "platform/storedtext.h"
 #include "upload/uploadjobs.h"
 
 #include <QFileInfo>
@@ -85,7 +86,7 @@ UploadFile* UploadHistory::parseFolder(QXmlStreamReader& reader, const QString& 
         return attributes.value(QLatin1String(name)).toString();
     };
     const QString path = text("path");
-    QString name = reader.readElementText(QXmlStreamReader::SkipChildElements);
+    QString name = platform::readElementTextChecked(reader);
     if (reader.hasError())
         return nullptr;
     if (name.isEmpty())
