@@ -35,7 +35,9 @@
 #include <QtTest>
 
 #include <cmath>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -107,6 +109,7 @@ private slots:
     void jobsFromRecords();
     void loadedDownloadsKeepTheirOrder();
     void startAndPause();
+    void runningJobsVersionIsSaved();
     void clicksAreReported();
     void deleteRefusedWhileRunning();
     void deleteNeedsConfirmation_data();
@@ -660,6 +663,47 @@ void TestDownloadTab::startAndPause() {
     QMetaObject::invokeMethod(tab.get(), "on_btnStartAll_clicked");
     QVERIFY(!downloadStoppedByUser);
     QCOMPARE(names(model()->getPendingJobs()), QStringList({"a", "b", "c"}));
+}
+
+// What a running job knows of its file is in the history file while the answer is still
+// on its way, as a kill would find it: the location and the version of the bytes on disk.
+void TestDownloadTab::runningJobsVersionIsSaved() {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool released = false;
+    session->service().routePrefix("GET", "/held/", [&](const devservice::Request&) {
+        devservice::Response answer;
+        answer.body = std::string(200, 'x');
+        answer.setHeader("ETag", "\"v1\"");
+        answer.holdAfter = 100;
+        answer.hold = [&] {
+            std::unique_lock<std::mutex> lock(mutex);
+            changed.wait_for(lock, std::chrono::seconds(60), [&] { return released; });
+        };
+        return answer;
+    });
+    makeTab();
+    auto* job = new DownloadFile("held.bin", folder->filePath("held.bin"), "c", "", "1", "false",
+                                 session->link("held"), "", 200);
+    model()->addJob(job);
+    const QString location =
+        QString("https://127.0.0.1:%1/held/file").arg(session->service().port());
+    job->setSession(location);
+    model()->queueItem(0);
+    const auto saved = [&] {
+        tab->waitForSaves();
+        const auto loaded = DownloadHistory::load(session->historyPath());
+        const QString validator = loaded.jobs.size() == 1 ? loaded.jobs[0]->getValidator() : "";
+        qDeleteAll(loaded.jobs);
+        return validator;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(saved(), QString("\"v1\""), 20000);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        released = true;
+        changed.notify_all();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(job->getStatusText(), QString("Completed"), 20000);
 }
 
 void TestDownloadTab::clicksAreReported() {
