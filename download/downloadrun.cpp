@@ -5,8 +5,8 @@
 // version of the server's file.
 #include "core/timesource.h"
 #include "download/downloadattempt.h"
-#include "download/serverfile.h"
 #include "download/downloadfile.h"
+#include "download/serverfile.h"
 #include "platform/settingskeys.h"
 #include "platform/settingsstore.h"
 #include "transfer/downloadlocation.h"
@@ -484,8 +484,7 @@ size_t DownloadFile::parseHeader(char* line, size_t size, size_t count, void* us
         at->answer.start(parts.size() > 1 ? parts.at(1).trimmed().toLong() : 0);
         // An error page never reaches the file. A 416 is read to its headers' end: its
         // Content-Range may prove the file complete.
-        const ServerAnswer::Kind kind = at->answer.kind();
-        if (at->answer.status > 399 && kind != ServerAnswer::Kind::Refusal)
+        if (at->answer.status > 399 && at->answer.status != 416)
             return 0;
         return bytes;
     }

@@ -152,9 +152,11 @@ struct Expected {
 };
 
 std::optional<Expected> expectedOf(const ServerKind& kind, const Story& story) {
-    // Nor can a cut at the same byte twice be told from the file's end, without a size.
+    // Nor can a cut at the same byte twice be told from the file's end, without a size,
+    // unless the two cut answers name two versions.
     if (kind.ranges == Ranges::None && kind.framing == Framing::Close && !story.sizeKnown &&
-        story.cut != Cut::None && story.cuts == Cuts::TwiceAlike)
+        story.cut != Cut::None && story.cuts == Cuts::TwiceAlike &&
+        !(kind.namesBytes() && story.replace != Replace::No))
         return std::nullopt;
     if (story.replace == Replace::No)
         return Expected{1};
@@ -671,13 +673,15 @@ void TestDownloadServers::everyServer_data() {
             add(Start::PartialOfUnknownVersion, Cut::None, Interrupt::None, replace);
             add(Start::PartialOfUnknownVersion, Cut::Half, Interrupt::AfterFailure, replace);
         }
-        // Cuts that repeat: alike, and on every other answer.
+        // Cuts that repeat: alike, and on every other answer; alike also across a change.
         for (const Cuts cuts : {Cuts::TwiceAlike, Cuts::EveryOther}) {
             for (const Start start : {Start::Fresh, Start::Partial}) {
                 add(start, Cut::Half, Interrupt::None, Replace::No);
                 stories.back().cuts = cuts;
             }
         }
+        add(Start::Fresh, Cut::Half, Interrupt::None, Replace::SameLength);
+        stories.back().cuts = Cuts::TwiceAlike;
         // All of the service's size came, but not the answer's end.
         add(Start::Fresh, Cut::AtSize, Interrupt::None, Replace::No);
         add(Start::Fresh, Cut::AtSize, Interrupt::None, Replace::Longer);

@@ -36,6 +36,7 @@
 
 #include <cmath>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -668,17 +669,28 @@ void TestDownloadTab::startAndPause() {
 // What a running job knows of its file is in the history file while the answer is still
 // on its way, as a kill would find it: the location and the version of the bytes on disk.
 void TestDownloadTab::runningJobsVersionIsSaved() {
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool released = false;
-    session->service().routePrefix("GET", "/held/", [&](const devservice::Request&) {
+    // The answer waits after its first half until the test lets it go (or is gone).
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool open = false;
+        void release() {
+            std::lock_guard<std::mutex> lock(mutex);
+            open = true;
+            changed.notify_all();
+        }
+    };
+    const auto gate = std::make_shared<Gate>();
+    const std::unique_ptr<Gate, std::function<void(Gate*)>> opener(gate.get(),
+                                                                    [](Gate* g) { g->release(); });
+    session->service().routePrefix("GET", "/held/", [gate](const devservice::Request&) {
         devservice::Response answer;
         answer.body = std::string(200, 'x');
         answer.setHeader("ETag", "\"v1\"");
         answer.holdAfter = 100;
-        answer.hold = [&] {
-            std::unique_lock<std::mutex> lock(mutex);
-            changed.wait_for(lock, std::chrono::seconds(60), [&] { return released; });
+        answer.hold = [gate] {
+            std::unique_lock<std::mutex> lock(gate->mutex);
+            gate->changed.wait_for(lock, std::chrono::seconds(60), [&] { return gate->open; });
         };
         return answer;
     });
@@ -698,11 +710,7 @@ void TestDownloadTab::runningJobsVersionIsSaved() {
         return validator;
     };
     QTRY_COMPARE_WITH_TIMEOUT(saved(), QString("\"v1\""), 20000);
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        released = true;
-        changed.notify_all();
-    }
+    gate->release();
     QTRY_COMPARE_WITH_TIMEOUT(job->getStatusText(), QString("Completed"), 20000);
 }
 
