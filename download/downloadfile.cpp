@@ -1,6 +1,6 @@
 #include "download/downloadfile.h"
 
-#include "download/downloadattempt.h"
+#include "download/serveranswer.h"
 
 #include <QMutexLocker>
 
@@ -82,6 +82,9 @@ QString DownloadFile::getSession() const {
 
 void DownloadFile::setSession(const QString& value) {
     QMutexLocker lock(&fieldsMutex);
+    // The version of the bytes on disk was named by the old location's server.
+    if (value != session)
+        validator.clear();
     session = value;
 }
 
@@ -146,9 +149,21 @@ QString DownloadFile::getValidator() const {
 
 void DownloadFile::setValidator(const QString& value) {
     // It goes out in a header line and into the history file.
-    const QString usable = QString::fromLatin1(DownloadAttempt::validatorText(value.toUtf8()));
+    const QByteArray text = ServerAnswer::validatorText(value.toUtf8());
+    const QString usable = ServerAnswer::isStrong(text) ? QString::fromLatin1(text) : QString();
     QMutexLocker lock(&fieldsMutex);
     validator = usable;
+}
+
+void DownloadFile::keepVersion(const QByteArray& version) {
+    const QString text = QString::fromLatin1(version);
+    {
+        QMutexLocker lock(&fieldsMutex);
+        if (validator == text)
+            return;
+        validator = text;
+    }
+    emit historyChanged(this);
 }
 
 double DownloadFile::progress() const {

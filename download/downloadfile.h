@@ -88,9 +88,11 @@ public:
     void setProgress(double fraction);
 
     // The version of the server's file that the partial file's bytes came from, as the
-    // answer that wrote them named it: its ETag, else its Last-Modified; empty when none
-    // was named. A resume sends it as If-Range, so that a changed file comes back whole.
-    // Only printable ASCII is kept; anything else reads as no version.
+    // answer that wrote them named it with a strong validator: a strong ETag, else a
+    // settled Last-Modified date; empty when none was named. It is the job's from the
+    // moment the answer's first byte is written, and belongs to the kept location: a new
+    // location drops it. A resume sends it as If-Range, so that a changed file comes back
+    // whole. Only printable ASCII is kept, and no weak ETag; anything else reads as none.
     QString getValidator() const;
     void setValidator(const QString& value);
 
@@ -99,6 +101,9 @@ public:
 
 signals:
     void dataChanged(DownloadFile* dfile, DownloadFile::DownloadFileFlags flagChanged);
+    // What the history keeps of a running job changed on its thread (the location, the
+    // version of the bytes on disk): worth a save, so that a crash finds it there.
+    void historyChanged(DownloadFile* dfile);
     // The job no longer needs its running place. Sent at the first failure that leads to
     // a retry wait and again when the run ends; the queue counts only the first.
     void taskDownloadDone();
@@ -124,26 +129,13 @@ private:
 
     // The parts of run().
     enum class Outcome { Completed, Stopped, Failed, Ended };
-    // What an attempt's answer means for the run.
-    enum class Verdict {
-        Completed,
-        Stopped,
-        Changed,  // the server's file is not the one the bytes on disk or the size belong to
-        AskAgain, // nothing failed, but the file's end is not proven yet: ask again at once
-        Failure,  // retried after a wait
-        NewLocation,
-    };
     struct Judgement;
     struct RunContext;
     Outcome transfer(RunContext& run);
     Outcome attempt(RunContext& run, bool& again);
-    Judgement judge(RunContext& run, DownloadAttempt& at, int result, qint64 local);
-    Judgement judgeWhole(RunContext& run, const DownloadAttempt& at, qint64 local);
-    Judgement judgePart(RunContext& run, const DownloadAttempt& at, qint64 local);
-    Judgement judgeRefusedRange(RunContext& run, const DownloadAttempt& at, qint64 local,
-                                qint64 cleanBefore);
-    Judgement failedTransfer(RunContext& run, const DownloadAttempt& at, int result);
-    void keepValidator(const DownloadAttempt& at, Verdict verdict);
+    Judgement judge(RunContext& run, const DownloadAttempt& at, CURLcode result, qint64 local);
+    QString transferFailure(RunContext& run, CURLcode result);
+    QString writeFailure(RunContext& run);
     Outcome act(RunContext& run, const Judgement& judgement, bool& again);
     bool failureWait(RunContext& run);
     Outcome newLocation(RunContext& run, bool& again);
@@ -155,6 +147,8 @@ private:
 
     int onProgress(double dltotal, double dlnow);
     void restartProgress();
+    // The bytes on disk are of this version from now on (empty: of none known).
+    void keepVersion(const QByteArray& version);
     void pause(std::chrono::nanoseconds duration);
     bool isZipDownload() const;
     QString folderOfPath() const;

@@ -6,6 +6,7 @@
 #include "core/timesource.h"
 #include "download/downloadattempt.h"
 #include "download/downloadfile.h"
+#include "download/serverfile.h"
 #include "platform/settingskeys.h"
 #include "platform/settingsstore.h"
 #include "transfer/downloadlocation.h"
@@ -57,7 +58,6 @@ struct DownloadFile::RunContext {
     QString path;
     QString folder;
     qint64 size = 0;
-    bool zip = false;
     // The service gave the file's length (a zip's is never known; 0 is an unknown size
     // that an old history entry could not fetch): only that length completes the file.
     bool sizeKnown = false;
@@ -65,20 +65,16 @@ struct DownloadFile::RunContext {
     QByteArray range;
     double limit = 0; // bytes a second; 0: none
     int retryMs = kFirstRetryWaitMs;
+    int attempts = 0;
     int failures = 0;      // attempts that failed
     bool answered = false; // whether any attempt got an answer
     int quickAttempts = 0; // attempts asked for at once, without a failure
-    // What the run's answers have told of the server's file.
-    qint64 provenLength = -1;  // its length, as an answer proved it
-    qint64 unprovenWhole = -1; // a whole answer's length that nothing proved yet
-    qint64 cleanEnd = -1;      // where the last answer, ended cleanly, left the file
-    bool askWhole = false;     // the next request asks for the whole file
-
-    qint64 knownLength() const { return sizeKnown ? size : provenLength; }
+    bool askWhole = false; // the next request asks for the whole file
+    ServerFile server{-1, QByteArray()};
 };
 
 struct DownloadFile::Judgement {
-    Verdict verdict;
+    ServerFile::Verdict verdict;
     QString text = QString(); // of a failure
 };
 
@@ -90,8 +86,8 @@ void DownloadFile::run() {
     run.location = getSession().toLatin1();
     run.path = getPath();
     run.size = getSize();
-    run.zip = isZipDownload();
-    run.sizeKnown = !run.zip && run.size > 0;
+    run.sizeKnown = !isZipDownload() && run.size > 0;
+    run.server = ServerFile(run.sizeKnown ? run.size : -1, getValidator().toLatin1());
     if (!isFetchableLocation(QString::fromLatin1(run.location)))
         return failBeforeTransfer(tr("Tạo link thất bại!"));
     run.folder = QString(run.path).remove(QRegularExpression(QStringLiteral("[^/]+$")));
@@ -180,8 +176,10 @@ DownloadFile::Outcome DownloadFile::attempt(RunContext& run, bool& again) {
     const QFileInfo info(run.path);
     const bool exists = info.exists();
     const qint64 length = exists ? info.size() : 0;
+    // A file already whole on disk needs no request; once the run has asked, only an
+    // answer completes it (a cut one may have brought every byte, but it said no end).
     // Without a known size only the server's answer can judge the length.
-    if (exists && run.sizeKnown && length == run.size)
+    if (run.attempts++ == 0 && exists && run.sizeKnown && length == run.size)
         return Outcome::Completed;
     if (exists && run.sizeKnown && length > run.size) {
         // Not ours to cut: the file may be the user's.
@@ -201,12 +199,9 @@ DownloadFile::Outcome DownloadFile::attempt(RunContext& run, bool& again) {
 
     DownloadAttempt at;
     at.job = this;
+    at.server = &run.server;
     at.file = file;
     at.offset = length;
-    at.serviceSize = run.sizeKnown ? run.size : -1;
-    at.knownLength = run.knownLength();
-    at.limit = at.serviceSize;
-    at.held = getValidator().toLatin1();
     at.ranged = length > 0 && !std::exchange(run.askWhole, false);
     at.pacer = SpeedPacer(run.limit);
     // An explicit range rather than libcurl's resume, so that a server answering with the
@@ -214,7 +209,7 @@ DownloadFile::Outcome DownloadFile::attempt(RunContext& run, bool& again) {
     // bytes on disk came from: a server whose file changed since sends the new one whole.
     run.range = at.ranged ? QByteArray::number(length) + '-' : QByteArray();
     curl_easy_setopt(run.handle, CURLOPT_RANGE, at.ranged ? run.range.constData() : nullptr);
-    const QByteArray ifRange = at.ranged ? DownloadAttempt::ifRangeFor(at.held) : QByteArray();
+    const QByteArray ifRange = at.ranged ? run.server.held() : QByteArray();
     const HeaderList headers(
         ifRange.isEmpty()
             ? nullptr
@@ -235,12 +230,20 @@ DownloadFile::Outcome DownloadFile::attempt(RunContext& run, bool& again) {
         result = CURLE_WRITE_ERROR;
     }
     qint64 local = QFileInfo(run.path).size();
+    if (at.stopped || result == CURLE_ABORTED_BY_CALLBACK) {
+        showBytesOnDisk(local);
+        setStatusText(tr("Dừng"));
+        return Outcome::Stopped;
+    }
     const Judgement judgement = judge(run, at, result, local);
     // An answer proven to be of another file keeps none of its bytes: a later start must
     // not find them standing for the file.
-    if (judgement.verdict == Verdict::Changed && at.kept > 0 && QFile::resize(run.path, at.offset))
+    if (judgement.verdict == ServerFile::Verdict::Changed && at.kept > 0 &&
+        QFile::resize(run.path, at.offset))
         local = at.offset;
-    keepValidator(at, judgement.verdict);
+    // Bounded are only the requests asked at once that brought nothing.
+    if (at.kept > 0)
+        run.quickAttempts = 0;
     showBytesOnDisk(local);
     return act(run, judgement, again);
 }
@@ -262,174 +265,81 @@ void DownloadFile::showBytesOnDisk(qint64 local) {
         emitChanged(RemainingChanged);
 }
 
-DownloadFile::Judgement DownloadFile::judge(RunContext& run, DownloadAttempt& at, int result,
-                                            qint64 local) {
-    run.answered = run.answered || at.answered;
-    const qint64 cleanBefore = std::exchange(run.cleanEnd, -1);
-    if (at.accepted()) {
-        // A length the answer gave stands for the rest of the run; a whole answer starts
-        // the file over, and with it what was known of its length.
-        if (DownloadAttempt::isWhole(at.status))
-            run.provenLength = at.contentLength;
-        else if (at.rangeTotal >= 0)
-            run.provenLength = at.rangeTotal;
-    }
-    if (at.stopped || result == CURLE_ABORTED_BY_CALLBACK)
-        return {Verdict::Stopped};
-    if (at.otherLength)
-        return {Verdict::Changed};
-    if (at.otherVersion) {
-        // A part of the file as it is now would not continue the bytes on disk: the whole
-        // new file is asked for instead.
-        run.askWhole = true;
-        return {Verdict::AskAgain};
-    }
-    if (at.notAFile)
-        return {Verdict::Failure, tr("Service is not available")};
-    if (at.badNumber)
-        return {Verdict::Failure,
+DownloadFile::Judgement DownloadFile::judge(RunContext& run, const DownloadAttempt& at,
+                                            CURLcode result, qint64 local) {
+    using Verdict = ServerFile::Verdict;
+    using Failure = ServerFile::Failure;
+    if (at.writeFailed)
+        return {Verdict::Retry, writeFailure(run)};
+    if (at.answer.kind() == ServerAnswer::Kind::None)
+        return {Verdict::Retry, transferFailure(run, result)};
+    run.answered = true;
+    const ServerFile::Judgement judgement = run.server.judge(
+        at.answer, at.admission, result == CURLE_OK, at.overran, at.ranged, local);
+    switch (judgement.failure) {
+    case Failure::None:
+        return {judgement.verdict};
+    case Failure::Cut:
+        // A clean end short of the file's, or libcurl's own word for the cut.
+        if (result == CURLE_OK || result == CURLE_PARTIAL_FILE)
+            break;
+        return {judgement.verdict, transferFailure(run, result)};
+    case Failure::Misplaced:
+        break;
+    case Failure::Unavailable:
+        return {judgement.verdict, tr("Service is not available")};
+    case Failure::Malformed:
+        return {judgement.verdict,
                 QString::fromLatin1(curl_easy_strerror(CURLE_WEIRD_SERVER_REPLY))};
-    if (result == CURLE_OK && at.accepted())
-        return DownloadAttempt::isWhole(at.status) ? judgeWhole(run, at, local)
-                                                   : judgePart(run, at, local);
-    if (result == CURLE_OK || result == CURLE_PARTIAL_FILE)
-        return {Verdict::Failure, tr("Partial file downloaded")};
-    if (at.status == 403)
-        return {Verdict::NewLocation};
-    if (at.status == 416)
-        return judgeRefusedRange(run, at, local, cleanBefore);
-    return failedTransfer(run, at, result);
+    case Failure::TooMuch:
+        return {judgement.verdict, tr("Máy chủ gửi nhiều dữ liệu hơn kích thước tập tin.")};
+    }
+    return {judgement.verdict, tr("Partial file downloaded")};
 }
 
-DownloadFile::Judgement DownloadFile::judgeWhole(RunContext& run, const DownloadAttempt& at,
-                                                 qint64 local) {
-    // A body short of its length, whatever its framing said.
-    if (at.contentLength >= 0 && local != at.contentLength)
-        return {Verdict::Failure, tr("Partial file downloaded")};
-    // A whole answer ends where its length says, or where its last chunk does (a streamed
-    // archive's); libcurl fails one cut before that.
-    const qint64 end = at.contentLength >= 0 ? at.contentLength : at.chunked ? local : -1;
-    if (end >= 0 || (run.sizeKnown && local == run.size)) {
-        run.unprovenWhole = -1;
-        return {run.sizeKnown && local != run.size ? Verdict::Changed : Verdict::Completed};
-    }
-    // It ended with the connection, which a cut does too. A second whole answer of the
-    // same length is as much proof as such a server can give; the first is confirmed at
-    // once, unless the service's size says it fell short.
-    if (run.unprovenWhole == local) {
-        run.unprovenWhole = -1;
-        return {run.sizeKnown ? Verdict::Changed : Verdict::Completed};
-    }
-    const bool first = run.unprovenWhole < 0;
-    run.unprovenWhole = local;
-    run.cleanEnd = local;
-    if (first && !run.sizeKnown)
-        return {Verdict::AskAgain};
-    return {Verdict::Failure, tr("Partial file downloaded")};
-}
-
-DownloadFile::Judgement DownloadFile::judgePart(RunContext& run, const DownloadAttempt& at,
-                                                qint64 local) {
-    run.unprovenWhole = -1;
-    // Short of its range's last byte, it was cut, whatever its total says.
-    if (local != at.rangeLast + 1)
-        return {Verdict::Failure, tr("Partial file downloaded")};
-    if (local == run.knownLength())
-        return {Verdict::Completed};
-    // The part ended where it said, short of the file's end or with that end unknown:
-    // the rest is asked for at once, and the answer to that says where the file ends. It
-    // brought bytes, so it never counts towards the bound on such requests.
-    run.cleanEnd = local;
-    run.quickAttempts = 0;
-    return {Verdict::AskAgain};
-}
-
-DownloadFile::Judgement DownloadFile::judgeRefusedRange(RunContext& run, const DownloadAttempt& at,
-                                                        qint64 local, qint64 cleanBefore) {
-    if (at.contradictsHeld()) {
-        run.askWhole = true;
-        return {Verdict::AskAgain};
-    }
-    const qint64 known = run.knownLength();
-    if (at.rangeTotal >= 0) {
-        // The server says where its file ends.
-        if (at.rangeTotal == local && (known < 0 || known == local))
-            return {Verdict::Completed};
-        // What is on disk reaches past it, or another length was proven: the bytes came
-        // from another file than the server has now. No retry mends that, and the bytes
-        // are not ours to cut.
-        if (at.rangeTotal <= local || known >= 0)
-            return {Verdict::Changed};
-        return {Verdict::Failure, tr("Service is not available")};
-    }
-    // Refused without a length: the file ends where the previous answer, which ended
-    // cleanly, left it; else the whole file is asked for, and its answer tells.
-    if (cleanBefore == local)
-        return {known < 0 || known == local ? Verdict::Completed : Verdict::Changed};
-    if (at.ranged) {
-        run.askWhole = true;
-        return {Verdict::AskAgain};
-    }
-    return {Verdict::Failure, tr("Service is not available")};
-}
-
-DownloadFile::Judgement DownloadFile::failedTransfer(RunContext& run, const DownloadAttempt& at,
-                                                     int result) {
-    if (at.status >= 400)
-        return {Verdict::Failure, tr("Service is not available")};
-    if (at.rangeMismatch)
-        return {Verdict::Failure, tr("Partial file downloaded")};
-    if (at.overrun) {
-        // A whole answer past the service's size proves the server's file longer; a part
-        // past its own range is a broken answer.
-        if (DownloadAttempt::isWhole(at.status))
-            return {Verdict::Changed};
-        return {Verdict::Failure, tr("Máy chủ gửi nhiều dữ liệu hơn kích thước tập tin.")};
-    }
+QString DownloadFile::transferFailure(RunContext& run, CURLcode result) {
     if (result >= CURLE_COULDNT_RESOLVE_PROXY && result <= CURLE_COULDNT_CONNECT)
-        return {Verdict::Failure, tr("Lỗi kết nối máy chủ. Vui lòng kiểm tra lại kết nối mạng.")};
-    if (result == CURLE_WRITE_ERROR) {
-        qint64 total = 0;
-        qint64 freeBytes = 0;
-        const bool full = TransferEnvironment::current().diskSpace(run.folder, total, freeBytes) &&
-                          freeBytes < kLowDiskSpace;
-        return {Verdict::Failure, full ? tr("Không đủ dung lượng trống để lưu trữ tập tin")
-                                       : tr("Lỗi ghi dữ liệu xuống file.")};
-    }
-    return {Verdict::Failure,
-            QString::fromLatin1(curl_easy_strerror(static_cast<CURLcode>(result)))};
+        return tr("Lỗi kết nối máy chủ. Vui lòng kiểm tra lại kết nối mạng.");
+    if (result == CURLE_WRITE_ERROR)
+        return writeFailure(run);
+    if (result == CURLE_PARTIAL_FILE)
+        return tr("Partial file downloaded");
+    return QString::fromLatin1(curl_easy_strerror(result));
 }
 
-void DownloadFile::keepValidator(const DownloadAttempt& at, Verdict verdict) {
-    // Only an answer whose bytes stay in the file names their version: a refused one, or
-    // one that wrote nothing to keep, leaves the version of the bytes on disk standing.
-    if (!at.accepted() || verdict == Verdict::Changed)
-        return;
-    const QByteArray named = at.validator();
-    // A whole answer's bytes are now all there is, whether it named a version or not; a
-    // part that continued them may name the same version better, or first.
-    if (DownloadAttempt::isWhole(at.status))
-        setValidator(QString::fromLatin1(named));
-    else if (at.kept > 0 && !named.isEmpty())
-        setValidator(QString::fromLatin1(named));
+QString DownloadFile::writeFailure(RunContext& run) {
+    qint64 total = 0;
+    qint64 freeBytes = 0;
+    const bool full = TransferEnvironment::current().diskSpace(run.folder, total, freeBytes) &&
+                      freeBytes < kLowDiskSpace;
+    return full ? tr("Không đủ dung lượng trống để lưu trữ tập tin")
+                : tr("Lỗi ghi dữ liệu xuống file.");
 }
 
 DownloadFile::Outcome DownloadFile::act(RunContext& run, const Judgement& judgement, bool& again) {
     QString failure = judgement.text;
     switch (judgement.verdict) {
-    case Verdict::Completed:
+    case ServerFile::Verdict::Completed:
         return Outcome::Completed;
-    case Verdict::Stopped:
-        setStatusText(tr("Dừng"));
-        return Outcome::Stopped;
-    case Verdict::Changed:
+    case ServerFile::Verdict::Changed:
         setStateAndText(StateFailed,
                         tr("Tập tin trên máy chủ đã thay đổi. Vui lòng tải lại tập tin."));
         emitChanged(StatusChanged);
         return Outcome::Failed;
-    case Verdict::NewLocation:
+    case ServerFile::Verdict::Redirected:
+        // No retry at the same place mends it; the next start asks for a new location.
+        setSession(QString());
+        emit historyChanged(this);
+        setStateAndText(StateFailed, tr("Máy chủ tải xuống chuyển sang địa chỉ khác. Vui lòng "
+                                        "thử lại sau."));
+        emitChanged(StatusChanged);
+        return Outcome::Failed;
+    case ServerFile::Verdict::NewLocation:
         return newLocation(run, again);
-    case Verdict::AskAgain:
+    case ServerFile::Verdict::AskWhole:
+        run.askWhole = true;
+        [[fallthrough]];
+    case ServerFile::Verdict::AskAgain:
         // Nothing failed: no wait, and nothing to show but the next request.
         if (++run.quickAttempts <= kQuickAttempts) {
             again = true;
@@ -438,7 +348,7 @@ DownloadFile::Outcome DownloadFile::act(RunContext& run, const Judgement& judgem
         // A server that keeps answering without ever giving the file.
         failure = tr("Service is not available");
         break;
-    case Verdict::Failure:
+    case ServerFile::Verdict::Retry:
         break;
     }
     setStateAndText(StateFailed, failure);
@@ -477,6 +387,9 @@ DownloadFile::Outcome DownloadFile::newLocation(RunContext& run, bool& again) {
     if (!genLinkDownload())
         return Outcome::Ended;
     run.location = getSession().toLatin1();
+    // Another location is another resource: its first answer is judged by the length
+    // known, and names its own version.
+    run.server.movedTo();
     curl_easy_setopt(run.handle, CURLOPT_URL, run.location.constData());
     run.retryMs += kRetryWaitStepMs;
     again = run.retryMs < kLastRetryWaitMs;
@@ -568,23 +481,21 @@ size_t DownloadFile::parseHeader(char* line, size_t size, size_t count, void* us
     const QByteArray text = QByteArray::fromRawData(line, static_cast<int>(bytes));
     if (text.startsWith("HTTP/")) {
         const QList<QByteArray> parts = text.split(' ');
-        at->newResponse(parts.size() > 1 ? parts.at(1).trimmed().toLong() : 0);
-        at->answered = true;
-        // An error page never reaches the file. A 416 is read to its end: its
+        at->answer.start(parts.size() > 1 ? parts.at(1).trimmed().toLong() : 0);
+        // An error page never reaches the file. A 416 is read to its headers' end: its
         // Content-Range may prove the file complete.
-        if (at->status > 399 && at->status != 416)
+        if (at->answer.status > 399 && at->answer.status != 416)
             return 0;
         return bytes;
     }
     if (text.trimmed().isEmpty()) {
-        if (at->status == 416)
-            return 0;
         // An interim answer (1xx) is followed by the real one; trailers come after the body.
-        if (at->status >= 200 && !at->bodyChecked && !at->checkAnswer())
+        if (at->answer.status >= 200 && !at->decided && !at->decide())
             return 0;
         return bytes;
     }
-    return at->readHeader(text) ? bytes : 0;
+    at->answer.readHeader(text, at->offset);
+    return at->answer.malformed ? 0 : bytes;
 }
 
 size_t DownloadFile::writeCallback(char* buffer, size_t size, size_t count, void* userdata) {
@@ -594,11 +505,9 @@ size_t DownloadFile::writeCallback(char* buffer, size_t size, size_t count, void
         at->stopped = true;
         return 0;
     }
-    if (!at->bodyChecked && !at->checkAnswer())
+    if (!at->decided && !at->decide())
         return 0;
     at->received += static_cast<qint64>(bytes);
-    if (at->discard)
-        return bytes;
     // Nothing is written past the file's length: the rest ends the attempt as a failure.
     const size_t allowed = at->room(bytes);
     const size_t written = allowed > 0 ? std::fwrite(buffer, 1, allowed, at->file) : 0;

@@ -119,11 +119,9 @@ bool DownloadFile::startThreadOn(const QString& location) {
         releasePlace();
         return false;
     }
-    {
-        QMutexLocker lock(&fieldsMutex);
-        state = StateRunning;
-        session = location;
-    }
+    setState(StateRunning);
+    setSession(location);
+    emit historyChanged(this);
     return true;
 }
 

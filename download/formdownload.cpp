@@ -50,6 +50,9 @@ FormDownload::FormDownload(QWidget* parent)
             &FormDownload::DownloadComplete);
     connect(downloadModel, &TableDownloadModel::speedChanged, this, &FormDownload::speedUpdate);
     connect(downloadModel, &TableDownloadModel::dataChangedRC, this, &FormDownload::dataChanged);
+    // What a crash would lose of a running job is written at once.
+    connect(downloadModel, &TableDownloadModel::historyChanged, this,
+            &FormDownload::saveAllDownloads);
     downloadModel->setHeaderLabels({tr("Tập tin"), tr("Dung lượng"), tr("Trạng thái"),
                                     tr("Tiến trình"), tr("Tốc độ"), tr("Kết thúc"),
                                     tr("Thuộc thư mục"), QString()});

@@ -40,6 +40,7 @@ void TableDownloadModel::watch(DownloadFile* job) {
     // A job that comes back (re-downloaded) must not be connected twice.
     disconnect(job, nullptr, this, nullptr);
     connect(job, &DownloadFile::dataChanged, this, &TableDownloadModel::downloadChanged);
+    connect(job, &DownloadFile::historyChanged, this, &TableDownloadModel::historyChanged);
     // The release of a job that is freed before it arrives is dropped.
     const QPointer<DownloadFile> guarded(job);
     connect(job, &DownloadFile::taskDownloadDone, this, [this, guarded] {

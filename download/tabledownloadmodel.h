@@ -34,6 +34,8 @@ signals:
     void queueDownloadComplete();
     void speedChanged(double totalSpeed);
     void dataChangedRC(int index);
+    // A job's kept location or the version of its bytes changed: the history is behind.
+    void historyChanged(DownloadFile* job);
 
 private:
     void watch(DownloadFile* job) override;

@@ -581,6 +581,10 @@ Please check it and try again</translation>
         <source>Tập tin trên máy chủ đã thay đổi. Vui lòng tải lại tập tin.</source>
         <translation>The file on the server has changed. Please download it again.</translation>
     </message>
+    <message>
+        <source>Máy chủ tải xuống chuyển sang địa chỉ khác. Vui lòng thử lại sau.</source>
+        <translation>The download server redirected to another address. Please try again later.</translation>
+    </message>
 </context>
 <context>
     <name>FormDownload</name>

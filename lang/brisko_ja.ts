@@ -581,6 +581,10 @@ Vui lòng kiểm tra lại</source>
         <source>Tập tin trên máy chủ đã thay đổi. Vui lòng tải lại tập tin.</source>
         <translation>サーバー上のファイルが変更されました。もう一度ダウンロードしてください。</translation>
     </message>
+    <message>
+        <source>Máy chủ tải xuống chuyển sang địa chỉ khác. Vui lòng thử lại sau.</source>
+        <translation>ダウンロードサーバーが別のアドレスへリダイレクトしました。しばらくしてからもう一度お試しください。</translation>
+    </message>
 </context>
 <context>
     <name>FormDownload</name>

@@ -581,6 +581,10 @@ Vui lòng kiểm tra lại</translation>
         <source>Tập tin trên máy chủ đã thay đổi. Vui lòng tải lại tập tin.</source>
         <translation>Tập tin trên máy chủ đã thay đổi. Vui lòng tải lại tập tin.</translation>
     </message>
+    <message>
+        <source>Máy chủ tải xuống chuyển sang địa chỉ khác. Vui lòng thử lại sau.</source>
+        <translation>Máy chủ tải xuống chuyển sang địa chỉ khác. Vui lòng thử lại sau.</translation>
+    </message>
 </context>
 <context>
     <name>FormDownload</name>

@@ -54,6 +54,8 @@ private slots:
     void serviceFailures();
     void completionIsProven_data();
     void completionIsProven();
+    void redirectEndsAtOnce_data();
+    void redirectEndsAtOnce();
     void serverFileOfAnotherSize_data();
     void serverFileOfAnotherSize();
     void unknownSizeTrustsTheServer_data();
@@ -275,8 +277,6 @@ void TestDownloadFile::completionIsProven_data() {
     QTest::addColumn<LocationFault>("fault");
     QTest::addColumn<qint64>("present");  // bytes of the file present, all wrong
     QTest::addColumn<QString>("failure"); // "": no failure on the way
-    QTest::newRow("302 with a body")
-        << LocationFault::redirect("https://example.invalid/x") << 0LL << kPartial;
     QTest::newRow("cut short") << LocationFault::cutShort(1000) << 0LL << kPartial;
     QTest::newRow("ends cleanly, but short") << LocationFault::endEarly(1000) << 0LL << kPartial;
     QTest::newRow("ends cleanly, but short, resumed")
@@ -311,6 +311,35 @@ void TestDownloadFile::completionIsProven() {
         QCOMPARE(fixture.waits.designed(TimeSource::Wait::Retry), retryWaits(1));
         QCOMPARE(run.texts().filter("Completed").size(), 1);
     }
+}
+
+// A location that sends the download elsewhere: the job does not follow, writes nothing,
+// says so at once and keeps no location, so that the next start asks for a new one.
+void TestDownloadFile::redirectEndsAtOnce_data() {
+    QTest::addColumn<int>("status");
+    for (const int status : {301, 302, 303, 307, 308})
+        QTest::newRow(QByteArray::number(status).constData()) << status;
+}
+
+void TestDownloadFile::redirectEndsAtOnce() {
+    QFETCH(int, status);
+    auto job = fixture.job(DownloadJobFixture::kSmall, "small.bin");
+    const QByteArray present = DownloadJobFixture::content(DownloadJobFixture::kSmall, 0, 7000);
+    QVERIFY(DownloadJobFixture::writeFile(job->getPath(), present));
+    job->setSession(fixture.issueLocation(DownloadJobFixture::kSmall));
+    LocationFault fault = LocationFault::redirect("https://127.0.0.1:1/elsewhere");
+    fault.status = status;
+    service().locationFaults().next(fault);
+    JobRecorder run(job.get());
+    QVERIFY(run.runToEnd());
+    QCOMPARE(job->getState(), 4);
+    QCOMPARE(job->getStatusText(),
+             QString("Máy chủ tải xuống chuyển sang địa chỉ khác. Vui lòng thử lại sau."));
+    QCOMPARE(fixture.locationRequests().size(), size_t(1));
+    QVERIFY(fixture.waits.designed(TimeSource::Wait::Retry).isEmpty());
+    QCOMPARE(DownloadJobFixture::fileSha256(job->getPath()), DownloadJobFixture::sha256(present));
+    QCOMPARE(job->getSession(), QString());
+    QCOMPARE(run.releases(), 1);
 }
 
 // An answer that proves the server's file longer or shorter than the service's size is

@@ -35,7 +35,10 @@
 #include <QtTest>
 
 #include <cmath>
+#include <condition_variable>
+#include <functional>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -107,6 +110,7 @@ private slots:
     void jobsFromRecords();
     void loadedDownloadsKeepTheirOrder();
     void startAndPause();
+    void runningJobsVersionIsSaved();
     void clicksAreReported();
     void deleteRefusedWhileRunning();
     void deleteNeedsConfirmation_data();
@@ -660,6 +664,54 @@ void TestDownloadTab::startAndPause() {
     QMetaObject::invokeMethod(tab.get(), "on_btnStartAll_clicked");
     QVERIFY(!downloadStoppedByUser);
     QCOMPARE(names(model()->getPendingJobs()), QStringList({"a", "b", "c"}));
+}
+
+// What a running job knows of its file is in the history file while the answer is still
+// on its way, as a kill would find it: the location and the version of the bytes on disk.
+void TestDownloadTab::runningJobsVersionIsSaved() {
+    // The answer waits after its first half until the test lets it go (or is gone).
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool open = false;
+        void release() {
+            std::lock_guard<std::mutex> lock(mutex);
+            open = true;
+            changed.notify_all();
+        }
+    };
+    const auto gate = std::make_shared<Gate>();
+    const std::unique_ptr<Gate, std::function<void(Gate*)>> opener(gate.get(),
+                                                                    [](Gate* g) { g->release(); });
+    session->service().routePrefix("GET", "/held/", [gate](const devservice::Request&) {
+        devservice::Response answer;
+        answer.body = std::string(200, 'x');
+        answer.setHeader("ETag", "\"v1\"");
+        answer.holdAfter = 100;
+        answer.hold = [gate] {
+            std::unique_lock<std::mutex> lock(gate->mutex);
+            gate->changed.wait_for(lock, std::chrono::seconds(60), [&] { return gate->open; });
+        };
+        return answer;
+    });
+    makeTab();
+    auto* job = new DownloadFile("held.bin", folder->filePath("held.bin"), "c", "", "1", "false",
+                                 session->link("held"), "", 200);
+    model()->addJob(job);
+    const QString location =
+        QString("https://127.0.0.1:%1/held/file").arg(session->service().port());
+    job->setSession(location);
+    model()->queueItem(0);
+    const auto saved = [&] {
+        tab->waitForSaves();
+        const auto loaded = DownloadHistory::load(session->historyPath());
+        const QString validator = loaded.jobs.size() == 1 ? loaded.jobs[0]->getValidator() : "";
+        qDeleteAll(loaded.jobs);
+        return validator;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(saved(), QString("\"v1\""), 20000);
+    gate->release();
+    QTRY_COMPARE_WITH_TIMEOUT(job->getStatusText(), QString("Completed"), 20000);
 }
 
 void TestDownloadTab::clicksAreReported() {

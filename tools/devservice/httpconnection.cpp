@@ -343,24 +343,20 @@ bool HttpConnection::answer(const Request& request, Response response) {
     if (response.chunked && request.method != "HEAD") {
         std::ostringstream size;
         size << std::hex << response.body.size();
-        if (response.cutAfter) {
-            // The chunk announces the whole body; only the first bytes of it go out.
-            const std::size_t sent = static_cast<std::size_t>(
-                std::min<std::uint64_t>(*response.cutAfter, response.body.size()));
-            if (!send(size.str() + "\r\n" + response.body.substr(0, sent)))
-                return false;
-            complete = false;
-        } else {
-            const std::string body = response.body.empty()
-                                         ? std::string()
-                                         : size.str() + "\r\n" + response.body + "\r\n";
-            if (!send(body + "0\r\n\r\n"))
-                return false;
-        }
+        // The chunk announces the whole body; with cutAfter only its first bytes go out.
+        const std::size_t sent = static_cast<std::size_t>(
+            std::min<std::uint64_t>(response.cutAfter.value_or(response.body.size()),
+                                    response.body.size()));
+        if (!response.body.empty() &&
+            (!send(size.str() + "\r\n") || !sendHeld(response, response.body.data(), sent)))
+            return false;
+        complete = !response.cutAfter;
+        if (complete && !send(response.body.empty() ? "0\r\n\r\n" : "\r\n0\r\n\r\n"))
+            return false;
     } else if (request.method != "HEAD") {
         const std::uint64_t limit = std::min(length, response.cutAfter.value_or(length));
-        const bool sent =
-            streamed ? sendStreamed(response, limit) : send(response.body.data(), limit);
+        const bool sent = streamed ? sendStreamed(response, limit)
+                                   : sendHeld(response, response.body.data(), limit);
         if (!sent)
             return false;
         complete = limit == length;
@@ -384,6 +380,18 @@ void HttpConnection::waitForPeerToLeave() {
         if (::poll(&watched, 1, 50) > 0 && (watched.revents & (POLLRDHUP | POLLHUP | POLLERR)))
             return;
     }
+}
+
+// Sends the first `size` bytes of a body, held where the response says.
+bool HttpConnection::sendHeld(const Response& response, const char* data, std::uint64_t size) {
+    const std::uint64_t before =
+        response.hold ? std::min(response.holdAfter.value_or(0), size) : size;
+    if (!send(data, static_cast<std::size_t>(before)))
+        return false;
+    if (before == size && !(response.hold && response.holdAfter == size))
+        return true;
+    response.hold();
+    return send(data + before, static_cast<std::size_t>(size - before));
 }
 
 // True when the producer delivered `limit` bytes and the peer took them.

@@ -26,6 +26,7 @@ private:
     long receive(char* buffer, std::size_t size);
     bool send(const char* data, std::size_t size);
     bool send(const std::string& text) { return send(text.data(), text.size()); }
+    bool sendHeld(const Response& response, const char* data, std::uint64_t size);
     bool fill();
     ReadResult readLine(std::string& line, std::size_t limit);
     bool readExact(std::uint64_t size, std::string& out);

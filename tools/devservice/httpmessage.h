@@ -63,6 +63,10 @@ struct Response {
     // Content-Length is added (one among `headers` still goes out, as a server may lie).
     // With cutAfter, the chunk is cut there and the last chunk never comes.
     bool chunked = false;
+    // A held body (not a streamed one): once this many of its bytes went out, `hold` runs
+    // on the connection's thread, as long as it likes, and then the rest goes out.
+    std::optional<std::uint64_t> holdAfter;
+    std::function<void()> hold;
 
     void setHeader(const std::string& name, const std::string& value);
 };

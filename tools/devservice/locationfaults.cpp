@@ -147,7 +147,7 @@ Response LocationFaults::apply(const LocationFault& fault, Response answer, cons
         return page(fault.status,
                     fault.status == 403 ? "This download link has expired." : "Scripted failure.");
     case LocationFault::Kind::Redirect: {
-        Response moved = page(302, "Moved.");
+        Response moved = page(fault.status, "Moved.");
         moved.setHeader("Location", fault.target);
         return moved;
     }

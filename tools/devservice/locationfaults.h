@@ -17,7 +17,7 @@ namespace devservice {
 struct LocationFault {
     enum class Kind {
         Status,         // a small HTML page with `status` (403: the location expired, 404, 500...)
-        Redirect,       // 302 to `target`, with a small body
+        Redirect,       // `status` (302 unless set) to `target`, with a small body
         CutShort,       // the headers promise the whole body; `bytes` of it go out, then a cut
         EndEarly,       // no Content-Length; `bytes` of the body, then a clean close
         Stall,          // `bytes` of the body, then nothing for `stall`, then the rest
