@@ -12,6 +12,8 @@ brisko_add_test(test_downloadstart
         faketransferenvironment.cpp faketransferenvironment.h shortwaits.cpp shortwaits.h
     LIBS testsupport download core)
 brisko_add_test(test_speedpacer SOURCES test_speedpacer.cpp LIBS transfer)
+# The verdict on each download answer, from what the run knows of the server's file.
+brisko_add_test(test_serverfile SOURCES test_serverfile.cpp LIBS download)
 # Download jobs against scripted answers of every shape.
 brisko_add_test(test_downloadreplies
     SOURCES test_downloadreplies.cpp downloadjobfixture.cpp downloadjobfixture.h
