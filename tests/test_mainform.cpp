@@ -768,10 +768,19 @@ void TestMainForm::logoutAction() {
     // The login dialog that follows a logout is quit at once (see the quit handler).
     LoginQuitter quitLogin(*window);
     QWidget* asking = menu ? static_cast<QWidget*>(window.get()) : MainFormProbe::formInfo(*window);
+    // Where the keys are when the user logs out: the tabs, or the panel's button.
+    QWidget* keys = tabs(*window)->tabBar();
+    if (!menu) {
+        tabs(*window)->setCurrentWidget(window->findChild<QWidget*>(QStringLiteral("tInfo")));
+        keys = asking->findChild<QPushButton*>(QStringLiteral("pushButton"));
+    }
+    QApplication::setActiveWindow(window.get());
+    keys->setFocus(Qt::MouseFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), keys);
     if (menu)
         window->on_actionLogout_triggered();
     else
-        asking->findChild<QPushButton*>(QStringLiteral("pushButton"))->click();
+        static_cast<QPushButton*>(keys)->click();
     // Every question and box answered, and nothing on its way any more.
     QTRY_VERIFY_WITH_TIMEOUT(!MainFormProbe::loggingOut(*window) && prompt.unanswered() == 0,
                              20000);
@@ -782,8 +791,10 @@ void TestMainForm::logoutAction() {
     QCOMPARE(relogin::currentLogin() != login, loggedOut);
     QCOMPARE(quitStatuses, loggedOut ? QList<int>{1} : QList<int>{});
     QCOMPARE(window->isVisible(), !loggedOut);
-    if (!loggedOut) // usable again
-        QVERIFY(window->findChild<QTabWidget*>(QStringLiteral("MainTab"))->isEnabled());
+    if (!loggedOut) { // usable again, the keys where they were
+        QVERIFY(tabs(*window)->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), keys);
+    }
     for (int i = 0; i < answers.size(); ++i) {
         const ScriptedUserPrompt::Asked& question = prompt.asked().at(i);
         QCOMPARE(question.title, QStringLiteral("Đăng xuất!"));
