@@ -28,6 +28,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -57,10 +58,8 @@ const char kQuitChildId[] = "quitchild";
 const char kQuitChildArgument[] = "--quit-while-calling";
 const char kCaVariable[] = "BRISKO_TEST_CA";
 constexpr int kPoolThreads = 8;
-// Bounds of "at once", far below the second a call used to need to notice a cancel, with
-// room for a loaded machine: a cancelled call's end, and a quit with a call on its way
-// (windows hidden, settings written, the process's own end).
-constexpr qint64 kEndedAtOnceMs = 300;
+// Bound of "at once" for a quit with a call on its way (windows hidden, settings written,
+// the process's own end), far below the second a call used to need to notice a cancel.
 constexpr qint64 kQuitMs = 300;
 
 std::function<bool(brisko::file_api&)> createFolder(const std::string& name) {
@@ -395,11 +394,16 @@ void TestServiceCallRunner::cancelledCallsEndAtOnce_data() {
     addCancelMoments();
 }
 
-// Cancelled, a call waiting for a held reply ends at once, as a call without a reply; a
-// call made afterwards sends nothing.
+// Cancelled, a call waiting for its reply ends as a call without a reply, and a call made
+// afterwards sends nothing: both end while the reply is still held, so it was the cancel,
+// not the reply, that ended the first. (How soon they end is brisko-bench-filmfetch's.)
 void TestServiceCallRunner::cancelledCallsEndAtOnce() {
     QFETCH(int, heldMs);
-    fixture.service().faults().next(kCreateFolder, Fault::wait(std::chrono::seconds(20)));
+    // Shared with the stand-in, which may look at it once more after the row has ended.
+    const auto released = std::make_shared<std::atomic<bool>>(false);
+    const auto release = qScopeGuard([released] { *released = true; });
+    fixture.service().faults().next(kCreateFolder,
+                                    Fault::waitFor([released] { return released->load(); }));
     QObject window;
     ServiceCallRunner runner(&window);
     QList<ServiceCallResult> results;
@@ -409,15 +413,12 @@ void TestServiceCallRunner::cancelledCallsEndAtOnce() {
     QTRY_COMPARE_WITH_TIMEOUT(calls(kCreateFolder), creates + 1, 30000);
     QTest::qWait(heldMs);
 
-    QElapsedTimer clock;
-    clock.start();
     utils::http_util::cancel_calls();
     QVERIFY(runner.call<brisko::file_api>("later", createFolder("sau"), keep));
-    QVERIFY(ServiceCallRunner::waitForAllCalls(10000));
-    QVERIFY(utils::http_util::wait_for_calls(10000));
-    qInfo("calls ended %lld ms after the cancel", clock.elapsed());
-    QVERIFY(clock.elapsed() < kEndedAtOnceMs);
+    QVERIFY(ServiceCallRunner::waitForAllCalls(30000));
+    QVERIFY(utils::http_util::wait_for_calls(30000));
     QTRY_COMPARE_WITH_TIMEOUT(results.size(), 2, 30000);
+    QVERIFY(!released->load()); // ended before the reply was let go
     for (const ServiceCallResult& r : results)
         QCOMPARE(r.code, int(brisko::kCodeNetworkError));
     QCOMPARE(calls(kCreateFolder), creates + 1);
