@@ -289,6 +289,8 @@ void TestDialogKeys::givenBackWhereItWas_data() {
                                             << "secret1" << "/api/fileops/createFilePass" << true;
     QTest::newRow("new folder, refused") << int(Window::NewFolder) << "txt_FolderName"
                                          << "New films" << "/api/fileops/createFolder" << true;
+    QTest::newRow("new folder, clicked, refused") << int(Window::NewFolder) << "btn_accept"
+                                                  << "click" << "/api/fileops/createFolder" << true;
     QTest::newRow("move, folder listed")
         << int(Window::Move) << "treeFldMove" << "click" << music << false;
     QTest::newRow("move, refused")
@@ -326,6 +328,8 @@ void TestDialogKeys::givenBackWhereItWas() {
     auto* tree = qobject_cast<QTreeWidget*>(place);
     if (Window(window) == Window::AddLinks)
         o.window->findChild<QLineEdit*>("txt_luu")->setText(folder.path());
+    if (Window(window) == Window::NewFolder)
+        o.window->findChild<QLineEdit*>("txt_FolderName")->setText(QStringLiteral("Phim "));
     const auto versionChecks = [this] {
         return session.service().requests().forPath("/api/service/getlatestversion").size();
     };
