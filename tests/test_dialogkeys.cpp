@@ -23,6 +23,7 @@
 #include "tests/mainwindowsession.h"
 #include "tests/support/environmentvalue.h"
 #include "tests/support/scripteduserprompt.h"
+#include "tests/support/windowshots.h"
 #include "tools/devservice/demoaccount.h"
 #include "upload/dialogupload.h"
 
@@ -408,6 +409,7 @@ void TestDialogKeys::givenBackWhereItWas() {
         20000);
     QCOMPARE(prompt->asked().size() - asked, refused ? 1 : 0);
     QVERIFY(o.window->isVisible());
+    leaveShot(*o.window, QStringLiteral("given back, ") + QTest::currentDataTag());
     QVERIFY2(QApplication::focusWidget() == place,
              qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
                                                     : QStringLiteral("nothing")));
