@@ -768,19 +768,16 @@ void TestMainForm::logoutAction() {
     // The login dialog that follows a logout is quit at once (see the quit handler).
     LoginQuitter quitLogin(*window);
     QWidget* asking = menu ? static_cast<QWidget*>(window.get()) : MainFormProbe::formInfo(*window);
-    // Where the keys are when the user logs out: the tabs, or the panel's button.
+    // Where the keys are when the user logs out (the account panel's tab is left alone: it
+    // would read the account meanwhile).
     QWidget* keys = tabs(*window)->tabBar();
-    if (!menu) {
-        tabs(*window)->setCurrentWidget(window->findChild<QWidget*>(QStringLiteral("tInfo")));
-        keys = asking->findChild<QPushButton*>(QStringLiteral("pushButton"));
-    }
     QApplication::setActiveWindow(window.get());
-    keys->setFocus(Qt::MouseFocusReason);
+    keys->setFocus(Qt::TabFocusReason);
     QTRY_COMPARE(QApplication::focusWidget(), keys);
     if (menu)
         window->on_actionLogout_triggered();
     else
-        static_cast<QPushButton*>(keys)->click();
+        asking->findChild<QPushButton*>(QStringLiteral("pushButton"))->click();
     // Every question and box answered, and nothing on its way any more.
     QTRY_VERIFY_WITH_TIMEOUT(!MainFormProbe::loggingOut(*window) && prompt.unanswered() == 0,
                              20000);
