@@ -2,8 +2,8 @@
 // while that thread keeps turning, one re-login after an expired session, a second start
 // of a running action is refused, a result whose window is gone (or was dropped at
 // logout) is never delivered, a call never runs under a later login's session, and
-// cancelled calls end at once, so that quitting with a call on its way is quick too (a
-// copy of this program quits in a child process).
+// cancelled calls end without their reply, so that quitting with a call on its way does not
+// wait for it (a copy of this program quits in a child process).
 #include "api/apiresult.h"
 #include "api/curlhandle.h"
 #include "api/fileapi.h"
@@ -58,9 +58,6 @@ const char kQuitChildId[] = "quitchild";
 const char kQuitChildArgument[] = "--quit-while-calling";
 const char kCaVariable[] = "BRISKO_TEST_CA";
 constexpr int kPoolThreads = 8;
-// Bound of "at once" for a quit with a call on its way (windows hidden, settings written,
-// the process's own end), far below the second a call used to need to notice a cancel.
-constexpr qint64 kQuitMs = 300;
 
 std::function<bool(brisko::file_api&)> createFolder(const std::string& name) {
     return [name](brisko::file_api& api) { return api.createFolder(name, "/"); };
@@ -424,9 +421,15 @@ void TestServiceCallRunner::cancelledCallsEndAtOnce() {
     QCOMPARE(calls(kCreateFolder), creates + 1);
 }
 
+// A copy quitting with a call and a job on their way ends while both replies are still
+// held: it waits for neither. (How soon a cancelled call ends is brisko-bench-filmfetch's.)
 void TestServiceCallRunner::quitWithACallOnItsWay() {
-    fixture.service().faults().next(kCreateFolder, Fault::wait(std::chrono::seconds(20)));
-    fixture.service().faults().next(kMove, Fault::wait(std::chrono::seconds(20)));
+    // Shared with the stand-in, which may look at it once more after the test has ended.
+    const auto released = std::make_shared<std::atomic<bool>>(false);
+    const auto release = qScopeGuard([released] { *released = true; });
+    const auto held = [released] { return released->load(); };
+    fixture.service().faults().next(kCreateFolder, Fault::waitFor(held));
+    fixture.service().faults().next(kMove, Fault::waitFor(held));
     const int creates = calls(kCreateFolder);
     const int moves = calls(kMove);
     QProcess child;
@@ -438,8 +441,7 @@ void TestServiceCallRunner::quitWithACallOnItsWay() {
     QVERIFY(child.waitForStarted(10000));
     QTRY_COMPARE_WITH_TIMEOUT(calls(kCreateFolder), creates + 1, 30000);
     QTRY_COMPARE_WITH_TIMEOUT(calls(kMove), moves + 1, 30000);
-    // Timed from a turning event loop, as a user's quit is: the child's start-up (its first
-    // paint loads the fonts, seconds on a busy machine) is not the quit's time.
+    // Quit from a turning event loop, as a user quits.
     while (!child.canReadLine())
         QVERIFY(child.waitForReadyRead(30000));
     QCOMPARE(child.readLine(), QByteArray("turning\n"));
@@ -449,7 +451,6 @@ void TestServiceCallRunner::quitWithACallOnItsWay() {
     child.write("quit\n");
     QVERIFY(child.waitForFinished(30000));
     qInfo("gone %lld ms after the quit", clock.elapsed());
-    QVERIFY(clock.elapsed() < kQuitMs); // against the 20 s the reply is held
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QCOMPARE(child.exitCode(), 1);
     // Let go of, not left behind for the next copy to take over.
