@@ -76,8 +76,8 @@ double cancelHeldCall(DevServiceFixture& fixture, int heldMs) {
     QElapsedTimer timer;
     timer.start();
     utils::http_util::cancel_calls();
-    const bool ended = ServiceCallRunner::waitForAllCalls(30000) &&
-                       utils::http_util::wait_for_calls(30000);
+    const bool ended =
+        ServiceCallRunner::waitForAllCalls(30000) && utils::http_util::wait_for_calls(30000);
     const double ms = double(timer.nsecsElapsed()) / 1e6;
     *released = true;
     utils::http_util::allow_calls();
@@ -94,13 +94,13 @@ void printTimes(const char* what, std::vector<double> times) {
 // The service calls' part; false when the stand-in or its login fails.
 bool serviceCalls(int rounds) {
     DevServiceFixture fixture;
-    if (!fixture.start() || !brisko::user_api(&apiClient).login(devservice::demo::kEmail,
-                                                                devservice::demo::kPassword)) {
+    if (!fixture.start() || !brisko::user_api(&apiClient)
+                                 .login(devservice::demo::kEmail, devservice::demo::kPassword)) {
         std::fprintf(stderr, "the stand-in did not start, or its login failed\n");
         return false;
     }
-    currentUser = new RuriDudi("1", devservice::demo::kEmail, "", devservice::demo::kPassword,
-                               0, 1800.0);
+    currentUser =
+        new RuriDudi("1", devservice::demo::kEmail, "", devservice::demo::kPassword, 0, 1800.0);
     bool ok = true;
     for (const int heldMs : {0, 350, 700}) {
         std::vector<double> times;
@@ -144,11 +144,10 @@ int main(int argc, char** argv) {
         std::vector<double> times;
         for (int round = 0; round < rounds; ++round)
             times.push_back(deleteOwner(server, count));
-        const QByteArray what =
-            QStringLiteral("%1 stalled fetch%2: deletion took")
-                .arg(count)
-                .arg(count == 1 ? "" : "es")
-                .toUtf8();
+        const QByteArray what = QStringLiteral("%1 stalled fetch%2: deletion took")
+                                    .arg(count)
+                                    .arg(count == 1 ? "" : "es")
+                                    .toUtf8();
         printTimes(what.constData(), times);
     }
     return serviceCalls(rounds) ? 0 : 1;

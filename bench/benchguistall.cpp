@@ -37,8 +37,8 @@
 #include "platform/settingskeys.h"
 #include "platform/settingsstore.h"
 #include "platform/userfolders.h"
-#include "transfer/historyfile.h"
 #include "tests/support/devservicefixture.h"
+#include "transfer/historyfile.h"
 
 #include <QAbstractButton>
 #include <QApplication>

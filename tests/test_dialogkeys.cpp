@@ -287,29 +287,37 @@ void TestDialogKeys::givenBackWhereItWas_data() {
     QTest::addColumn<bool>("refused");   // else the call succeeds and the window stays
     const QString music = QStringLiteral("/api/fileops/list%2FMusic");
     QTest::newRow("file password, refused") << int(Window::FilePassword) << "txtFilePassword"
-                                            << "secret1" << "/api/fileops/createFilePass" << true;
+                                            << "secret1"
+                                            << "/api/fileops/createFilePass" << true;
     QTest::newRow("new folder, refused") << int(Window::NewFolder) << "txt_FolderName"
-                                         << "New films" << "/api/fileops/createFolder" << true;
+                                         << "New films"
+                                         << "/api/fileops/createFolder" << true;
     QTest::newRow("new folder, clicked, refused") << int(Window::NewFolder) << "btn_accept"
-                                                  << "click" << "/api/fileops/createFolder" << true;
-    QTest::newRow("move, folder listed")
-        << int(Window::Move) << "treeFldMove" << "click" << music << false;
-    QTest::newRow("move, refused")
-        << int(Window::Move) << "treeFldMove" << "" << "/api/fileops/move" << true;
-    QTest::newRow("copy, folder listed")
-        << int(Window::Copy) << "treeCopy" << "click" << music << false;
-    QTest::newRow("copy, refused")
-        << int(Window::Copy) << "treeCopy" << "" << "/api/fileops/copy" << true;
-    QTest::newRow("upload, folder listed")
-        << int(Window::Upload) << "treeMegaFolderWidget" << "click" << music << false;
-    QTest::newRow("login, refused")
-        << int(Window::Login) << "txt_password" << "secret1" << "/api/user/login" << true;
+                                                  << "click"
+                                                  << "/api/fileops/createFolder" << true;
+    QTest::newRow("move, folder listed") << int(Window::Move) << "treeFldMove"
+                                         << "click" << music << false;
+    QTest::newRow("move, refused") << int(Window::Move) << "treeFldMove"
+                                   << ""
+                                   << "/api/fileops/move" << true;
+    QTest::newRow("copy, folder listed") << int(Window::Copy) << "treeCopy"
+                                         << "click" << music << false;
+    QTest::newRow("copy, refused") << int(Window::Copy) << "treeCopy"
+                                   << ""
+                                   << "/api/fileops/copy" << true;
+    QTest::newRow("upload, folder listed") << int(Window::Upload) << "treeMegaFolderWidget"
+                                           << "click" << music << false;
+    QTest::newRow("login, refused") << int(Window::Login) << "txt_password"
+                                    << "secret1"
+                                    << "/api/user/login" << true;
     // Where the focus lands as it opens: on the first player.
-    QTest::newRow("play, link refused")
-        << int(Window::PlayVideo) << "VLC" << "" << "/api/session/download" << true;
+    QTest::newRow("play, link refused") << int(Window::PlayVideo) << "VLC"
+                                        << ""
+                                        << "/api/session/download" << true;
     // It closes when its links are handed over: given back just before.
-    QTest::newRow("add links, handed over")
-        << int(Window::AddLinks) << "txt_duongdan" << ";" << "/api/fileops/get" << false;
+    QTest::newRow("add links, handed over") << int(Window::AddLinks) << "txt_duongdan"
+                                            << ";"
+                                            << "/api/fileops/get" << false;
 }
 
 // The user starts the window's call from the keyboard (or clicks a folder, whose subfolders
@@ -347,7 +355,8 @@ void TestDialogKeys::givenBackWhereItWas() {
     // Shared with the stand-in, which may look at it once more after the row has ended.
     const auto released = std::make_shared<std::atomic<bool>>(false);
     const auto release = qScopeGuard([released] { *released = true; });
-    devservice::Fault held = refused ? devservice::Fault::status(200, kRefusal) : devservice::Fault();
+    devservice::Fault held =
+        refused ? devservice::Fault::status(200, kRefusal) : devservice::Fault();
     held.until = [released] { return released->load(); };
     session.service().faults().next(called.toStdString(), held);
     if (refused)
@@ -405,8 +414,7 @@ void TestDialogKeys::givenBackWhereItWas() {
         return;
     }
     QTRY_VERIFY_WITH_TIMEOUT(
-        !callsRunning(o.window.get()) && prompt->unanswered() == 0 && o.accept->isEnabled(),
-        20000);
+        !callsRunning(o.window.get()) && prompt->unanswered() == 0 && o.accept->isEnabled(), 20000);
     QCOMPARE(prompt->asked().size() - asked, refused ? 1 : 0);
     QVERIFY(o.window->isVisible());
     leaveShot(*o.window, QStringLiteral("given back, ") + QTest::currentDataTag());
@@ -437,7 +445,8 @@ void TestDialogKeys::renameTakesTheFocusAndEnter_data() {
 // once more.
 void TestDialogKeys::renameTakesTheFocusAndEnter() {
     QFETCH(bool, refused);
-    const QString name = refused ? QStringLiteral("đổi tên b.txt") : QStringLiteral("đổi tên a.txt");
+    const QString name =
+        refused ? QStringLiteral("đổi tên b.txt") : QStringLiteral("đổi tên a.txt");
     QVERIFY(!session.addFile(name.toStdString(), 100).isEmpty());
     FormManage tab;
     tab.resize(1100, 500);
