@@ -32,11 +32,6 @@ public:
     // After `source` has enabled the form again. Once no source holds the window, the
     // focus goes back where it was, unless it was moved on meanwhile.
     void giveBack(const void* source = nullptr);
-    // Either of the two.
-    void setBusy(bool busy, const void* source = nullptr) {
-        busy ? hold(source) : giveBack(source);
-    }
-    bool isHeld() const { return !sources.empty(); }
 
 private:
     explicit BusyFocus(QWidget* window);

@@ -42,8 +42,8 @@ DialogPlayVideo::DialogPlayVideo(DownloadFile* job, int row, QWidget* parent)
       linkCalls(new ServiceCallRunner(this)) {
     ui->setupUi(this);
     showWaitCursorWhileBusy(linkCalls, this);
-    // The dialog keeps the keys meanwhile, else the focus falls from the play button on
-    // "Hủy" and the next Enter closes the dialog.
+    // The dialog keeps the keys meanwhile: a clicked play button would otherwise hand the
+    // focus to "Tìm phụ đề", which the next Enter presses.
     connect(linkCalls, &ServiceCallRunner::busyChanged, ui->pushPlayVideo, [this](bool busy) {
         if (busy)
             BusyFocus::of(this).hold();
