@@ -359,9 +359,10 @@ void TestDialogKeys::givenBackWhereItWas() {
         refused ? devservice::Fault::status(200, kRefusal) : devservice::Fault();
     held.until = [released] { return released->load(); };
     session.service().faults().next(called.toStdString(), held);
+    // The row's own answerer: a row that fails leaves no answer to the next one.
+    ScriptedUserPrompt answerer;
     if (refused)
-        prompt->answer(QMessageBox::Ok);
-    const int asked = prompt->asked().size();
+        answerer.answer(QMessageBox::Ok);
     const size_t before = session.service().requests().forPath(called.toStdString()).size();
     QSignalSpy cancelled(o.cancel, &QAbstractButton::clicked);
     // What the add-links dialog shows the user as it hands the links over.
@@ -414,8 +415,9 @@ void TestDialogKeys::givenBackWhereItWas() {
         return;
     }
     QTRY_VERIFY_WITH_TIMEOUT(
-        !callsRunning(o.window.get()) && prompt->unanswered() == 0 && o.accept->isEnabled(), 20000);
-    QCOMPARE(prompt->asked().size() - asked, refused ? 1 : 0);
+        !callsRunning(o.window.get()) && answerer.unanswered() == 0 && o.accept->isEnabled(),
+        20000);
+    QCOMPARE(answerer.asked().size(), refused ? 1 : 0);
     QVERIFY(o.window->isVisible());
     leaveShot(*o.window, QStringLiteral("given back, ") + QTest::currentDataTag());
     QVERIFY2(QApplication::focusWidget() == place,
@@ -480,13 +482,14 @@ void TestDialogKeys::renameTakesTheFocusAndEnter() {
     };
     select(name);
     table->setFocus(Qt::TabFocusReason);
+    ScriptedUserPrompt answerer;
     if (refused) {
         session.service().faults().next("/api/fileops/rename",
                                         devservice::Fault::status(200, kRefusal));
-        prompt->answer(QMessageBox::Ok);
+        answerer.answer(QMessageBox::Ok);
     }
     rename(QStringLiteral("notes.txt"));
-    QTRY_VERIFY_WITH_TIMEOUT(refused ? prompt->unanswered() == 0 : exists("notes.txt"), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(refused ? answerer.unanswered() == 0 : exists("notes.txt"), 20000);
     QTRY_VERIFY_WITH_TIMEOUT(!FormManageProbe::busy(tab), 20000);
     QVERIFY(!refused || exists(name));
     QVERIFY2(QApplication::focusWidget() == table,
