@@ -38,6 +38,7 @@
 #include "platform/settingsstore.h"
 #include "platform/userfolders.h"
 #include "tests/support/devservicefixture.h"
+#include "transfer/historyfile.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -171,6 +172,12 @@ std::vector<Bench::Remote> Bench::addFiles(const QString& prefix, int count, qin
 }
 
 bool Bench::writeHistory(const std::vector<Remote>& files, const QString& folder, int filler) {
+    // The last save of the previous situation's tab may still wait for its turn, and the
+    // next tab would load that one instead of this (a pending write wins over the file).
+    if (!historyfile::waitForWrites(60000)) {
+        std::fprintf(stderr, "the previous tab's history is still not written\n");
+        return false;
+    }
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);
     QList<DownloadFile*> jobs;

@@ -2,6 +2,7 @@
 #include "download/folderquestion.h"
 
 #include "core/actionthread.h"
+#include "core/busyfocus.h"
 #include "core/dialogmsg.h"
 #include "core/ganalytics.h"
 #include "core/globals.h"
@@ -155,11 +156,11 @@ void DialogDownload::setBusy(bool busy) {
     // field on "Hủy", the first button left usable, and a second Enter would close the
     // dialog and lose the links.
     if (busy)
-        setFocus(Qt::OtherFocusReason);
+        BusyFocus::of(this).hold();
     setEnabledFields(!busy);
     ui->img_loading->setVisible(busy);
-    if (!busy && focusWidget() == this)
-        ui->txt_duongdan->setFocus(Qt::OtherFocusReason);
+    if (!busy)
+        BusyFocus::of(this).giveBack();
 }
 
 void DialogDownload::getAllFile_success(QList<brisko::file*> listFile) {

@@ -1,6 +1,7 @@
 #include "filemanager/dialogcopyfile.h"
 
 #include "api/fileapi.h"
+#include "core/busyfocus.h"
 #include "core/servicecallrunner.h"
 #include "core/userprompt.h"
 #include "filemanager/dialogcalls.h"
@@ -75,10 +76,15 @@ void DialogCopyFile::on_btn_accept_clicked() {
 }
 
 void DialogCopyFile::setCopying(bool copying) {
-    // One copy at a time, to the folder it was asked for.
+    // One copy at a time, to the folder it was asked for; the dialog keeps the keys
+    // meanwhile (BusyFocus).
+    if (copying)
+        BusyFocus::of(this).hold();
     ui->img_loading->setVisible(copying);
     ui->btn_accept->setEnabled(!copying);
     ui->treeCopy->setEnabled(!copying);
+    if (!copying)
+        BusyFocus::of(this).giveBack();
 }
 
 void DialogCopyFile::on_btn_cancel_clicked() {

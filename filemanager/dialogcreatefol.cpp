@@ -2,6 +2,7 @@
 
 #include "api/fileapi.h"
 #include "core/busycursor.h"
+#include "core/busyfocus.h"
 #include "core/ganalytics.h"
 #include "core/globals.h"
 #include "core/servicecallrunner.h"
@@ -73,9 +74,15 @@ void Dialogcreatefol::on_btn_accept_clicked() {
 }
 
 void Dialogcreatefol::setBusy(bool busy) {
-    // One creation at a time; the name stays as sent until the service answered.
+    // One creation at a time; the name stays as sent until the service answered. The
+    // dialog keeps the keys meanwhile, so that a press of "Đồng ý" leaves the focus on
+    // no other button, and gets it back where it was.
+    if (busy)
+        BusyFocus::of(this).hold();
     ui->btn_accept->setEnabled(!busy);
     ui->txt_FolderName->setReadOnly(busy);
+    if (!busy)
+        BusyFocus::of(this).giveBack();
 }
 
 void Dialogcreatefol::on_btn_cancel_clicked() {

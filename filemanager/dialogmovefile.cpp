@@ -1,6 +1,7 @@
 #include "filemanager/dialogmovefile.h"
 
 #include "core/actionthread.h"
+#include "core/busyfocus.h"
 #include "core/ganalytics.h"
 #include "core/globals.h"
 #include "core/servicecallrunner.h"
@@ -56,7 +57,10 @@ void DialogMoveFIle::on_treeFldMove_itemClicked(QTreeWidgetItem* item, int) {
     targetLinkcode = picker->selectedFolderLinkcode;
 }
 
+// The dialog keeps the keys while busy and gives the focus back afterwards, else it falls
+// on "Hủy" and the next Enter closes the dialog.
 void DialogMoveFIle::disableForm() {
+    BusyFocus::of(this).hold();
     ui->treeFldMove->setEnabled(false);
     ui->btn_accept->setEnabled(false);
 }
@@ -64,6 +68,7 @@ void DialogMoveFIle::disableForm() {
 void DialogMoveFIle::enableForm() {
     ui->treeFldMove->setEnabled(true);
     ui->btn_accept->setEnabled(true);
+    BusyFocus::of(this).giveBack();
 }
 
 // "Đồng ý" stays usable while a folder's subfolders load (the target is the folder
@@ -82,6 +87,7 @@ void DialogMoveFIle::on_btn_accept_clicked() {
     if (picker->isListing()) {
         acceptKept = true;
         ui->img_loading->show();
+        BusyFocus::of(this).hold();
         ui->btn_accept->setEnabled(false);
         return;
     }

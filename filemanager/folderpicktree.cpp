@@ -1,6 +1,7 @@
 #include "filemanager/folderpicktree.h"
 
 #include "api/fileapi.h"
+#include "core/busyfocus.h"
 #include "core/servicecallrunner.h"
 #include "core/userprompt.h"
 #include "filemanager/folderlisting.h"
@@ -49,6 +50,8 @@ void FolderPickTree::list(int dirFlag, QTreeWidgetItem* item) {
     calls->drop(QLatin1String(kListing));
     if (busy)
         busy(true);
+    // The clicked tree had the focus: the dialog keeps the keys until it is back.
+    BusyFocus::of(dialog).hold(this);
     tree->setEnabled(false);
     // The path goes into the URL as one segment of its UTF-8 bytes: "/" becomes %2F.
     const std::string encoded = QUrl::toPercentEncoding(selectedFolderPath).toStdString();
@@ -89,6 +92,7 @@ void FolderPickTree::listed(QTreeWidgetItem* item, bool ok, int code, const QStr
     if (!ok) {
         folderList.clear();
         tree->setEnabled(true);
+        BusyFocus::of(dialog).giveBack(this);
         if (busy)
             busy(false);
         // A listing of a dialog closed meanwhile is of no interest any more.
@@ -109,6 +113,7 @@ void FolderPickTree::listed(QTreeWidgetItem* item, bool ok, int code, const QStr
         tree->setEnabled(true);
     else
         fill(item);
+    BusyFocus::of(dialog).giveBack(this);
     if (busy)
         busy(false);
 }

@@ -1,6 +1,7 @@
 #include "filemanager/formchangefilepassword.h"
 
 #include "core/actionthread.h"
+#include "core/busyfocus.h"
 #include "core/ganalytics.h"
 #include "core/globals.h"
 #include "core/servicecallrunner.h"
@@ -115,6 +116,10 @@ void formChangeFilePassword::createPasswordUncomplete(int errorCode, QString err
 }
 
 void formChangeFilePassword::disableForm() {
+    // The dialog keeps the keys meanwhile, and gives the focus back afterwards: else it
+    // falls on "Hủy", and after a refusal a password typed again goes nowhere and Enter
+    // closes the dialog.
+    BusyFocus::of(this).hold();
     ui->txtFilePassword->setEnabled(false);
     ui->chkDelPassword->setEnabled(false);
     ui->btn_accept->setEnabled(false);
@@ -124,6 +129,7 @@ void formChangeFilePassword::enableForm() {
     ui->txtFilePassword->setEnabled(true);
     ui->chkDelPassword->setEnabled(true);
     ui->btn_accept->setEnabled(true);
+    BusyFocus::of(this).giveBack();
 }
 
 void formChangeFilePassword::on_btn_cancel_clicked() {

@@ -1,5 +1,6 @@
 #include "filemanager/formmanage.h"
 
+#include "core/busyfocus.h"
 #include "core/ganalytics.h"
 #include "core/globals.h"
 #include "core/linkparser.h"
@@ -47,6 +48,7 @@ FormManage::FormManage(QWidget* parent)
     loadingMovie->start();
     loadingMovie->setPaused(true);
     ui->img_loading->hide();
+    BusyFocus::of(this).setHome(ui->tableManage);
 
     auto* rename = new QShortcut(QKeySequence(tr("F2", "&Rename")), this);
     rename->setContext(Qt::WindowShortcut);
@@ -143,7 +145,11 @@ void FormManage::showError(int code, const QString& message) {
 // ---- busy state
 
 // While busy the tab takes no clicks and shows its loading animation, which only runs then.
+// It keeps the keys meanwhile (BusyFocus), and the focus goes back where it was: the table
+// after a rename, whose editor is gone by then.
 void FormManage::setBusy(bool busy) {
+    if (busy)
+        BusyFocus::of(this).hold();
     for (QWidget* w : {static_cast<QWidget*>(ui->tableManage), static_cast<QWidget*>(ui->btnMove),
                        static_cast<QWidget*>(ui->btnCreate_2), static_cast<QWidget*>(ui->btnDel_2),
                        static_cast<QWidget*>(ui->btnUpdate), static_cast<QWidget*>(ui->btnUpLoad),
@@ -151,6 +157,8 @@ void FormManage::setBusy(bool busy) {
         w->setEnabled(!busy);
     ui->img_loading->setVisible(busy);
     loadingMovie->setPaused(!busy);
+    if (!busy)
+        BusyFocus::of(this).giveBack();
 }
 
 void FormManage::disableForm() {

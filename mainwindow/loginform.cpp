@@ -3,6 +3,7 @@
 #include "api/apiresult.h"
 #include "api/userapi.h"
 #include "core/actionthread.h"
+#include "core/busyfocus.h"
 #include "core/ganalytics.h"
 #include "core/globals.h"
 #include "core/ruridudi.h"
@@ -123,6 +124,8 @@ void LoginForm::showEvent(QShowEvent* event) {
     if (event->spontaneous())
         return;
     centreOnScreen();
+    // A new run starts in the e-mail field, which the form gets back after the update check.
+    ui->txt_email->setFocus(Qt::OtherFocusReason);
     const bool remember = SettingsStore().boolean(SettingsKeys::RememberAccount);
     ui->chckRemember->setChecked(remember);
     if (!remember) {
@@ -274,7 +277,7 @@ void LoginForm::disableForm() {
     // than letting the focus fall on the quit button, the only one left usable, and that
     // button answers no Enter meanwhile. Escape, the close button or a click still quit.
     ui->btn_quit->setAutoDefault(false);
-    setFocus(Qt::OtherFocusReason);
+    BusyFocus::of(this).hold();
     for (QWidget* widget : formWidgets())
         widget->setEnabled(false);
 }
@@ -286,8 +289,13 @@ void LoginForm::enableForm() {
     ui->btn_quit->setAutoDefault(true);
     for (QWidget* widget : formWidgets())
         widget->setEnabled(true);
-    ui->txt_email->setFocus(Qt::OtherFocusReason);
-    ui->txt_email->selectAll();
+    // Back where it was (the e-mail field at the start of a run), its text selected, so
+    // that what is typed after a refusal replaces what was refused.
+    BusyFocus::of(this).giveBack();
+    for (QLineEdit* field : {ui->txt_email, ui->txt_password}) {
+        if (focusWidget() == field)
+            field->selectAll();
+    }
 }
 
 void LoginForm::on_btn_quit_clicked() {

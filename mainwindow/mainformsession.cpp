@@ -6,6 +6,7 @@
 #include "api/client.h"
 #include "api/userapi.h"
 #include "core/actionthread.h"
+#include "core/busyfocus.h"
 #include "core/ganalytics.h"
 #include "core/globals.h"
 #include "core/linkparser.h"
@@ -252,8 +253,10 @@ void MainForm::sendLogout(QPointer<QWidget> asking, LogoutRefusal refused, bool 
                 tearDown(QString(), {}, askedAt);
                 return;
             }
-            // Still logged in, with every re-login of the account intact.
+            // Still logged in, with every re-login of the account intact, and the keys
+            // where they were.
             blockInput(false);
+            BusyFocus::of(this).giveBack();
             if (outcome.loggedInAgain) {
                 if (asking && confirmLogout(asking)) {
                     sendLogout(asking, refused, false);
@@ -265,8 +268,11 @@ void MainForm::sendLogout(QPointer<QWidget> asking, LogoutRefusal refused, bool 
             if (!loggingOut())
                 handOverPending();
         });
-    if (started)
+    if (started) {
+        // The window keeps the keys while the tabs take none.
+        BusyFocus::of(this).hold();
         blockInput(true);
+    }
 }
 
 bool MainForm::loggingOut() const {

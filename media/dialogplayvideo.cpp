@@ -1,6 +1,7 @@
 #include "media/dialogplayvideo.h"
 
 #include "core/busycursor.h"
+#include "core/busyfocus.h"
 #include "core/ganalytics.h"
 #include "core/globals.h"
 #include "core/playerinstall.h"
@@ -41,8 +42,15 @@ DialogPlayVideo::DialogPlayVideo(DownloadFile* job, int row, QWidget* parent)
       linkCalls(new ServiceCallRunner(this)) {
     ui->setupUi(this);
     showWaitCursorWhileBusy(linkCalls, this);
-    connect(linkCalls, &ServiceCallRunner::busyChanged, ui->pushPlayVideo,
-            [this](bool busy) { ui->pushPlayVideo->setEnabled(!busy); });
+    // The dialog keeps the keys meanwhile: a clicked play button would otherwise hand the
+    // focus to "Tìm phụ đề", which the next Enter presses.
+    connect(linkCalls, &ServiceCallRunner::busyChanged, ui->pushPlayVideo, [this](bool busy) {
+        if (busy)
+            BusyFocus::of(this).hold();
+        ui->pushPlayVideo->setEnabled(!busy);
+        if (!busy)
+            BusyFocus::of(this).giveBack();
+    });
     SettingsStore settings;
     // New window flags make the window anew, which drops the form's modality.
     const Qt::WindowModality modality = windowModality();
@@ -105,6 +113,7 @@ void DialogPlayVideo::on_pushPlayVideo_clicked() {
 }
 
 void DialogPlayVideo::installChosenPlayer(MEDIAPLAYER_ID id) {
+    BusyFocus::of(this).hold();
     setEnabled(false);
     setCursor(Qt::WaitCursor);
     // The answer may come on the installer's thread, after the dialog is gone: it reaches
@@ -118,6 +127,7 @@ void DialogPlayVideo::installChosenPlayer(MEDIAPLAYER_ID id) {
                     return;
                 dialog->setCursor(Qt::ArrowCursor);
                 dialog->setEnabled(true);
+                BusyFocus::of(dialog).giveBack();
                 if (installed)
                     QMetaObject::invokeMethod(dialog->ui->pushPlayVideo, "clicked",
                                               Qt::QueuedConnection, Q_ARG(bool, false));

@@ -1,22 +1,31 @@
 // The keyboard in every window that asks the user to type: opened, the focus is in its
 // first text field, so that typing at once lands there; Enter after typing presses the
-// window's accepting button, never its cancelling one.
+// window's accepting button, never its cancelling one. A window busy with a service call
+// keeps the keys, and when it is given back (after a refusal and its box, or after a call
+// that leaves it open) the focus is where it was, and Enter presses the accepting button.
 #include "core/globals.h"
 #include "core/ruridudi.h"
 #include "download/dialogdownload.h"
 #include "download/dialogfileinfo.h"
 #include "download/downloadfile.h"
+#include "filemanager/dialogcopyfile.h"
 #include "filemanager/dialogcreatefol.h"
+#include "filemanager/dialogmovefile.h"
 #include "filemanager/formchangefilepassword.h"
 #include "filemanager/formmanage.h"
 #include "mainwindow/dialogoption.h"
 #include "mainwindow/loginform.h"
 #include "mainwindow/programexit.h"
+#include "media/dialogplayvideo.h"
 #include "media/popup_inputpassword.h"
 #include "media/searchsubtitleonline.h"
 #include "tests/formmanagefixture.h"
 #include "tests/mainwindowsession.h"
+#include "tests/support/environmentvalue.h"
 #include "tests/support/scripteduserprompt.h"
+#include "tests/support/windowshots.h"
+#include "tools/devservice/demoaccount.h"
+#include "upload/dialogupload.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -25,9 +34,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -43,7 +55,13 @@ enum class Window {
     OptionsConnection,
     OptionsDownload,
     OptionsUpload,
+    Move,
+    Copy,
+    Upload,
+    PlayVideo,
 };
+
+const char kRefusal[] = R"({"code":500,"msg":"Bận"})";
 
 QPushButton* boxButton(QWidget* window, QDialogButtonBox::StandardButton which) {
     auto* box = window->findChild<QDialogButtonBox*>();
@@ -70,6 +88,9 @@ private slots:
     void cleanupTestCase();
     void enterAccepts_data();
     void enterAccepts();
+    void givenBackWhereItWas_data();
+    void givenBackWhereItWas();
+    void renameTakesTheFocusAndEnter_data();
     void renameTakesTheFocusAndEnter();
 
 private:
@@ -87,6 +108,8 @@ private:
     std::unique_ptr<RuriDudi> user;
     std::unique_ptr<ScriptedUserPrompt> prompt;
     QTemporaryDir folder;
+    QTemporaryDir players; // a "vlc" that the play dialog finds
+    std::unique_ptr<EnvironmentValue> playerPath;
     std::unique_ptr<DownloadFile> download;
 };
 
@@ -98,11 +121,19 @@ void TestDialogKeys::initTestCase() {
     prompt = std::make_unique<ScriptedUserPrompt>();
     programexit::setHandler([](int) {});
     download = std::make_unique<DownloadFile>("a.mkv", folder.filePath("a.mkv"), "c", "", "1",
-                                              "false", "https://www.example/file/a.mkv", "", 4096);
+                                              "false", session.link("DEMOMP4MATBI"), "", 4096);
+    QFile vlc(players.filePath("vlc"));
+    QVERIFY(vlc.open(QIODevice::WriteOnly));
+    vlc.write("#!/bin/sh\nexit 0\n");
+    vlc.close();
+    QVERIFY(vlc.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    playerPath = std::make_unique<EnvironmentValue>(kPlayerSearchPathVariable,
+                                                    QFile::encodeName(players.path()));
 }
 
 void TestDialogKeys::cleanupTestCase() {
     download.reset();
+    playerPath.reset();
     QCOMPARE(prompt->unanswered(), 0);
     prompt.reset();
     currentUser = nullptr;
@@ -171,6 +202,27 @@ TestDialogKeys::Opened TestDialogKeys::open(Window which) {
         o.window->findChild<QCheckBox*>("chckspeedlimit")->click();
         o.field = o.window->findChild<QLineEdit*>("txt_speedlimit");
         break;
+    case Window::Move:
+        o.window = std::make_unique<DialogMoveFIle>(std::vector<std::string>{"A1"});
+        break;
+    case Window::Copy:
+        o.window = std::make_unique<DialogCopyFile>(std::vector<std::string>{"A1"});
+        break;
+    case Window::Upload: {
+        auto upload = std::make_unique<DialogUpload>(QList<QUrl>{});
+        upload->resetToRootFolder(); // as its opener does
+        o.window = std::move(upload);
+        break;
+    }
+    case Window::PlayVideo:
+        o.window = std::make_unique<DialogPlayVideo>(download.get(), 0);
+        o.accept = button(o.window.get(), "pushPlayVideo");
+        o.cancel = button(o.window.get(), "pushHuy");
+        break;
+    }
+    if (!o.accept) {
+        o.accept = button(o.window.get(), "btn_accept");
+        o.cancel = button(o.window.get(), "btn_cancel");
     }
     if (!o.accept) {
         o.accept = boxButton(o.window.get(), QDialogButtonBox::Ok);
@@ -226,9 +278,178 @@ void TestDialogKeys::enterAccepts() {
     QCOMPARE(accepted.count(), 1);
 }
 
+void TestDialogKeys::givenBackWhereItWas_data() {
+    QTest::addColumn<int>("window");
+    QTest::addColumn<QString>("field");  // where the user's focus is, and goes back to
+    QTest::addColumn<QString>("typed");  // there, before Enter; "click": a click on it (a tree's
+                                         // on a folder)
+    QTest::addColumn<QString>("called"); // the request held while the window is busy
+    QTest::addColumn<bool>("refused");   // else the call succeeds and the window stays
+    const QString music = QStringLiteral("/api/fileops/list%2FMusic");
+    QTest::newRow("file password, refused") << int(Window::FilePassword) << "txtFilePassword"
+                                            << "secret1"
+                                            << "/api/fileops/createFilePass" << true;
+    QTest::newRow("new folder, refused") << int(Window::NewFolder) << "txt_FolderName"
+                                         << "New films"
+                                         << "/api/fileops/createFolder" << true;
+    QTest::newRow("new folder, clicked, refused") << int(Window::NewFolder) << "btn_accept"
+                                                  << "click"
+                                                  << "/api/fileops/createFolder" << true;
+    QTest::newRow("move, folder listed") << int(Window::Move) << "treeFldMove"
+                                         << "click" << music << false;
+    QTest::newRow("move, refused") << int(Window::Move) << "treeFldMove"
+                                   << ""
+                                   << "/api/fileops/move" << true;
+    QTest::newRow("copy, folder listed") << int(Window::Copy) << "treeCopy"
+                                         << "click" << music << false;
+    QTest::newRow("copy, refused") << int(Window::Copy) << "treeCopy"
+                                   << ""
+                                   << "/api/fileops/copy" << true;
+    QTest::newRow("upload, folder listed") << int(Window::Upload) << "treeMegaFolderWidget"
+                                           << "click" << music << false;
+    QTest::newRow("login, refused") << int(Window::Login) << "txt_password"
+                                    << "secret1"
+                                    << "/api/user/login" << true;
+    // Where the focus lands as it opens: on the first player.
+    QTest::newRow("play, link refused") << int(Window::PlayVideo) << "VLC"
+                                        << ""
+                                        << "/api/session/download" << true;
+    // It closes when its links are handed over: given back just before.
+    QTest::newRow("add links, handed over") << int(Window::AddLinks) << "txt_duongdan"
+                                            << ";"
+                                            << "/api/fileops/get" << false;
+}
+
+// The user starts the window's call from the keyboard (or clicks a folder, whose subfolders
+// are listed), and the window is busy until the held reply comes. Meanwhile Enter neither
+// cancels nor starts again. Given back, the focus is where it was: what the user types
+// lands there, and Enter presses the accepting button.
+void TestDialogKeys::givenBackWhereItWas() {
+    QFETCH(int, window);
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, called);
+    QFETCH(bool, refused);
+    Opened o = open(Window(window));
+    auto* place = o.window->findChild<QWidget*>(field);
+    QVERIFY(place && o.accept && o.cancel);
+    auto* text = qobject_cast<QLineEdit*>(place);
+    auto* tree = qobject_cast<QTreeWidget*>(place);
+    if (Window(window) == Window::AddLinks)
+        o.window->findChild<QLineEdit*>("txt_luu")->setText(folder.path());
+    if (Window(window) == Window::NewFolder)
+        o.window->findChild<QLineEdit*>("txt_FolderName")->setText(QStringLiteral("Phim "));
+    const auto versionChecks = [this] {
+        return session.service().requests().forPath("/api/service/getlatestversion").size();
+    };
+    const size_t checked = versionChecks();
+    o.window->show();
+    QVERIFY(QTest::qWaitForWindowActive(o.window.get()));
+    // The login's update check, and the trees' first listing.
+    if (Window(window) == Window::Login)
+        QTRY_VERIFY_WITH_TIMEOUT(versionChecks() > checked, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(o.accept->isEnabled() && !callsRunning(o.window.get()), 20000);
+    if (Window(window) == Window::Login)
+        o.window->findChild<QLineEdit*>("txt_email")->setText(devservice::demo::kEmail);
+
+    // Shared with the stand-in, which may look at it once more after the row has ended.
+    const auto released = std::make_shared<std::atomic<bool>>(false);
+    const auto release = qScopeGuard([released] { *released = true; });
+    devservice::Fault held =
+        refused ? devservice::Fault::status(200, kRefusal) : devservice::Fault();
+    held.until = [released] { return released->load(); };
+    session.service().faults().next(called.toStdString(), held);
+    // The row's own answerer: a row that fails leaves no answer to the next one.
+    ScriptedUserPrompt answerer;
+    if (refused)
+        answerer.answer(QMessageBox::Ok);
+    const size_t before = session.service().requests().forPath(called.toStdString()).size();
+    QSignalSpy cancelled(o.cancel, &QAbstractButton::clicked);
+    // What the add-links dialog shows the user as it hands the links over.
+    QWidget* focusAtHandOver = nullptr;
+    int pressedAtHandOver = 0;
+    if (auto* links = qobject_cast<DialogDownload*>(o.window.get())) {
+        connect(links, &DialogDownload::send_dir, this, [&] {
+            focusAtHandOver = QApplication::focusWidget();
+            keepToThePress(o.accept);
+            QSignalSpy accepted(o.accept, &QAbstractButton::clicked);
+            QTest::keyClick(focusAtHandOver, Qt::Key_Return);
+            pressedAtHandOver = accepted.count();
+        });
+    }
+
+    if (typed == QLatin1String("click") && tree) {
+        QTreeWidgetItem* root = tree->topLevelItem(0);
+        QTreeWidgetItem* music = nullptr;
+        for (int i = 0; i < root->childCount(); ++i)
+            if (root->child(i)->text(0) == QLatin1String("Music"))
+                music = root->child(i);
+        QVERIFY(music);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                          tree->visualItemRect(music).center());
+    } else if (typed == QLatin1String("click")) {
+        QTest::mouseClick(place, Qt::LeftButton);
+    } else {
+        place->setFocus(Qt::OtherFocusReason);
+        if (text)
+            text->end(false); // typed after what the field holds
+        QTest::keyClicks(place, typed);
+        QTest::keyClick(place, Qt::Key_Return);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(session.service().requests().forPath(called.toStdString()).size(),
+                              before + 1, 20000);
+    QVERIFY(QApplication::focusWidget() != o.cancel);
+    if (refused) {
+        // An impatient Enter meanwhile: nothing.
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : o.window.get(),
+                        Qt::Key_Return);
+        QCOMPARE(cancelled.count(), 0);
+        QVERIFY(o.window->isVisible());
+    }
+    *released = true;
+    if (Window(window) == Window::AddLinks) {
+        QTRY_VERIFY_WITH_TIMEOUT(focusAtHandOver, 20000);
+        QCOMPARE(focusAtHandOver, place);
+        QCOMPARE(pressedAtHandOver, 1);
+        QCOMPARE(cancelled.count(), 0);
+        return;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !callsRunning(o.window.get()) && answerer.unanswered() == 0 && o.accept->isEnabled(),
+        20000);
+    QCOMPARE(answerer.asked().size(), refused ? 1 : 0);
+    QVERIFY(o.window->isVisible());
+    leaveShot(*o.window, QStringLiteral("given back, ") + QTest::currentDataTag());
+    QVERIFY2(QApplication::focusWidget() == place,
+             qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                    : QStringLiteral("nothing")));
+    keepToThePress(o.accept);
+    keepToThePress(o.cancel);
+    QSignalSpy accepted(o.accept, &QAbstractButton::clicked);
+    if (text) {
+        QTest::keyClicks(place, QStringLiteral(" 2"));
+        QVERIFY(text->text().endsWith(QLatin1String(" 2")));
+    }
+    QTest::keyClick(place, Qt::Key_Return);
+    QCOMPARE(cancelled.count(), 0);
+    QCOMPARE(accepted.count(), 1);
+}
+
+void TestDialogKeys::renameTakesTheFocusAndEnter_data() {
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("renamed") << false;
+    QTest::newRow("refused") << true;
+}
+
 // The file manager's rename edits the name in its row: the editor takes the focus, and
-// Enter sends the typed name.
+// Enter sends the typed name. Once the tab is given back (the rename done and the folder
+// listed again, or refused and told), the focus is in the table again, and F2 renames
+// once more.
 void TestDialogKeys::renameTakesTheFocusAndEnter() {
+    QFETCH(bool, refused);
+    const QString name =
+        refused ? QStringLiteral("đổi tên b.txt") : QStringLiteral("đổi tên a.txt");
+    QVERIFY(!session.addFile(name.toStdString(), 100).isEmpty());
     FormManage tab;
     tab.resize(1100, 500);
     tab.show();
@@ -236,24 +457,50 @@ void TestDialogKeys::renameTakesTheFocusAndEnter() {
     tab.resetToRootFolder();
     QTRY_VERIFY_WITH_TIMEOUT(!FormManageProbe::busy(tab), 20000);
     auto* table = tab.findChild<QTableView*>("tableManage");
-    int row = 0;
-    while (row < table->model()->rowCount() &&
-           table->model()->index(row, filetable::ColName).data().toString() !=
-               QStringLiteral("ghi chú.txt"))
-        ++row;
-    QVERIFY(row < table->model()->rowCount());
-    table->selectionModel()->setCurrentIndex(table->model()->index(row, filetable::ColName),
-                                             QItemSelectionModel::ClearAndSelect |
-                                                 QItemSelectionModel::Rows);
-    QTest::keyClick(table, Qt::Key_F2);
-    QTRY_VERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
-    auto* editor = static_cast<QLineEdit*>(QApplication::focusWidget());
-    editor->selectAll();
-    QTest::keyClicks(editor, QStringLiteral("notes.txt"));
-    QTest::keyClick(editor, Qt::Key_Return);
-    QTRY_VERIFY_WITH_TIMEOUT(
-        session.service().files().findByPath(session.accountId().toStdString(), "/notes.txt"),
-        20000);
+    auto exists = [this](const QString& renamed) {
+        return bool(session.service().files().findByPath(session.accountId().toStdString(),
+                                                         "/" + renamed.toStdString()));
+    };
+    // F2 on the table's current row, the new name typed over the old one, and Enter.
+    auto rename = [&](const QString& renamed) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        QTRY_VERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+        auto* editor = static_cast<QLineEdit*>(QApplication::focusWidget());
+        editor->selectAll();
+        QTest::keyClicks(editor, renamed);
+        QTest::keyClick(editor, Qt::Key_Return);
+    };
+    auto select = [table](const QString& shown) {
+        int row = 0;
+        while (row < table->model()->rowCount() &&
+               table->model()->index(row, filetable::ColName).data().toString() != shown)
+            ++row;
+        QVERIFY(row < table->model()->rowCount());
+        table->selectionModel()->setCurrentIndex(table->model()->index(row, filetable::ColName),
+                                                 QItemSelectionModel::ClearAndSelect |
+                                                     QItemSelectionModel::Rows);
+    };
+    select(name);
+    table->setFocus(Qt::TabFocusReason);
+    ScriptedUserPrompt answerer;
+    if (refused) {
+        session.service().faults().next("/api/fileops/rename",
+                                        devservice::Fault::status(200, kRefusal));
+        answerer.answer(QMessageBox::Ok);
+    }
+    rename(QStringLiteral("notes.txt"));
+    QTRY_VERIFY_WITH_TIMEOUT(refused ? answerer.unanswered() == 0 : exists("notes.txt"), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!FormManageProbe::busy(tab), 20000);
+    QVERIFY(!refused || exists(name));
+    QVERIFY2(QApplication::focusWidget() == table,
+             qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                    : QStringLiteral("nothing")));
+
+    // The table was listed again: the entry is chosen anew.
+    select(refused ? name : QStringLiteral("notes.txt"));
+    const QString again = refused ? QStringLiteral("notes b.txt") : QStringLiteral("notes a.txt");
+    rename(again);
+    QTRY_VERIFY_WITH_TIMEOUT(exists(again), 20000);
     QTRY_VERIFY_WITH_TIMEOUT(!FormManageProbe::busy(tab), 20000);
 }
 

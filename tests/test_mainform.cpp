@@ -768,6 +768,12 @@ void TestMainForm::logoutAction() {
     // The login dialog that follows a logout is quit at once (see the quit handler).
     LoginQuitter quitLogin(*window);
     QWidget* asking = menu ? static_cast<QWidget*>(window.get()) : MainFormProbe::formInfo(*window);
+    // Where the keys are when the user logs out (the account panel's tab is left alone: it
+    // would read the account meanwhile).
+    QWidget* keys = tabs(*window)->tabBar();
+    QApplication::setActiveWindow(window.get());
+    keys->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), keys);
     if (menu)
         window->on_actionLogout_triggered();
     else
@@ -782,8 +788,10 @@ void TestMainForm::logoutAction() {
     QCOMPARE(relogin::currentLogin() != login, loggedOut);
     QCOMPARE(quitStatuses, loggedOut ? QList<int>{1} : QList<int>{});
     QCOMPARE(window->isVisible(), !loggedOut);
-    if (!loggedOut) // usable again
-        QVERIFY(window->findChild<QTabWidget*>(QStringLiteral("MainTab"))->isEnabled());
+    if (!loggedOut) { // usable again, the keys where they were
+        QVERIFY(tabs(*window)->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), keys);
+    }
     for (int i = 0; i < answers.size(); ++i) {
         const ScriptedUserPrompt::Asked& question = prompt.asked().at(i);
         QCOMPARE(question.title, QStringLiteral("Đăng xuất!"));

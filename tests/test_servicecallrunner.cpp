@@ -2,8 +2,8 @@
 // while that thread keeps turning, one re-login after an expired session, a second start
 // of a running action is refused, a result whose window is gone (or was dropped at
 // logout) is never delivered, a call never runs under a later login's session, and
-// cancelled calls end at once, so that quitting with a call on its way is quick too (a
-// copy of this program quits in a child process).
+// cancelled calls end without their reply, so that quitting with a call on its way does not
+// wait for it (a copy of this program quits in a child process).
 #include "api/apiresult.h"
 #include "api/curlhandle.h"
 #include "api/fileapi.h"
@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -55,11 +56,6 @@ const char kQuitChildId[] = "quitchild";
 const char kQuitChildArgument[] = "--quit-while-calling";
 const char kCaVariable[] = "BRISKO_TEST_CA";
 constexpr int kPoolThreads = 8;
-// Bounds of "at once", far below the second a call used to need to notice a cancel, with
-// room for a loaded machine: a cancelled call's end, and a quit with a call on its way
-// (windows hidden, settings written, the process's own end).
-constexpr qint64 kEndedAtOnceMs = 300;
-constexpr qint64 kQuitMs = 300;
 
 std::function<bool(brisko::file_api&)> createFolder(const std::string& name) {
     return [name](brisko::file_api& api) { return api.createFolder(name, "/"); };
@@ -393,11 +389,16 @@ void TestServiceCallRunner::cancelledCallsEndAtOnce_data() {
     addCancelMoments();
 }
 
-// Cancelled, a call waiting for a held reply ends at once, as a call without a reply; a
-// call made afterwards sends nothing.
+// Cancelled, a call waiting for its reply ends as a call without a reply, and a call made
+// afterwards sends nothing: both end while the reply is still held, so it was the cancel,
+// not the reply, that ended the first. (How soon they end is brisko-bench-filmfetch's.)
 void TestServiceCallRunner::cancelledCallsEndAtOnce() {
     QFETCH(int, heldMs);
-    fixture.service().faults().next(kCreateFolder, Fault::wait(std::chrono::seconds(20)));
+    // Shared with the stand-in, which may look at it once more after the row has ended.
+    const auto released = std::make_shared<std::atomic<bool>>(false);
+    const auto release = qScopeGuard([released] { *released = true; });
+    fixture.service().faults().next(kCreateFolder,
+                                    Fault::waitFor([released] { return released->load(); }));
     QObject window;
     ServiceCallRunner runner(&window);
     QList<ServiceCallResult> results;
@@ -407,23 +408,26 @@ void TestServiceCallRunner::cancelledCallsEndAtOnce() {
     QTRY_COMPARE_WITH_TIMEOUT(calls(kCreateFolder), creates + 1, 30000);
     QTest::qWait(heldMs);
 
-    QElapsedTimer clock;
-    clock.start();
     utils::http_util::cancel_calls();
     QVERIFY(runner.call<brisko::file_api>("later", createFolder("sau"), keep));
-    QVERIFY(ServiceCallRunner::waitForAllCalls(10000));
-    QVERIFY(utils::http_util::wait_for_calls(10000));
-    qInfo("calls ended %lld ms after the cancel", clock.elapsed());
-    QVERIFY(clock.elapsed() < kEndedAtOnceMs);
+    QVERIFY(ServiceCallRunner::waitForAllCalls(30000));
+    QVERIFY(utils::http_util::wait_for_calls(30000));
     QTRY_COMPARE_WITH_TIMEOUT(results.size(), 2, 30000);
+    QVERIFY(!released->load()); // ended before the reply was let go
     for (const ServiceCallResult& r : results)
         QCOMPARE(r.code, int(brisko::kCodeNetworkError));
     QCOMPARE(calls(kCreateFolder), creates + 1);
 }
 
+// A copy quitting with a call and a job on their way ends while both replies are still
+// held: it waits for neither. (How soon a cancelled call ends is brisko-bench-filmfetch's.)
 void TestServiceCallRunner::quitWithACallOnItsWay() {
-    fixture.service().faults().next(kCreateFolder, Fault::wait(std::chrono::seconds(20)));
-    fixture.service().faults().next(kMove, Fault::wait(std::chrono::seconds(20)));
+    // Shared with the stand-in, which may look at it once more after the test has ended.
+    const auto released = std::make_shared<std::atomic<bool>>(false);
+    const auto release = qScopeGuard([released] { *released = true; });
+    const auto held = [released] { return released->load(); };
+    fixture.service().faults().next(kCreateFolder, Fault::waitFor(held));
+    fixture.service().faults().next(kMove, Fault::waitFor(held));
     const int creates = calls(kCreateFolder);
     const int moves = calls(kMove);
     QProcess child;
@@ -435,8 +439,7 @@ void TestServiceCallRunner::quitWithACallOnItsWay() {
     QVERIFY(child.waitForStarted(10000));
     QTRY_COMPARE_WITH_TIMEOUT(calls(kCreateFolder), creates + 1, 30000);
     QTRY_COMPARE_WITH_TIMEOUT(calls(kMove), moves + 1, 30000);
-    // Timed from a turning event loop, as a user's quit is: the child's start-up (its first
-    // paint loads the fonts, seconds on a busy machine) is not the quit's time.
+    // Quit from a turning event loop, as a user quits.
     while (!child.canReadLine())
         QVERIFY(child.waitForReadyRead(30000));
     QCOMPARE(child.readLine(), QByteArray("turning\n"));
@@ -446,7 +449,6 @@ void TestServiceCallRunner::quitWithACallOnItsWay() {
     child.write("quit\n");
     QVERIFY(child.waitForFinished(30000));
     qInfo("gone %lld ms after the quit", clock.elapsed());
-    QVERIFY(clock.elapsed() < kQuitMs); // against the 20 s the reply is held
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QCOMPARE(child.exitCode(), 1);
     // Let go of: the next copy runs.
