@@ -20,9 +20,9 @@ QThreadPool& callPool() {
 
 // Carries the end of one call from the worker to the GUI thread. Emitting from the
 // worker is safe while the window dies: Qt drops the queued delivery of a destroyed
-// receiver, and this object lives until its emission has returned (the worker then asks
-// for its deletion: a deletion asked for by the signal itself could run on the GUI
-// thread while the emission still reads the object).
+// receiver. It belongs to no thread: the worker that emits it deletes it once the
+// emission has returned (a deletion the signal itself asked for could run on the GUI
+// thread while the emission still read it).
 class CallEnd : public QObject {
     Q_OBJECT
 signals:
@@ -61,10 +61,11 @@ bool ServiceCallRunner::start(const QString& action, std::function<void()> work,
             deliver();
         },
         Qt::QueuedConnection);
+    end->moveToThread(nullptr);
     callPool().start([end, work = std::move(work)] {
         work();
         emit end->ended();
-        end->deleteLater();
+        delete end;
     });
     return true;
 }

@@ -297,15 +297,12 @@ QString UpdateHelper::installStatusPath() {
 
 void UpdateHelper::foldInstallStatus() {
     const QString path = installStatusPath();
-    QFile file(path);
-    const platform::StoreOpening opening = platform::openStore(file, QIODevice::ReadOnly);
+    QByteArray bytes;
+    const platform::StoreOpening opening = platform::readStore(path, &bytes);
     if (opening == platform::StoreOpening::Missing)
         return;
     // What is no file (a FIFO, say) holds no status, and goes as a status of no use does.
-    const QString status = opening == platform::StoreOpening::Opened
-                               ? QString::fromUtf8(file.readAll()).trimmed()
-                               : QString();
-    file.close();
+    const QString status = QString::fromUtf8(bytes).trimmed();
     if (status == kSuccess || status == kError) {
         SettingsStore settings;
         settings.setValue(SettingsKeys::UpdateStatus, status);

@@ -4,7 +4,6 @@
 #include "platform/storedtext.h"
 #include "platform/storefile.h"
 
-#include <QFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -29,11 +28,11 @@ namespace categoryhistory {
 
 ReadResult read(const QString& path) {
     ReadResult result;
-    QFile file(path);
+    QByteArray bytes;
     // No file, or a link to none, holds no choice. One that cannot be read (or is no file),
     // or not whole, is kept aside before the next choice writes over it (or removes it):
     // what could not be read is not lost.
-    switch (platform::openStore(file, QIODevice::ReadOnly)) {
+    switch (platform::readStore(path, &bytes)) {
     case platform::StoreOpening::Missing:
         return result;
     case platform::StoreOpening::Unreadable:
@@ -43,8 +42,6 @@ ReadResult read(const QString& path) {
     case platform::StoreOpening::Opened:
         break;
     }
-    const QByteArray bytes = file.readAll();
-    const bool readWhole = file.error() == QFileDevice::NoError;
     bool badUtf8 = false;
     QXmlStreamReader reader(platform::xmlBeforeBadUtf8(bytes, &badUtf8));
     while (!reader.atEnd() && !reader.hasError()) {
@@ -52,10 +49,8 @@ ReadResult read(const QString& path) {
         if (reader.isStartElement() && reader.name() == QLatin1String("sourceFilm"))
             readCategoryHistoryEntries(reader, result.categories);
     }
-    if (!readWhole || badUtf8 || reader.hasError()) {
-        result.error = !readWhole ? file.errorString()
-                       : badUtf8  ? platform::badUtf8Text()
-                                  : reader.errorString();
+    if (badUtf8 || reader.hasError()) {
+        result.error = badUtf8 ? platform::badUtf8Text() : reader.errorString();
         platform::noteDamaged(path);
     }
     return result;

@@ -135,21 +135,19 @@ Registry::Registry(const QString& storeFile, SettingsStore* programSettings)
         m_roots[i] = std::make_unique<Node>();
         m_roots[i]->name = QString::fromLatin1(rootName(i));
     }
-    QFile file(m_file);
-    const StoreOpening opening = openStore(file, QIODevice::ReadOnly);
+    QByteArray bytes;
+    const StoreOpening opening = readStore(m_file, &bytes);
     if (opening != StoreOpening::Opened) {
         // One that is there but cannot be read (or is no file) is damaged, and kept aside
         // as such; no file, or a link to none, is an empty registry.
         m_damaged = opening == StoreOpening::Unreadable;
         return;
     }
-    const QByteArray bytes = file.readAll();
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     // What does not parse is kept aside before the first save writes over it.
-    m_damaged = file.error() != QFileDevice::NoError ||
-                ((error.error != QJsonParseError::NoError || !document.isObject()) &&
-                 !bytes.trimmed().isEmpty());
+    m_damaged = (error.error != QJsonParseError::NoError || !document.isObject()) &&
+                !bytes.trimmed().isEmpty();
     const QJsonObject stored = document.object();
     for (int i = 0; i < 3; ++i)
         fromJson(stored.value(QString::fromLatin1(rootName(i))).toObject(), m_roots[i].get());

@@ -68,8 +68,8 @@ Stamp stampOf(const QString& path) {
 settingsformat::Parsed readFile(const QString& path, const Stamp& stamp) {
     if (!stamp.exists)
         return {};
-    QFile file(path);
-    switch (openStore(file, QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    switch (readStore(path, &bytes)) {
     case StoreOpening::Missing:
         return {};
     case StoreOpening::Unreadable: {
@@ -80,9 +80,8 @@ settingsformat::Parsed readFile(const QString& path, const Stamp& stamp) {
     case StoreOpening::Opened:
         break;
     }
-    const QByteArray bytes = file.readAll();
     settingsformat::Parsed parsed = settingsformat::parse(bytes);
-    if (file.error() != QFileDevice::NoError || firstBadUtf8(bytes) >= 0)
+    if (firstBadUtf8(bytes) >= 0)
         parsed.damaged = true;
     return parsed;
 }

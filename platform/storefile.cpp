@@ -1,6 +1,7 @@
 #include "platform/storefile.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 #include <cerrno>
 #include <cstring>
@@ -22,10 +23,33 @@ QString notAFile() {
     return QCoreApplication::translate("QApplication", "không phải là tập tin thường");
 }
 
+QString systemError(int code) {
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+// Reads what `fd` holds up to its end; false, with errno, on a failed read.
+bool readAll(int fd, qint64 sizeHint, QByteArray* bytes) {
+    bytes->clear();
+    bytes->reserve(int(qBound<qint64>(0, sizeHint, 64 * 1024 * 1024)) + 1);
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got == 0)
+            return true;
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        bytes->append(buffer, int(got));
+    }
+}
+
 } // namespace
 
-StoreOpening openStore(QFile& file, QIODevice::OpenMode mode, QString* error) {
-    const QByteArray name = QFile::encodeName(file.fileName());
+StoreOpening readStore(const QString& path, QByteArray* bytes, QString* error) {
+    bytes->clear();
+    const QByteArray name = QFile::encodeName(path);
     struct stat info {};
     if (::stat(name.constData(), &info) != 0)
         return StoreOpening::Missing;
@@ -35,22 +59,17 @@ StoreOpening openStore(QFile& file, QIODevice::OpenMode mode, QString* error) {
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         const int code = errno;
-        return code == ENOENT ? StoreOpening::Missing
-                              : unreadable(error, QString::fromLocal8Bit(std::strerror(code)));
+        return code == ENOENT ? StoreOpening::Missing : unreadable(error, systemError(code));
     }
+    StoreOpening result = StoreOpening::Opened;
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return unreadable(error, notAFile());
+        result = unreadable(error, notAFile());
+    } else if (!readAll(fd, info.st_size, bytes)) {
+        result = unreadable(error, systemError(errno));
+        bytes->clear();
     }
-    // A regular file's reads never wait anyway; the flag goes, as nothing else expects it.
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0)
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    if (!file.open(fd, mode | QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return unreadable(error, file.errorString());
-    }
-    return StoreOpening::Opened;
+    ::close(fd);
+    return result;
 }
 
 } // namespace platform

@@ -88,17 +88,12 @@ bool waitForWrites(int timeoutMs) {
 bool readDocument(const QString& path, QByteArray* bytes, QString* unreadable) {
     if (pendingDocument(path, bytes))
         return true;
-    QFile file(path);
-    // No file (a link to none too) is an empty list; one that is there but will not open,
-    // or is no file, is damaged.
-    if (platform::openStore(file, QIODevice::ReadOnly | QIODevice::Text, unreadable) !=
-        platform::StoreOpening::Opened)
+    // No file (a link to none too) is an empty list; one that is there but will not open
+    // or be read, or is no file, is damaged.
+    if (platform::readStore(path, bytes, unreadable) != platform::StoreOpening::Opened)
         return false;
-    *bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        *unreadable = file.errorString();
-        return false;
-    }
+    // Read as text: line ends as the lists have always been read.
+    bytes->replace("\r\n", "\n");
     return true;
 }
 
