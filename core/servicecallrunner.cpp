@@ -20,14 +20,22 @@ QThreadPool& callPool() {
 
 // Carries the end of one call from the worker to the GUI thread. Emitting from the
 // worker is safe while the window dies: Qt drops the queued delivery of a destroyed
-// receiver. It belongs to no thread: the worker that emits it deletes it once the
-// emission has returned (a deletion the signal itself asked for could run on the GUI
-// thread while the emission still read it).
+// receiver, and this object lives until its emission has returned.
 class CallEnd : public QObject {
     Q_OBJECT
 signals:
     void ended();
 };
+
+// Where the ends of calls go once emitted, to be deleted on the GUI thread: asked from the
+// worker after the emission has returned (a deletion the signal itself asked for could run
+// while the emission still reads the object; one on the worker would free the delivery's
+// slot beside it). Made on the GUI thread at the first call, and never deleted, so that a
+// worker can hand an end over whatever has gone meanwhile.
+QObject* endsBin() {
+    static QObject* const bin = new QObject;
+    return bin;
+}
 
 } // namespace
 
@@ -61,11 +69,12 @@ bool ServiceCallRunner::start(const QString& action, std::function<void()> work,
             deliver();
         },
         Qt::QueuedConnection);
-    end->moveToThread(nullptr);
-    callPool().start([end, work = std::move(work)] {
+    QObject* const bin = endsBin();
+    callPool().start([end, bin, work = std::move(work)] {
         work();
         emit end->ended();
-        delete end;
+        QMetaObject::invokeMethod(
+            bin, [end] { delete end; }, Qt::QueuedConnection);
     });
     return true;
 }
