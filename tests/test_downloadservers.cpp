@@ -785,6 +785,8 @@ void TestDownloadServers::interrupt(const Story& story, const Version& first,
         job->startDownload();
         QVERIFY(server.waitUntilHeld());
         const QByteArray named = server.heldFor(first);
+        // Until the job has taken the answer. A job that never holds the version it named
+        // goes on after the bound, and the row then shows what its history lacks.
         waitFor([&] { return job->getValidator().toLatin1() == named; }, 10000);
         history = historyOf(*job);
         job->stopDownload();
