@@ -1,12 +1,13 @@
 #pragma once
-// What the transfer tabs' commands share on their queue tables: the selected rows, and
-// moving the selected rows one step or to either end with the selection following them.
-// Works on any queue model with moveItem, moveUp and moveDown.
+// What the transfer tabs' commands share on their queue tables: the selected rows, the
+// jobs they hold, and moving the selected rows one step or to either end with the
+// selection following them. Works on any queue model with moveItem, moveUp and moveDown.
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QIcon>
 #include <QList>
 #include <QMenu>
+#include <QPointer>
 #include <QString>
 
 #include <algorithm>
@@ -18,6 +19,61 @@ QList<int> selectedRows(const QAbstractItemView* table);
 QList<int> sorted(QList<int> rows);
 // Adds a whole row to the selection; rows outside the table select nothing.
 void selectRow(QAbstractItemView* table, int row);
+
+// What a command acts on, fixed when the user chooses it: the jobs of the selected rows,
+// not the rows. A question, a box or a dialog the command opens runs an event loop in
+// which transfers finish and rows move (a finished download leaves the queue and lands at
+// the top of the finished table), so each job is looked for where it stands when the
+// command acts; one that has left the list meanwhile is skipped.
+template <class Job> class ChosenJobs {
+public:
+    // The jobs at `rows` of `list`, in the rows' order; rows outside the list give none.
+    ChosenJobs(const QList<Job*>& list, const QList<int>& rows) {
+        for (int row : rows) {
+            if (row >= 0 && row < list.size())
+                chosen << QPointer<Job>(list.at(row));
+        }
+    }
+
+    bool isEmpty() const { return jobs().isEmpty(); }
+    // The chosen jobs that still exist, wherever they are.
+    QList<Job*> jobs() const {
+        QList<Job*> alive;
+        for (const QPointer<Job>& job : chosen) {
+            if (job)
+                alive << job.data();
+        }
+        return alive;
+    }
+    // Calls act(row, job) for each chosen job still in the queue model, with the row it
+    // holds now, found afresh for each: acting may move the rows.
+    template <class Model, class Act> void inModel(Model* model, Act act) const {
+        for (Job* job : jobs()) {
+            const int row = model->rowOf(job);
+            if (row >= 0)
+                act(row, job);
+        }
+    }
+    // The same for a plain list (a finished table's), which `act` may change.
+    template <class Act> void inList(const QList<Job*>& list, Act act) const {
+        for (Job* job : jobs()) {
+            const int row = list.indexOf(job);
+            if (row >= 0)
+                act(row, job);
+        }
+    }
+
+private:
+    // Guarded: a job freed meanwhile is no job of the list, even when a new one takes
+    // its address.
+    QList<QPointer<Job>> chosen;
+};
+
+// The jobs of the rows selected in `table` now, taken from `list`, the table's jobs.
+template <class Job>
+ChosenJobs<Job> chosenJobs(const QAbstractItemView* table, const QList<Job*>& list) {
+    return ChosenJobs<Job>(list, selectedRows(table));
+}
 
 template <class Receiver, class Slot>
 void addEntry(QMenu* menu, const QString& text, const char* icon, Receiver* receiver, Slot slot) {

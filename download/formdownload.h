@@ -5,6 +5,7 @@
 #include "api/file.h"
 #include "core/backgroundsaver.h"
 #include "core/megafile.h"
+#include "core/queueviewcommands.h"
 #include "download/downloadfile.h"
 #include "download/tabledownloadmodel.h"
 
@@ -119,8 +120,13 @@ private:
     QMenu* downloadingMenu();
     QMenu* downloadedMenu();
     QList<int> selectedRows(const QAbstractItemView* table) const;
+    // The downloads selected now in either table, held as jobs through what follows.
+    queueview::ChosenJobs<DownloadFile> chosenInQueue() const;
+    queueview::ChosenJobs<DownloadFile> chosenFinished() const;
     bool confirmDelete();
-    void removeFinishedRows(QList<int> rows, bool discardJobs);
+    // Takes those of `chosen` still in the finished table out of it; the jobs taken.
+    QList<DownloadFile*> removeFinished(const queueview::ChosenJobs<DownloadFile>& chosen,
+                                        bool discardJobs);
     void openLocal(const QString& path);
     void runProperties(const QList<DownloadFile*>& jobs);
     void sendClick(const QString& action, const QString& label);

@@ -21,12 +21,20 @@
 namespace {
 
 using queueview::addEntry;
-using queueview::sorted;
+using queueview::ChosenJobs;
 
 } // namespace
 
 QList<int> FormDownload::selectedRows(const QAbstractItemView* table) const {
     return queueview::selectedRows(table);
+}
+
+ChosenJobs<DownloadFile> FormDownload::chosenInQueue() const {
+    return queueview::chosenJobs(ui->tableDownloading, downloadModel->getJobs());
+}
+
+ChosenJobs<DownloadFile> FormDownload::chosenFinished() const {
+    return queueview::chosenJobs<DownloadFile>(ui->tableDownloaded, downloadedFiles);
 }
 
 QMenu* FormDownload::downloadingMenu() {
@@ -91,14 +99,15 @@ void FormDownload::on_btnStart_clicked() {
 }
 
 void FormDownload::contextStart_clicked() {
-    const QList<int> rows = selectedRows(ui->tableDownloading);
-    if (rows.isEmpty()) {
+    const ChosenJobs<DownloadFile> chosen = chosenInQueue();
+    if (chosen.isEmpty()) {
         UserPrompt::current()->information(this, tr("Thông tin"),
                                            tr("Hãy chọn các tập tin để bắt đầu tải xuống"));
         return;
     }
-    for (int row : rows)
-        downloadModel->queueItem(row);
+    // A start may ask the user something (the restart question of a failed download).
+    chosen.inModel(downloadModel,
+                   [this](int row, DownloadFile*) { downloadModel->queueItem(row); });
 }
 
 void FormDownload::on_btnStartAll_clicked() {
@@ -115,14 +124,13 @@ void FormDownload::on_btnPause_clicked() {
 }
 
 void FormDownload::contextPause_clicked() {
-    const QList<int> rows = selectedRows(ui->tableDownloading);
-    if (rows.isEmpty()) {
+    const ChosenJobs<DownloadFile> chosen = chosenInQueue();
+    if (chosen.isEmpty()) {
         UserPrompt::current()->information(this, tr("Thông tin"),
                                            tr("Hãy chọn các tập tin cần tạm dừng tải xuống"));
         return;
     }
-    for (int row : rows)
-        downloadModel->stopItem(row);
+    chosen.inModel(downloadModel, [this](int row, DownloadFile*) { downloadModel->stopItem(row); });
     saveAllDownloads();
 }
 
@@ -140,18 +148,15 @@ bool FormDownload::confirmDelete() {
 
 void FormDownload::on_btnDel_clicked() {
     const bool queuePage = ui->SubTabDownload->currentIndex() == 1;
-    const QAbstractItemView* table =
-        queuePage ? static_cast<QAbstractItemView*>(ui->tableDownloading) : ui->tableDownloaded;
-    const QList<int> rows = selectedRows(table);
-    if (rows.isEmpty()) {
+    const ChosenJobs<DownloadFile> chosen = queuePage ? chosenInQueue() : chosenFinished();
+    if (chosen.isEmpty()) {
         UserPrompt::current()->warning(this, tr("Thông báo"),
                                        tr("Vui lòng chọn ít nhất một tập tin cần xoá"));
         return;
     }
-    const QList<DownloadFile*> jobs = downloadModel->getJobs();
     if (queuePage) {
-        for (int row : rows) {
-            if (row < jobs.size() && jobs.at(row)->isRunning()) {
+        for (const DownloadFile* job : chosen.jobs()) {
+            if (job->isRunning()) {
                 UserPrompt::current()->warning(
                     this, tr("Thông báo"),
                     tr("Bạn phải <b>dừng tải xuống</b> các tập tin đã chọn trước khi xóa"));
@@ -161,35 +166,36 @@ void FormDownload::on_btnDel_clicked() {
     }
     if (!confirmDelete())
         return;
+    // The downloads chosen, wherever they stand after the question, from the table they
+    // were chosen in. The model refuses one started meanwhile.
     if (queuePage) {
-        const QList<int> ascending = sorted(rows);
-        for (auto row = ascending.crbegin(); row != ascending.crend(); ++row) {
-            DownloadFile* job = jobs.value(*row);
-            if (job && downloadModel->removeRows(*row, 1, QModelIndex()))
+        chosen.inModel(downloadModel, [this](int row, DownloadFile* job) {
+            if (downloadModel->removeRows(row, 1, QModelIndex()))
                 discard(job);
-        }
+        });
     } else {
-        removeFinishedRows(sorted(rows), true);
+        removeFinished(chosen, true);
     }
     saveAllDownloads();
     emit delCompleted();
 }
 
-void FormDownload::removeFinishedRows(QList<int> rows, bool discardJobs) {
-    // From the highest row, so that each removal leaves the lower rows in place.
-    for (auto row = rows.crbegin(); row != rows.crend(); ++row) {
-        if (*row < downloadedFiles.size()) {
-            DownloadFile* job = downloadedFiles.takeAt(*row);
-            if (discardJobs)
-                discard(job);
-        }
-        ui->tableDownloaded->removeRow(*row);
-    }
+QList<DownloadFile*> FormDownload::removeFinished(const ChosenJobs<DownloadFile>& chosen,
+                                                  bool discardJobs) {
+    QList<DownloadFile*> removed;
+    chosen.inList(downloadedFiles, [&](int row, DownloadFile* job) {
+        downloadedFiles.removeAt(row);
+        ui->tableDownloaded->removeRow(row);
+        removed << job;
+        if (discardJobs)
+            discard(job);
+    });
+    return removed;
 }
 
 void FormDownload::contextRedownload_clicked() {
-    const QList<int> rows = selectedRows(ui->tableDownloaded);
-    if (rows.isEmpty())
+    const ChosenJobs<DownloadFile> chosen = chosenFinished();
+    if (chosen.isEmpty())
         return;
     const auto answer = UserPrompt::current()->warning(
         this, tr("Xác nhận tải lại"),
@@ -202,13 +208,7 @@ void FormDownload::contextRedownload_clicked() {
     // a job never stands in both lists.
     if (!confirmDelete())
         return;
-    QList<DownloadFile*> jobs;
-    for (int row : rows) {
-        if (row < downloadedFiles.size())
-            jobs << downloadedFiles.at(row);
-    }
-    removeFinishedRows(sorted(rows), false);
-    for (DownloadFile* job : jobs) {
+    for (DownloadFile* job : removeFinished(chosen, false)) {
         const QString path = job->getPath();
         if (QFile::exists(path))
             QFile::remove(path);
@@ -249,25 +249,20 @@ void FormDownload::openLocal(const QString& path) {
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
+// A missing file or folder is told in a box, and the others chosen are opened after it.
 void FormDownload::contextOpenFile_clicked() {
-    for (int row : selectedRows(ui->tableDownloaded)) {
-        const DownloadFile* job = downloadedFiles.value(row);
-        if (!job)
-            continue;
+    chosenFinished().inList(downloadedFiles, [this](int, const DownloadFile* job) {
         if (QFile::exists(job->getPath()))
             openLocal(job->getPath());
         else
             UserPrompt::current()->critical(this, tr("Lỗi mở tập tin"),
                                             tr("Tập tin bạn chọn không tồn tại"));
-    }
+    });
 }
 
 void FormDownload::contextOpenFolder_clicked() {
     sendClick(QStringLiteral("Click context menu"), QStringLiteral("Open folder"));
-    for (int row : selectedRows(ui->tableDownloaded)) {
-        const DownloadFile* job = downloadedFiles.value(row);
-        if (!job)
-            continue;
+    chosenFinished().inList(downloadedFiles, [this](int, const DownloadFile* job) {
         const QString folder = job->getPath().remove(QRegularExpression(QStringLiteral("[^/]+$")));
         // A path without a folder part names no folder (not the working one).
         if (!folder.isEmpty() && QDir(folder).exists())
@@ -275,7 +270,7 @@ void FormDownload::contextOpenFolder_clicked() {
         else
             UserPrompt::current()->critical(this, tr("Lỗi mở thư mục"),
                                             tr("Thư mục bạn chọn không tồn tại"));
-    }
+    });
 }
 
 void FormDownload::runProperties(const QList<DownloadFile*>& jobs) {
@@ -289,13 +284,7 @@ void FormDownload::runProperties(const QList<DownloadFile*>& jobs) {
 
 void FormDownload::contextProperties_clicked() {
     sendClick(QStringLiteral("Click context menu"), QStringLiteral("Show file properties"));
-    const QList<DownloadFile*> all = downloadModel->getJobs();
-    QList<DownloadFile*> jobs;
-    for (int row : selectedRows(ui->tableDownloading)) {
-        if (DownloadFile* job = all.value(row))
-            jobs << job;
-    }
-    runProperties(jobs);
+    runProperties(chosenInQueue().jobs());
 }
 
 void FormDownload::on_tableDownloading_doubleClicked(QModelIndex index) {
@@ -304,11 +293,8 @@ void FormDownload::on_tableDownloading_doubleClicked(QModelIndex index) {
 }
 
 void FormDownload::resetFilePassWord(QString password) {
-    const QList<DownloadFile*> jobs = downloadModel->getJobs();
-    for (int row : selectedRows(ui->tableDownloading)) {
-        if (DownloadFile* job = jobs.value(row)) {
-            job->setPassword(password);
-            downloadModel->queueItem(row);
-        }
-    }
+    chosenInQueue().inModel(downloadModel, [&](int row, DownloadFile* job) {
+        job->setPassword(password);
+        downloadModel->queueItem(row);
+    });
 }

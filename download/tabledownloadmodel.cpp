@@ -57,8 +57,10 @@ void TableDownloadModel::markQueued(int row) {
         return;
     job->setStatusText(tr("Queued"));
     job->setState(DownloadFile::StateWaiting);
-    changedAt(row, DownloadFile::StatusChanged);
+    // Before the change is told: a receiver may ask the user something, and rows move
+    // while the question is open.
     insertPending(row);
+    changedAt(row, DownloadFile::StatusChanged);
 }
 
 void TableDownloadModel::queueItem(int row) {

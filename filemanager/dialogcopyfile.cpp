@@ -12,7 +12,7 @@
 DialogCopyFile::DialogCopyFile(std::vector<std::string> codes, QWidget* parent)
     : FramelessPopup(parent), ui(new Ui::DialogCopyFile), calls(new ServiceCallRunner(this)) {
     ui->setupUi(this);
-    linkcodes = std::move(codes);
+    linkcodes = ChosenEntries(std::move(codes));
     picker =
         std::make_unique<FolderPickTree>(ui->treeCopy, this, calls, QString(), "DialogCopyFile",
                                          [this](bool busy) { ui->img_loading->setVisible(busy); });
@@ -50,10 +50,14 @@ void DialogCopyFile::on_treeCopy_itemClicked(QTreeWidgetItem* item, int) {
 }
 
 void DialogCopyFile::on_btn_accept_clicked() {
+    const std::vector<std::string> items = linkcodes.now();
+    if (items.empty()) {
+        close();
+        return;
+    }
     // The top level is "0" to the service; the choice keeps it for another try.
     if (targetLinkcode.isEmpty())
         targetLinkcode = QStringLiteral("0");
-    const std::vector<std::string> items = linkcodes;
     const QString targetCode = targetLinkcode;
     const std::string target = targetCode.toUtf8().toStdString();
     const bool started = calls->call<brisko::file_api>(

@@ -2,11 +2,13 @@
 // Copies the chosen entries of the account into a folder picked in a tree of its
 // folders. The listings and the copy run off the GUI thread; the dialog closes when the
 // service took the copy. Closed before, it still tells its opener the copy's outcome.
+#include "filemanager/chosenentries.h"
 #include "filemanager/folderpicktree.h"
 #include "filemanager/framelesspopup.h"
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QTreeWidgetItem;
@@ -22,6 +24,10 @@ class DialogCopyFile : public FramelessPopup {
 public:
     DialogCopyFile(std::vector<std::string> linkcodes, QWidget* parent = nullptr);
     ~DialogCopyFile() override;
+
+    // Where the chosen entries are listed: those gone by the time the user confirms are
+    // left out, and with none left the dialog just closes.
+    void listedBy(ChosenEntries::Listed listed) { linkcodes.listedBy(std::move(listed)); }
 
 signals:
     void getlistToReresh(QString folder);
@@ -43,7 +49,7 @@ private:
     void setCopying(bool copying);
 
     Ui::DialogCopyFile* ui;
-    std::vector<std::string> linkcodes;
+    ChosenEntries linkcodes;
     // The folder last clicked in the tree, whose subfolders were listed last, and the
     // target it makes (empty: the top level, "0" once a copy was asked for it).
     QString currentPath;

@@ -16,7 +16,7 @@
 DialogMoveFIle::DialogMoveFIle(std::vector<std::string> codes, QWidget* parent)
     : FramelessPopup(parent), ui(new Ui::DialogMoveFIle), calls(new ServiceCallRunner(this)) {
     ui->setupUi(this);
-    linkcodes = std::move(codes);
+    linkcodes = ChosenEntries(std::move(codes));
     picker = std::make_unique<FolderPickTree>(ui->treeFldMove, this, calls, QStringLiteral(";"),
                                               "DialogMoveFIle",
                                               [this](bool busy) { listingBusy(busy); });
@@ -91,6 +91,11 @@ void DialogMoveFIle::on_btn_accept_clicked() {
         ui->btn_accept->setEnabled(false);
         return;
     }
+    const std::vector<std::string> items = linkcodes.now();
+    if (items.empty()) {
+        close();
+        return;
+    }
     // The top level is "0" to the service; the choice keeps it for another try.
     if (targetLinkcode.isEmpty())
         targetLinkcode = QStringLiteral("0");
@@ -102,7 +107,7 @@ void DialogMoveFIle::on_btn_accept_clicked() {
     }
     connect(job, &ActionThread::moveSuccess, this, &DialogMoveFIle::moveComplete);
     connect(job, &ActionThread::moveError, this, &DialogMoveFIle::moveUncomplete);
-    job->moveFiles(linkcodes, targetLinkcode);
+    job->moveFiles(items, targetLinkcode);
     ui->img_loading->show();
     disableForm();
 }

@@ -2,11 +2,13 @@
 // Moves the chosen entries of the account into a folder picked in a tree of its folders.
 // The listings and the move run off the GUI thread; the dialog closes when the service
 // took the move. Closed before, it still tells its opener the move's outcome.
+#include "filemanager/chosenentries.h"
 #include "filemanager/folderpicktree.h"
 #include "filemanager/framelesspopup.h"
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QTreeWidgetItem;
@@ -22,6 +24,10 @@ class DialogMoveFIle : public FramelessPopup {
 public:
     DialogMoveFIle(std::vector<std::string> linkcodes, QWidget* parent = nullptr);
     ~DialogMoveFIle() override;
+
+    // Where the chosen entries are listed: those gone by the time the user confirms are
+    // left out, and with none left the dialog just closes.
+    void listedBy(ChosenEntries::Listed listed) { linkcodes.listedBy(std::move(listed)); }
 
 signals:
     void getlistToReresh(QString folder);
@@ -47,7 +53,7 @@ private:
     void listingBusy(bool busy);
 
     Ui::DialogMoveFIle* ui;
-    std::vector<std::string> linkcodes;
+    ChosenEntries linkcodes;
     // The folder last clicked in the tree, whose subfolders were listed last, and the
     // target it makes (empty: the top level, "0" once a move was asked for it).
     QString currentPath;

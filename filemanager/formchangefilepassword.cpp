@@ -16,7 +16,7 @@ formChangeFilePassword::formChangeFilePassword(std::vector<std::string> codes, Q
     : FramelessPopup(parent), ui(new Ui::formChangeFilePassword),
       calls(new ServiceCallRunner(this)) {
     ui->setupUi(this);
-    linkcodes = std::move(codes);
+    linkcodes = ChosenEntries(std::move(codes));
     makeFrameless(QStringLiteral(":/images/popup_changePass.png"), true);
     // Typing goes to the password at once, and Enter there sets it ("Đồng ý" is the default).
     // After the window flags: changing them forgets the focus.
@@ -79,6 +79,11 @@ void formChangeFilePassword::on_btn_accept_clicked() {
         ui->lblStatus->setText(tr("<font color=\"red\">Độ dài mật khẩu ít nhất 6 ký tự.</font>"));
         return;
     }
+    const std::vector<std::string> items = linkcodes.now();
+    if (items.empty()) {
+        close();
+        return;
+    }
     // Sent as typed (UTF-8 on the wire); a retry sends the same text again.
     if (removing) {
         password.clear();
@@ -94,7 +99,7 @@ void formChangeFilePassword::on_btn_accept_clicked() {
             &formChangeFilePassword::createPasswordComplete);
     connect(job, &ActionThread::createPasswordFileError, this,
             &formChangeFilePassword::createPasswordUncomplete);
-    job->createPasswordFile(linkcodes, password);
+    job->createPasswordFile(items, password);
     ui->img_loading->show();
     disableForm();
 }

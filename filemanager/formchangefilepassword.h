@@ -1,9 +1,11 @@
 #pragma once
 // Sets, changes or removes the file password of entries of the account, in one request
 // run off the GUI thread; a strength hint follows the typed text.
+#include "filemanager/chosenentries.h"
 #include "filemanager/framelesspopup.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class ServiceCallRunner;
@@ -21,6 +23,9 @@ public:
 
     // Switches to the wording of changing an existing password (not empty).
     void setCurrentPassword(QString password);
+    // Where the chosen entries are listed: those gone by the time the user confirms are
+    // left out, and with none left the dialog just closes.
+    void listedBy(ChosenEntries::Listed listed) { linkcodes.listedBy(std::move(listed)); }
 
 signals:
     // The password sent, "" when it was removed.
@@ -47,7 +52,7 @@ private:
     void applyWording();
 
     Ui::formChangeFilePassword* ui;
-    std::vector<std::string> linkcodes;
+    ChosenEntries linkcodes;
     ServiceCallRunner* calls;
     bool changing = false;
 };

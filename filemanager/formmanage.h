@@ -4,6 +4,7 @@
 // operations on the selected entries.
 #include "api/file.h"
 #include "core/servicecall.h"
+#include "filemanager/chosenentries.h"
 #include "filemanager/folderlisting.h"
 
 #include <QModelIndex>
@@ -132,6 +133,18 @@ private:
     void fillContextMenu(QMenu* menu);
     // Connects the rows' changes to the rename, once.
     void connectRename();
+    // The link codes of the selected rows that have one, top to bottom, without a word
+    // to the user.
+    std::vector<std::string> selectedCodes() const;
+    // What a command acts on: the entries the context menu was opened for while it is
+    // open (those still listed), else the selected ones (a box says when there are none).
+    std::vector<std::string> chosenCodes();
+    // Of `codes`, those the table lists now, in their order; and that as a dialog's
+    // narrowing of the entries it was opened for.
+    std::vector<std::string> stillListed(const std::vector<std::string>& codes) const;
+    ChosenEntries::Listed listedHere() const;
+    // The record of the shown folder's entry with the link code, or nullptr.
+    const brisko::file* recordOf(const std::string& code) const;
     // Source rows whose link code is one of `codes`.
     std::vector<int> sourceRowsOf(const std::vector<std::string>& codes) const;
     void setFileIcons(const std::vector<std::string>& codes, int column, const char* icon);
@@ -169,6 +182,7 @@ private:
     // thread, their results dropped when the tab is gone.
     ServiceCallRunner* calls;
     std::vector<std::string> requestCodes;  // the entries of the secure or direct-link call
+    std::optional<std::vector<std::string>> menuChoice; // while the context menu is open
     std::optional<LoadRequest> loadLock;    // the load in flight: one at a time
     std::optional<LoadRequest> pendingLoad; // the last one asked for meanwhile
     Place shownPlace;                       // the place of the last listing shown

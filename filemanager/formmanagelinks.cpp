@@ -26,27 +26,29 @@ QModelIndexList FormManage::selectedLinkCells() const {
 }
 
 std::vector<std::string> FormManage::getList_LinkCode_Of_FileSelected() {
-    QModelIndexList selected = ui->tableManage->selectionModel()->selectedIndexes();
-    if (selected.isEmpty()) {
+    if (ui->tableManage->selectionModel()->selectedIndexes().isEmpty()) {
         UserPrompt::current()->critical(this, appText("Lỗi!"), tr("Bạn chưa chọn file"),
                                         QMessageBox::Ok);
         return {};
     }
-    std::sort(selected.begin(), selected.end(), [](const QModelIndex& a, const QModelIndex& b) {
-        return a.row() != b.row() ? a.row() < b.row() : a.column() < b.column();
-    });
     linkList.clear();
+    const std::vector<std::string> codes = selectedCodes();
+    if (codes.empty())
+        sayNoLink();
+    return codes;
+}
+
+std::vector<std::string> FormManage::selectedCodes() const {
+    QModelIndexList cells = selectedLinkCells();
+    std::sort(cells.begin(), cells.end(),
+              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
     std::vector<std::string> codes;
-    for (const QModelIndex& index : selected) {
-        if (index.column() != filetable::ColLink)
-            continue;
+    for (const QModelIndex& cell : cells) {
         // Rows without a share link have no code the service could act on.
-        const QString code = filetable::linkCodeOf(index.data().toString());
+        const QString code = filetable::linkCodeOf(cell.data().toString());
         if (!code.isEmpty())
             codes.push_back(code.toStdString());
     }
-    if (codes.empty())
-        sayNoLink();
     return codes;
 }
 

@@ -27,8 +27,14 @@
 void FormManage::on_tableManage_customContextMenuRequested(QPoint pos) {
     QMenu menu(this);
     fillContextMenu(&menu);
+    // The entries act on the rows the menu was opened for: a listing that arrives while
+    // it is open replaces the rows and clears the selection.
+    const std::vector<std::string> codes = selectedCodes();
+    if (!codes.empty())
+        menuChoice = codes;
     // The position is the viewport's, below the header and right of the row numbers.
     menu.exec(ui->tableManage->viewport()->mapToGlobal(pos));
+    menuChoice.reset();
 }
 
 void FormManage::fillContextMenu(QMenu* menu) {
@@ -154,13 +160,17 @@ void FormManage::connectRename() {
 
 void FormManage::on_btnDel_2_clicked() {
     sendEvent("Click", "Delete button");
-    const std::vector<std::string> codes = getList_LinkCode_Of_FileSelected();
-    if (codes.empty())
+    const std::vector<std::string> chosen = getList_LinkCode_Of_FileSelected();
+    if (chosen.empty())
         return;
     const QMessageBox::StandardButton answer =
         UserPrompt::current()->warning(this, tr("Thông báo"), tr("Bạn có muốn xóa file ?"),
                                        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes)
+        return;
+    // The folder may have been listed again while the question was open.
+    const std::vector<std::string> codes = stillListed(chosen);
+    if (codes.empty())
         return;
     const bool started = calls->call<brisko::file_api>(
         QStringLiteral("delete"), [codes](brisko::file_api& api) { return api.deleteItems(codes); },
@@ -208,7 +218,7 @@ void FormManage::createDirectLink(bool status) {
 
 void FormManage::switchFlag(const QString& action, bool status, FlagStart start,
                             FlagFinished finished, FlagFinish finish) {
-    const std::vector<std::string> codes = getList_LinkCode_Of_FileSelected();
+    const std::vector<std::string> codes = chosenCodes();
     if (codes.empty())
         return;
     auto* job = new ActionThread;
@@ -257,6 +267,34 @@ void FormManage::createDirectLink_finish(bool result, bool status, int errorCode
                      status ? ":/images/direct_link.png" : ":/images/undirect_link.png");
 }
 
+std::vector<std::string> FormManage::chosenCodes() {
+    return menuChoice ? stillListed(*menuChoice) : getList_LinkCode_Of_FileSelected();
+}
+
+ChosenEntries::Listed FormManage::listedHere() const {
+    return [this](const std::vector<std::string>& codes) { return stillListed(codes); };
+}
+
+std::vector<std::string> FormManage::stillListed(const std::vector<std::string>& codes) const {
+    std::set<std::string> listed;
+    for (int row : sourceRowsOf(codes))
+        listed.insert(filetable::linkCodeOf(model->row(row).link).toStdString());
+    std::vector<std::string> still;
+    for (const std::string& code : codes) {
+        if (listed.count(code))
+            still.push_back(code);
+    }
+    return still;
+}
+
+const brisko::file* FormManage::recordOf(const std::string& code) const {
+    for (const brisko::file& entry : listing->entries) {
+        if (entry.get_linkcode() == code)
+            return &entry;
+    }
+    return nullptr;
+}
+
 std::vector<int> FormManage::sourceRowsOf(const std::vector<std::string>& codes) const {
     const std::set<std::string> wanted(codes.begin(), codes.end());
     std::vector<int> rows;
@@ -293,13 +331,14 @@ void FormManage::updateSelectedSecuredStatus(bool bSecured) {
 
 void FormManage::changeFilePassword() {
     sendEvent("Click", "Change password file");
-    const std::vector<std::string> codes = getList_LinkCode_Of_FileSelected();
+    const std::vector<std::string> codes = chosenCodes();
     if (codes.empty())
         return;
     // Its call may still report after the dialog was closed.
     auto* dialog = new formChangeFilePassword(codes, this);
+    dialog->listedBy(listedHere());
     if (codes.size() == 1) {
-        const brisko::file* record = recordAt(ui->tableManage->currentIndex().row());
+        const brisko::file* record = recordOf(codes.front());
         if (record && !record->get_pwd().empty())
             dialog->setCurrentPassword(QString::fromStdString(record->get_pwd()));
     }
@@ -334,6 +373,7 @@ void FormManage::on_btnMove_clicked() {
         return;
     // A move still running after the dialog was closed reloads the tab when it ends.
     auto* dialog = new DialogMoveFIle(codes, this);
+    dialog->listedBy(listedHere());
     connect(dialog, &DialogMoveFIle::getlistToReresh, this, &FormManage::moveFileSuccess);
     dialog->exec();
     releaseAfterCalls(dialog);
@@ -344,6 +384,7 @@ void FormManage::copyIntoFolder() {
     if (codes.empty())
         return;
     auto* dialog = new DialogCopyFile(codes, this);
+    dialog->listedBy(listedHere());
     connect(dialog, &DialogCopyFile::getlistToReresh, this, &FormManage::copyFileSuccess);
     dialog->exec();
     releaseAfterCalls(dialog);

@@ -2,6 +2,7 @@
 // jobs it makes of file records, and its commands and context menus.
 #include "core/ganalytics.h"
 #include "core/globals.h"
+#include "core/ruridudi.h"
 #include "download/dialogfileinfo.h"
 #include "download/downloadhistory.h"
 #include "download/formdownload.h"
@@ -120,6 +121,8 @@ private slots:
     void moves_data();
     void moves();
     void openFilesAndFolders();
+    void chosenDownloadsStayChosen_data();
+    void chosenDownloadsStayChosen();
     void contextMenus();
     void contextMenusOpenAtThePointer_data();
     void contextMenusOpenAtThePointer();
@@ -941,6 +944,103 @@ void TestDownloadTab::openFilesAndFolders() {
     QCOMPARE(prompt->asked().at(1).text, QString::fromUtf8("Thư mục bạn chọn không tồn tại"));
     const QUrl folderUrl = QUrl::fromLocalFile(folder->path() + "/");
     QCOMPARE(opened.urls, QList<QUrl>({folderUrl, folderUrl}));
+}
+
+void TestDownloadTab::chosenDownloadsStayChosen_data() {
+    // The tab holds q0 to q3 in its queue and f0 to f2 below it; f0's folder is gone.
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QList<int>>("rows");
+    QTest::addColumn<QString>("finishing"); // finishes while the first box is open
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<bool>("restartAsked"); // q3 failed, asking to restart the program
+    QTest::addColumn<QStringList>("queuedBefore");
+    QTest::addColumn<QStringList>("queueAfter");
+    QTest::addColumn<QStringList>("finishedAfter");
+    QTest::addColumn<QStringList>("pendingAfter");
+    QTest::addColumn<QStringList>("opened"); // files, or "" for the test's folder
+    const QList<int> ok{QMessageBox::Ok};
+    const QStringList q1Done{"q1", "f0", "f1", "f2"};
+    const QStringList q0Done{"q0", "f0", "f1", "f2"};
+    const QStringList q0Left{"q1", "q2", "q3"};
+    QTest::newRow("queue delete, another finishes")
+        << "on_btnDel_clicked" << 1 << QList<int>{2} << "q1" << ok << false << QStringList()
+        << QStringList{"q0", "q3"} << q1Done << QStringList() << QStringList();
+    QTest::newRow("queue delete, the chosen one finishes")
+        << "on_btnDel_clicked" << 1 << QList<int>{1} << "q1" << ok << false << QStringList()
+        << QStringList{"q0", "q2", "q3"} << q1Done << QStringList() << QStringList();
+    QTest::newRow("finished delete, one lands at the top")
+        << "on_btnDel_clicked" << 0 << QList<int>{1} << "q0" << ok << false << QStringList()
+        << q0Left << QStringList{"q0", "f0", "f2"} << QStringList() << QStringList();
+    QTest::newRow("redownload, one lands at the top")
+        << "contextRedownload_clicked" << 0 << QList<int>{0} << "q0" << (ok + ok) << false
+        << QStringList() << QStringList{"q1", "q2", "q3", "f0"} << QStringList{"q0", "f1", "f2"}
+        << QStringList() << QStringList();
+    QTest::newRow("open files, one lands at the top")
+        << "contextOpenFile_clicked" << 0 << QList<int>{0, 1} << "q0" << ok << false
+        << QStringList() << q0Left << q0Done << QStringList() << QStringList{"f1"};
+    QTest::newRow("open folders, one lands at the top")
+        << "contextOpenFolder_clicked" << 0 << QList<int>{0, 1} << "q0" << ok << false
+        << QStringList() << q0Left << q0Done << QStringList() << QStringList{""};
+    QTest::newRow("start, another finishes during the restart question")
+        << "contextStart_clicked" << 1 << QList<int>{1, 3} << "q0" << QList<int>{QMessageBox::Yes}
+        << true << QStringList() << q0Left << q0Done << QStringList{"q1", "q3"} << QStringList();
+    QTest::newRow("pause, another finishes during the restart question")
+        << "contextPause_clicked" << 1 << QList<int>{1, 3} << "q0" << QList<int>{QMessageBox::Yes}
+        << true << QStringList{"q2"} << q0Left << q0Done << QStringList{"q2"} << QStringList();
+}
+
+// A command holds the downloads chosen, not their rows: while its box is open a download
+// finishes, leaving the queue and landing at the top of the finished table.
+void TestDownloadTab::chosenDownloadsStayChosen() {
+    QFETCH(QString, command);
+    QFETCH(int, page);
+    QFETCH(QList<int>, rows);
+    QFETCH(QString, finishing);
+    QFETCH(QList<int>, answers);
+    QFETCH(bool, restartAsked);
+    QFETCH(QStringList, queuedBefore);
+    QFETCH(QStringList, opened);
+    OpenedUrls urls;
+    makeTab();
+    tab->setDownloadThreads(0); // queued jobs wait
+    currentUser->setLevel(3);   // whose failed downloads ask to restart the program
+    const QList<DownloadFile*> queued = addQueued({"q0", "q1", "q2", "q3"});
+    const QList<DownloadFile*> finished = addFinished({"f0", "f1", "f2"});
+    finished.at(0)->setPath(folder->filePath("gone/f0"));
+    for (const char* name : {"f1", "f2"}) {
+        QFile file(folder->filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    for (const QString& name : queuedBefore)
+        model()->queueItem(int(names(model()->getJobs()).indexOf(name)));
+    if (restartAsked)
+        queued.at(3)->setState(6);
+    showPage(page);
+    select(page == 1 ? static_cast<QAbstractItemView*>(queueView()) : finishedTable(), rows);
+
+    DownloadFile* finisher = queued.at(finishing.mid(1).toInt());
+    prompt->answer(QMessageBox::StandardButton(answers.first()), [&] {
+        finisher->setFinished(true);
+        model()->downloadChanged(finisher, DownloadFile::DownloadDone);
+    });
+    for (int answer : answers.mid(1))
+        prompt->answer(QMessageBox::StandardButton(answer));
+    QMetaObject::invokeMethod(tab.get(), command.toLatin1().constData());
+
+    QCOMPARE(prompt->asked().size(), answers.size());
+    QTEST(names(model()->getJobs()), "queueAfter");
+    QTEST(names(DownloadTabProbe::finished(*tab)), "finishedAfter");
+    QTEST(names(model()->getPendingJobs()), "pendingAfter");
+    QStringList shown;
+    for (int row = 0; row < finishedTable()->rowCount(); ++row)
+        shown << finishedTable()->item(row, 0)->text();
+    QCOMPARE(shown, names(DownloadTabProbe::finished(*tab)));
+    QList<QUrl> expected;
+    for (const QString& name : opened)
+        expected << QUrl::fromLocalFile(name.isEmpty() ? folder->path() + "/"
+                                                       : folder->filePath(name));
+    QCOMPARE(urls.urls, expected);
 }
 
 void TestDownloadTab::contextMenus() {

@@ -11,8 +11,10 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 using devservice::Fault;
 using filetable::ColName;
@@ -46,6 +48,8 @@ private slots:
     void noLinkSaysWhy_data();
     void noLinkSaysWhy();
     void contextMenuAtThePointer();
+    void chosenEntriesStayChosen_data();
+    void chosenEntriesStayChosen();
     void guiTurnsWhileCallsRun_data();
     void guiTurnsWhileCallsRun();
     void closingWhileBusy_data();
@@ -461,6 +465,97 @@ void TestFormManageOps::contextMenuAtThePointer() {
     selectRows({"ghi chú.txt"});
     const QPoint at(30, 40); // in the viewport, as the view reports it
     QCOMPARE(contextMenuShownAt(table(), at), table()->viewport()->mapToGlobal(at));
+}
+
+void TestFormManageOps::chosenEntriesStayChosen_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("delete") << "delete"
+                            << "/api/fileops/delete";
+    QTest::newRow("password") << "password"
+                              << "/api/fileops/createFilePass";
+    QTest::newRow("move") << "move"
+                          << "/api/fileops/move";
+    QTest::newRow("copy") << "copy"
+                          << "/api/fileops/copy";
+    QTest::newRow("secure, from the menu") << "secure"
+                                           << "/api/fileops/changeSecure";
+}
+
+// Two files are chosen; while the command's question, dialog or menu is open, one of them
+// is moved into another folder (by a move that ended late, say) and the folder is listed
+// again. The command acts on the chosen file still listed, and leaves the other alone.
+void TestFormManageOps::chosenEntriesStayChosen() {
+    QFETCH(QString, command);
+    QFETCH(QString, path);
+    const std::string kept = codeOf("/ghi chú.txt").toStdString();
+    const std::string gone = codeOf("/trống.bin").toStdString();
+    const std::string away = codeOf("/Tài liệu").toStdString();
+    const auto moveAway = [&] {
+        session->service().files().fill(accountId(),
+                                        [&](devservice::FileTree& t) { t.move(gone, away); });
+        FormManageProbe::refresh(*form);
+        waitIdle();
+        QVERIFY(!shownNames().contains("trống.bin"));
+    };
+    const auto pickFolder = [&](QDialog* dialog, const char* tree) {
+        settle(dialog);
+        auto* folders = dialog->findChild<QTreeWidget*>(tree);
+        QTreeWidgetItem* target = childNamed(folders->topLevelItem(0), "Phim hay");
+        QVERIFY(target);
+        folders->setCurrentItem(target);
+        emit folders->itemClicked(target, 0);
+        settle(dialog);
+    };
+    ModalAnswerer dialogs;
+    selectRows({"ghi chú.txt", "trống.bin"});
+    if (command == "delete") {
+        prompt->answer(QMessageBox::Yes, moveAway);
+        FormManageProbe::remove(*form);
+    } else if (command == "password") {
+        dialogs.next([&](QDialog* dialog) {
+            moveAway();
+            dialog->findChild<QLineEdit*>("txtFilePassword")->setText("mật khẩu ổn");
+            dialog->findChild<QPushButton*>("btn_accept")->click();
+        });
+        FormManageProbe::password(*form);
+    } else if (command == "move" || command == "copy") {
+        dialogs.next([&](QDialog* dialog) {
+            pickFolder(dialog, command == "move" ? "treeFldMove" : "treeCopy");
+            moveAway();
+            dialog->findChild<QPushButton*>("btn_accept")->click();
+        });
+        command == "move" ? FormManageProbe::move(*form) : FormManageProbe::copy(*form);
+    } else {
+        QTimer chooser;
+        connect(&chooser, &QTimer::timeout, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            chooser.stop();
+            moveAway();
+            for (QAction* action : menu->actions()) {
+                if (action->text() == QStringLiteral("Giữ bảo đảm file"))
+                    action->trigger();
+            }
+            menu->close();
+        });
+        chooser.start(10);
+        emit table()->customContextMenuRequested(QPoint(30, 40));
+    }
+    waitIdle();
+    drainCalls();
+    const auto sent = requests(path.toUtf8().constData());
+    QCOMPARE(sent.size(), size_t(1));
+    QStringList items;
+    const Json::Value body = bodyOf(sent[0]);
+    for (const Json::Value& item : body["items"])
+        items << QString::fromStdString(item.asString());
+    QCOMPARE(items, QStringList{QString::fromStdString(kept)});
+    const auto moved = session->service().files().findByPath(accountId(), "/Tài liệu/trống.bin");
+    QVERIFY(moved);
+    QVERIFY(!moved->secure);
+    QVERIFY(moved->password.empty());
 }
 
 namespace {

@@ -90,6 +90,8 @@ private slots:
     void folderTreeFollowsTheListing();
     void folderTreeListsOffTheGuiThread();
     void deleteOnSelections();
+    void chosenUploadsStayChosen_data();
+    void chosenUploadsStayChosen();
     void moveCommands();
     void contextMenusOpenAtThePointer_data();
     void contextMenusOpenAtThePointer();
@@ -333,6 +335,62 @@ void TestFormUpload::deleteOnSelections() {
     UploadTabProbe::del(tab);
     QCOMPARE(prompt->asked().last().text, QString("Vui lòng chọn ít nhất một tập tin cần xoá "));
     QCOMPARE(deleted.size(), 3);
+}
+
+void TestFormUpload::chosenUploadsStayChosen_data() {
+    // The tab holds u0 to u3 in its queue and f0 to f2 below it.
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("finishing"); // the upload that finishes while the question is open
+    QTest::addColumn<QStringList>("queueAfter");
+    QTest::addColumn<QStringList>("finishedAfter");
+    QTest::newRow("queue, another finishes")
+        << 1 << 2 << 1 << QStringList{"u0", "u3"} << QStringList{"u1", "f0", "f1", "f2"};
+    QTest::newRow("queue, the chosen one finishes")
+        << 1 << 1 << 1 << QStringList{"u0", "u2", "u3"} << QStringList{"u1", "f0", "f1", "f2"};
+    QTest::newRow("finished, one lands at the top")
+        << 0 << 1 << 0 << QStringList{"u1", "u2", "u3"} << QStringList{"u0", "f0", "f2"};
+}
+
+// The delete holds the uploads chosen, not their rows, through its question.
+void TestFormUpload::chosenUploadsStayChosen() {
+    QFETCH(int, page);
+    QFETCH(int, row);
+    QFETCH(int, finishing);
+    FormUpload tab;
+    const QString path = fx.writeFile("c.bin", 10);
+    QList<UploadFile*> jobs;
+    for (const char* name : {"u0", "u1", "u2", "u3", "f0", "f1", "f2"}) {
+        jobs << new UploadFile(fx.folder(), name, path, "", "", "");
+        jobs.last()->setFinished(name[0] == 'f');
+    }
+    UploadTabProbe::place(tab, jobs);
+    TableUploadModel* model = UploadTabProbe::model(tab);
+    tab.findChild<QTabWidget*>(QStringLiteral("SubTabUpload"))->setCurrentIndex(page);
+    auto* table = page == 1 ? tab.findChild<QAbstractItemView*>(QStringLiteral("tableUploading"))
+                            : tab.findChild<QAbstractItemView*>(QStringLiteral("tableUploaded"));
+    table->selectionModel()->select(table->model()->index(row, 0),
+                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    UploadFile* finisher = jobs.at(finishing);
+    prompt->answer(QMessageBox::Ok, [&] {
+        finisher->setFinished(true);
+        model->uploadChanged(finisher, UploadFile::UploadDone);
+    });
+    UploadTabProbe::del(tab);
+    const auto names = [](const QList<UploadFile*>& list) {
+        QStringList found;
+        for (const UploadFile* job : list)
+            found << job->getName();
+        return found;
+    };
+    QTEST(names(model->getJobs()), "queueAfter");
+    QTEST(names(UploadTabProbe::finished(tab)), "finishedAfter");
+    auto* finished = tab.findChild<QTableWidget*>(QStringLiteral("tableUploaded"));
+    QStringList shown;
+    for (int r = 0; r < finished->rowCount(); ++r)
+        shown << finished->item(r, 0)->text();
+    QCOMPARE(shown, names(UploadTabProbe::finished(tab)));
+    tab.waitForSaves();
 }
 
 namespace {

@@ -100,6 +100,8 @@ public:
     // The jobs holding a running place.
     int runningCount() const { return queue.running.size(); }
     QList<Job*> getJobs() const { return queue.jobs(); }
+    // The row the job holds, or -1 when it is not in the table.
+    int rowOf(Job* job) { return queue.rowOf(job); }
     // The queued jobs in the order they will start.
     QList<Job*> getPendingJobs() const { return queue.pending(); }
 

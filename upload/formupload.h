@@ -4,6 +4,7 @@
 // them. Owns every job, queued or finished, and its upload dialog. GUI thread only.
 #include "core/backgroundsaver.h"
 #include "core/megafile.h"
+#include "core/queueviewcommands.h"
 #include "upload/tableuploadmodel.h"
 #include "upload/uploadfile.h"
 
@@ -109,8 +110,9 @@ private:
     QMenu* uploadingMenu();
     QMenu* uploadedMenu();
     QList<int> selectedRows(const QAbstractItemView* table) const;
-    void removeQueueRows(const QList<int>& rows);
-    void removeFinishedRows(const QList<int>& rows);
+    // The uploads selected now in either table, held as jobs through what follows.
+    queueview::ChosenJobs<UploadFile> chosenInQueue() const;
+    queueview::ChosenJobs<UploadFile> chosenFinished() const;
     QStringList selectedLinks() const;
     void fillFinishedRow(int row, const UploadFile* job);
     void sendClick(const QString& action, const QString& label);

@@ -21,11 +21,20 @@
 namespace {
 
 using queueview::addEntry;
+using queueview::ChosenJobs;
 
 } // namespace
 
 QList<int> FormUpload::selectedRows(const QAbstractItemView* table) const {
     return queueview::selectedRows(table);
+}
+
+ChosenJobs<UploadFile> FormUpload::chosenInQueue() const {
+    return queueview::chosenJobs(ui->tableUploading, model->getJobs());
+}
+
+ChosenJobs<UploadFile> FormUpload::chosenFinished() const {
+    return queueview::chosenJobs<UploadFile>(ui->tableUploaded, uploadedJobs);
 }
 
 QMenu* FormUpload::uploadingMenu() {
@@ -97,14 +106,14 @@ void FormUpload::on_btnStart_clicked() {
 
 void FormUpload::contextStart_clicked() {
     sendClick(QStringLiteral("Right click menu"), QStringLiteral("Show menu context"));
-    const QList<int> rows = selectedRows(ui->tableUploading);
-    if (rows.isEmpty()) {
+    const ChosenJobs<UploadFile> chosen = chosenInQueue();
+    if (chosen.isEmpty()) {
         UserPrompt::current()->information(this, tr("Thông tin"),
                                            tr("Hãy chọn các tập tin để bắt đầu tải lên"));
         return;
     }
-    for (int row : rows)
-        model->queueItem(row);
+    // A queue that runs empty on the way may start the shutdown countdown.
+    chosen.inModel(model, [this](int row, UploadFile*) { model->queueItem(row); });
 }
 
 void FormUpload::auto_upload() {
@@ -118,14 +127,13 @@ void FormUpload::on_btnPause_clicked() {
 }
 
 void FormUpload::contextPause_clicked() {
-    const QList<int> rows = selectedRows(ui->tableUploading);
-    if (rows.isEmpty()) {
+    const ChosenJobs<UploadFile> chosen = chosenInQueue();
+    if (chosen.isEmpty()) {
         UserPrompt::current()->information(this, tr("Thông tin"),
                                            tr("Hãy chọn các file cần tạm dừng tải lên"));
         return;
     }
-    for (int row : rows)
-        model->stopItem(row);
+    chosen.inModel(model, [this](int row, UploadFile*) { model->stopItem(row); });
     saveUploads();
 }
 
@@ -137,19 +145,16 @@ void FormUpload::on_pauseAllButton_clicked() {
 
 void FormUpload::on_btnDel_clicked() {
     const bool queuePage = ui->SubTabUpload->currentIndex() != 0;
-    const QAbstractItemView* table =
-        queuePage ? static_cast<QAbstractItemView*>(ui->tableUploading) : ui->tableUploaded;
-    const QList<int> rows = selectedRows(table);
-    if (rows.isEmpty()) {
+    const ChosenJobs<UploadFile> chosen = queuePage ? chosenInQueue() : chosenFinished();
+    if (chosen.isEmpty()) {
         UserPrompt::current()->warning(this, tr("Thông báo"),
                                        tr("Vui lòng chọn ít nhất một tập tin cần xoá "));
         emit delCompleted();
         return;
     }
     if (queuePage) {
-        const QList<UploadFile*> jobs = model->getJobs();
-        for (int row : rows) {
-            if (row < jobs.size() && jobs.at(row)->isRunning()) {
+        for (const UploadFile* job : chosen.jobs()) {
+            if (job->isRunning()) {
                 UserPrompt::current()->warning(
                     this, tr("Thông báo"),
                     tr("Bạn phải <b>dừng tải lên</b> các tập tin đã chọn trước khi xóa"));
@@ -161,32 +166,24 @@ void FormUpload::on_btnDel_clicked() {
         this, tr("Xác nhận xóa"), tr("Bạn có chắc muốn xóa tập tin này không?"),
         QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
     if (answer == QMessageBox::Ok) {
-        // The page may have changed while the box was open: the rows go from the table
-        // they were chosen in.
-        if (queuePage)
-            removeQueueRows(queueview::sorted(rows));
-        else
-            removeFinishedRows(queueview::sorted(rows));
+        // The uploads chosen, wherever they stand after the question, from the table
+        // they were chosen in (the page may have changed meanwhile). The model refuses
+        // one started meanwhile.
+        if (queuePage) {
+            chosen.inModel(model, [this](int row, UploadFile* job) {
+                if (model->removeRows(row, 1, QModelIndex()))
+                    discard(job);
+            });
+        } else {
+            chosen.inList(uploadedJobs, [this](int row, UploadFile* job) {
+                uploadedJobs.removeAt(row);
+                ui->tableUploaded->removeRow(row);
+                discard(job);
+            });
+        }
         saveUploads();
     }
     emit delCompleted();
-}
-
-void FormUpload::removeQueueRows(const QList<int>& rows) {
-    // From the highest row, so that each removal leaves the lower rows in place.
-    for (auto row = rows.crbegin(); row != rows.crend(); ++row) {
-        UploadFile* job = model->getJobs().value(*row);
-        if (job && model->removeRows(*row, 1, QModelIndex()))
-            discard(job);
-    }
-}
-
-void FormUpload::removeFinishedRows(const QList<int>& rows) {
-    for (auto row = rows.crbegin(); row != rows.crend(); ++row) {
-        if (*row < uploadedJobs.size())
-            discard(uploadedJobs.takeAt(*row));
-        ui->tableUploaded->removeRow(*row);
-    }
 }
 
 void FormUpload::contextMoveFirst_clicked() {
@@ -235,23 +232,20 @@ void FormUpload::contextDownload_clicked() {
     emit downloadFile(selectedLinks());
 }
 
+// A missing file is told in a box, and the others chosen are opened after it.
 void FormUpload::contextOpenFile_clicked() {
-    for (int row : selectedRows(ui->tableUploaded)) {
-        const UploadFile* job = uploadedJobs.value(row);
-        if (!job)
-            continue;
+    chosenFinished().inList(uploadedJobs, [this](int, const UploadFile* job) {
         const QString path = job->getPath();
         if (QFile::exists(path))
             platform::openUrl(QUrl::fromLocalFile(path).toString());
         else
             UserPrompt::current()->critical(this, tr("Lỗi mở tập tin"),
                                             tr("Tập tin bạn chọn không tồn tại"));
-    }
+    });
 }
 
 void FormUpload::contextOpenFolder_clicked() {
-    for (int row : selectedRows(ui->tableUploaded)) {
-        if (const UploadFile* job = uploadedJobs.value(row))
-            emit uploadIntoFolder(job->getFolder().getName(), job->getName());
-    }
+    chosenFinished().inList(uploadedJobs, [this](int, const UploadFile* job) {
+        emit uploadIntoFolder(job->getFolder().getName(), job->getName());
+    });
 }

@@ -55,11 +55,13 @@ void TableUploadModel::markQueued(int row) {
         return;
     job->setStatusText(tr("Queued"));
     job->setState(UploadFile::StateQueued);
+    // Before the change is told: a receiver may ask the user something, and rows move
+    // while the question is open.
+    insertPending(row);
     // What uploadChanged does for a status change, for the row known already.
     queue.noteSpeed(job);
     emitCell(row, ColumnStatus);
     emit dataChangedRC(row);
-    insertPending(row);
 }
 
 void TableUploadModel::queueItem(int row) {

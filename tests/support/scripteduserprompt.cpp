@@ -17,16 +17,17 @@ ScriptedUserPrompt::~ScriptedUserPrompt() {
     UserPrompt::install(m_previous);
 }
 
-void ScriptedUserPrompt::answer(QMessageBox::StandardButton button) {
-    m_answers.enqueue({AnswerKind::Button, button, {}});
+void ScriptedUserPrompt::answer(QMessageBox::StandardButton button,
+                                std::function<void()> meanwhile) {
+    m_answers.enqueue({AnswerKind::Button, button, {}, std::move(meanwhile)});
 }
 
 void ScriptedUserPrompt::answerPath(const QString& path) {
-    m_answers.enqueue({AnswerKind::Path, QMessageBox::NoButton, {path}});
+    m_answers.enqueue({AnswerKind::Path, QMessageBox::NoButton, {path}, {}});
 }
 
 void ScriptedUserPrompt::answerPaths(const QStringList& paths) {
-    m_answers.enqueue({AnswerKind::Paths, QMessageBox::NoButton, paths});
+    m_answers.enqueue({AnswerKind::Paths, QMessageBox::NoButton, paths, {}});
 }
 
 QString ScriptedUserPrompt::kindName(Kind kind) {
@@ -67,6 +68,8 @@ QMessageBox::StandardButton ScriptedUserPrompt::box(const Asked& asked) {
     if (!asked.buttons.testFlag(next.button))
         qFatal("ScriptedUserPrompt: scripted button 0x%x is not offered by %s",
                unsigned(next.button), qUtf8Printable(describe(asked)));
+    if (next.meanwhile)
+        next.meanwhile();
     return next.button;
 }
 

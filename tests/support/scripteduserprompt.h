@@ -10,6 +10,8 @@
 #include <QQueue>
 #include <QVector>
 
+#include <functional>
+
 class ScriptedUserPrompt : public UserPrompt {
 public:
     enum class Kind {
@@ -40,8 +42,9 @@ public:
     ScriptedUserPrompt(const ScriptedUserPrompt&) = delete;
     ScriptedUserPrompt& operator=(const ScriptedUserPrompt&) = delete;
 
-    // The answer to the next message box or question.
-    void answer(QMessageBox::StandardButton button);
+    // The answer to the next message box or question. `meanwhile` runs while that box is
+    // "open", before it is answered: where the world moves on while a real box waits.
+    void answer(QMessageBox::StandardButton button, std::function<void()> meanwhile = {});
     // The answer to the next openFile, saveFile or chooseFolder; empty means cancelled.
     void answerPath(const QString& path);
     // The answer to the next openFiles; empty means cancelled.
@@ -80,6 +83,7 @@ private:
         AnswerKind kind;
         QMessageBox::StandardButton button;
         QStringList paths;
+        std::function<void()> meanwhile;
     };
 
     QMessageBox::StandardButton box(const Asked& asked);
