@@ -41,6 +41,7 @@ private:
     void CallWSLoadFolderTree(int dirFlag);
     void loadFolders();
     void setCopying(bool copying);
+    void listingBusy(bool busy);
 
     Ui::DialogCopyFile* ui;
     std::vector<std::string> linkcodes;
