@@ -30,6 +30,13 @@ void click(QTreeWidget* tree, QTreeWidgetItem* item) {
     settle(tree->window());
 }
 
+// The move dialog, else the copy dialog, for `items`.
+std::unique_ptr<QDialog> treeDialog(bool move, const std::vector<std::string>& items) {
+    if (move)
+        return std::make_unique<DialogMoveFIle>(items, nullptr);
+    return std::make_unique<DialogCopyFile>(items, nullptr);
+}
+
 } // namespace
 
 class TestFileDialogs : public FormManageFixture {
@@ -169,12 +176,8 @@ void TestFileDialogs::nothingMovesWhileAListingRuns() {
     const size_t listed = requests(listing).size();
     if (folder.isEmpty())
         session->service().faults().next(listing, held);
-    const std::vector<std::string> items = codes({"/Music/Trịnh Công Sơn - Diễm xưa.mp3"});
-    std::unique_ptr<QDialog> dialog;
-    if (move)
-        dialog = std::make_unique<DialogMoveFIle>(items, nullptr);
-    else
-        dialog = std::make_unique<DialogCopyFile>(items, nullptr);
+    std::unique_ptr<QDialog> dialog =
+        treeDialog(move, codes({"/Music/Trịnh Công Sơn - Diễm xưa.mp3"}));
     dialog->show();
     QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
     auto* tree = dialog->findChild<QTreeWidget*>();
@@ -363,12 +366,8 @@ void TestFileDialogs::refusedListing() {
     session->service().faults().next(listPath(QString()),
                                      Fault::status(200, R"({"code":500,"msg":"Bận"})"));
     prompt->answer(QMessageBox::Ok);
-    const std::vector<std::string> items = codes({"/Music/Trịnh Công Sơn - Diễm xưa.mp3"});
-    std::unique_ptr<QDialog> dialog;
-    if (move)
-        dialog = std::make_unique<DialogMoveFIle>(items, nullptr);
-    else
-        dialog = std::make_unique<DialogCopyFile>(items, nullptr);
+    std::unique_ptr<QDialog> dialog =
+        treeDialog(move, codes({"/Music/Trịnh Công Sơn - Diễm xưa.mp3"}));
     dialog->show();
     auto* tree = dialog->findChild<QTreeWidget*>(move ? "treeFldMove" : "treeCopy");
     QTRY_COMPARE_WITH_TIMEOUT(prompt->asked().size(), 1, 20000);
