@@ -7,6 +7,7 @@
 #include "filemanager/formchangefilepassword.h"
 #include "tests/formmanagefixture.h"
 #include "tests/guiturns.h"
+#include "tests/support/windowshots.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -305,6 +306,7 @@ void TestFileDialogs::refusedRemovalKeepsTheFieldOff() {
     auto* accept = dialog.findChild<QPushButton*>("btn_accept");
     field->setText(QStringLiteral("secret1"));
     remove->setChecked(true);
+    dialog.show();
     session->service().faults().next("/api/fileops/createFilePass",
                                      Fault::status(200, R"({"code":500,"msg":"Bận"})"));
     prompt->answer(QMessageBox::Ok);
@@ -313,6 +315,7 @@ void TestFileDialogs::refusedRemovalKeepsTheFieldOff() {
     QTRY_VERIFY(accept->isEnabled());
     QVERIFY(remove->isEnabled() && remove->isChecked());
     QVERIFY(!field->isEnabled());
+    leaveShot(dialog, QStringLiteral("file password, removal refused"));
     remove->setChecked(false);
     QVERIFY(field->isEnabled());
 }
