@@ -5,12 +5,15 @@
 // first one after the error box, would then cancel the window, and what the user types
 // next would go nowhere. Held, the window itself keeps the keys meanwhile (Enter reaches a
 // dialog's default button, which is disabled then, so it does nothing); given back, the
-// focus returns where it was, and Enter presses the default button again.
+// focus returns where it was, and Enter presses the default button again. After a refusal
+// of a typed text, the focus goes to the field instead, its text selected, so that what
+// the user types next replaces the refused text rather than adding to it.
 #include <QObject>
 #include <QPointer>
 
 #include <set>
 
+class QLineEdit;
 class QWidget;
 
 class BusyFocus : public QObject {
@@ -22,25 +25,46 @@ public:
 
     // Where the focus goes back to when where it was can take it no more (it was nowhere
     // yet, or in an editor that has closed meanwhile); without one, the first widget that
-    // takes the focus by the Tab key.
+    // takes the focus by the Tab key, a button that is not the default one excepted.
     void setHome(QWidget* home);
 
     // Before `source` disables the form. The window takes the keys, unless they are
     // outside it; held already, where the focus stands now (the user moved it) is the
-    // place to give back.
+    // place to give back. A source holds the window once, however often it asks; holds
+    // without a source are counted, one giveBack() for each.
     void hold(const void* source = nullptr);
-    // After `source` has enabled the form again. Once no source holds the window, the
-    // focus goes back where it was, unless it was moved on meanwhile.
+    // After `source` has enabled the form again. Once nothing holds the window, the focus
+    // goes back where it was, unless it was moved on meanwhile. Where it was, hidden now
+    // but otherwise usable, gets it as soon as it shows again; the window keeps the keys
+    // until then.
     void giveBack(const void* source = nullptr);
+    // As giveBack(), for a window whose call was about the text of `field` (refused, or
+    // to be typed again): the focus goes to the field, its whole text selected. Where it
+    // was when the field takes no input now.
+    void giveBackTo(QLineEdit* field, const void* source = nullptr);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     explicit BusyFocus(QWidget* window);
+    // Whether `source` let go of the window and nothing holds it any more.
+    bool release(const void* source);
+    void restore(QWidget* wanted, bool select);
+    void focusOn(QWidget* target, bool select);
+    void stopAwaiting();
     QWidget* focusNow() const;
+    bool stillOnWindow() const;
     bool canTake(const QWidget* widget) const;
+    bool onlyHidden(const QWidget* widget) const;
     QWidget* firstField() const;
 
     QWidget* window;
     QPointer<QWidget> home;
     QPointer<QWidget> kept;
     std::set<const void*> sources;
+    int unnamedHolds = 0;
+    // Where the focus goes once it shows again, and whether its text is selected then.
+    QPointer<QWidget> awaited;
+    bool selectAwaited = false;
 };

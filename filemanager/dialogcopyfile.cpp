@@ -15,7 +15,7 @@ DialogCopyFile::DialogCopyFile(std::vector<std::string> codes, QWidget* parent)
     linkcodes = ChosenEntries(std::move(codes));
     picker =
         std::make_unique<FolderPickTree>(ui->treeCopy, this, calls, QString(), "DialogCopyFile",
-                                         [this](bool busy) { ui->img_loading->setVisible(busy); });
+                                         [this](bool busy) { listingBusy(busy); });
     makeFrameless(QStringLiteral(":/images/popup_movefile.png"));
     picker->buildRoot();
     setLoadingAnimation(ui->img_loading);
@@ -83,12 +83,19 @@ void DialogCopyFile::setCopying(bool copying) {
     // One copy at a time, to the folder it was asked for; the dialog keeps the keys
     // meanwhile (BusyFocus).
     if (copying)
-        BusyFocus::of(this).hold();
+        BusyFocus::of(this).hold(this);
     ui->img_loading->setVisible(copying);
     ui->btn_accept->setEnabled(!copying);
     ui->treeCopy->setEnabled(!copying);
     if (!copying)
-        BusyFocus::of(this).giveBack();
+        BusyFocus::of(this).giveBack(this);
+}
+
+// As in the move dialog: no copy (neither "Đồng ý" nor Enter) while the target is not
+// settled yet.
+void DialogCopyFile::listingBusy(bool busy) {
+    ui->img_loading->setVisible(busy);
+    ui->btn_accept->setEnabled(!busy);
 }
 
 void DialogCopyFile::on_btn_cancel_clicked() {

@@ -47,6 +47,7 @@ private:
     void CallWSLoadFolderTree(int dirFlag);
     void loadFolders();
     void setCopying(bool copying);
+    void listingBusy(bool busy);
 
     Ui::DialogCopyFile* ui;
     ChosenEntries linkcodes;

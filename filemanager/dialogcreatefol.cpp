@@ -76,13 +76,14 @@ void Dialogcreatefol::on_btn_accept_clicked() {
 void Dialogcreatefol::setBusy(bool busy) {
     // One creation at a time; the name stays as sent until the service answered. The
     // dialog keeps the keys meanwhile, so that a press of "Đồng ý" leaves the focus on
-    // no other button, and gets it back where it was.
+    // no other button. Given back, the name field has the focus with its text selected:
+    // after a refusal ("name taken") the name typed next replaces the refused one.
     if (busy)
-        BusyFocus::of(this).hold();
+        BusyFocus::of(this).hold(this);
     ui->btn_accept->setEnabled(!busy);
     ui->txt_FolderName->setReadOnly(busy);
     if (!busy)
-        BusyFocus::of(this).giveBack();
+        BusyFocus::of(this).giveBackTo(ui->txt_FolderName, this);
 }
 
 void Dialogcreatefol::on_btn_cancel_clicked() {

@@ -11,8 +11,6 @@
 
 #include <QEvent>
 
-#include <utility>
-
 DialogMoveFIle::DialogMoveFIle(std::vector<std::string> codes, QWidget* parent)
     : FramelessPopup(parent), ui(new Ui::DialogMoveFIle), calls(new ServiceCallRunner(this)) {
     ui->setupUi(this);
@@ -60,7 +58,7 @@ void DialogMoveFIle::on_treeFldMove_itemClicked(QTreeWidgetItem* item, int) {
 // The dialog keeps the keys while busy and gives the focus back afterwards, else it falls
 // on "Hủy" and the next Enter closes the dialog.
 void DialogMoveFIle::disableForm() {
-    BusyFocus::of(this).hold();
+    BusyFocus::of(this).hold(this);
     ui->treeFldMove->setEnabled(false);
     ui->btn_accept->setEnabled(false);
 }
@@ -68,29 +66,19 @@ void DialogMoveFIle::disableForm() {
 void DialogMoveFIle::enableForm() {
     ui->treeFldMove->setEnabled(true);
     ui->btn_accept->setEnabled(true);
-    BusyFocus::of(this).giveBack();
+    BusyFocus::of(this).giveBack(this);
 }
 
-// "Đồng ý" stays usable while a folder's subfolders load (the target is the folder
-// clicked, whatever the listing brings): a press then is kept until the listing is over.
+// While a listing runs (the first one too, before the user could choose anything) the
+// target is not settled: neither "Đồng ý" nor Enter starts a move meanwhile.
 void DialogMoveFIle::listingBusy(bool busy) {
     ui->img_loading->setVisible(busy);
-    if (busy)
-        return;
-    enableForm();
-    // A failed listing is told instead; a closed dialog asked for nothing more.
-    if (std::exchange(acceptKept, false) && !picker->lastListingFailed && isVisible())
-        on_btn_accept_clicked();
+    busy ? disableForm() : enableForm();
 }
 
 void DialogMoveFIle::on_btn_accept_clicked() {
-    if (picker->isListing()) {
-        acceptKept = true;
-        ui->img_loading->show();
-        BusyFocus::of(this).hold();
-        ui->btn_accept->setEnabled(false);
+    if (picker->isListing())
         return;
-    }
     const std::vector<std::string> items = linkcodes.now();
     if (items.empty()) {
         close();

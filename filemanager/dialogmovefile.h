@@ -58,8 +58,6 @@ private:
     // target it makes (empty: the top level, "0" once a move was asked for it).
     QString currentPath;
     QString targetLinkcode;
-    // "Đồng ý" was pressed while a listing ran: the move starts once it is over.
-    bool acceptKept = false;
     ServiceCallRunner* calls;
     std::unique_ptr<FolderPickTree> picker;
 };

@@ -88,13 +88,12 @@ bool FolderPickTree::holds(const QTreeWidgetItem* item) const {
 }
 
 void FolderPickTree::listed(QTreeWidgetItem* item, bool ok, int code, const QString& message) {
-    lastListingFailed = !ok;
     if (!ok) {
         folderList.clear();
         tree->setEnabled(true);
-        BusyFocus::of(dialog).giveBack(this);
         if (busy)
             busy(false);
+        BusyFocus::of(dialog).giveBack(this);
         // A listing of a dialog closed meanwhile is of no interest any more.
         if (!dialog->isVisible())
             return;
@@ -113,9 +112,10 @@ void FolderPickTree::listed(QTreeWidgetItem* item, bool ok, int code, const QStr
         tree->setEnabled(true);
     else
         fill(item);
-    BusyFocus::of(dialog).giveBack(this);
+    // The dialog's own widgets first, so that the focus can go back to any of them.
     if (busy)
         busy(false);
+    BusyFocus::of(dialog).giveBack(this);
 }
 
 void addFolderItems(QTreeWidgetItem* parent, const std::vector<brisko::file>& folders) {

@@ -41,7 +41,6 @@ public:
     QString selectedFolderPath;     // the folder last clicked; empty: the root
     QString selectedFolderLinkcode; // its link code; empty: the root
     std::vector<brisko::file> folderList;
-    bool lastListingFailed = false; // read when `busy` tells the listing is over
 
 private:
     void listed(QTreeWidgetItem* item, bool ok, int code, const QString& message);

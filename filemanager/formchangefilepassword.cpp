@@ -121,20 +121,22 @@ void formChangeFilePassword::createPasswordUncomplete(int errorCode, QString err
 }
 
 void formChangeFilePassword::disableForm() {
-    // The dialog keeps the keys meanwhile, and gives the focus back afterwards: else it
-    // falls on "Hủy", and after a refusal a password typed again goes nowhere and Enter
-    // closes the dialog.
-    BusyFocus::of(this).hold();
+    // The dialog keeps the keys meanwhile: else the focus falls on "Hủy", and an Enter
+    // pressed again closes the dialog.
+    BusyFocus::of(this).hold(this);
     ui->txtFilePassword->setEnabled(false);
     ui->chkDelPassword->setEnabled(false);
     ui->btn_accept->setEnabled(false);
 }
 
 void formChangeFilePassword::enableForm() {
-    ui->txtFilePassword->setEnabled(true);
+    // A removal still ticked leaves the field as the box wants it: disabled.
+    ui->txtFilePassword->setEnabled(!ui->chkDelPassword->isChecked());
     ui->chkDelPassword->setEnabled(true);
     ui->btn_accept->setEnabled(true);
-    BusyFocus::of(this).giveBack();
+    // After a refusal the password typed next replaces the refused one: the field has the
+    // focus with its text selected (while removing, the focus goes back where it was).
+    BusyFocus::of(this).giveBackTo(ui->txtFilePassword, this);
 }
 
 void formChangeFilePassword::on_btn_cancel_clicked() {

@@ -149,7 +149,7 @@ void FormManage::showError(int code, const QString& message) {
 // after a rename, whose editor is gone by then.
 void FormManage::setBusy(bool busy) {
     if (busy)
-        BusyFocus::of(this).hold();
+        BusyFocus::of(this).hold(this);
     for (QWidget* w : {static_cast<QWidget*>(ui->tableManage), static_cast<QWidget*>(ui->btnMove),
                        static_cast<QWidget*>(ui->btnCreate_2), static_cast<QWidget*>(ui->btnDel_2),
                        static_cast<QWidget*>(ui->btnUpdate), static_cast<QWidget*>(ui->btnUpLoad),
@@ -158,7 +158,11 @@ void FormManage::setBusy(bool busy) {
     ui->img_loading->setVisible(busy);
     loadingMovie->setPaused(!busy);
     if (!busy)
-        BusyFocus::of(this).giveBack();
+        BusyFocus::of(this).giveBack(this);
+}
+
+bool FormManage::busy() const {
+    return loadLock || pendingLoad || calls->isBusy();
 }
 
 void FormManage::disableForm() {

@@ -112,6 +112,8 @@ private:
     };
 
     void setBusy(bool busy);
+    // A load or a call of the tab is on its way.
+    bool busy() const;
     void setUpTable();
     void setUpTree();
     QTreeWidgetItem* makeRootItem();

@@ -89,6 +89,11 @@ void FormManage::fillContextMenu(QMenu* menu) {
 // ---- rename
 
 void FormManage::context_Edit_Filename() {
+    // Not while the tab is busy (F2 reaches it then too): the table takes no keys, so an
+    // editor opened in it would take none either, and the rows under it are about to be
+    // listed anew.
+    if (busy())
+        return;
     if (ui->tableManage->selectionModel()->selectedRows(filetable::ColName).isEmpty()) {
         UserPrompt::current()->critical(this, appText("Lỗi!"), tr("Bạn chưa chọn file"),
                                         QMessageBox::Ok);

@@ -277,7 +277,7 @@ void LoginForm::disableForm() {
     // than letting the focus fall on the quit button, the only one left usable, and that
     // button answers no Enter meanwhile. Escape, the close button or a click still quit.
     ui->btn_quit->setAutoDefault(false);
-    BusyFocus::of(this).hold();
+    BusyFocus::of(this).hold(this);
     for (QWidget* widget : formWidgets())
         widget->setEnabled(false);
 }
@@ -289,13 +289,10 @@ void LoginForm::enableForm() {
     ui->btn_quit->setAutoDefault(true);
     for (QWidget* widget : formWidgets())
         widget->setEnabled(true);
-    // Back where it was (the e-mail field at the start of a run), its text selected, so
-    // that what is typed after a refusal replaces what was refused.
-    BusyFocus::of(this).giveBack();
-    for (QLineEdit* field : {ui->txt_email, ui->txt_password}) {
-        if (focusWidget() == field)
-            field->selectAll();
-    }
+    // However the login was started (Enter in either field, the button, by itself), the
+    // e-mail field has the focus afterwards, its text selected; Tab leads on to the
+    // password, selected whole as well, so a new one typed there replaces the refused one.
+    BusyFocus::of(this).giveBackTo(ui->txt_email, this);
 }
 
 void LoginForm::on_btn_quit_clicked() {

@@ -256,7 +256,7 @@ void MainForm::sendLogout(QPointer<QWidget> asking, LogoutRefusal refused, bool 
             // Still logged in, with every re-login of the account intact, and the keys
             // where they were.
             blockInput(false);
-            BusyFocus::of(this).giveBack();
+            BusyFocus::of(this).giveBack(this);
             if (outcome.loggedInAgain) {
                 if (asking && confirmLogout(asking)) {
                     sendLogout(asking, refused, false);
@@ -270,7 +270,7 @@ void MainForm::sendLogout(QPointer<QWidget> asking, LogoutRefusal refused, bool 
         });
     if (started) {
         // The window keeps the keys while the tabs take none.
-        BusyFocus::of(this).hold();
+        BusyFocus::of(this).hold(this);
         blockInput(true);
     }
 }

@@ -5,3 +5,5 @@ brisko_add_test(test_images SOURCES test_images.cpp LIBS coreui)
 target_compile_definitions(test_images PRIVATE BRISKO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 # First focus and the Enter key in every window that asks the user to type.
 brisko_add_test(test_dialogkeys SOURCES test_dialogkeys.cpp LIBS mainwindowtestsupport)
+# The keys of a window while it is busy and when it is given back.
+brisko_add_test(test_busyfocus SOURCES test_busyfocus.cpp LIBS coreui)

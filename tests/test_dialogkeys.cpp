@@ -79,6 +79,20 @@ void keepToThePress(QAbstractButton* pressed) {
     QObject::disconnect(pressed, &QAbstractButton::released, nullptr, nullptr);
 }
 
+// Makes the file manager's row showing `shown` the current and only selected one.
+bool selectRow(QTableView* table, const QString& shown) {
+    int row = 0;
+    while (row < table->model()->rowCount() &&
+           table->model()->index(row, filetable::ColName).data().toString() != shown)
+        ++row;
+    if (row == table->model()->rowCount())
+        return false;
+    table->selectionModel()->setCurrentIndex(table->model()->index(row, filetable::ColName),
+                                             QItemSelectionModel::ClearAndSelect |
+                                                 QItemSelectionModel::Rows);
+    return true;
+}
+
 } // namespace
 
 class TestDialogKeys : public QObject {
@@ -92,6 +106,7 @@ private slots:
     void givenBackWhereItWas();
     void renameTakesTheFocusAndEnter_data();
     void renameTakesTheFocusAndEnter();
+    void noRenameWhileTheTabIsBusy();
 
 private:
     // The window as its opener makes it, with its first text field, its accepting and its
@@ -280,60 +295,76 @@ void TestDialogKeys::enterAccepts() {
 
 void TestDialogKeys::givenBackWhereItWas_data() {
     QTest::addColumn<int>("window");
-    QTest::addColumn<QString>("field");  // where the user's focus is, and goes back to
+    QTest::addColumn<QString>("field");  // where the user's focus is
     QTest::addColumn<QString>("typed");  // there, before Enter; "click": a click on it (a tree's
                                          // on a folder)
     QTest::addColumn<QString>("called"); // the request held while the window is busy
     QTest::addColumn<bool>("refused");   // else the call succeeds and the window stays
+    QTest::addColumn<QString>("back");   // where the focus goes back to
+    QTest::addColumn<bool>("retyped");   // a refused text, selected: typing replaces it
     const QString music = QStringLiteral("/api/fileops/list%2FMusic");
-    QTest::newRow("file password, refused") << int(Window::FilePassword) << "txtFilePassword"
-                                            << "secret1"
-                                            << "/api/fileops/createFilePass" << true;
-    QTest::newRow("new folder, refused") << int(Window::NewFolder) << "txt_FolderName"
-                                         << "New films"
-                                         << "/api/fileops/createFolder" << true;
-    QTest::newRow("new folder, clicked, refused") << int(Window::NewFolder) << "btn_accept"
-                                                  << "click"
-                                                  << "/api/fileops/createFolder" << true;
+    QTest::newRow("file password, refused")
+        << int(Window::FilePassword) << "txtFilePassword"
+        << "secret1"
+        << "/api/fileops/createFilePass" << true << "txtFilePassword" << true;
+    QTest::newRow("new folder, refused")
+        << int(Window::NewFolder) << "txt_FolderName"
+        << "New films"
+        << "/api/fileops/createFolder" << true << "txt_FolderName" << true;
+    // The refusal is about the name, whatever started the call.
+    QTest::newRow("new folder, clicked, refused")
+        << int(Window::NewFolder) << "btn_accept"
+        << "click"
+        << "/api/fileops/createFolder" << true << "txt_FolderName" << true;
     QTest::newRow("move, folder listed") << int(Window::Move) << "treeFldMove"
-                                         << "click" << music << false;
+                                         << "click" << music << false << "treeFldMove" << false;
     QTest::newRow("move, refused") << int(Window::Move) << "treeFldMove"
                                    << ""
-                                   << "/api/fileops/move" << true;
+                                   << "/api/fileops/move" << true << "treeFldMove" << false;
     QTest::newRow("copy, folder listed") << int(Window::Copy) << "treeCopy"
-                                         << "click" << music << false;
+                                         << "click" << music << false << "treeCopy" << false;
     QTest::newRow("copy, refused") << int(Window::Copy) << "treeCopy"
                                    << ""
-                                   << "/api/fileops/copy" << true;
-    QTest::newRow("upload, folder listed") << int(Window::Upload) << "treeMegaFolderWidget"
-                                           << "click" << music << false;
+                                   << "/api/fileops/copy" << true << "treeCopy" << false;
+    QTest::newRow("upload, folder listed")
+        << int(Window::Upload) << "treeMegaFolderWidget"
+        << "click" << music << false << "treeMegaFolderWidget" << false;
+    // The login always comes back to the e-mail address, selected (its own tests go on
+    // to the password).
     QTest::newRow("login, refused") << int(Window::Login) << "txt_password"
                                     << "secret1"
-                                    << "/api/user/login" << true;
-    // Where the focus lands as it opens: on the first player.
-    QTest::newRow("play, link refused") << int(Window::PlayVideo) << "VLC"
-                                        << ""
-                                        << "/api/session/download" << true;
+                                    << "/api/user/login" << true << "txt_email" << true;
+    // A click on the play button, which is disabled while the link is asked for: the focus
+    // would fall on "Tìm phụ đề" meanwhile.
+    QTest::newRow("play, clicked, link refused")
+        << int(Window::PlayVideo) << "pushPlayVideo"
+        << "click"
+        << "/api/session/download" << true << "pushPlayVideo" << false;
     // It closes when its links are handed over: given back just before.
-    QTest::newRow("add links, handed over") << int(Window::AddLinks) << "txt_duongdan"
-                                            << ";"
-                                            << "/api/fileops/get" << false;
+    QTest::newRow("add links, handed over")
+        << int(Window::AddLinks) << "txt_duongdan"
+        << ";"
+        << "/api/fileops/get" << false << "txt_duongdan" << false;
 }
 
-// The user starts the window's call from the keyboard (or clicks a folder, whose subfolders
-// are listed), and the window is busy until the held reply comes. Meanwhile Enter neither
-// cancels nor starts again. Given back, the focus is where it was: what the user types
-// lands there, and Enter presses the accepting button.
+// The user starts the window's call from the keyboard (or clicks), and the window is busy
+// until the held reply comes. Meanwhile no button has the keys, and Enter neither cancels
+// nor starts again. Given back, the focus is where it was, or in the field whose text was
+// refused, that text selected: what the user types lands there (replacing the refused
+// text), and Enter presses the accepting button.
 void TestDialogKeys::givenBackWhereItWas() {
     QFETCH(int, window);
     QFETCH(QString, field);
     QFETCH(QString, typed);
     QFETCH(QString, called);
     QFETCH(bool, refused);
+    QFETCH(QString, back);
+    QFETCH(bool, retyped);
     Opened o = open(Window(window));
     auto* place = o.window->findChild<QWidget*>(field);
-    QVERIFY(place && o.accept && o.cancel);
-    auto* text = qobject_cast<QLineEdit*>(place);
+    auto* backTo = o.window->findChild<QWidget*>(back);
+    QVERIFY(place && backTo && o.accept && o.cancel);
+    auto* text = qobject_cast<QLineEdit*>(backTo);
     auto* tree = qobject_cast<QTreeWidget*>(place);
     if (Window(window) == Window::AddLinks)
         o.window->findChild<QLineEdit*>("txt_luu")->setText(folder.path());
@@ -391,14 +422,16 @@ void TestDialogKeys::givenBackWhereItWas() {
         QTest::mouseClick(place, Qt::LeftButton);
     } else {
         place->setFocus(Qt::OtherFocusReason);
-        if (text)
-            text->end(false); // typed after what the field holds
+        if (auto* typedIn = qobject_cast<QLineEdit*>(place))
+            typedIn->end(false); // typed after what the field holds
         QTest::keyClicks(place, typed);
         QTest::keyClick(place, Qt::Key_Return);
     }
     QTRY_COMPARE_WITH_TIMEOUT(session.service().requests().forPath(called.toStdString()).size(),
                               before + 1, 20000);
-    QVERIFY(QApplication::focusWidget() != o.cancel);
+    auto* pressable = qobject_cast<QPushButton*>(QApplication::focusWidget());
+    QVERIFY2(!pressable || !pressable->isEnabled(),
+             qPrintable(pressable ? pressable->objectName() : QString()));
     if (refused) {
         // An impatient Enter meanwhile: nothing.
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : o.window.get(),
@@ -420,17 +453,22 @@ void TestDialogKeys::givenBackWhereItWas() {
     QCOMPARE(answerer.asked().size(), refused ? 1 : 0);
     QVERIFY(o.window->isVisible());
     leaveShot(*o.window, QStringLiteral("given back, ") + QTest::currentDataTag());
-    QVERIFY2(QApplication::focusWidget() == place,
+    QVERIFY2(QApplication::focusWidget() == backTo,
              qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
                                                     : QStringLiteral("nothing")));
+    if (retyped)
+        QVERIFY(!text->text().isEmpty() && text->selectedText() == text->text());
     keepToThePress(o.accept);
     keepToThePress(o.cancel);
     QSignalSpy accepted(o.accept, &QAbstractButton::clicked);
     if (text) {
-        QTest::keyClicks(place, QStringLiteral(" 2"));
-        QVERIFY(text->text().endsWith(QLatin1String(" 2")));
+        QTest::keyClicks(backTo, QStringLiteral("again 2"));
+        if (retyped)
+            QCOMPARE(text->text(), QStringLiteral("again 2"));
+        else
+            QVERIFY(text->text().endsWith(QLatin1String("again 2")));
     }
-    QTest::keyClick(place, Qt::Key_Return);
+    QTest::keyClick(backTo, Qt::Key_Return);
     QCOMPARE(cancelled.count(), 0);
     QCOMPARE(accepted.count(), 1);
 }
@@ -470,16 +508,7 @@ void TestDialogKeys::renameTakesTheFocusAndEnter() {
         QTest::keyClicks(editor, renamed);
         QTest::keyClick(editor, Qt::Key_Return);
     };
-    auto select = [table](const QString& shown) {
-        int row = 0;
-        while (row < table->model()->rowCount() &&
-               table->model()->index(row, filetable::ColName).data().toString() != shown)
-            ++row;
-        QVERIFY(row < table->model()->rowCount());
-        table->selectionModel()->setCurrentIndex(table->model()->index(row, filetable::ColName),
-                                                 QItemSelectionModel::ClearAndSelect |
-                                                     QItemSelectionModel::Rows);
-    };
+    auto select = [table](const QString& shown) { QVERIFY(selectRow(table, shown)); };
     select(name);
     table->setFocus(Qt::TabFocusReason);
     ScriptedUserPrompt answerer;
@@ -501,6 +530,52 @@ void TestDialogKeys::renameTakesTheFocusAndEnter() {
     const QString again = refused ? QStringLiteral("notes b.txt") : QStringLiteral("notes a.txt");
     rename(again);
     QTRY_VERIFY_WITH_TIMEOUT(exists(again), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!FormManageProbe::busy(tab), 20000);
+}
+
+// F2 while the tab lists its folder anew opens no editor: the table takes no keys then,
+// and its rows are about to be replaced. Once the listing is in, F2 renames as ever.
+void TestDialogKeys::noRenameWhileTheTabIsBusy() {
+    const QString name = QStringLiteral("đổi tên c.txt");
+    QVERIFY(!session.addFile(name.toStdString(), 100).isEmpty());
+    FormManage tab;
+    tab.resize(1100, 500);
+    tab.show();
+    QVERIFY(QTest::qWaitForWindowActive(&tab));
+    tab.resetToRootFolder();
+    QTRY_VERIFY_WITH_TIMEOUT(!FormManageProbe::busy(tab), 20000);
+    auto* table = tab.findChild<QTableView*>("tableManage");
+    QVERIFY(selectRow(table, name));
+    table->setFocus(Qt::TabFocusReason);
+
+    const char listing[] = "/api/fileops/list/home";
+    const auto released = std::make_shared<std::atomic<bool>>(false);
+    const auto release = qScopeGuard([released] { *released = true; });
+    devservice::Fault held;
+    held.until = [released] { return released->load(); };
+    session.service().faults().next(listing, held);
+    const size_t before = session.service().requests().forPath(listing).size();
+    FormManageProbe::refresh(tab);
+    QTRY_COMPARE_WITH_TIMEOUT(session.service().requests().forPath(listing).size(), before + 1,
+                              20000);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &tab, Qt::Key_F2);
+    for (const QLineEdit* editor : table->findChildren<QLineEdit*>())
+        QVERIFY(editor->isHidden());
+    QVERIFY(!qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+
+    *released = true;
+    QTRY_VERIFY_WITH_TIMEOUT(!FormManageProbe::busy(tab), 20000);
+    QCOMPARE(QApplication::focusWidget(), table);
+    QVERIFY(selectRow(table, name));
+    QTest::keyClick(table, Qt::Key_F2);
+    QTRY_VERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+    auto* editor = static_cast<QLineEdit*>(QApplication::focusWidget());
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("notes c.txt"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        session.service().files().findByPath(session.accountId().toStdString(), "/notes c.txt"),
+        20000);
     QTRY_VERIFY_WITH_TIMEOUT(!FormManageProbe::busy(tab), 20000);
 }
 

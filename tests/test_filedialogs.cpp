@@ -7,6 +7,7 @@
 #include "filemanager/formchangefilepassword.h"
 #include "tests/formmanagefixture.h"
 #include "tests/guiturns.h"
+#include "tests/support/windowshots.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -30,6 +31,13 @@ void click(QTreeWidget* tree, QTreeWidgetItem* item) {
     settle(tree->window());
 }
 
+// The move dialog, else the copy dialog, for `items`.
+std::unique_ptr<QDialog> treeDialog(bool move, const std::vector<std::string>& items) {
+    if (move)
+        return std::make_unique<DialogMoveFIle>(items, nullptr);
+    return std::make_unique<DialogCopyFile>(items, nullptr);
+}
+
 } // namespace
 
 class TestFileDialogs : public FormManageFixture {
@@ -39,11 +47,12 @@ private slots:
     void cleanup() { stopTab(); }
     void folderTreeListsNestedNonAsciiFolders();
     void moveTargetsAndBusyState();
-    void acceptDuringAListing_data();
-    void acceptDuringAListing();
+    void nothingMovesWhileAListingRuns_data();
+    void nothingMovesWhileAListingRuns();
     void copyTargetsAndExpiredSession();
     void passwordRules();
     void passwordSentAsTypedAndRetried();
+    void refusedRemovalKeepsTheFieldOff();
     void createFolderChecksTheName();
     void refusedListing_data();
     void refusedListing();
@@ -140,59 +149,66 @@ void TestFileDialogs::moveTargetsAndBusyState() {
     }
 }
 
-void TestFileDialogs::acceptDuringAListing_data() {
-    QTest::addColumn<QString>("listing"); // how the held listing ends
-    QTest::newRow("listed") << "listed";
-    QTest::newRow("refused") << "refused";
-    QTest::newRow("dialog closed meanwhile") << "closed";
+void TestFileDialogs::nothingMovesWhileAListingRuns_data() {
+    QTest::addColumn<bool>("move");      // else the copy dialog
+    QTest::addColumn<QString>("folder"); // whose listing is held; "": the first one
+    QTest::addColumn<bool>("enter");     // else a click on "Đồng ý"
+    QTest::newRow("move, Enter, first listing") << true << "" << true;
+    QTest::newRow("move, Enter, a folder's listing") << true << "/Tài liệu" << true;
+    QTest::newRow("move, clicked, a folder's listing") << true << "/Tài liệu" << false;
+    QTest::newRow("copy, Enter, first listing") << false << "" << true;
 }
 
-// "Đồng ý" pressed while the clicked folder's subfolders load is kept: once they are in,
-// the entry moves into that folder. A refused listing is told instead, and a dialog closed
-// meanwhile moves nothing.
-void TestFileDialogs::acceptDuringAListing() {
-    QFETCH(QString, listing);
-    DialogMoveFIle dialog(codes({"/ghi chú.txt"}), nullptr);
-    dialog.show();
-    settle(&dialog);
-    auto* tree = dialog.findChild<QTreeWidget*>("treeFldMove");
-    auto* accept = dialog.findChild<QPushButton*>("btn_accept");
-    QSignalSpy done(&dialog, &DialogMoveFIle::getlistToReresh);
+// While a listing runs the target is not settled (the first one runs before the user could
+// choose anything): "Đồng ý" is disabled, and neither it nor Enter moves or copies. Once
+// the listing is in, Enter acts on the folder chosen.
+void TestFileDialogs::nothingMovesWhileAListingRuns() {
+    QFETCH(bool, move);
+    QFETCH(QString, folder);
+    QFETCH(bool, enter);
+    const std::string acted = move ? "/api/fileops/move" : "/api/fileops/copy";
+    const size_t actedBefore = requests(acted).size();
     // Shared with the stand-in, which may poll it after a failed check has left this scope.
     const auto released = std::make_shared<std::atomic<bool>>(false);
     const auto release = qScopeGuard([released] { *released = true; });
-    Fault held = listing == "refused" ? Fault::status(200, R"({"code":500,"msg":"Bận"})") : Fault();
+    Fault held;
     held.until = [released] { return released->load(); };
-    const std::string documents = listPath(QStringLiteral("/Tài liệu"));
-    session->service().faults().next(documents, held);
-    if (listing == "refused")
-        prompt->answer(QMessageBox::Ok);
-
-    QTreeWidgetItem* folder = childNamed(tree->topLevelItem(0), "Tài liệu");
-    tree->setCurrentItem(folder);
-    emit tree->itemClicked(folder, 0);
-    QTRY_COMPARE(requests(documents).size(), size_t(1));
-    accept->click();
-    QVERIFY(!accept->isEnabled()); // taken once
-    if (listing == "closed")
-        dialog.close();
-    *released = true;
-    settle(&dialog);
-
-    const bool moves = listing == "listed";
-    QCOMPARE(requests("/api/fileops/move").size(), size_t(moves ? 1 : 0));
-    QCOMPARE(done.size(), moves ? 1 : 0);
-    QCOMPARE(prompt->asked().size(), listing == "refused" ? 1 : 0);
-    QCOMPARE(bool(session->service().files().findByPath(accountId(), "/Tài liệu/ghi chú.txt")),
-             moves);
-    if (moves) {
-        QCOMPARE(done[0][0].toString(), codeOf("/Tài liệu"));
-        QVERIFY(!dialog.isVisible());
-    } else if (listing == "refused") {
-        // The press went with the refusal: the dialog waits for another.
-        QVERIFY(dialog.isVisible());
-        QVERIFY(accept->isEnabled() && tree->isEnabled());
+    const std::string listing = listPath(folder);
+    const size_t listed = requests(listing).size();
+    if (folder.isEmpty())
+        session->service().faults().next(listing, held);
+    std::unique_ptr<QDialog> dialog =
+        treeDialog(move, codes({"/Music/Trịnh Công Sơn - Diễm xưa.mp3"}));
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+    auto* tree = dialog->findChild<QTreeWidget*>();
+    auto* accept = dialog->findChild<QPushButton*>("btn_accept");
+    if (!folder.isEmpty()) {
+        settle(dialog.get());
+        session->service().faults().next(listing, held);
+        QTreeWidgetItem* item = childNamed(tree->topLevelItem(0), folder.mid(1));
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                          tree->visualItemRect(item).center());
     }
+    QTRY_COMPARE(requests(listing).size(), listed + 1);
+    QVERIFY(!accept->isEnabled());
+    if (enter)
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dialog.get(),
+                        Qt::Key_Return);
+    else
+        QTest::mouseClick(accept, Qt::LeftButton);
+    *released = true;
+    settle(dialog.get());
+    QCOMPARE(requests(acted).size(), actedBefore);
+    QVERIFY(dialog->isVisible());
+    QVERIFY(accept->isEnabled() && tree->isEnabled());
+
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dialog.get(),
+                    Qt::Key_Return);
+    settle(dialog.get());
+    QCOMPARE(requests(acted).size(), actedBefore + 1);
+    const QString target = folder.isEmpty() ? QStringLiteral("0") : codeOf(folder.toStdString());
+    QCOMPARE(QString::fromStdString(bodyOf(requests(acted).back())["to"].asString()), target);
 }
 
 void TestFileDialogs::copyTargetsAndExpiredSession() {
@@ -280,6 +296,30 @@ void TestFileDialogs::passwordSentAsTypedAndRetried() {
              typed.toStdString());
 }
 
+// A refused removal gives the form back as the ticked box wants it: the field stays off
+// until the box is unticked.
+void TestFileDialogs::refusedRemovalKeepsTheFieldOff() {
+    formChangeFilePassword dialog(codes({"/ghi chú.txt"}), nullptr);
+    dialog.setCurrentPassword(QStringLiteral("mật khẩu cũ"));
+    auto* field = dialog.findChild<QLineEdit*>("txtFilePassword");
+    auto* remove = dialog.findChild<QCheckBox*>("chkDelPassword");
+    auto* accept = dialog.findChild<QPushButton*>("btn_accept");
+    field->setText(QStringLiteral("secret1"));
+    remove->setChecked(true);
+    dialog.show();
+    session->service().faults().next("/api/fileops/createFilePass",
+                                     Fault::status(200, R"({"code":500,"msg":"Bận"})"));
+    prompt->answer(QMessageBox::Ok);
+    accept->click();
+    QTRY_COMPARE(prompt->asked().size(), 1);
+    QTRY_VERIFY(accept->isEnabled());
+    QVERIFY(remove->isEnabled() && remove->isChecked());
+    QVERIFY(!field->isEnabled());
+    leaveShot(dialog, QStringLiteral("file password, removal refused"));
+    remove->setChecked(false);
+    QVERIFY(field->isEnabled());
+}
+
 void TestFileDialogs::createFolderChecksTheName() {
     Dialogcreatefol dialog(QStringLiteral("0"), nullptr);
     QSignalSpy done(&dialog, &Dialogcreatefol::signCreateFolderComplete);
@@ -329,11 +369,8 @@ void TestFileDialogs::refusedListing() {
     session->service().faults().next(listPath(QString()),
                                      Fault::status(200, R"({"code":500,"msg":"Bận"})"));
     prompt->answer(QMessageBox::Ok);
-    std::unique_ptr<QDialog> dialog;
-    if (move)
-        dialog = std::make_unique<DialogMoveFIle>(codes({"/ghi chú.txt"}), nullptr);
-    else
-        dialog = std::make_unique<DialogCopyFile>(codes({"/ghi chú.txt"}), nullptr);
+    std::unique_ptr<QDialog> dialog =
+        treeDialog(move, codes({"/Music/Trịnh Công Sơn - Diễm xưa.mp3"}));
     dialog->show();
     auto* tree = dialog->findChild<QTreeWidget*>(move ? "treeFldMove" : "treeCopy");
     QTRY_COMPARE_WITH_TIMEOUT(prompt->asked().size(), 1, 20000);

@@ -3,7 +3,6 @@
 // cipher, how it answers the service's result codes, and quitting.
 #include "core/globals.h"
 #include "core/ruridudi.h"
-#include "tests/support/scripteduserprompt.h"
 #include "mainwindow/loginform.h"
 #include "mainwindow/loginrules.h"
 #include "mainwindow/programexit.h"
@@ -11,8 +10,10 @@
 #include "platform/settingskeys.h"
 #include "platform/settingsstore.h"
 #include "tests/mainwindowsession.h"
+#include "tests/support/devservicefixture.h"
 #include "tests/support/environmentvalue.h"
 #include "tests/support/filesizelimit.h"
+#include "tests/support/scripteduserprompt.h"
 #include "tests/support/windowshots.h"
 #include "tools/devservice/demoaccount.h"
 
@@ -110,6 +111,8 @@ private slots:
     void quitting();
     void whileBusy_data();
     void whileBusy();
+    void refusedLoginIsTypedAgain_data();
+    void refusedLoginIsTypedAgain();
 
 private:
     // Shows the dialog and waits until its update check has handed the form back.
@@ -609,6 +612,69 @@ void TestLoginForm::whileBusy() {
         QTRY_COMPARE_WITH_TIMEOUT(logins.count(), 1, 20000);
     }
     QVERIFY(quitStatuses.isEmpty());
+}
+
+void TestLoginForm::refusedLoginIsTypedAgain_data() {
+    QTest::addColumn<QString>("how"); // the refused login is started
+    QTest::newRow("Enter in the e-mail field") << "enter email";
+    QTest::newRow("Enter in the password field") << "enter password";
+    QTest::newRow("button clicked") << "click";
+    QTest::newRow("automatic login") << "automatic";
+}
+
+// However a refused login was started, the form comes back with the focus in the e-mail
+// field, its text selected. Tab leads on to the password, selected whole, so the password
+// typed there replaces the refused one, and Enter logs in with it.
+void TestLoginForm::refusedLoginIsTypedAgain() {
+    QFETCH(QString, how);
+    const bool automatic = how == QLatin1String("automatic");
+    const QString wrong = QStringLiteral("wrong");
+    ScriptedUserPrompt prompt;
+    prompt.answer(QMessageBox::Ok);
+    if (automatic)
+        storeRememberedAccount(demoEmail(), wrong, true);
+    LoginForm form;
+    form.setStartupLogin(automatic);
+    Fields fields(form);
+    LoginCounter finished(form);
+    const int logins = calls(kLoginPath);
+    if (automatic) {
+        form.show();
+    } else {
+        QVERIFY(showReady(form));
+        fields.email->setText(demoEmail());
+        fields.password->setText(wrong);
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        if (how == QLatin1String("click")) {
+            QTest::mouseClick(fields.login, Qt::LeftButton);
+        } else {
+            QLineEdit* typedIn =
+                how == QLatin1String("enter email") ? fields.email : fields.password;
+            typedIn->setFocus(Qt::MouseFocusReason);
+            QTest::keyClick(typedIn, Qt::Key_Return);
+        }
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(prompt.asked().size(), 1, 20000);
+    QCOMPARE(prompt.asked().first().title, QStringLiteral("Login error! (5)"));
+    QTRY_VERIFY_WITH_TIMEOUT(fields.login->isEnabled(), 20000);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QVERIFY2(QApplication::focusWidget() == fields.email,
+             qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                    : QStringLiteral("nothing")));
+    QCOMPARE(fields.email->selectedText(), demoEmail());
+    leaveShot(form, QStringLiteral("login-refused-") + how.replace(' ', '-'));
+
+    QTest::keyClick(fields.email, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), fields.password);
+    QTest::keyClicks(fields.password, demoPassword());
+    QCOMPARE(fields.password->text(), demoPassword());
+    QTest::keyClick(fields.password, Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
+    const auto sent = session.service().requests().forPath(kLoginPath);
+    QCOMPARE(int(sent.size()), logins + 2);
+    QCOMPARE(bodyOf(sent.back())["user_email"].asString(), demoEmail().toStdString());
+    QCOMPARE(bodyOf(sent.back())["password"].asString(), demoPassword().toStdString());
 }
 
 QTEST_MAIN(TestLoginForm)
