@@ -76,6 +76,8 @@ int main(int argc, char** argv) {
         // the same transfers into the same files.
         if (instance.lockFailure() == SingleInstance::LockFailure::FolderInTheWay)
             startup::tellFolderAtLock(instance.lockPath());
+        else if (instance.lockFailure() == SingleInstance::LockFailure::NotOurs)
+            startup::tellNotOursAtLock(instance.notOursPath());
         else
             startup::tellLockFailure(instance.lockFolder());
         programexit::end(1);
