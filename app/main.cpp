@@ -58,6 +58,7 @@ int main(int argc, char** argv) {
     const startup::HandOver handedOver = startup::handOver(instance, message);
     if (handedOver.delivered)
         return 0;
+    programexit::setInstanceStopListening([&instance] { instance.stopListening(); });
     programexit::setInstanceRelease([&instance] { instance.release(); });
     UpdateHelper::setProgramEnd(&programexit::quit);
 
