@@ -234,12 +234,13 @@ int run(int argc, char** argv, const QString& mode) {
     QObject::connect(&input, &QSocketNotifier::activated, [&] {
         input.setEnabled(false);
         SettingsStore().setValue(QString::fromLatin1(kMarkerKey), mode);
-        if (mode == QLatin1String("window-quit")) {
+        // "...-held": the same, while the test holds the settings' folder.
+        if (mode.startsWith(QLatin1String("window-quit"))) {
             prompt.answer(QMessageBox::Ok);
             window.on_actionQuit_triggered();
         } else if (mode == QLatin1String("second-signal")) {
             std::raise(SIGTERM);
-        } else if (mode == QLatin1String("restart-after-error")) {
+        } else if (mode.startsWith(QLatin1String("restart-after-error"))) {
             prompt.answer(QMessageBox::Yes);
             DownloadTabProbe::restartQuestion(*downloads);
         } else if (mode.startsWith(QLatin1String("login-")) ||
@@ -370,11 +371,11 @@ void TestProgramEnd::everyEndKeepsWhatItHandedOver_data() {
         << "login-signal" << killedBy(SIGTERM) << false << false;
     QTest::newRow("the window's quit") << "window-quit" << exited(1) << false << false;
     QTest::newRow("the window's quit, a peer holding the settings' folder")
-        << "window-quit" << exited(1) << true << false;
+        << "window-quit-held" << exited(1) << true << false;
     QTest::newRow("a restart after a download error")
         << "restart-after-error" << exited(0) << false << true;
     QTest::newRow("a restart, a peer holding the settings' folder")
-        << "restart-after-error" << exited(0) << true << true;
+        << "restart-after-error-held" << exited(0) << true << true;
 }
 
 void TestProgramEnd::everyEndKeepsWhatItHandedOver() {
