@@ -189,6 +189,11 @@ SingleInstance::Attempt SingleInstance::tryLock() {
 bool SingleInstance::takeOlderLock() {
     if (olderLockPath_.isEmpty())
         return true;
+    // An older copy whose lock file was removed from under it still answers beside it.
+    if (!olderSocketPath_.isEmpty() && someoneListens(olderSocketPath_)) {
+        peerAddress_ = olderSocketPath_;
+        return false;
+    }
     // What is no file there, or cannot be opened, no copy can hold either; an older copy
     // replaces it itself.
     int fd = -1;
@@ -271,9 +276,9 @@ bool SingleInstance::takeOverIfFree() {
     return lockFd_ >= 0;
 }
 
-bool SingleInstance::someoneListens() const {
+bool SingleInstance::someoneListens(const QString& address) const {
     QLocalSocket probe;
-    probe.connectToServer(socketAddress_);
+    probe.connectToServer(address.isEmpty() ? socketAddress_ : address);
     const bool connected = probe.waitForConnected(kProbeMs);
     probe.abort();
     return connected;

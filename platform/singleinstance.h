@@ -98,7 +98,8 @@ private:
     void listen();
     QLocalServer* serve(const QString& address);
     void readFrom(QLocalSocket* socket);
-    bool someoneListens() const;
+    // Whether a copy answers at `address` (this one's socket when empty).
+    bool someoneListens(const QString& address = QString()) const;
 
     QString socketPath_;
     QString socketAddress_; // what the socket is reached by (see the constructor)

@@ -603,14 +603,20 @@ void TestSingleInstance::olderCopiesAndThisOneHandOverToEachOther() {
             SingleInstance start(id);
             sent = start.isRunning() && start.sendMessage("-d|L1", 5000);
         });
-        QVERIFY(olderCopy.waitForNewConnection(10000));
-        QLocalSocket* call = olderCopy.nextPendingConnection();
-        while (call->bytesAvailable() < 4 + 5 && call->waitForReadyRead(10000)) {
+        // The start looks whether anybody answers first: calls that bring nothing.
+        QByteArray frame;
+        QLocalSocket* call = nullptr;
+        while (frame.size() < 4 + 5 && olderCopy.waitForNewConnection(10000)) {
+            call = olderCopy.nextPendingConnection();
+            while (frame.size() < 4 + 5 && call->waitForReadyRead(5000))
+                frame += call->readAll();
         }
-        QCOMPARE(call->readAll().mid(4), QByteArray("-d|L1"));
-        call->write("ACK");
-        call->waitForBytesWritten(10000);
+        if (call && frame.size() == 4 + 5) {
+            call->write("ACK");
+            call->waitForBytesWritten(10000);
+        }
         later.join();
+        QCOMPARE(frame.mid(4), QByteArray("-d|L1"));
         QVERIFY(sent);
     }
 
