@@ -285,16 +285,16 @@ bool SingleInstance::someoneListens(const QString& address) const {
 }
 
 void SingleInstance::stopListening() {
-    if (!server_ && !olderServer_)
-        return;
+    bool closed = false;
     for (QLocalServer** server : {&server_, &olderServer_}) {
         if (!*server)
             continue;
         (*server)->close(); // removes the socket file
         delete *server;
         *server = nullptr;
+        closed = true;
     }
-    if (lockFd_ >= 0)
+    if (closed && lockFd_ >= 0)
         reached(Step::ServerClosed);
 }
 
