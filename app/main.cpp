@@ -58,6 +58,7 @@ int main(int argc, char** argv) {
     const startup::HandOver handedOver = startup::handOver(instance, message);
     if (handedOver.delivered)
         return 0;
+    programexit::setInstanceStopListening([&instance] { instance.stopListening(); });
     programexit::setInstanceRelease([&instance] { instance.release(); });
     UpdateHelper::setProgramEnd(&programexit::quit);
 
@@ -76,6 +77,8 @@ int main(int argc, char** argv) {
         // the same transfers into the same files.
         if (instance.lockFailure() == SingleInstance::LockFailure::FolderInTheWay)
             startup::tellFolderAtLock(instance.lockPath());
+        else if (instance.lockFailure() == SingleInstance::LockFailure::NotOurs)
+            startup::tellNotOursAtLock(instance.notOursPath());
         else
             startup::tellLockFailure(instance.lockFolder());
         programexit::end(1);

@@ -141,7 +141,7 @@ void tellLockFailure(const QString& folder) {
     qWarning("cannot run: the single-copy lock cannot be written in %s", qUtf8Printable(folder));
     tellCannotRun(QCoreApplication::translate(
                       "QApplication",
-                      "Brisko Tool không thể chạy: không ghi được tệp khóa vào thư mục tạm\n%1\n"
+                      "Brisko Tool không thể chạy: không ghi được tệp khóa vào thư mục\n%1\n"
                       "Ổ đĩa có thể đã đầy hoặc chỉ cho phép đọc. Hãy giải phóng dung lượng hoặc "
                       "kiểm tra quyền ghi, rồi mở lại chương trình.")
                       .arg(QDir::toNativeSeparators(folder)));
@@ -155,6 +155,18 @@ void tellFolderAtLock(const QString& lockPath) {
                       "Brisko Tool không thể chạy: ở chỗ của tệp khóa có một thư mục không trống\n"
                       "%1\nHãy di chuyển hoặc xóa thư mục đó, rồi mở lại chương trình.")
                       .arg(QDir::toNativeSeparators(lockPath)));
+}
+
+void tellNotOursAtLock(const QString& path) {
+    qWarning("cannot run: another user's file or folder stands at the single-copy lock's place "
+             "%s",
+             qUtf8Printable(path));
+    tellCannotRun(QCoreApplication::translate(
+                      "QApplication",
+                      "Brisko Tool không thể chạy: ở chỗ của tệp khóa có một tệp hoặc thư mục của "
+                      "người dùng khác\n%1\nHãy di chuyển hoặc xóa nó (có thể cần quyền quản "
+                      "trị), rồi mở lại chương trình.")
+                      .arg(QDir::toNativeSeparators(path)));
 }
 
 void tellRunningCopySilent() {

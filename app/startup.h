@@ -56,6 +56,9 @@ void tellLockFailure(const QString& folder);
 // Tells the user that this copy cannot run, as a folder that cannot be removed (one with
 // files in it) stands at the single-copy lock's path `lockPath`, and logs it.
 void tellFolderAtLock(const QString& lockPath);
+// Tells the user that this copy cannot run, as another user's file (or folder) stands at
+// `path`, the single-copy lock's or its folder's, and cannot be replaced, and logs it.
+void tellNotOursAtLock(const QString& path);
 // Tells the user that this copy cannot run, as a live copy holds the single-copy lock but
 // took no message, and logs it.
 void tellRunningCopySilent();

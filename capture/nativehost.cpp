@@ -2,12 +2,12 @@
 
 #include "platform/registry.h"
 #include "platform/settingskeys.h"
+#include "platform/storefile.h"
 #include "platform/systemactions.h"
 
 #include <QFile>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace capture {
@@ -35,16 +35,10 @@ NativeHost::NativeHost(std::FILE* input, std::FILE* output, const QString& mainP
 void NativeHost::logLength(std::uint32_t length) {
     // A private file of this user's; a link planted in its place is not followed, and a
     // FIFO or device there is never waited for nor written to.
-    const int fd = ::open(
-        QFile::encodeName(m_logFile).constData(),
-        O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
-    if (fd < 0)
+    int fd = -1;
+    if (platform::openRegularFile(m_logFile, O_WRONLY | O_APPEND | O_CREAT, &fd, nullptr, false) !=
+        platform::Standing::Opened)
         return;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return;
-    }
     const std::string line = "xxx " + std::to_string(length) + "\n";
     [[maybe_unused]] const ssize_t written = ::write(fd, line.data(), line.size());
     ::close(fd);

@@ -1777,14 +1777,6 @@ Please add the files to the list again</translation>
         <translation>The settings could not be saved (%1). The changes will be lost when the program starts again.</translation>
     </message>
     <message>
-        <source>Brisko Tool không thể chạy: không ghi được tệp khóa vào thư mục tạm
-%1
-Ổ đĩa có thể đã đầy hoặc chỉ cho phép đọc. Hãy giải phóng dung lượng hoặc kiểm tra quyền ghi, rồi mở lại chương trình.</source>
-        <translation>Brisko Tool cannot run: its lock file cannot be written in the temporary folder
-%1
-The disk may be full or read-only. Free some space or check the write permission, then open the program again.</translation>
-    </message>
-    <message>
         <source>Brisko Tool đang chạy nhưng không trả lời, nên không mở thêm được.
 Hãy đợi một lát rồi mở lại chương trình, hoặc đóng bản đang chạy.</source>
         <translation>Brisko Tool is running but does not answer, so it cannot be opened again.
@@ -1809,6 +1801,26 @@ Move or delete that folder, then open the program again.</translation>
     <message>
         <source>không phải là tập tin thường</source>
         <translation>not a regular file</translation>
+    </message>
+    <message>
+        <source>tập tin quá lớn</source>
+        <translation>the file is too large</translation>
+    </message>
+    <message>
+        <source>Brisko Tool không thể chạy: không ghi được tệp khóa vào thư mục
+%1
+Ổ đĩa có thể đã đầy hoặc chỉ cho phép đọc. Hãy giải phóng dung lượng hoặc kiểm tra quyền ghi, rồi mở lại chương trình.</source>
+        <translation>Brisko Tool cannot run: its lock file cannot be written in the folder
+%1
+The disk may be full or read-only. Free some space or check the write permission, then open the program again.</translation>
+    </message>
+    <message>
+        <source>Brisko Tool không thể chạy: ở chỗ của tệp khóa có một tệp hoặc thư mục của người dùng khác
+%1
+Hãy di chuyển hoặc xóa nó (có thể cần quyền quản trị), rồi mở lại chương trình.</source>
+        <translation>Brisko Tool cannot run: another user&apos;s file or folder stands where its lock file goes
+%1
+Move or delete it (this may need administrator rights), then open the program again.</translation>
     </message>
 </context>
 <context>

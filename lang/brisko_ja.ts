@@ -1775,14 +1775,6 @@ Vui lòng thêm lại vào danh sách</source>
         <translation>設定を保存できませんでした（%1）。変更はプログラムの再起動時に失われます。</translation>
     </message>
     <message>
-        <source>Brisko Tool không thể chạy: không ghi được tệp khóa vào thư mục tạm
-%1
-Ổ đĩa có thể đã đầy hoặc chỉ cho phép đọc. Hãy giải phóng dung lượng hoặc kiểm tra quyền ghi, rồi mở lại chương trình.</source>
-        <translation>Brisko Tool を実行できません: 一時フォルダーにロックファイルを書き込めません
-%1
-ディスクがいっぱいか、読み取り専用になっている可能性があります。空き容量を確保するか書き込み権限を確認してから、プログラムをもう一度開いてください。</translation>
-    </message>
-    <message>
         <source>Brisko Tool đang chạy nhưng không trả lời, nên không mở thêm được.
 Hãy đợi một lát rồi mở lại chương trình, hoặc đóng bản đang chạy.</source>
         <translation>Brisko Tool は実行中ですが応答しないため、もう一度開くことができません。
@@ -1807,6 +1799,26 @@ Hãy di chuyển hoặc xóa thư mục đó, rồi mở lại chương trình.<
     <message>
         <source>không phải là tập tin thường</source>
         <translation>通常のファイルではありません</translation>
+    </message>
+    <message>
+        <source>tập tin quá lớn</source>
+        <translation>ファイルが大きすぎます</translation>
+    </message>
+    <message>
+        <source>Brisko Tool không thể chạy: không ghi được tệp khóa vào thư mục
+%1
+Ổ đĩa có thể đã đầy hoặc chỉ cho phép đọc. Hãy giải phóng dung lượng hoặc kiểm tra quyền ghi, rồi mở lại chương trình.</source>
+        <translation>Brisko Tool を実行できません: フォルダーにロックファイルを書き込めません
+%1
+ディスクがいっぱいか、読み取り専用になっている可能性があります。空き容量を確保するか書き込み権限を確認してから、プログラムをもう一度開いてください。</translation>
+    </message>
+    <message>
+        <source>Brisko Tool không thể chạy: ở chỗ của tệp khóa có một tệp hoặc thư mục của người dùng khác
+%1
+Hãy di chuyển hoặc xóa nó (có thể cần quyền quản trị), rồi mở lại chương trình.</source>
+        <translation>Brisko Tool を実行できません: ロックファイルの場所に別のユーザーのファイルまたはフォルダーがあります
+%1
+それを移動するか削除してから (管理者権限が必要な場合があります)、プログラムをもう一度開いてください。</translation>
     </message>
 </context>
 <context>

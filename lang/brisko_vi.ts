@@ -1775,14 +1775,6 @@ Vui lòng thêm lại vào danh sách</translation>
         <translation>Không lưu được tùy chỉnh (%1). Các thay đổi sẽ mất khi chương trình khởi động lại.</translation>
     </message>
     <message>
-        <source>Brisko Tool không thể chạy: không ghi được tệp khóa vào thư mục tạm
-%1
-Ổ đĩa có thể đã đầy hoặc chỉ cho phép đọc. Hãy giải phóng dung lượng hoặc kiểm tra quyền ghi, rồi mở lại chương trình.</source>
-        <translation>Brisko Tool không thể chạy: không ghi được tệp khóa vào thư mục tạm
-%1
-Ổ đĩa có thể đã đầy hoặc chỉ cho phép đọc. Hãy giải phóng dung lượng hoặc kiểm tra quyền ghi, rồi mở lại chương trình.</translation>
-    </message>
-    <message>
         <source>Brisko Tool đang chạy nhưng không trả lời, nên không mở thêm được.
 Hãy đợi một lát rồi mở lại chương trình, hoặc đóng bản đang chạy.</source>
         <translation>Brisko Tool đang chạy nhưng không trả lời, nên không mở thêm được.
@@ -1807,6 +1799,26 @@ Hãy di chuyển hoặc xóa thư mục đó, rồi mở lại chương trình.<
     <message>
         <source>không phải là tập tin thường</source>
         <translation>không phải là tập tin thường</translation>
+    </message>
+    <message>
+        <source>tập tin quá lớn</source>
+        <translation>tập tin quá lớn</translation>
+    </message>
+    <message>
+        <source>Brisko Tool không thể chạy: không ghi được tệp khóa vào thư mục
+%1
+Ổ đĩa có thể đã đầy hoặc chỉ cho phép đọc. Hãy giải phóng dung lượng hoặc kiểm tra quyền ghi, rồi mở lại chương trình.</source>
+        <translation>Brisko Tool không thể chạy: không ghi được tệp khóa vào thư mục
+%1
+Ổ đĩa có thể đã đầy hoặc chỉ cho phép đọc. Hãy giải phóng dung lượng hoặc kiểm tra quyền ghi, rồi mở lại chương trình.</translation>
+    </message>
+    <message>
+        <source>Brisko Tool không thể chạy: ở chỗ của tệp khóa có một tệp hoặc thư mục của người dùng khác
+%1
+Hãy di chuyển hoặc xóa nó (có thể cần quyền quản trị), rồi mở lại chương trình.</source>
+        <translation>Brisko Tool không thể chạy: ở chỗ của tệp khóa có một tệp hoặc thư mục của người dùng khác
+%1
+Hãy di chuyển hoặc xóa nó (có thể cần quyền quản trị), rồi mở lại chương trình.</translation>
     </message>
 </context>
 <context>

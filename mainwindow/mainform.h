@@ -191,6 +191,9 @@ private:
     // Transfer status.
     void updateStatusLabels(double downloadSpeed, double uploadSpeed);
     void sendDownloadStatistics(int concurrent);
+    // Writes the lists and the settings without waiting for the disk, and asks for the
+    // power-off once they are written.
+    void powerOffOnceSaved();
     bool shutdownWindows();
 
     // Asks whether to quit; on yes tears down like a closing window and ends with
@@ -220,6 +223,7 @@ private:
     double shownUploadSpeed = 0;
     // The countdown before a power-off, while it runs.
     QPointer<DialogTurnOff> turnOffDialog;
+    QPointer<QTimer> powerOffWait; // polls the writes before a power-off
     // The feed hand-over's kept values; nothing reads them yet.
     QString addDownloadLinks_downloadFolder_param;
     QString addDownloadLinks_password_param;

@@ -3,6 +3,7 @@
 // empty.
 #include "mainwindow/mainform.h"
 
+#include "core/backgroundsaver.h"
 #include "core/briskologger.h"
 #include "core/globals.h"
 #include "core/ruridudi.h"
@@ -10,14 +11,18 @@
 #include "download/downloadfile.h"
 #include "download/formdownload.h"
 #include "mainwindow/dialogturnoff.h"
-#include "upload/formupload.h"
 #include "platform/settingskeys.h"
 #include "platform/settingsstore.h"
 #include "platform/systemactions.h"
+#include "transfer/historyfile.h"
 #include "ui_mainform.h"
+#include "upload/formupload.h"
 #include "upload/uploadfile.h"
 
+#include <QTimer>
+
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -133,21 +138,43 @@ void MainForm::signal_Shutdown() {
     const bool ranOut = dialog && dialog->countdownRanOut();
     delete dialog.data();
     if (result == QDialog::Rejected && ranOut)
+        powerOffOnceSaved();
+}
+
+void MainForm::powerOffOnceSaved() {
+    if (powerOffWait)
+        return; // one power-off on its way is enough
+    // What a power-off would lose is written first, by the writer threads: the window goes
+    // on meanwhile, also while a peer holds a folder's lock or the disk is slow.
+    if (formDownload)
+        formDownload->saveAllDownloads();
+    if (formUpload)
+        formUpload->saveUploads();
+    auto settingsWritten = std::make_shared<bool>(false);
+    SettingsStore().whenSaved(this, [settingsWritten](bool saved, const QString& error) {
+        if (!saved)
+            qWarning("the settings could not be written: %s", qUtf8Printable(error));
+        *settingsWritten = true;
+    });
+    // A stuck disk holds the power-off no longer than it holds the end of the program.
+    const QDeadlineTimer deadline(BackgroundSaver::kClosingWaitMs);
+    powerOffWait = new QTimer(this);
+    connect(powerOffWait, &QTimer::timeout, this, [this, settingsWritten, deadline] {
+        const bool listsWritten = historyfile::waitForWrites(0);
+        if (!(listsWritten && *settingsWritten) && !deadline.hasExpired())
+            return;
+        if (!listsWritten)
+            qWarning("the transfer lists are still being written; the power-off goes on");
+        powerOffWait->deleteLater();
+        powerOffWait = nullptr;
         shutdownWindows();
+    });
+    // Started once the lists' saves asked above have taken their snapshots, which they do
+    // when control is back in the event loop.
+    QMetaObject::invokeMethod(
+        powerOffWait, [timer = powerOffWait] { timer->start(20); }, Qt::QueuedConnection);
 }
 
 bool MainForm::shutdownWindows() {
-    // What a power-off would lose is written first.
-    if (formDownload) {
-        formDownload->saveAllDownloads();
-        formDownload->waitForSaves();
-    }
-    if (formUpload) {
-        formUpload->saveUploads();
-        formUpload->waitForSaves();
-    }
-    QString error;
-    if (!SettingsStore().sync(&error))
-        qWarning("the settings could not be written: %s", qUtf8Printable(error));
     return platform::systemActions().requestPowerOff();
 }

@@ -37,13 +37,28 @@ std::function<void()>& instanceRelease() {
     return installed;
 }
 
+std::function<void()>& instanceStopListening() {
+    static std::function<void()> installed;
+    return installed;
+}
+
 int remaining(const QDeadlineTimer& deadline) {
     return int(qMax<qint64>(0, deadline.remainingTime()));
+}
+
+void stopListening() {
+    if (instanceStopListening())
+        instanceStopListening()();
 }
 
 void letGoOfInstance() {
     if (instanceRelease())
         instanceRelease()();
+}
+
+void hideWindows() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        window->hide();
 }
 
 // The lists that closed tabs handed to their writers. Nobody asked for these writes at
@@ -56,6 +71,8 @@ void waitForTransferLists() {
 } // namespace
 
 void restart() {
+    hideWindows();
+    stopListening();
     // The new copy reads what was just saved, so it goes to disk first. The user saved what
     // a restart applies (a language, a proxy): a failure is said; the restart goes on.
     QString error;
@@ -74,6 +91,10 @@ void restart() {
             QMessageBox::Ok, QMessageBox::NoButton);
     }
     quit(0);
+}
+
+void setInstanceStopListening(std::function<void()> stop) {
+    instanceStopListening() = std::move(stop);
 }
 
 void setInstanceRelease(std::function<void()> release) {
@@ -95,9 +116,9 @@ void setHandler(std::function<void(int)> replacement) {
 void end(int status) {
     for (QWidget* window : QApplication::topLevelWidgets())
         window->hide();
-    // Let go before the disk is waited for: a copy started meanwhile would otherwise hand
-    // its command line to this one, which no longer reads it, and end.
-    letGoOfInstance();
+    // A copy started from now on would hand its command line to this one, which no longer
+    // reads it: it finds nobody listening, and waits for the lock.
+    stopListening();
     // No result is delivered from here on: the event loop is not entered again. The calls
     // wind down while the disk is waited for.
     utils::http_util::cancel_calls();
@@ -105,6 +126,9 @@ void end(int status) {
     if (!SettingsStore().sync(&error))
         qWarning("the settings could not be written: %s", qUtf8Printable(error));
     waitForTransferLists();
+    // Only once what a new copy reads is on disk: one started earlier would read the old
+    // settings and lists, and its next save would replace the last ones.
+    letGoOfInstance();
     const QDeadlineTimer deadline(kCallsWaitMs);
     const bool callsEnded = ServiceCallRunner::waitForAllCalls(remaining(deadline)) &&
                             ActionThread::waitForAllJobs(remaining(deadline)) &&

@@ -10,25 +10,31 @@ namespace programexit {
 void quit(int status);
 
 // Starts a new copy of the program (the program file, no arguments) and ends this one
-// like quit(0). The caller has stopped the transfers first. The new copy reads what this
-// one leaves, so the settings and the transfer lists handed over are written first; then
-// this copy lets go of its single-instance lock, so that the new copy becomes the running
-// one instead of handing over to this one. A copy that could not be started is reported
-// to the user, and this one ends all the same (its transfers are already stopped).
+// like quit(0). The caller has stopped the transfers first. Every window is hidden and the
+// single instance stops listening first, as in end(), so that nothing frozen stays on
+// screen while the disk is waited for. The new copy reads what this one leaves, so the
+// settings and the transfer lists handed over are written first; then this copy lets go
+// of its single-instance lock, so that the new copy becomes the running one instead of
+// handing over to this one. A copy that could not be started is reported to the user,
+// and this one ends all the same (its transfers are already stopped).
 void restart();
 
-// What lets go of the single-instance lock (set by main; nothing when unset).
+// What stops the single-instance listening, and what lets go of its lock (set by main;
+// nothing when unset).
+void setInstanceStopListening(std::function<void()> stopListening);
 void setInstanceRelease(std::function<void()> release);
 
 // Replaces what quit() does (an empty function restores the real exit).
 void setHandler(std::function<void(int)> handler);
 
-// The end of the process. Every window is hidden and the single-instance lock is let go
-// first, so that nothing frozen stays on screen and a copy started now becomes the running
-// one instead of handing its command line to this one. The service calls on their way are
+// The end of the process. Every window is hidden and the single instance stops listening
+// first, so that nothing frozen stays on screen and a copy started now does not hand its
+// command line to this one, which no longer reads it. The service calls on their way are
 // cancelled; the settings are written and the transfer lists that closed tabs handed over
-// are waited for (the closing wait of BackgroundSaver at most); then the cancelled calls
-// are waited for, about a second at most. libcurl and the TLS locking are cleaned up only
+// are waited for (the closing wait of BackgroundSaver at most). Only then is the
+// single-instance lock let go: a copy started meanwhile waits for it, and reads what this
+// one wrote last instead of writing over it. Then the cancelled calls are waited for,
+// about a second at most. libcurl and the TLS locking are cleaned up only
 // when no call is left inside them, and otherwise the process ends without running any
 // clean-up that such a call could trip over. After SIGTERM, SIGINT or SIGHUP (EndSignals)
 // it ends by that signal instead of with `status`.

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -28,9 +29,6 @@ namespace {
 // How many links a path may go through before it counts as a loop, as the kernel counts.
 constexpr int kMaxLinks = 40;
 
-// How long a save waits for another writer of the same folder.
-constexpr auto kLockWait = std::chrono::seconds(10);
-
 // What the name of a save's temporary file holds after the file's own name: this, the
 // number of the inode the save found at the path (0 for none), a dot and mkostemp's six
 // letters and digits. The number tells the original, once swapped out of the path, from
@@ -39,6 +37,7 @@ constexpr char kSavingMark[] = ".saving.";
 constexpr int kRandomLetters = 6;
 
 std::atomic<int> g_stopAt{int(ReplaceStep::None)};
+std::atomic<void (*)()> g_folderWaitHook{nullptr};
 
 bool stopsAt(ReplaceStep step) {
     return g_stopAt.load() == int(step);
@@ -390,21 +389,12 @@ bool swapIn(const QByteArray& temp, const QString& file, bool regular, QString* 
     return false;
 }
 
-// Takes the folder's lock for a save of `file` and clears what crashes left there; false
-// (and why) when another writer held the folder all the while. Where no lock is to be had,
-// nothing can tell a crash's leftovers from a save under way: they stay.
-bool lockAndClear(FolderLock& lock, const QString& file, QString* error) {
-    switch (lock.lock()) {
-    case FolderLock::State::Busy:
-        *error = QStringLiteral("another program is writing in the folder");
-        return false;
-    case FolderLock::State::Held:
+// Takes the folder's lock for a save of `file` and clears what crashes left there. Where
+// no lock is to be had, or another holder keeps it, nothing can tell a crash's leftovers
+// from a save under way: they stay, for a later save, and this one goes on without them.
+void lockAndClear(FolderLock& lock, const QString& file) {
+    if (lock.lockForSave() == FolderLock::State::Held)
         clearLeftovers(file);
-        break;
-    case FolderLock::State::Unsupported:
-        break;
-    }
-    return true;
 }
 
 bool toKeep(const Place& place, const QString& path, const ReplaceOptions& options) {
@@ -412,16 +402,26 @@ bool toKeep(const Place& place, const QString& path, const ReplaceOptions& optio
            (place.standing == Place::Regular && (options.keepOriginal || isNoted(path)));
 }
 
-// The folders whose lock a thread of this process holds, so that it takes one again at once.
-struct HeldFolder {
+// The folders whose lock a thread of this process holds, so that it takes one again at
+// once, and those whose holder kept them past a save's wait, so that saves do not wait for
+// them again until one was had.
+struct FolderId {
     dev_t device;
     ino_t inode;
+    bool operator==(const FolderId& other) const {
+        return device == other.device && inode == other.inode;
+    }
+};
+
+struct HeldFolder {
+    FolderId folder;
     std::thread::id thread;
 };
 
 struct HeldFolders {
     std::mutex mutex;
     std::vector<HeldFolder> held;
+    std::vector<FolderId> busy;
 };
 
 HeldFolders& heldFolders() {
@@ -446,7 +446,7 @@ FolderLock::~FolderLock() {
         HeldFolders& folders = heldFolders();
         std::lock_guard<std::mutex> lock(folders.mutex);
         for (auto it = folders.held.begin(); it != folders.held.end(); ++it) {
-            if (it->device == m_device && it->inode == m_inode &&
+            if (it->folder == FolderId{m_device, m_inode} &&
                 it->thread == std::this_thread::get_id()) {
                 folders.held.erase(it);
                 break;
@@ -457,32 +457,55 @@ FolderLock::~FolderLock() {
         ::close(m_fd); // lets go of the lock
 }
 
-FolderLock::State FolderLock::lock() {
+FolderLock::State FolderLock::lock(std::chrono::milliseconds wait) {
     if (m_fd < 0)
         return State::Unsupported;
+    const FolderId folder{m_device, m_inode};
     HeldFolders& folders = heldFolders();
     {
         std::lock_guard<std::mutex> lock(folders.mutex);
         for (const HeldFolder& held : folders.held) {
-            if (held.device == m_device && held.inode == m_inode &&
-                held.thread == std::this_thread::get_id())
+            if (held.folder == folder && held.thread == std::this_thread::get_id())
                 return State::Held; // by an outer lock, which lets go of it
         }
     }
-    const auto until = std::chrono::steady_clock::now() + kLockWait;
-    for (;;) {
+    const auto until = std::chrono::steady_clock::now() + wait;
+    for (bool waiting = false;; waiting = true) {
         if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
             break;
         if (errno != EWOULDBLOCK && errno != EINTR)
             return State::Unsupported;
         if (std::chrono::steady_clock::now() >= until)
             return State::Busy;
+        if (auto* hook = g_folderWaitHook.load(); hook && !waiting)
+            hook();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     std::lock_guard<std::mutex> lock(folders.mutex);
-    folders.held.push_back({m_device, m_inode, std::this_thread::get_id()});
+    folders.held.push_back({folder, std::this_thread::get_id()});
     m_held = true;
     return State::Held;
+}
+
+FolderLock::State FolderLock::lockForSave() {
+    const FolderId folder{m_device, m_inode};
+    HeldFolders& folders = heldFolders();
+    bool waitedInVain = false;
+    {
+        std::lock_guard<std::mutex> lock(folders.mutex);
+        waitedInVain =
+            std::find(folders.busy.begin(), folders.busy.end(), folder) != folders.busy.end();
+    }
+    const State state = lock(waitedInVain ? std::chrono::milliseconds(0) : kSaveLockWait);
+    if (m_fd < 0)
+        return state;
+    std::lock_guard<std::mutex> lock(folders.mutex);
+    const auto known = std::find(folders.busy.begin(), folders.busy.end(), folder);
+    if (state == State::Busy && known == folders.busy.end())
+        folders.busy.push_back(folder);
+    else if (state == State::Held && known != folders.busy.end())
+        folders.busy.erase(known);
+    return state;
 }
 
 bool flushAndSync(QFileDevice& file) {
@@ -517,8 +540,7 @@ ReplaceResult replaceFile(const QString& path, const QByteArray& bytes,
         return failed(ReplaceResult::Failed);
     const QString folder = folderOf(place.file);
     FolderLock lock(folder);
-    if (!lockAndClear(lock, place.file, &why))
-        return failed(ReplaceResult::Failed);
+    lockAndClear(lock, place.file);
     qint64 freeBytes = 0;
     if (options.freeSpace && options.freeSpace(folder, &freeBytes) &&
         bytes.size() > freeBytes + options.slack) {
@@ -553,7 +575,7 @@ bool removeFile(const QString& path, const ReplaceOptions& options, QString* err
     std::unique_ptr<FolderLock> lock;
     if (removed) {
         lock = std::make_unique<FolderLock>(folderOf(place.file));
-        removed = lockAndClear(*lock, place.file, &why);
+        lockAndClear(*lock, place.file);
     }
     if (removed && place.standing != Place::Missing) {
         const QByteArray name = encoded(place.file);
@@ -575,6 +597,10 @@ bool removeFile(const QString& path, const ReplaceOptions& options, QString* err
 
 void setReplaceStopForTests(ReplaceStep step) {
     g_stopAt = int(step);
+}
+
+void setFolderWaitHookForTests(void (*hook)()) {
+    g_folderWaitHook = hook;
 }
 
 } // namespace platform

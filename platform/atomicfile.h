@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <sys/types.h>
@@ -42,16 +43,18 @@ struct ReplaceOptions {
     qint64 slack = 0;
 };
 
-// An exclusive lock on a folder, shared by every writer of the program's files there: the
-// threads of this process, its other copies and the companions. With one save at a time
-// in a folder, what a save finds there of another save's (its temporary file) is what a
-// crash left, never a file still being written. The thread that holds it takes it again
-// at once (the settings writer holds it around its reading and replacing).
+// An exclusive lock on a folder (flock on the folder itself), shared by every writer of the
+// program's files there: the threads of this process, its other copies and the companions.
+// With one save at a time in a folder, what a save finds there of another save's (its
+// temporary file) is what a crash left, never a file still being written. The thread that
+// holds it takes it again at once (the settings writer holds it around its reading and
+// replacing). The single running copy guards the replacing of what stands at its lock's
+// path with it too.
 class FolderLock {
 public:
     enum class State {
         Held,
-        Busy,        // another writer held it all the while
+        Busy,        // another holder held it all the while
         Unsupported, // no lock to be had there (the folder cannot be opened, or its file
                      // system has no locks): writers go on unlocked
     };
@@ -60,8 +63,13 @@ public:
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
 
-    // Waits a while for another writer; let go of when the lock is destroyed.
-    State lock();
+    // Waits up to `wait` for another holder; let go of when the lock is destroyed.
+    State lock(std::chrono::milliseconds wait);
+    // For a save, which needs the lock only to clear what crashes left and can go on
+    // safely without it: waits a short while (kSaveLockWait), and once a wait for this
+    // folder ran out, not again until the folder was had, so that a peer that holds it
+    // (stopped in the middle of a save) costs the program's end one wait at most.
+    State lockForSave();
 
 private:
     int m_fd = -1;
@@ -69,6 +77,12 @@ private:
     ino_t m_inode = 0;
     bool m_held = false; // taken by this one, not held already by an outer one
 };
+
+// How long a save waits for another holder of its folder's lock.
+constexpr std::chrono::milliseconds kSaveLockWait{1000};
+// Called whenever a FolderLock finds its folder held and waits for it, on the waiting
+// thread, so that a test can count the waits. nullptr (the default) calls nothing.
+void setFolderWaitHookForTests(void (*hook)());
 
 // Replaces what stands at `path` by a file holding `bytes`, readable and writable by its
 // owner alone (0600), whatever stood there: a file of any mode or owner, a folder, a FIFO,
@@ -84,16 +98,17 @@ private:
 // wrong) and the latest stay. The folder is synced after.
 //
 // The new file is written beside the path under a name of the writer's own, with the
-// folder locked (FolderLock). What a crash left of an earlier save of the same file goes
-// first: its temporary file is removed, and an original it had swapped out of the path
-// but not yet moved aside is kept aside now, as above.
+// folder locked (FolderLock::lockForSave). What a crash left of an earlier save of the same
+// file goes first: its temporary file is removed, and an original it had swapped out of
+// the path but not yet moved aside is kept aside now, as above. A folder whose lock another
+// holder keeps past the short wait is saved into all the same, as safely, but what crashes
+// left there stays for a later save that has the lock.
 //
 // On a failure before the new file takes the path (no room, a full disk, a file-size
-// limit, a failed sync, nowhere to keep the original, another writer holding the folder
-// too long) what stood there stays as it was, Failed or NoRoom comes back and `error`,
-// when given, says why. Failed after that means the folder could not be synced: the path
-// holds the new file, but a power cut may still bring the old one back. Blocks for the
-// disk: never on the GUI thread.
+// limit, a failed sync, nowhere to keep the original) what stood there stays as it was,
+// Failed or NoRoom comes back and `error`, when given, says why. Failed after that means
+// the folder could not be synced: the path holds the new file, but a power cut may still
+// bring the old one back. Blocks for the disk: never on the GUI thread.
 ReplaceResult replaceFile(const QString& path, const QByteArray& bytes,
                           const ReplaceOptions& options = {}, QString* error = nullptr);
 // replaceFile with nothing but the note kept aside, and no room asked for.

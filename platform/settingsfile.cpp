@@ -341,33 +341,30 @@ bool SettingsFile::writeNow(QString* error) {
     const QString folder = QFileInfo(d->path).absolutePath();
     makePrivateFolders(folder);
     FolderLock folderLock(folder);
-    Stamp now;
-    bool reread = false;
+    // Held around the reading and the replacing, so that another copy's changes are read
+    // first. A peer that keeps the folder past a short wait (one stopped in the middle of
+    // a save) does not keep the settings from the disk: they are read and replaced all the
+    // same, each replace whole, as on a file system without locks.
+    folderLock.lockForSave();
+    // Another program may have changed the file since: its values are kept.
+    const Stamp now = stampOf(d->path);
+    const bool reread = !loaded || now != knownStamp;
+    if (reread) {
+        const settingsformat::Parsed parsed = readFile(d->path, now);
+        known = parsed.values;
+        damaged = parsed.damaged;
+    }
+    const Map target = withChanges(known, changes);
+    const QByteArray bytes = settingsformat::text(target);
+    ReplaceOptions options;
+    options.keepOriginal = damaged;
     bool written = false;
-    Map target;
-    // Held around the reading and the replacing: another copy's changes are read first.
-    if (folderLock.lock() == FolderLock::State::Busy) {
-        why = QStringLiteral("the settings are being written by another program");
+    if (changes.empty() && !damaged) {
+        written = true; // sound again (another program wrote it): nothing to mend
+    } else if (!readsBackAs(bytes, target)) {
+        why = QStringLiteral("a value cannot be stored"); // never, as long as the format holds
     } else {
-        // Another program may have changed the file since: its values are kept.
-        now = stampOf(d->path);
-        if (!loaded || now != knownStamp) {
-            const settingsformat::Parsed parsed = readFile(d->path, now);
-            known = parsed.values;
-            damaged = parsed.damaged;
-            reread = true;
-        }
-        target = withChanges(known, changes);
-        const QByteArray bytes = settingsformat::text(target);
-        ReplaceOptions options;
-        options.keepOriginal = damaged;
-        if (changes.empty() && !damaged) {
-            written = true; // sound again (another program wrote it): nothing to mend
-        } else if (!readsBackAs(bytes, target)) {
-            why = QStringLiteral("a value cannot be stored"); // never, as long as the format holds
-        } else {
-            written = replaceFile(d->path, bytes, options, &why) == ReplaceResult::Replaced;
-        }
+        written = replaceFile(d->path, bytes, options, &why) == ReplaceResult::Replaced;
     }
     const Stamp after = written ? stampOf(d->path) : Stamp();
 

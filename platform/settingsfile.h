@@ -7,7 +7,8 @@
 // A write reads the file again when another program changed it, puts this process's
 // changes on top and replaces whatever stands at the path (replaceFile), keeping a damaged
 // or unreadable file aside ("<file>.damaged"). Writes of one file, from any process of
-// ours, hold a lock on its folder for that while.
+// ours, hold a lock on its folder for that while, unless a peer keeps it past a short wait
+// (FolderLock::lockForSave): the write then goes on without it.
 #include "platform/settingsformat.h"
 
 #include <QPointer>

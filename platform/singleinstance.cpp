@@ -1,19 +1,22 @@
 #include "platform/singleinstance.h"
 
+#include "platform/atomicfile.h"
+#include "platform/storefile.h"
 #include "platform/userfolders.h"
 
 #include <QDataStream>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QThread>
 
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -25,7 +28,7 @@ constexpr quint32 kMaxMessageBytes = 1 << 20; // a command line, not a file
 constexpr int kProbeMs = 1000;
 // How long a start waits for another one that is replacing what stood at the lock's path:
 // a few calls, unless that one was stopped.
-constexpr int kGuardWaitMs = 5000;
+constexpr std::chrono::milliseconds kGuardWait{5000};
 // Looks at the lock's path before giving up; every look but the last found it changed by
 // another start (or by hand) meanwhile.
 constexpr int kLooks = 20;
@@ -41,42 +44,10 @@ bool sameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Held while a start looks at what stands at the lock's path and replaces it, so that it
-// never removes a lock file another start has just put there: the lock's folder itself,
-// flock()ed. Waited for without blocking, for a bounded time.
-class FolderGuard {
-public:
-    explicit FolderGuard(const QString& folder)
-        : fd_(::open(QFile::encodeName(folder).constData(),
-                     O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)) {
-        QElapsedTimer waited;
-        waited.start();
-        while (fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-            if ((errno != EWOULDBLOCK && errno != EINTR) || waited.hasExpired(kGuardWaitMs)) {
-                const int error = errno == EINTR ? EWOULDBLOCK : errno;
-                ::close(fd_);
-                fd_ = -1;
-                errno = error;
-                break;
-            }
-            QThread::msleep(5);
-        }
-        error_ = fd_ < 0 ? errno : 0;
-    }
-    ~FolderGuard() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FolderGuard(const FolderGuard&) = delete;
-    FolderGuard& operator=(const FolderGuard&) = delete;
-
-    bool held() const { return fd_ >= 0; }
-    int error() const { return error_; }
-
-private:
-    int fd_;
-    int error_ = 0;
-};
+// Whether a local socket's path fits its address (the terminating zero included).
+bool fitsAnAddress(const QString& path) {
+    return size_t(QFile::encodeName(path).size()) < sizeof(sockaddr_un::sun_path);
+}
 
 } // namespace
 
@@ -85,26 +56,52 @@ void SingleInstance::setStepHookForTests(void (*hook)(Step)) {
 }
 
 SingleInstance::SingleInstance(const QString& id, QObject* parent) : QObject(parent) {
-    const QString folder = platform::privateTempFolder();
-    socketPath_ = folder + QLatin1Char('/') + id + QStringLiteral(".socket");
-    lockPath_ = folder + QLatin1Char('/') + id + QStringLiteral(".lock");
-    lockFolder_ = folder;
+    lockFolder_ = platform::userDataFolder();
+    platform::makePrivateFolders(lockFolder_);
+    socketPath_ = lockFolder_ + QLatin1Char('/') + id + QStringLiteral(".socket");
+    lockPath_ = lockFolder_ + QLatin1Char('/') + id + QStringLiteral(".lock");
+    // A socket's path has room for 107 bytes, and a home folder can be deeper than that
+    // leaves. Such a path is reached through this process's own descriptor of the folder
+    // (/proc/self/fd/N/NAME), which the kernel resolves to the same folder for the bind of
+    // the running copy and the connect of a later one alike; the descriptor stays open as
+    // long as the socket may be removed by that name.
+    socketAddress_ = socketPath_;
+    if (!fitsAnAddress(socketPath_)) {
+        folderFd_ =
+            ::open(QFile::encodeName(lockFolder_).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (folderFd_ >= 0)
+            socketAddress_ = QStringLiteral("/proc/self/fd/%1/%2.socket").arg(folderFd_).arg(id);
+    }
+    // Where older versions kept theirs: the session's own private temporary folder, unless
+    // it had to be replaced by another (they could not have used it either).
+    const QString olderFolder =
+        QDir::tempPath() + QStringLiteral("/briskotool-%1").arg(::geteuid());
+    if (platform::privateTempFolder() == olderFolder) {
+        olderLockPath_ = olderFolder + QLatin1Char('/') + id + QStringLiteral(".lock");
+        const QString olderSocket = olderFolder + QLatin1Char('/') + id + QStringLiteral(".socket");
+        if (fitsAnAddress(olderSocket))
+            olderSocketPath_ = olderSocket;
+    }
     acquire();
 }
 
 SingleInstance::~SingleInstance() {
     release();
+    if (folderFd_ >= 0)
+        ::close(folderFd_);
 }
 
 void SingleInstance::acquire() {
     otherCopy_ = false;
     failure_ = LockFailure::None;
+    peerAddress_ = socketAddress_;
     for (int look = 0; look < kLooks; ++look) {
         switch (tryLock()) {
         case Attempt::Taken:
             // A copy that answers although this one holds the lock lost its lock file (to a
-            // hand, or to an older copy of the program that removed it): it still runs.
-            if (someoneListens()) {
+            // hand, or to an older copy of the program that removed it): it still runs. One
+            // of an older version holds its own lock.
+            if (someoneListens() || !takeOlderLock()) {
                 ::close(lockFd_);
                 lockFd_ = -1;
                 otherCopy_ = true;
@@ -133,34 +130,41 @@ void SingleInstance::acquire() {
 
 SingleInstance::Attempt SingleInstance::tryLock() {
     const QByteArray path = QFile::encodeName(lockPath_);
+    int fd = -1;
+    int error = 0;
     // Only a regular file is ever opened: a FIFO or a device is not even touched, and
     // nothing here waits for a writer or a reader.
-    struct stat placed {};
-    if (::lstat(path.constData(), &placed) == 0 && !S_ISREG(placed.st_mode))
-        return Attempt::InTheWay;
-    const auto openAs = [&path](int access) {
-        return ::open(path.constData(), access | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC,
-                      0600);
+    const auto openAs = [this, &fd, &error](int access) {
+        return platform::openRegularFile(lockPath_, access | O_CREAT, &fd, &error, false);
     };
     // For writing too, as NFS locks only files open for writing; for reading alone where
     // writing is refused (a read-only disk).
-    int fd = openAs(O_RDWR);
-    if (fd < 0 && (errno == EACCES || errno == EROFS))
-        fd = openAs(O_RDONLY);
-    // A lock file whose mode was changed under it (it may be held all the same).
-    if (fd < 0 && errno == EACCES &&
-        ::fchmodat(AT_FDCWD, path.constData(), 0600, AT_SYMLINK_NOFOLLOW) == 0)
-        fd = openAs(O_RDWR);
-    if (fd < 0) { // ELOOP: a link; EISDIR: a folder; ENXIO: a socket
-        openError_ = errno;
-        return errno == ELOOP || errno == EISDIR || errno == ENXIO ? Attempt::InTheWay
-                                                                   : Attempt::Failed;
+    platform::Standing standing = openAs(O_RDWR);
+    if (standing == platform::Standing::Failed && (error == EACCES || error == EROFS))
+        standing = openAs(O_RDONLY);
+    if (standing == platform::Standing::Failed && error == EACCES) {
+        // Another user's file (root's, after a start under sudo that kept the environment):
+        // the folder is this user's, and it is replaced like anything else in the way.
+        struct stat placed {};
+        if (::lstat(path.constData(), &placed) == 0 && placed.st_uid != ::geteuid())
+            return Attempt::InTheWay;
+        // A lock file whose mode was changed under it (it may be held all the same).
+        if (::fchmodat(AT_FDCWD, path.constData(), 0600, AT_SYMLINK_NOFOLLOW) == 0)
+            standing = openAs(O_RDWR);
+    }
+    switch (standing) {
+    case platform::Standing::Opened:
+        break;
+    case platform::Standing::NotAFile: // a link, a folder, a FIFO, a socket, a device
+        return Attempt::InTheWay;
+    case platform::Standing::Missing: // the folder went meanwhile
+        return Attempt::Moved;
+    case platform::Standing::Failed:
+        openError_ = error;
+        return Attempt::Failed;
     }
     struct stat opened {};
-    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-        ::close(fd); // something else took the path after it was looked at
-        return Attempt::InTheWay;
-    }
+    ::fstat(fd, &opened);
     reached(Step::Opened);
     int locked = 0;
     do
@@ -182,22 +186,66 @@ SingleInstance::Attempt SingleInstance::tryLock() {
     return Attempt::Taken;
 }
 
+bool SingleInstance::takeOlderLock() {
+    if (olderLockPath_.isEmpty())
+        return true;
+    // An older copy whose lock file was removed from under it still answers beside it.
+    if (!olderSocketPath_.isEmpty() && someoneListens(olderSocketPath_)) {
+        peerAddress_ = olderSocketPath_;
+        return false;
+    }
+    // What is no file there, or cannot be opened, no copy can hold either; an older copy
+    // replaces it itself.
+    int fd = -1;
+    if (platform::openRegularFile(olderLockPath_, O_RDWR | O_CREAT, &fd, nullptr, false) !=
+        platform::Standing::Opened)
+        return true;
+    int locked = 0;
+    do
+        locked = ::flock(fd, LOCK_EX | LOCK_NB);
+    while (locked != 0 && errno == EINTR);
+    if (locked == 0) {
+        olderLockFd_ = fd;
+        return true;
+    }
+    const bool held = errno == EWOULDBLOCK;
+    ::close(fd);
+    if (held && !olderSocketPath_.isEmpty())
+        peerAddress_ = olderSocketPath_;
+    return !held;
+}
+
 bool SingleInstance::clearTheWay() {
-    const FolderGuard guard(lockFolder_);
-    if (!guard.held()) {
-        fail(LockFailure::CannotCreate, guard.error());
+    platform::FolderLock guard(lockFolder_);
+    switch (guard.lock(kGuardWait)) {
+    case platform::FolderLock::State::Held:
+        break;
+    case platform::FolderLock::State::Busy:
+        fail(LockFailure::CannotCreate, EWOULDBLOCK);
+        return false;
+    case platform::FolderLock::State::Unsupported:
+        fail(LockFailure::CannotCreate, ENOLCK);
         return false;
     }
     reached(Step::Guarded);
     // Looked at again inside the guard: another start may have replaced it meanwhile, and
-    // a lock file is never removed.
+    // a lock file of this user's is never removed.
     const QByteArray path = QFile::encodeName(lockPath_);
     struct stat placed {};
-    if (::lstat(path.constData(), &placed) != 0 || S_ISREG(placed.st_mode))
+    if (::lstat(path.constData(), &placed) != 0 ||
+        (S_ISREG(placed.st_mode) && placed.st_uid == ::geteuid()))
         return true;
     const bool folder = S_ISDIR(placed.st_mode);
     if ((folder ? ::rmdir(path.constData()) : ::unlink(path.constData())) != 0 && errno != ENOENT) {
-        fail(folder ? LockFailure::FolderInTheWay : LockFailure::CannotCreate, errno);
+        const int error = errno;
+        if (folder && (error == ENOTEMPTY || error == EEXIST)) {
+            fail(LockFailure::FolderInTheWay, error);
+        } else if (placed.st_uid != ::geteuid()) {
+            notOursPath_ = lockPath_;
+            fail(LockFailure::NotOurs, error);
+        } else {
+            fail(LockFailure::CannotCreate, error);
+        }
         return false;
     }
     reached(Step::Replaced);
@@ -209,6 +257,14 @@ void SingleInstance::fail(LockFailure failure, int error) {
     otherCopy_ = someoneListens();
     if (otherCopy_)
         return;
+    // A folder of another user's (made by a start under sudo) is no full or read-only disk.
+    struct stat folder {};
+    if (failure == LockFailure::CannotCreate && (error == EACCES || error == EPERM) &&
+        ::stat(QFile::encodeName(lockFolder_).constData(), &folder) == 0 &&
+        folder.st_uid != ::geteuid()) {
+        failure = LockFailure::NotOurs;
+        notOursPath_ = lockFolder_;
+    }
     failure_ = failure;
     qWarning("Single instance: cannot take the lock %s: %s", qUtf8Printable(lockPath_),
              qPrintable(qt_error_string(error)));
@@ -220,26 +276,38 @@ bool SingleInstance::takeOverIfFree() {
     return lockFd_ >= 0;
 }
 
-bool SingleInstance::someoneListens() const {
+bool SingleInstance::someoneListens(const QString& address) const {
     QLocalSocket probe;
-    probe.connectToServer(socketPath_);
+    probe.connectToServer(address.isEmpty() ? socketAddress_ : address);
     const bool connected = probe.waitForConnected(kProbeMs);
     probe.abort();
     return connected;
 }
 
-void SingleInstance::release() {
-    if (server_) {
-        server_->close(); // removes the socket file
-        delete server_;
-        server_ = nullptr;
+void SingleInstance::stopListening() {
+    bool closed = false;
+    for (QLocalServer** server : {&server_, &olderServer_}) {
+        if (!*server)
+            continue;
+        (*server)->close(); // removes the socket file
+        delete *server;
+        *server = nullptr;
+        closed = true;
     }
+    if (closed && lockFd_ >= 0)
+        reached(Step::ServerClosed);
+}
+
+void SingleInstance::release() {
+    stopListening();
     if (lockFd_ < 0)
         return;
-    reached(Step::ServerClosed);
     // Only once nobody is listening: a start that comes meanwhile finds the lock held and
-    // tries again. The file stays; removing it would let a later start take a lock that
+    // tries again. The files stay; removing one would let a later start take a lock that
     // the one after could not find.
+    if (olderLockFd_ >= 0)
+        ::close(olderLockFd_);
+    olderLockFd_ = -1;
     ::close(lockFd_);
     lockFd_ = -1;
     reached(Step::LockDropped);
@@ -250,22 +318,29 @@ bool SingleInstance::isRunning() const {
 }
 
 void SingleInstance::listen() {
-    QLocalServer::removeServer(socketPath_); // a socket file left by a crashed copy
-    server_ = new QLocalServer(this);
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_->listen(socketPath_)) {
-        qWarning("Single instance: cannot listen on %s: %s", qPrintable(socketPath_),
-                 qPrintable(server_->errorString()));
-        return;
+    server_ = serve(socketAddress_);
+    if (olderLockFd_ >= 0 && !olderSocketPath_.isEmpty())
+        olderServer_ = serve(olderSocketPath_);
+    reached(Step::Listening);
+}
+
+QLocalServer* SingleInstance::serve(const QString& address) {
+    QLocalServer::removeServer(address); // a socket file left by a crashed copy
+    auto* server = new QLocalServer(this);
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server->listen(address)) {
+        qWarning("Single instance: cannot listen on %s: %s", qPrintable(address),
+                 qPrintable(server->errorString()));
+        return server;
     }
-    connect(server_, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* socket = server_->nextPendingConnection()) {
+    connect(server, &QLocalServer::newConnection, this, [this, server] {
+        while (QLocalSocket* socket = server->nextPendingConnection()) {
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
             connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
             readFrom(socket);
         }
     });
-    reached(Step::Listening);
+    return server;
 }
 
 void SingleInstance::readFrom(QLocalSocket* socket) {
@@ -304,7 +379,7 @@ bool SingleInstance::sendMessage(const QString& message, int timeoutMs) {
     auto left = [&] { return qMax(0, timeoutMs - int(clock.elapsed())); };
 
     QLocalSocket socket;
-    socket.connectToServer(socketPath_);
+    socket.connectToServer(peerAddress_);
     if (!socket.waitForConnected(left()))
         return false;
     const QByteArray bytes = message.toUtf8();

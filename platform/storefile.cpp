@@ -23,50 +23,102 @@ QString notAFile() {
     return QCoreApplication::translate("QApplication", "không phải là tập tin thường");
 }
 
+QString tooLarge() {
+    return QCoreApplication::translate("QApplication", "tập tin quá lớn");
+}
+
 QString systemError(int code) {
     return QString::fromLocal8Bit(std::strerror(code));
 }
 
-// Reads what `fd` holds up to its end; false, with errno, on a failed read.
-bool readAll(int fd, qint64 sizeHint, QByteArray* bytes) {
+enum class Read { Whole, TooLarge, Failed };
+
+// Reads what `fd` holds up to its end, but never more than kMaxStoreBytes; Failed (with
+// errno) on a failed read.
+Read readAll(int fd, qint64 sizeHint, QByteArray* bytes) {
     bytes->clear();
-    bytes->reserve(int(qBound<qint64>(0, sizeHint, 64 * 1024 * 1024)) + 1);
+    bytes->reserve(int(qBound<qint64>(0, sizeHint, kMaxStoreBytes)) + 1);
     char buffer[64 * 1024];
     for (;;) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got == 0)
-            return true;
+            return Read::Whole;
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            return false;
+            return Read::Failed;
         }
+        if (bytes->size() + qint64(got) > kMaxStoreBytes)
+            return Read::TooLarge; // it grew while it was read
         bytes->append(buffer, int(got));
     }
 }
 
 } // namespace
 
-StoreOpening readStore(const QString& path, QByteArray* bytes, QString* error) {
-    bytes->clear();
+Standing openRegularFile(const QString& path, int flags, int* fd, int* error, bool followLinks,
+                         mode_t mode) {
+    *fd = -1;
+    const auto failed = [error](int code) {
+        if (error)
+            *error = code;
+        return Standing::Failed;
+    };
     const QByteArray name = QFile::encodeName(path);
     struct stat info {};
-    if (::stat(name.constData(), &info) != 0)
-        return StoreOpening::Missing;
-    if (!S_ISREG(info.st_mode))
-        return unreadable(error, notAFile());
-    // Without waiting, and never taking a terminal as ours, whatever stands there by now.
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
+    const int looked =
+        followLinks ? ::stat(name.constData(), &info) : ::lstat(name.constData(), &info);
+    if (looked == 0 && !S_ISREG(info.st_mode))
+        return Standing::NotAFile;
+    // What cannot be looked at (a link in a loop, a folder on the way that is no folder)
+    // is no file to read; one to be made says why it cannot be.
+    if (looked != 0 && !(flags & O_CREAT))
+        return Standing::Missing;
+    const int opened =
+        ::open(name.constData(),
+               flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW), mode);
+    if (opened < 0) {
         const int code = errno;
-        return code == ENOENT ? StoreOpening::Missing : unreadable(error, systemError(code));
+        if (code == ENOENT)
+            return Standing::Missing;
+        // Something else took the path after it was looked at: a link, a folder, a socket.
+        if ((code == ELOOP && !followLinks) || code == EISDIR || code == ENXIO)
+            return Standing::NotAFile;
+        return failed(code);
+    }
+    if (::fstat(opened, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(opened);
+        return Standing::NotAFile;
+    }
+    *fd = opened;
+    return Standing::Opened;
+}
+
+StoreOpening readStore(const QString& path, QByteArray* bytes, QString* error) {
+    bytes->clear();
+    int fd = -1;
+    int code = 0;
+    switch (openRegularFile(path, O_RDONLY, &fd, &code)) {
+    case Standing::Missing:
+        return StoreOpening::Missing;
+    case Standing::NotAFile:
+        return unreadable(error, notAFile());
+    case Standing::Failed:
+        return unreadable(error, systemError(code));
+    case Standing::Opened:
+        break;
     }
     StoreOpening result = StoreOpening::Opened;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        result = unreadable(error, notAFile());
-    } else if (!readAll(fd, info.st_size, bytes)) {
-        result = unreadable(error, systemError(errno));
+    struct stat info {};
+    ::fstat(fd, &info);
+    // A sparse file of gigabytes takes no room on the disk and no time to make, but would
+    // take every byte of memory to read.
+    const Read read =
+        info.st_size > kMaxStoreBytes ? Read::TooLarge : readAll(fd, info.st_size, bytes);
+    if (read != Read::Whole) {
+        result = unreadable(error, read == Read::TooLarge ? tooLarge() : systemError(errno));
         bytes->clear();
+        bytes->squeeze();
     }
     ::close(fd);
     return result;

@@ -1,13 +1,33 @@
 #pragma once
-// Reading a file of the program's own (a store: the settings, the registry, a history, the
-// film categories; the update status), never in a way that can wait. What stands at such a
-// path is not always a file: a FIFO would hold the open until a writer came, a device may
-// answer forever. Anything but a regular file counts as unreadable, as a folder does, and
-// is kept aside by the next save like any damaged store.
+// Opening a file of the program's own (a store: the settings, the registry, a history, the
+// film categories; the update status; the lock of the running copy; the host's log), never
+// in a way that can wait. What stands at such a path is not always a file: a FIFO would
+// hold the open until a writer came, a device may answer forever. Anything but a regular
+// file counts as unreadable, as a folder does, and is kept aside by the next save like any
+// damaged store.
 #include <QByteArray>
 #include <QString>
 
+#include <sys/types.h>
+
 namespace platform {
+
+// What stands at a path, as openRegularFile found it.
+enum class Standing {
+    Opened,   // a regular file, opened
+    Missing,  // nothing there to look at (without O_CREAT): a link to nowhere or in a loop too
+    NotAFile, // a folder, FIFO, socket or device; a link where links are not followed
+    Failed,   // the open failed: `error` says why
+};
+
+// Opens the regular file at `path` with `flags` (O_RDONLY, O_RDWR | O_CREAT, ...; with
+// O_CREAT a missing file is made with `mode`). The path is looked at first and nothing but
+// a regular file is opened, without waiting and never as a controlling terminal; what the
+// descriptor then holds is looked at again, so that a FIFO or device put there meanwhile is
+// let go at once. `followLinks` false: a link at the path is no file. The descriptor, set
+// when Opened, is the caller's to close; `error` is the errno of a failure.
+Standing openRegularFile(const QString& path, int flags, int* fd, int* error = nullptr,
+                         bool followLinks = true, mode_t mode = 0600);
 
 enum class StoreOpening {
     Missing,    // nothing there, or a link that leads nowhere
@@ -15,9 +35,15 @@ enum class StoreOpening {
     Unreadable, // something is there that cannot be read: `error` says why
 };
 
-// Reads the whole store at `path` into `bytes`: the path is looked at first, and only a
-// regular file is opened, without waiting (a FIFO or device put there meanwhile is let go
-// at once). The descriptor is the reader's own, opened and closed here.
+// The largest store read. The program's own stores stay far below it (a settings file of
+// a few kilobytes; a history of tens of thousands of transfers is a few megabytes), so a
+// larger file is damage: it is refused before a byte of it is read, and kept aside by the
+// next save like any damaged store, and reading stays bounded in memory and time.
+constexpr qint64 kMaxStoreBytes = 64 * 1024 * 1024;
+
+// Reads the whole store at `path` into `bytes` (openRegularFile, links followed). A file
+// larger than kMaxStoreBytes, or one that grows past it while it is read, is Unreadable.
+// The descriptor is the reader's own, opened and closed here.
 StoreOpening readStore(const QString& path, QByteArray* bytes, QString* error = nullptr);
 
 } // namespace platform

@@ -20,6 +20,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <mutex>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -159,6 +160,7 @@ private slots:
     void crashAtEachStepLosesNothing_data();
     void crashAtEachStepLosesNothing();
     void crashesLeaveNothingForTwoWritersAtOnce();
+    void peerHoldingTheFolderCostsOneWait();
     void storesAreTheirOwnersAlone();
 };
 
@@ -388,6 +390,45 @@ void TestAtomicFile::crashesLeaveNothingForTwoWritersAtOnce() {
     QCOMPARE(besidesKeptCopies(path), QStringList());
     // The original the second crash swapped out of the path is one of the kept copies.
     QCOMPARE(readAll(platform::damagedCopyPath(path)), QByteArray("old, damaged"));
+}
+
+std::atomic<int> folderWaits{0};
+
+// A peer that keeps a folder's lock (the browser host, or another copy, stopped in the
+// middle of a save): the saves there, of any store, wait for it once, a short while, and
+// are made all the same, whole. What a crash left there stays for a save that has the lock.
+void TestAtomicFile::peerHoldingTheFolderCostsOneWait() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("history.dl.1.xml");
+    const QString settingsPath = folder.filePath("Brisko Tool.conf");
+    writeWithMode(path, "old", 0600);
+    platform::setReplaceStopForTests(platform::ReplaceStep::Written);
+    QCOMPARE(platform::replaceFile(path, "crashed"), platform::ReplaceResult::Failed);
+    platform::setReplaceStopForTests(platform::ReplaceStep::None);
+    const QStringList leftovers = besidesKeptCopies(path);
+    QCOMPARE(leftovers.size(), 1);
+
+    const int peer =
+        ::open(QFile::encodeName(folder.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    QCOMPARE(::flock(peer, LOCK_EX), 0);
+    folderWaits = 0;
+    platform::setFolderWaitHookForTests([] { ++folderWaits; });
+    QString error;
+    QCOMPARE(platform::replaceFile(path, "first", {}, &error), platform::ReplaceResult::Replaced);
+    SettingsStore settings(settingsPath);
+    settings.setValue("Language", "brisko_en.qm");
+    QVERIFY2(settings.sync(&error), qPrintable(error));
+    QCOMPARE(platform::replaceFile(path, "second", {}, &error), platform::ReplaceResult::Replaced);
+    QCOMPARE(folderWaits.load(), 1);
+    QCOMPARE(readAll(path), QByteArray("second"));
+    QVERIFY(readAll(settingsPath).contains("Language=brisko_en.qm"));
+    QVERIFY(besidesKeptCopies(path).contains(leftovers.first()));
+
+    ::close(peer);
+    QCOMPARE(platform::replaceFile(path, "third", {}, &error), platform::ReplaceResult::Replaced);
+    platform::setFolderWaitHookForTests(nullptr);
+    QCOMPARE(besidesKeptCopies(path), QStringList{QStringLiteral("Brisko Tool.conf")});
+    QCOMPARE(folderWaits.load(), 1);
 }
 
 // Every store is its owner's alone (0600), also where an older file was open to others;

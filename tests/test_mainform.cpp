@@ -52,6 +52,10 @@
 
 #include <functional>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace {
 
 const char kLogoutPath[] = "/api/user/logout";
@@ -138,6 +142,7 @@ private slots:
     void statistics();
     void shutdown_data();
     void shutdown();
+    void powerOffWritesFirstWhileTheWindowGoesOn();
     void emptyQueuesStartedAfterLoginOpenNoCountdown();
     void options_data();
     void options();
@@ -624,9 +629,52 @@ void TestMainForm::shutdown() {
         emit MainFormProbe::formDownload(*window)->downloadComplete();
     QCOMPARE(modals.answered().size(), answer.isEmpty() ? 0 : 1);
     QVERIFY(modals.unexpected().isEmpty());
-    const bool poweredOff =
-        !actions.calls().isEmpty() && actions.calls().first().kind == QLatin1String("poweroff");
-    QCOMPARE(poweredOff, powersOff);
+    // Asked for once the lists and the settings are written.
+    const auto poweredOff = [&actions] {
+        return !actions.calls().isEmpty() &&
+               actions.calls().first().kind == QLatin1String("poweroff");
+    };
+    if (powersOff)
+        QTRY_VERIFY_WITH_TIMEOUT(poweredOff(), 20000);
+    else
+        QVERIFY(!poweredOff());
+    window->logout(QStringLiteral("1"));
+}
+
+// The countdown runs out while a peer holds the settings' folder (the browser host stopped
+// in the middle of a save): the window goes on while the lists and the settings are
+// written, and the power-off is asked for once they are on disk.
+void TestMainForm::powerOffWritesFirstWhileTheWindowGoesOn() {
+    SettingsStore settings;
+    settings.setValue(SettingsKeys::DownloadAutoShutdown, true);
+    const std::shared_ptr<void> switchOff(
+        nullptr, [](void*) { SettingsStore().remove(SettingsKeys::DownloadAutoShutdown); });
+    auto window = loggedInWindow();
+    QVERIFY(window);
+    downloadStoppedByUser = false;
+    platform::RecordingSystemActions actions;
+    const auto poweredOff = [&actions] {
+        return !actions.calls().isEmpty() &&
+               actions.calls().first().kind == QLatin1String("poweroff");
+    };
+    ModalAnswerer modals;
+    modals.next([](QDialog*) {}); // the countdown runs out
+    const QString settingsFile = settings.fileName();
+    const int peer = ::open(QFile::encodeName(QFileInfo(settingsFile).absolutePath()).constData(),
+                            O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    QVERIFY(peer >= 0);
+    QCOMPARE(::flock(peer, LOCK_EX), 0);
+    settings.setValue(QStringLiteral("PowerOffMarker"), QStringLiteral("ran out"));
+    emit MainFormProbe::formDownload(*window)->downloadComplete();
+    // Back in the event loop, with the writes on their way.
+    const bool askedAtOnce = poweredOff();
+    QTRY_VERIFY_WITH_TIMEOUT(poweredOff(), 20000);
+    ::close(peer);
+    QCOMPARE(modals.answered().size(), 1);
+    QVERIFY(!askedAtOnce);
+    QFile written(settingsFile);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QVERIFY(written.readAll().contains("PowerOffMarker=ran out"));
     window->logout(QStringLiteral("1"));
 }
 

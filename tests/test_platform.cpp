@@ -2,14 +2,17 @@
 #include "platform/autostart.h"
 #include "platform/recordingsystemactions.h"
 #include "platform/registry.h"
+#include "platform/storefile.h"
 #include "platform/userfolders.h"
 #include "platform/volumes.h"
 #include "tests/support/filemodesinforce.h"
+#include "tests/support/notafile.h"
 
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,6 +34,8 @@ private slots:
     void realProcessRuns();
     void damagedRegistryIsKeptAside_data();
     void damagedRegistryIsKeptAside();
+    void onlyARegularFileIsOpened_data();
+    void onlyARegularFileIsOpened();
 };
 
 namespace {
@@ -301,6 +306,53 @@ void TestPlatform::damagedRegistryIsKeptAside() {
     QFile::remove(copy);
     QVERIFY(registry.save());
     QVERIFY(!QFile::exists(copy));
+}
+
+void TestPlatform::onlyARegularFileIsOpened_data() {
+    QTest::addColumn<QString>("placed"); // "file", "none", or what placeNotAFile makes
+    QTest::addColumn<bool>("followLinks");
+    QTest::addColumn<bool>("create");
+    QTest::addColumn<int>("standing");
+    const int opened = int(platform::Standing::Opened);
+    const int missing = int(platform::Standing::Missing);
+    const int notAFile = int(platform::Standing::NotAFile);
+    QTest::newRow("a file") << "file" << false << false << opened;
+    QTest::newRow("nothing") << "none" << true << false << missing;
+    QTest::newRow("nothing, made") << "none" << false << true << opened;
+    QTest::newRow("a link to a file, followed") << "symlink" << true << false << opened;
+    QTest::newRow("a link to a file, not followed") << "symlink" << false << true << notAFile;
+    // Never waited for: no writer comes.
+    QTest::newRow("a FIFO") << "fifo" << true << false << notAFile;
+    QTest::newRow("a FIFO, to be made") << "fifo" << false << true << notAFile;
+    QTest::newRow("a socket") << "socket" << true << false << notAFile;
+    QTest::newRow("a folder") << "folder" << true << true << notAFile;
+}
+
+// The one opener of the program's own files opens nothing but a regular file, and never
+// waits for what stands there; one it makes is its owner's alone.
+void TestPlatform::onlyARegularFileIsOpened() {
+    QFETCH(QString, placed);
+    QFETCH(bool, followLinks);
+    QFETCH(bool, create);
+    QFETCH(int, standing);
+    QTemporaryDir folder;
+    const QString path = folder.filePath("store");
+    const QString target = folder.filePath("target");
+    QVERIFY(QFile(target).open(QIODevice::WriteOnly));
+    if (placed == "file")
+        QVERIFY(QFile::copy(target, path));
+    else if (placed != "none")
+        QVERIFY(placeNotAFile(placed, path, target));
+    int fd = -1;
+    int error = 0;
+    const platform::Standing found = platform::openRegularFile(
+        path, (create ? O_RDWR | O_CREAT : O_RDONLY), &fd, &error, followLinks);
+    QCOMPARE(int(found), standing);
+    QCOMPARE(fd >= 0, found == platform::Standing::Opened);
+    if (fd >= 0)
+        ::close(fd);
+    if (placed == "none" && create)
+        QCOMPARE(int(statOf(path).st_mode & 07777), 0600);
 }
 
 QTEST_GUILESS_MAIN(TestPlatform)

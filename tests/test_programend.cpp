@@ -2,9 +2,10 @@
 // does (single-copy lock, main window, signals) against the stand-in, logs in, queues a
 // download and an upload, and is then ended one way or another: whatever ends it, the
 // transfer lists handed over and the settings reach the disk, and the lock is let go in
-// the order a new copy needs. The child's disk takes 300 ms for every free-space query a
-// history save makes, as a slow disk does. In process: an account's teardown past a
-// hidden dialog kept alive.
+// the order a new copy needs: no longer listening first, the lock let go once the files
+// are on disk, every window hidden meanwhile. The child's disk takes 300 ms for every
+// free-space query a history save makes, as a slow disk does. In process: an account's
+// teardown past a hidden dialog kept alive.
 #include "app/startup.h"
 #include "core/globals.h"
 #include "core/localpaths.h"
@@ -99,21 +100,23 @@ void say(const QByteArray& line) {
 }
 
 // A disk whose free-space query takes 300 ms: a history save is still on its way for
-// that long after it was asked for.
+// that long after it was asked for. A stuck one answers after a minute.
 class SlowDisk : public TransferEnvironment {
 public:
-    SlowDisk() : replaced(install(this)) {}
+    explicit SlowDisk(bool stuck) : replaced(install(this)), stuck(stuck) {}
     ~SlowDisk() override { install(replaced); }
     bool diskSpace(const QString& folder, qint64& total, qint64& freeForCaller) override {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::this_thread::sleep_for(std::chrono::milliseconds(stuck ? 60000 : 300));
         return TransferEnvironment::diskSpace(folder, total, freeForCaller);
     }
 
 private:
     TransferEnvironment* replaced;
+    bool stuck;
 };
 
-// What is on disk at a moment of the end: the settings and both transfer lists.
+// What is on disk at a moment of the end (the settings and both transfer lists), and
+// whether a window is still on screen.
 struct OnDisk {
     QString mode;
     qint64 account = 0;
@@ -121,8 +124,11 @@ struct OnDisk {
         const bool settings = fileHolds(SettingsStore().fileName(), marker(mode));
         const bool lists = fileHolds(downloadList(account), kDownloadName) &&
                            fileHolds(uploadList(account), kUploadName);
+        bool shown = false;
+        for (const QWidget* window : QApplication::topLevelWidgets())
+            shown = shown || window->isVisible();
         return QByteArray(" settings=") + (settings ? "yes" : "no") +
-               " lists=" + (lists ? "yes" : "no");
+               " lists=" + (lists ? "yes" : "no") + " windows=" + (shown ? "shown" : "hidden");
     }
 };
 
@@ -178,12 +184,16 @@ int run(int argc, char** argv, const QString& mode) {
     const QString program = qEnvironmentVariable("BRISKO_TEST_PROGRAM");
     platform::setProgramFilePathOverride(program);
     startup::installCaBundle(platform::programFolder() + QStringLiteral("/ca.crt"));
-    SlowDisk disk;
+    SlowDisk disk(mode == QLatin1String("second-signal"));
     ShortWaits waits;
     SingleInstance instance(QString::fromLatin1(kInstanceId));
     if (instance.isRunning() || instance.lockFailed())
         return 3;
     OnDisk onDisk{mode, 0};
+    programexit::setInstanceStopListening([&instance] {
+        say("stopped listening");
+        instance.stopListening();
+    });
     programexit::setInstanceRelease([&instance, &onDisk] {
         say("released" + onDisk.now());
         instance.release();
@@ -224,12 +234,13 @@ int run(int argc, char** argv, const QString& mode) {
     QObject::connect(&input, &QSocketNotifier::activated, [&] {
         input.setEnabled(false);
         SettingsStore().setValue(QString::fromLatin1(kMarkerKey), mode);
-        if (mode == QLatin1String("window-quit")) {
+        // "...-held": the same, while the test holds the settings' folder.
+        if (mode.startsWith(QLatin1String("window-quit"))) {
             prompt.answer(QMessageBox::Ok);
             window.on_actionQuit_triggered();
         } else if (mode == QLatin1String("second-signal")) {
             std::raise(SIGTERM);
-        } else if (mode == QLatin1String("restart-after-error")) {
+        } else if (mode.startsWith(QLatin1String("restart-after-error"))) {
             prompt.answer(QMessageBox::Yes);
             DownloadTabProbe::restartQuestion(*downloads);
         } else if (mode.startsWith(QLatin1String("login-")) ||
@@ -346,32 +357,31 @@ bool TestProgramEnd::waitForLine(QProcess& child, QList<QByteArray>& lines, cons
 void TestProgramEnd::everyEndKeepsWhatItHandedOver_data() {
     QTest::addColumn<QString>("mode");
     QTest::addColumn<QString>("end");
-    // The test holds the settings' folder lock until the lock of the program is let go.
+    // The test holds the settings' folder lock until the lock of the program is let go, as
+    // a peer stopped in the middle of a save does.
     QTest::addColumn<bool>("holdSettings");
-    QTest::addColumn<QByteArray>("atRelease"); // what the disk held then; empty: not checked
     QTest::addColumn<bool>("restarts");
     QTest::newRow("logout, then Escape in the login dialog")
-        << "login-quit" << exited(1) << false << QByteArray() << false;
+        << "login-quit" << exited(1) << false << false;
     QTest::newRow("logout, then a restart from the login dialog")
-        << "login-restart" << exited(0) << false << QByteArray("settings=yes lists=yes") << true;
+        << "login-restart" << exited(0) << false << true;
     QTest::newRow("logout, then the self-update ends the program")
-        << "update-end" << exited(0) << false << QByteArray() << false;
+        << "update-end" << exited(0) << false << false;
     QTest::newRow("logout, then SIGTERM at the login dialog")
-        << "login-signal" << killedBy(SIGTERM) << false << QByteArray() << false;
-    // A quit lets go of the lock before it writes the settings; a restart after them,
-    // since the new copy reads them.
-    QTest::newRow("the window's quit")
-        << "window-quit" << exited(1) << true << QByteArray("settings=no") << false;
+        << "login-signal" << killedBy(SIGTERM) << false << false;
+    QTest::newRow("the window's quit") << "window-quit" << exited(1) << false << false;
+    QTest::newRow("the window's quit, a peer holding the settings' folder")
+        << "window-quit-held" << exited(1) << true << false;
     QTest::newRow("a restart after a download error")
-        << "restart-after-error" << exited(0) << false << QByteArray("settings=yes lists=yes")
-        << true;
+        << "restart-after-error" << exited(0) << false << true;
+    QTest::newRow("a restart, a peer holding the settings' folder")
+        << "restart-after-error-held" << exited(0) << true << true;
 }
 
 void TestProgramEnd::everyEndKeepsWhatItHandedOver() {
     QFETCH(QString, mode);
     QFETCH(QString, end);
     QFETCH(bool, holdSettings);
-    QFETCH(QByteArray, atRelease);
     QFETCH(bool, restarts);
     QProcess child;
     QList<QByteArray> lines;
@@ -396,22 +406,27 @@ void TestProgramEnd::everyEndKeepsWhatItHandedOver() {
         lines << child.readLine().trimmed();
 
     QCOMPARE(endOf(child), end);
+    int stoppedAt = -1;
     int releasedAt = -1;
     int startedAt = -1;
     for (int i = 0; i < lines.size(); ++i) {
+        if (lines[i] == "stopped listening" && stoppedAt < 0)
+            stoppedAt = i;
         if (lines[i].startsWith("released") && releasedAt < 0)
             releasedAt = i;
         if (lines[i].startsWith("started"))
             startedAt = i;
     }
-    if (!atRelease.isEmpty())
-        QVERIFY2(lines[releasedAt].contains(atRelease), lines[releasedAt].constData());
+    // No longer listening before anything else; the lock let go only once a new copy finds
+    // everything on disk, with nothing left on screen meanwhile.
+    QVERIFY2(stoppedAt >= 0 && stoppedAt < releasedAt, lines.join('|').constData());
+    QCOMPARE(lines[releasedAt], QByteArray("released settings=yes lists=yes windows=hidden"));
     if (restarts) {
         // The new copy finds everything on disk, and the lock free.
         QVERIFY2(startedAt > releasedAt, lines.join('|').constData());
         const QByteArray program =
             (session.programFolder() + QStringLiteral("/briskotool")).toUtf8();
-        QCOMPARE(lines[startedAt], "started " + program + " settings=yes lists=yes");
+        QCOMPARE(lines[startedAt], "started " + program + " settings=yes lists=yes windows=hidden");
     } else {
         QCOMPARE(startedAt, -1);
     }
@@ -451,27 +466,21 @@ void TestProgramEnd::signalsEndThroughTheProgramsEnd() {
     QVERIFY(fileHolds(SettingsStore().fileName(), marker(mode)));
 }
 
-// A second signal while the program ends (here the settings it writes wait for a lock
-// another program holds) ends it at once, by that signal: what it had written is whole.
+// A second signal while the program ends (here the transfer lists it waits for are held up
+// by a stuck disk) ends it at once, by that signal: what it had written is whole.
 void TestProgramEnd::secondSignalEndsAtOnce() {
     QProcess child;
     QList<QByteArray> lines;
     QVERIFY(startChild(child, QStringLiteral("second-signal"), lines));
     QVERIFY(waitForLine(child, lines, "ready"));
     const QString settingsFile = SettingsStore().fileName();
-    const int folderLock =
-        ::open(QFile::encodeName(QFileInfo(settingsFile).absolutePath()).constData(),
-               O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    QVERIFY(folderLock >= 0);
-    QCOMPARE(::flock(folderLock, LOCK_EX), 0);
-    // The child changes a setting and gets a SIGTERM: its end waits for the lock.
+    // The child changes a setting and gets a SIGTERM: its end waits for the lists.
     child.write("go\n");
-    const bool released = waitForLine(child, lines, "released");
-    if (released)
+    const bool ending = waitForLine(child, lines, "stopped listening");
+    if (ending)
         QCOMPARE(::kill(pid_t(child.processId()), SIGINT), 0);
     const bool finished = child.waitForFinished(60000);
-    ::close(folderLock);
-    QVERIFY2(released, lines.join('|').constData());
+    QVERIFY2(ending, lines.join('|').constData());
     QVERIFY(finished);
     QCOMPARE(endOf(child), killedBy(SIGINT));
     QFile settings(settingsFile);

@@ -5,12 +5,15 @@
 #include "platform/singleinstance.h"
 #include "platform/userfolders.h"
 #include "tests/support/childenvironment.h"
+#include "tests/support/filemodesinforce.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/notafile.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QLockFile>
 #include <QProcess>
 #include <QSignalSpy>
@@ -54,7 +57,12 @@ const char* nameOf(Step step) {
 }
 
 QString lockPathOf(const QString& id) {
-    return platform::privateTempFolder() + QLatin1Char('/') + id + QStringLiteral(".lock");
+    return platform::userDataFolder() + QLatin1Char('/') + id + QStringLiteral(".lock");
+}
+
+// Where older versions kept their lock, and listened: the session's temporary folder.
+QString olderPathOf(const QString& id, const char* suffix) {
+    return platform::privateTempFolder() + QLatin1Char('/') + id + QLatin1String(suffix);
 }
 
 // Whether some open file holds the lock (flock) of the file at `path`.
@@ -179,8 +187,13 @@ public:
     Copy(const Copy&) = delete;
     Copy& operator=(const Copy&) = delete;
 
-    bool start(const QString& id, const QString& stopAt) {
-        process_.setProcessEnvironment(childEnvironment(QProcessEnvironment::systemEnvironment()));
+    // `environment` adds to or replaces the test's own.
+    bool start(const QString& id, const QString& stopAt,
+               const QMap<QString, QString>& environment = {}) {
+        QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+        for (auto it = environment.cbegin(); it != environment.cend(); ++it)
+            variables.insert(it.key(), it.value());
+        process_.setProcessEnvironment(childEnvironment(variables));
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process_.start(QCoreApplication::applicationFilePath(),
                        {QString::fromLatin1(kCopyArgument), id,
@@ -267,10 +280,15 @@ private slots:
     void releaseLetsGoButKeepsTheLockFile();
     void lockNeedsNoRoomOnTheDisk();
     void lockThatCannotBeOpenedIsNoRunningCopy();
+    void anotherUsersPlaceIsTakenOverOrTold_data();
+    void anotherUsersPlaceIsTakenOverOrTold();
+    void copiesOfOneUserFindEachOther_data();
+    void copiesOfOneUserFindEachOther();
     void abandonedLockIsTakenOver_data();
     void abandonedLockIsTakenOver();
     void folderWithFilesIsNotReplaced();
     void olderCopiesAndThisOneShareTheLock();
+    void olderCopiesAndThisOneHandOverToEachOther();
     void copiesStartingTogetherMakeOneRunningCopy();
     void copyStoppedAtEachStep_data();
     void copyStoppedAtEachStep();
@@ -367,6 +385,90 @@ void TestSingleInstance::lockThatCannotBeOpenedIsNoRunningCopy() {
     QVERIFY(!second.lockFailed());
 }
 
+void TestSingleInstance::anotherUsersPlaceIsTakenOverOrTold_data() {
+    QTest::addColumn<QString>("placed");
+    QTest::addColumn<bool>("taken"); // else told as another user's, never as the disk's
+    // Left by a start under sudo that kept the environment: root's, 0600.
+    QTest::newRow("another user's lock file") << "file" << true;
+    QTest::newRow("another user's data folder") << "folder" << false;
+}
+
+// What another user left where the lock goes: a file of theirs in the user's own folder is
+// taken over; a folder of theirs, where nothing of the user's can be made, is told as it
+// is, not as a full or read-only disk.
+void TestSingleInstance::anotherUsersPlaceIsTakenOverOrTold() {
+    QFETCH(QString, placed);
+    QFETCH(bool, taken);
+    QTemporaryDir data;
+    QVERIFY(data.isValid());
+    const QByteArray savedData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+    QString path, folder;
+    {
+        const SingleInstance first("theirs");
+        path = first.lockPath();
+        folder = first.lockFolder();
+    }
+    const QByteArray other = QFile::encodeName(placed == "file" ? path : folder);
+    QCOMPARE(::chmod(other.constData(), placed == "file" ? 0600 : 0700), 0);
+    QCOMPARE(::chown(other.constData(), 65534, 65534), 0);
+
+    struct Seen {
+        bool running = false;
+        SingleInstance::LockFailure failure = SingleInstance::LockFailure::None;
+        QString notOurs;
+        bool held = false;
+    } seen;
+    withFileModesInForce([&] {
+        SingleInstance next("theirs");
+        seen = {next.isRunning(), next.lockFailure(), next.notOursPath(), isHeld(path)};
+    });
+    QCOMPARE(::chown(QFile::encodeName(folder).constData(), ::geteuid(), ::getegid()), 0);
+    qputenv("XDG_DATA_HOME", savedData);
+    QVERIFY(!seen.running);
+    if (taken) {
+        QCOMPARE(seen.failure, SingleInstance::LockFailure::None);
+        QVERIFY(seen.held);
+        QCOMPARE(QFileInfo(path).ownerId(), ::geteuid());
+    } else {
+        QCOMPARE(seen.failure, SingleInstance::LockFailure::NotOurs);
+        QCOMPARE(seen.notOurs, folder);
+    }
+}
+
+void TestSingleInstance::copiesOfOneUserFindEachOther_data() {
+    QTest::addColumn<QString>("variable"); // what the later copy's session has otherwise
+    QTest::addColumn<bool>("both");        // and the running copy's too
+    // A desktop launcher and a terminal, a login shell that sets its own.
+    QTest::newRow("another temporary folder") << "TMPDIR" << false;
+    QTest::newRow("another runtime folder") << "XDG_RUNTIME_DIR" << false;
+    // Deeper than a socket's path has room for.
+    QTest::newRow("a data folder past a socket's path") << "XDG_DATA_HOME" << true;
+}
+
+// Two starts of one user whose sessions differ: the later one finds the running one and
+// hands its message over.
+void TestSingleInstance::copiesOfOneUserFindEachOther() {
+    QFETCH(QString, variable);
+    QFETCH(bool, both);
+    QTemporaryDir elsewhere;
+    QVERIFY(elsewhere.isValid());
+    QString value = elsewhere.path();
+    if (variable == "XDG_DATA_HOME")
+        value += QLatin1Char('/') + QString(120, QLatin1Char('d'));
+    QVERIFY(QDir().mkpath(value));
+    const QMap<QString, QString> other{{variable, value}};
+    const QString id = "sessions-" + variable;
+    Copy a("A"), b("B");
+    QVERIFY(a.start(id, QString(), both ? other : QMap<QString, QString>()));
+    QVERIFY2(a.waitFor("running"), a.transcript().constData());
+    QVERIFY(b.start(id, QString(), other));
+    QVERIFY2(b.finish() && b.said("handed over"), transcripts({&a, &b}).constData());
+    QVERIFY2(a.waitFor("message B"), a.transcript().constData());
+    a.write("end");
+    QVERIFY2(a.finish() && a.said("ended"), a.transcript().constData());
+}
+
 void TestSingleInstance::abandonedLockIsTakenOver_data() {
     QTest::addColumn<QString>("left");
     QTest::addColumn<bool>("running");
@@ -454,12 +556,13 @@ void TestSingleInstance::folderWithFilesIsNotReplaced() {
     QVERIFY(QFileInfo(path).isFile());
 }
 
-// An older copy of the program takes its lock through QLockFile, which flock()s the same
-// file: each sees the other's lock, and the older one's judging of stale locks cannot take
-// the lock from this one, even when the file still names a copy long gone.
+// An older copy of the program takes its lock in the session's temporary folder through
+// QLockFile, which flock()s that file: this one holds that lock too, so that each sees the
+// other's, and the older one's judging of stale locks cannot take the lock from this one,
+// even when the file still names a copy long gone.
 void TestSingleInstance::olderCopiesAndThisOneShareTheLock() {
     const QString id = QStringLiteral("older");
-    const QString path = lockPathOf(id);
+    const QString path = olderPathOf(id, ".lock");
     {
         QLockFile older(path);
         older.setStaleLockTime(0);
@@ -467,6 +570,7 @@ void TestSingleInstance::olderCopiesAndThisOneShareTheLock() {
         SingleInstance later(id);
         QVERIFY(later.isRunning());
         QVERIFY(!later.lockFailed());
+        QVERIFY(!isHeld(lockPathOf(id)));
     }
     QFile left(path);
     QVERIFY(left.open(QIODevice::WriteOnly));
@@ -480,6 +584,57 @@ void TestSingleInstance::olderCopiesAndThisOneShareTheLock() {
     QVERIFY(!older.tryLock(0));
     QCOMPARE(older.error(), QLockFile::LockFailedError);
     QVERIFY(isHeld(path));
+    QVERIFY(isHeld(lockPathOf(id)));
+    running.release();
+    QVERIFY(!isHeld(path));
+}
+
+// The hand-over goes either way: to an older copy that listens beside its lock, and from
+// an older start to this one, which listens there too.
+void TestSingleInstance::olderCopiesAndThisOneHandOverToEachOther() {
+    const QString id = QStringLiteral("older-handover");
+    {
+        QLockFile olderLock(olderPathOf(id, ".lock"));
+        QVERIFY(olderLock.tryLock(0));
+        QLocalServer olderCopy;
+        QVERIFY(olderCopy.listen(olderPathOf(id, ".socket")));
+        std::atomic<bool> sent{false};
+        std::thread later([&] {
+            SingleInstance start(id);
+            sent = start.isRunning() && start.sendMessage("-d|L1", 5000);
+        });
+        // The start looks whether anybody answers first: calls that bring nothing.
+        QByteArray frame;
+        QLocalSocket* call = nullptr;
+        while (frame.size() < 4 + 5 && olderCopy.waitForNewConnection(10000)) {
+            call = olderCopy.nextPendingConnection();
+            while (frame.size() < 4 + 5 && call->waitForReadyRead(5000))
+                frame += call->readAll();
+        }
+        if (call && frame.size() == 4 + 5) {
+            call->write("ACK");
+            call->waitForBytesWritten(10000);
+        }
+        later.join();
+        QCOMPARE(frame.mid(4), QByteArray("-d|L1"));
+        QVERIFY(sent);
+    }
+
+    SingleInstance running(id);
+    QVERIFY(!running.isRunning());
+    QSignalSpy received(&running, &SingleInstance::messageReceived);
+    std::atomic<bool> sent{false};
+    std::thread olderStart([&] {
+        QLocalSocket socket;
+        socket.connectToServer(olderPathOf(id, ".socket"));
+        QByteArray frame("\0\0\0\5-d|L2", 9);
+        sent = socket.waitForConnected(5000) && socket.write(frame) == 9 &&
+               socket.waitForReadyRead(5000) && socket.readAll() == "ACK";
+    });
+    QTRY_COMPARE(received.count(), 1);
+    olderStart.join();
+    QVERIFY(sent);
+    QCOMPARE(received.at(0).at(0).toString(), QStringLiteral("-d|L2"));
 }
 
 // Copies started at the same moment: one runs, the others find it, none takes the lock

@@ -30,18 +30,36 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
+#include <cerrno>
 #include <csignal>
 #include <future>
+#include <sys/file.h>
 #include <thread>
 
 namespace {
 
+// The lock of briskotool's running copy, in its data folder.
+QString programLock() {
+    return QProcessEnvironment::systemEnvironment().value(QStringLiteral("XDG_DATA_HOME")) +
+           QStringLiteral("/Brisko/Brisko Tool/briskotool.lock");
+}
+
 // The running copy's lock, cleared of what an earlier case left there.
 QString clearedLock() {
-    const QString lock = platform::privateTempFolder() + QStringLiteral("/briskotool.lock");
+    const QString lock = programLock();
     QFile::remove(lock);
     QDir(lock).removeRecursively();
+    QDir().mkpath(QFileInfo(lock).absolutePath());
     return lock;
+}
+
+// Whether some open file holds the lock (flock) of the file at `path`.
+bool isHeld(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const bool held = ::flock(file.handle(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    return held;
 }
 
 // Every match of a pattern in a text, sorted, so that word order may change.
@@ -138,7 +156,7 @@ void TestStartup::handOverToNobodyGoesOnAtOnce() {
 
 void TestStartup::handOverRetriesWithinItsBudget() {
     // A copy that holds the lock but doesn't listen (yet): the message can't go anywhere.
-    QLockFile held(platform::privateTempFolder() + QStringLiteral("/silent.lock"));
+    QLockFile held(platform::userDataFolder() + QStringLiteral("/silent.lock"));
     QVERIFY(held.tryLock(0));
 
     SingleInstance later(QStringLiteral("silent"));
@@ -152,16 +170,21 @@ void TestStartup::handOverRetriesWithinItsBudget() {
 void TestStartup::laterCopyHandsItsMessageOver_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("received");
-    QTest::newRow("links") << QStringList{"-d", "L1", "L2"} << "-d|L1|L2";
+    QTest::addColumn<bool>("otherSession"); // its own temporary and runtime folders
+    QTest::newRow("links") << QStringList{"-d", "L1", "L2"} << "-d|L1|L2" << false;
     QTest::newRow("a Vietnamese link") << QStringList{"-d", "https://www.localhost/file/Phim Việt"}
-                                       << "-d|https://www.localhost/file/Phim Việt";
-    QTest::newRow("a local file, made absolute") << QStringList{"Ảnh 1.jpg"} << "WORK/Ảnh 1.jpg";
-    QTest::newRow("nothing") << QStringList() << "";
+                                       << "-d|https://www.localhost/file/Phim Việt" << false;
+    QTest::newRow("a local file, made absolute")
+        << QStringList{"Ảnh 1.jpg"} << "WORK/Ảnh 1.jpg" << false;
+    QTest::newRow("nothing") << QStringList() << "" << false;
+    // A terminal beside a desktop launcher, a login shell that sets its own.
+    QTest::newRow("from another session") << QStringList{"-d", "L3"} << "-d|L3" << true;
 }
 
 void TestStartup::laterCopyHandsItsMessageOver() {
     QFETCH(QStringList, arguments);
     QFETCH(QString, received);
+    QFETCH(bool, otherSession);
     received.replace(QStringLiteral("WORK"), workFolder.path());
 
     // The first copy runs for every row.
@@ -171,6 +194,13 @@ void TestStartup::laterCopyHandsItsMessageOver() {
 
     QProcess later;
     later.setWorkingDirectory(workFolder.path());
+    QTemporaryDir session;
+    if (otherSession) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TMPDIR"), session.path());
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), session.path());
+        later.setProcessEnvironment(environment);
+    }
     later.start(QStringLiteral(BRISKOTOOL_PATH), arguments);
     QVERIFY(later.waitForFinished(20000));
     QCOMPARE(later.exitStatus(), QProcess::NormalExit);
@@ -209,7 +239,7 @@ void TestStartup::runningCopyEndsThroughItsEndOnSigterm() {
     QVERIFY(first.waitForFinished(30000));
     QCOMPARE(first.exitStatus(), QProcess::CrashExit);
     QCOMPARE(first.exitCode(), SIGTERM);
-    QVERIFY(!SingleInstance().isRunning());
+    QVERIFY(!isHeld(programLock()));
 }
 
 void TestStartup::abandonedLockIsTakenOverByTheNextStart_data() {
@@ -270,7 +300,7 @@ void TestStartup::abandonedLockIsTakenOverByTheNextStart() {
 // A later copy hands over while the running one ends: the call reaches it, but it lets go
 // of its lock instead of answering. The later copy then is the running one.
 void TestStartup::handOverTakesOverFromACopyThatEnds() {
-    const QString folder = platform::privateTempFolder();
+    const QString folder = platform::userDataFolder();
     QLockFile held(folder + QStringLiteral("/ending.lock"));
     QVERIFY(held.tryLock(0));
     const QString socketPath = folder + QStringLiteral("/ending.socket");

@@ -1,7 +1,8 @@
 // What may stand at a store's path when the program starts, for each store the program
 // writes (the settings, registry.json, both queue histories, the film categories): a file
 // with a bad byte or cut short, an attribute name XML forbids, an empty one, one its owner
-// cannot read, another user's, a folder, a FIFO, a socket, a device, links. The start reads
+// cannot read, another user's, one of gigabytes, a folder, a FIFO, a socket, a device,
+// links. The start reads
 // what it can without waiting for anything, the save after it replaces whatever stands
 // there and keeps the original beside it, whole, and the start after that reads the new
 // file with nothing to tell. Run with file modes in force, as for an ordinary user.
@@ -57,7 +58,11 @@ enum class Standing {
     Mode0200,
     OtherOwner,
     NoHardLinks,
+    Huge, // sound at its start, then gigabytes of nothing (a sparse file)
 };
+
+// A sparse file larger than any the program writes, past what a QByteArray can hold.
+constexpr qint64 kHugeBytes = 2600LL * 1000 * 1000;
 
 const QStringList kCandidates{"first", "second", "added"};
 
@@ -276,6 +281,13 @@ bool writeRaw(const QString& path, const QByteArray& bytes) {
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+// The first bytes of a file, and its size: what tells a huge file without reading it all.
+QByteArray headOf(const QString& path, qint64* size) {
+    QFile file(path);
+    *size = file.size();
+    return file.open(QIODevice::ReadOnly) ? file.read(4096) : QByteArray();
+}
+
 QByteArray linkText(const QString& path) {
     char target[4096];
     const ssize_t length = ::readlink(QFile::encodeName(path).constData(), target, sizeof target);
@@ -291,7 +303,8 @@ bool isLink(const QString& path) {
 struct Original {
     QString at; // the file itself: a link's target, or the link when it leads nowhere
     enum Kind { Nothing, File, Folder, Special, Link } kind = Nothing;
-    QByteArray content; // a file's bytes, a link's target
+    QByteArray content; // a file's bytes (a huge one's first ones), a link's target
+    qint64 size = -1;   // a huge file's
     mode_t type = S_IFREG;
     uid_t owner = 0;
 };
@@ -331,7 +344,8 @@ void TestStorePaths::whateverStandsThereIsReplaced_data() {
         {Standing::Mode0000, "mode 0000"},
         {Standing::Mode0200, "mode 0200"},
         {Standing::OtherOwner, "another owner's 0600"},
-        {Standing::NoHardLinks, "mode 0200, no hard links"}};
+        {Standing::NoHardLinks, "mode 0200, no hard links"},
+        {Standing::Huge, "a sparse 2.6 GB file"}};
     for (const auto& store : stores)
         for (const auto& standing : standings)
             if (isXml(store.first) || standing.first != Standing::BadAttributeName)
@@ -395,6 +409,9 @@ void TestStorePaths::whateverStandsThereIsReplaced() {
         damaged.clear();
         isDamaged = isXml(store); // an empty settings or registry file is an empty store
         break;
+    case Standing::Huge:
+        original.size = kHugeBytes; // refused before a byte of it is read
+        break;
     default:
         damaged = sound; // sound, but not readable, or not there
         break;
@@ -450,6 +467,8 @@ void TestStorePaths::whateverStandsThereIsReplaced() {
         QVERIFY(writeRaw(path, damaged));
         break;
     }
+    if (standing == Standing::Huge)
+        QVERIFY(QFile::resize(path, kHugeBytes));
     const QByteArray at = QFile::encodeName(original.at);
     if (standing == Standing::Mode0000)
         QCOMPARE(::chmod(at.constData(), 0), 0);
@@ -497,6 +516,10 @@ void TestStorePaths::whateverStandsThereIsReplaced() {
     } else if (original.kind == Original::Link) {
         QVERIFY(isLink(copy));
         QCOMPARE(linkText(copy), original.content);
+    } else if (original.size >= 0) {
+        qint64 size = 0;
+        QVERIFY(headOf(copy, &size).startsWith(original.content));
+        QCOMPARE(size, original.size);
     } else {
         QVERIFY(QFileInfo(copy).isFile());
         QCOMPARE(readAll(copy), original.content);
