@@ -36,10 +36,11 @@ enum class StoreOpening {
 };
 
 // The largest store read. The program's own stores stay far below it (a settings file of
-// a few kilobytes; a history of tens of thousands of transfers is a few megabytes), so a
-// larger file is damage: it is refused before a byte of it is read, and kept aside by the
-// next save like any damaged store, and reading stays bounded in memory and time.
-constexpr qint64 kMaxStoreBytes = 64 * 1024 * 1024;
+// a few kilobytes; a queue of 50 000 downloads is about 16 MB, so this is some 800 000 of
+// them), so a larger file is damage: it is refused before a byte of it is read, and kept
+// aside by the next save like any damaged store, and reading stays bounded in memory and
+// time.
+constexpr qint64 kMaxStoreBytes = 256 * 1024 * 1024;
 
 // Reads the whole store at `path` into `bytes` (openRegularFile, links followed). A file
 // larger than kMaxStoreBytes, or one that grows past it while it is read, is Unreadable.
