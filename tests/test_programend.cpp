@@ -3,8 +3,8 @@
 // download and an upload, and is then ended one way or another: whatever ends it, the
 // transfer lists handed over and the settings reach the disk, and the lock is let go in
 // the order a new copy needs. The child's disk takes 300 ms for every free-space query a
-// history save makes, as a slow disk does. In process: an account's teardown past a
-// hidden dialog kept alive.
+// history save makes, as a slow disk does. A signal also comes while a box or dialog is
+// open. In process: an account's teardown past a hidden dialog kept alive.
 #include "app/startup.h"
 #include "core/globals.h"
 #include "core/localpaths.h"
@@ -42,6 +42,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <optional>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -56,6 +57,7 @@ const char kInstanceId[] = "programend";
 const char kDownloadName[] = "ket-thuc.bin";
 const char kUploadName[] = "len-truoc.txt";
 const char kMarkerKey[] = "EndMarker";
+const char kLogoutPath[] = "/api/user/logout";
 
 bool fileHolds(const QString& path, const QByteArray& text) {
     QFile file(path);
@@ -126,12 +128,16 @@ struct OnDisk {
     }
 };
 
-// Starts nothing; says what it was asked to start and what the disk held then.
+// Starts nothing and powers nothing off; says what it was asked for, and for a start what
+// the disk held then.
 class StartRecorder : public platform::SystemActions {
 public:
     explicit StartRecorder(const OnDisk& disk) : disk(disk) { platform::setSystemActions(this); }
     ~StartRecorder() override { platform::setSystemActions(nullptr); }
-    bool requestPowerOff() override { return false; }
+    bool requestPowerOff() override {
+        say("powered off");
+        return false;
+    }
     bool startDetached(const QString& program, const QStringList&, const QString&) override {
         say("started " + program.toUtf8() + disk.now());
         return true;
@@ -159,6 +165,40 @@ brisko::file* record(const std::string& name, const std::string& code, std::uint
     made->set_url(MainWindowSession::webSite().toStdString() + "/file/" + code);
     made->set_size(std::to_string(size));
     return made;
+}
+
+// Opens what `box` names over the window the way its command does, from the event loop,
+// and says "open <class>" once it shows: the box runs its own loop until something ends it.
+void openBox(MainForm& window, const QString& box) {
+    auto* watch = new QTimer(&window);
+    QObject::connect(watch, &QTimer::timeout, [watch] {
+        QWidget* open = QApplication::activeModalWidget();
+        if (!open || !open->isVisible())
+            return;
+        watch->stop();
+        say(QByteArray("open ") + open->metaObject()->className());
+    });
+    watch->start(10);
+    QTimer::singleShot(0, &window, [&window, box] {
+        if (box == QLatin1String("quit")) {
+            window.on_actionQuit_triggered();
+        } else if (box == QLatin1String("logout")) {
+            window.on_actionLogout_triggered();
+        } else if (box == QLatin1String("links")) {
+            window.downloadFiles({MainWindowSession::webSite() + QStringLiteral("/file/") +
+                                  QLatin1String(devservice::demo::kBigFileCode)});
+        } else if (box == QLatin1String("error")) {
+            UserPrompt::current()->critical(&window, QStringLiteral("Lỗi (11)"),
+                                            QStringLiteral("Lỗi kết nối mạng !"), QMessageBox::Ok,
+                                            QMessageBox::NoButton);
+        } else if (box == QLatin1String("options")) {
+            window.on_actionTool_triggered();
+        } else if (box == QLatin1String("countdown")) {
+            // The download queue has nothing running: it ran empty.
+            SettingsStore().setValue(SettingsKeys::DownloadAutoShutdown, QStringLiteral("true"));
+            window.signal_Shutdown();
+        }
+    });
 }
 
 // Runs `act` once the login dialog that follows a logout shows.
@@ -190,7 +230,11 @@ int run(int argc, char** argv, const QString& mode) {
     });
     UpdateHelper::setProgramEnd(&programexit::quit);
     StartRecorder starts(onDisk);
-    ScriptedUserPrompt prompt;
+    // A box over the window is a real one, with its own loop, where a signal finds it.
+    const bool box = mode.startsWith(QLatin1String("box-"));
+    std::optional<ScriptedUserPrompt> prompt;
+    if (!box)
+        prompt.emplace();
 
     MainForm window;
     EndSignals endSignals;
@@ -213,7 +257,10 @@ int run(int argc, char** argv, const QString& mode) {
     top.setName(QStringLiteral("/"));
     uploads->getUploadInforFromDlg(top, {local.fileName()}, QString(), QString(), false, false);
 
-    const bool transfer = mode.startsWith(QLatin1String("transfer"));
+    // A download under way: only the end writes how far it got. The countdown opens when
+    // the queue has nothing running.
+    const bool transfer = mode.startsWith(QLatin1String("transfer")) ||
+                          (box && mode != QLatin1String("box-countdown"));
     std::unique_ptr<brisko::file> queued(
         transfer ? record("tep-lon.mp4", devservice::demo::kBigFileCode, 5 * 1024 * 1024)
                  : record(kDownloadName, "KHONGCOMA", 4096));
@@ -225,12 +272,12 @@ int run(int argc, char** argv, const QString& mode) {
         input.setEnabled(false);
         SettingsStore().setValue(QString::fromLatin1(kMarkerKey), mode);
         if (mode == QLatin1String("window-quit")) {
-            prompt.answer(QMessageBox::Ok);
+            prompt->answer(QMessageBox::Ok);
             window.on_actionQuit_triggered();
         } else if (mode == QLatin1String("second-signal")) {
             std::raise(SIGTERM);
         } else if (mode == QLatin1String("restart-after-error")) {
-            prompt.answer(QMessageBox::Yes);
+            prompt->answer(QMessageBox::Yes);
             DownloadTabProbe::restartQuestion(*downloads);
         } else if (mode.startsWith(QLatin1String("login-")) ||
                    mode == QLatin1String("update-end")) {
@@ -246,6 +293,8 @@ int run(int argc, char** argv, const QString& mode) {
                     EndingUpdate().endProgram();
             });
             window.logout(QString());
+        } else if (box) {
+            openBox(window, mode.mid(4));
         }
     });
     if (transfer) {
@@ -267,8 +316,8 @@ int run(int argc, char** argv, const QString& mode) {
     } else {
         say("ready");
     }
-    app.exec();
-    return 6; // every end goes through the program's end, which does not return
+    // As main: every end goes through the program's end, which does not return.
+    programexit::end(app.exec());
 }
 
 } // namespace child
@@ -293,6 +342,8 @@ private slots:
     void signalsEndThroughTheProgramsEnd_data();
     void signalsEndThroughTheProgramsEnd();
     void secondSignalEndsAtOnce();
+    void signalWithABoxOpen_data();
+    void signalWithABoxOpen();
     void teardownGoesOnPastAHiddenDialogKeptAlive();
 
 private:
@@ -301,6 +352,9 @@ private:
     static bool waitForLine(QProcess& child, QList<QByteArray>& lines, const QByteArray& start,
                             int ms = 60000);
     qint64 account() { return session.accountId().toLongLong(); }
+    int logouts() { return int(session.service().requests().forPath(kLogoutPath).size()); }
+    // Whether the download list says how far the big file got; the list, for a message.
+    bool listKeepsTheProgress(QString* saved);
 
     MainWindowSession session;
 };
@@ -442,12 +496,66 @@ void TestProgramEnd::signalsEndThroughTheProgramsEnd() {
     QVERIFY(child.waitForFinished(60000));
     QCOMPARE(endOf(child), killedBy(number));
 
+    QString saved;
+    QVERIFY2(listKeepsTheProgress(&saved), qPrintable(saved));
+    QVERIFY(fileHolds(SettingsStore().fileName(), marker(mode)));
+}
+
+bool TestProgramEnd::listKeepsTheProgress(QString* saved) {
     QFile list(downloadList(account()));
-    QVERIFY(list.open(QIODevice::ReadOnly));
-    const QString saved = QString::fromUtf8(list.readAll());
+    if (!list.open(QIODevice::ReadOnly))
+        return false;
+    *saved = QString::fromUtf8(list.readAll());
     const QRegularExpressionMatch progress =
-        QRegularExpression(QStringLiteral(" progress=\"([^\"]+)\"[^>]*>tep-lon.mp4<")).match(saved);
-    QVERIFY2(progress.hasMatch() && progress.captured(1).toDouble() > 0, qPrintable(saved));
+        QRegularExpression(QStringLiteral(" progress=\"([^\"]+)\"[^>]*>tep-lon.mp4<")).match(*saved);
+    return progress.hasMatch() && progress.captured(1).toDouble() > 0;
+}
+
+void TestProgramEnd::signalWithABoxOpen_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QByteArray>("shown"); // the class of what is open at the signal
+    QTest::newRow("the quit question") << "quit" << QByteArray("QMessageBox");
+    // Asked by commands that act once answered: nothing may answer them yes.
+    QTest::newRow("the logout question") << "logout" << QByteArray("QMessageBox");
+    QTest::newRow("the power-off countdown") << "countdown" << QByteArray("DialogTurnOff");
+    QTest::newRow("the add-links dialog") << "links" << QByteArray("DialogDownload");
+    QTest::newRow("an error box") << "error" << QByteArray("QMessageBox");
+    QTest::newRow("the options") << "options" << QByteArray("DialogOption");
+}
+
+// A signal while a box or dialog is open over the window (a desktop logout with a question
+// on screen) ends the program as it does with none open: the box closes as if cancelled, so
+// its command goes no further, the transfers stop, both lists and the settings are written,
+// and the signal ends it.
+void TestProgramEnd::signalWithABoxOpen() {
+    QFETCH(QString, box);
+    QFETCH(QByteArray, shown);
+    QProcess child;
+    QList<QByteArray> lines;
+    const QString mode = QStringLiteral("box-") + box;
+    QVERIFY(startChild(child, mode, lines));
+    const bool transfer = box != QLatin1String("countdown");
+    QVERIFY2(waitForLine(child, lines, transfer ? "transferring" : "ready"),
+             lines.join('|').constData());
+    const int logoutsBefore = logouts();
+    child.write("go\n");
+    QVERIFY2(waitForLine(child, lines, "open "), lines.join('|').constData());
+    QVERIFY2(lines.contains("open " + shown), lines.join('|').constData());
+    QCOMPARE(::kill(pid_t(child.processId()), SIGTERM), 0);
+    QVERIFY(child.waitForFinished(60000));
+    while (child.canReadLine())
+        lines << child.readLine().trimmed();
+
+    QCOMPARE(endOf(child), killedBy(SIGTERM));
+    QVERIFY2(!lines.contains("powered off"), lines.join('|').constData());
+    QCOMPARE(logouts(), logoutsBefore);
+    if (transfer) {
+        QString saved;
+        QVERIFY2(listKeepsTheProgress(&saved), qPrintable(saved));
+    } else {
+        QVERIFY(fileHolds(downloadList(account()), kDownloadName));
+    }
+    QVERIFY(fileHolds(uploadList(account()), kUploadName));
     QVERIFY(fileHolds(SettingsStore().fileName(), marker(mode)));
 }
 
