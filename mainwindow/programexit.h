@@ -28,13 +28,14 @@ void setHandler(std::function<void(int)> handler);
 // one instead of handing its command line to this one. The service calls on their way are
 // cancelled; the settings are written and the transfer lists that closed tabs handed over
 // are waited for (the closing wait of BackgroundSaver at most); then the cancelled calls
-// are waited for, about a second at most. libcurl and the TLS locking are cleaned up only
-// when no call is left inside them, and otherwise the process ends without running any
-// clean-up that such a call could trip over. After SIGTERM, SIGINT or SIGHUP (EndSignals)
+// are waited for, and the program's own threads (platform::startOwnThread), about a second
+// at most for both. libcurl and the TLS locking are cleaned up, and the statics destroyed,
+// only when no call and no thread of ours is left, and otherwise the process ends without
+// running any clean-up that one could trip over. After SIGTERM, SIGINT or SIGHUP (EndSignals)
 // it ends by that signal instead of with `status`.
 [[noreturn]] void end(int status);
 
-// How long end() waits for the cancelled calls.
+// How long end() waits for the cancelled calls and the program's own threads.
 constexpr int kCallsWaitMs = 1000;
 
 } // namespace programexit

@@ -6,6 +6,7 @@
 // history save makes, as a slow disk does. A signal also comes while a box or dialog is
 // open. In process: an account's teardown past a hidden dialog kept alive.
 #include "app/startup.h"
+#include "core/backgroundsaver.h"
 #include "core/globals.h"
 #include "core/localpaths.h"
 #include "core/timesource.h"
@@ -27,6 +28,7 @@
 #include "tests/support/childenvironment.h"
 #include "tests/support/scripteduserprompt.h"
 #include "tools/devservice/demoaccount.h"
+#include "transfer/historyfile.h"
 #include "transfer/transferenvironment.h"
 #include "upload/formupload.h"
 
@@ -58,6 +60,9 @@ const char kDownloadName[] = "ket-thuc.bin";
 const char kUploadName[] = "len-truoc.txt";
 const char kMarkerKey[] = "EndMarker";
 const char kLogoutPath[] = "/api/user/logout";
+// Where a child whose main returns hands a list over.
+const char kListVariable[] = "BRISKO_TEST_LIST";
+const char kHandedOverList[] = "<list/>\n";
 
 bool fileHolds(const QString& path, const QByteArray& text) {
     QFile file(path);
@@ -320,6 +325,27 @@ int run(int argc, char** argv, const QString& mode) {
     programexit::end(app.exec());
 }
 
+// A program whose main returns right after a window handed a list, or the settings, over
+// to their writers: what they write is on disk when the process has ended.
+int mainReturns(int argc, char** argv, const QString& mode) {
+    SlowDisk disk; // outlives the application object
+    QApplication app(argc, argv);
+    if (mode == QLatin1String("main-returns-list")) {
+        const QString path = qEnvironmentVariable(kListVariable);
+        BackgroundSaver saver(
+            [path] {
+                return BackgroundSaver::Task(
+                    [path] { return int(historyfile::write(path, kHandedOverList)); });
+            },
+            nullptr);
+        saver.handOver();
+    } else {
+        SettingsStore().setValue(QString::fromLatin1(kMarkerKey), mode);
+    }
+    say("handed over");
+    return 0;
+}
+
 } // namespace child
 
 // ---------------------------------------------------------------------------------------
@@ -344,6 +370,8 @@ private slots:
     void secondSignalEndsAtOnce();
     void signalWithABoxOpen_data();
     void signalWithABoxOpen();
+    void mainReturnsAfterTheWrites_data();
+    void mainReturnsAfterTheWrites();
     void teardownGoesOnPastAHiddenDialogKeptAlive();
 
 private:
@@ -352,6 +380,7 @@ private:
     static bool waitForLine(QProcess& child, QList<QByteArray>& lines, const QByteArray& start,
                             int ms = 60000);
     qint64 account() { return session.accountId().toLongLong(); }
+    QString handedOverList() const { return session.programFolder() + QStringLiteral("/list.xml"); }
     int logouts() { return int(session.service().requests().forPath(kLogoutPath).size()); }
     // Whether the download list says how far the big file got; the list, for a message.
     bool listKeepsTheProgress(QString* saved);
@@ -373,6 +402,7 @@ bool TestProgramEnd::startChild(QProcess& child, const QString& mode, QList<QByt
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("BRISKO_TEST_PROGRAM"),
                        session.programFolder() + QStringLiteral("/briskotool"));
+    environment.insert(QString::fromLatin1(kListVariable), handedOverList());
     child.setProcessEnvironment(childEnvironment(environment));
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     lines.clear();
@@ -587,6 +617,44 @@ void TestProgramEnd::secondSignalEndsAtOnce() {
         QVERIFY(!settingsformat::parse(settings.readAll()).damaged);
 }
 
+void TestProgramEnd::mainReturnsAfterTheWrites_data() {
+    QTest::addColumn<QString>("mode");
+    // The list's free-space query takes 300 ms; the settings wait for the folder lock that
+    // the test holds until the child has said its last line.
+    QTest::newRow("a list handed over") << "main-returns-list";
+    QTest::newRow("the settings") << "main-returns-settings";
+}
+
+// Nothing of ours runs on another thread once main has returned, when the statics it uses
+// are destroyed: the end of main waits for the writers, whose files are then whole on disk.
+void TestProgramEnd::mainReturnsAfterTheWrites() {
+    QFETCH(QString, mode);
+    const bool settings = mode == QLatin1String("main-returns-settings");
+    const QString written = settings ? SettingsStore().fileName() : handedOverList();
+    const QByteArray expected = settings ? marker(mode) : QByteArray(kHandedOverList);
+    QFile::remove(handedOverList());
+    int folderLock = -1;
+    if (settings) {
+        folderLock = ::open(QFile::encodeName(QFileInfo(written).absolutePath()).constData(),
+                            O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        QVERIFY(folderLock >= 0);
+        QCOMPARE(::flock(folderLock, LOCK_EX), 0);
+    }
+    QProcess child;
+    QList<QByteArray> lines;
+    QVERIFY(startChild(child, mode, lines));
+    const bool handed = waitForLine(child, lines, "handed over");
+    if (folderLock >= 0) {
+        // Time for a main that does not wait to end the process with the write undone.
+        QTest::qWait(300);
+        ::close(folderLock);
+    }
+    QVERIFY2(handed, lines.join('|').constData());
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(endOf(child), exited(0));
+    QVERIFY(fileHolds(written, expected));
+}
+
 // A dialog shown once and kept alive, hidden, looks like one still inside its run to a
 // teardown asked from a deeper loop: the teardown goes on after a while, and says which.
 void TestProgramEnd::teardownGoesOnPastAHiddenDialogKeptAlive() {
@@ -620,8 +688,12 @@ void TestProgramEnd::teardownGoesOnPastAHiddenDialogKeptAlive() {
 }
 
 int main(int argc, char** argv) {
-    if (argc > 2 && qstrcmp(argv[1], kChildArgument) == 0)
-        return child::run(argc, argv, QString::fromLocal8Bit(argv[2]));
+    if (argc > 2 && qstrcmp(argv[1], kChildArgument) == 0) {
+        const QString mode = QString::fromLocal8Bit(argv[2]);
+        if (mode.startsWith(QLatin1String("main-returns")))
+            return child::mainReturns(argc, argv, mode);
+        return child::run(argc, argv, mode);
+    }
     QApplication app(argc, argv);
     TestProgramEnd test;
     QTEST_SET_MAIN_SOURCE_PATH
