@@ -251,6 +251,8 @@ int run(int argc, char** argv, const QString& mode) {
     window.loginDone(*user);
     FormDownload* downloads = MainFormProbe::formDownload(window);
     FormUpload* uploads = MainFormProbe::formUpload(window);
+    // The account's teardown: the transfers stop and hand their lists over.
+    QObject::connect(downloads, &QObject::destroyed, [] { say("tabs gone"); });
 
     const QString files = platform::programFolder() + QStringLiteral("/files");
     QDir().mkpath(files);
@@ -577,6 +579,12 @@ void TestProgramEnd::signalWithABoxOpen() {
         lines << child.readLine().trimmed();
 
     QCOMPARE(endOf(child), killedBy(SIGTERM));
+    // The account was torn down before the end let go of the lock and wrote the lists.
+    int released = 0;
+    while (released < lines.size() && !lines[released].startsWith("released"))
+        ++released;
+    QVERIFY2(lines.indexOf("tabs gone") >= 0 && lines.indexOf("tabs gone") < released,
+             lines.join('|').constData());
     QVERIFY2(!lines.contains("powered off"), lines.join('|').constData());
     QCOMPARE(logouts(), logoutsBefore);
     if (transfer) {
