@@ -73,6 +73,16 @@ QByteArray marker(const QString& mode) {
     return QByteArray(kMarkerKey) + '=' + mode.toUtf8();
 }
 
+// Whether the child's account was torn down (its transfers stopped and handed their lists
+// over) before its end let go of the lock.
+bool tornDownBeforeTheEnd(const QList<QByteArray>& lines) {
+    int released = 0;
+    while (released < lines.size() && !lines[released].startsWith("released"))
+        ++released;
+    const int tornDown = lines.indexOf("tabs gone");
+    return tornDown >= 0 && tornDown < released;
+}
+
 // How a child ended: "exit 1", or "signal 15" when a signal ended it.
 QString exited(int status) {
     return QStringLiteral("exit %1").arg(status);
@@ -527,6 +537,9 @@ void TestProgramEnd::signalsEndThroughTheProgramsEnd() {
     QCOMPARE(::kill(pid_t(child.processId()), number), 0);
     QVERIFY(child.waitForFinished(60000));
     QCOMPARE(endOf(child), killedBy(number));
+    while (child.canReadLine())
+        lines << child.readLine().trimmed();
+    QVERIFY2(tornDownBeforeTheEnd(lines), lines.join('|').constData());
 
     QString saved;
     QVERIFY2(listKeepsTheProgress(&saved), qPrintable(saved));
@@ -579,12 +592,7 @@ void TestProgramEnd::signalWithABoxOpen() {
         lines << child.readLine().trimmed();
 
     QCOMPARE(endOf(child), killedBy(SIGTERM));
-    // The account was torn down before the end let go of the lock and wrote the lists.
-    int released = 0;
-    while (released < lines.size() && !lines[released].startsWith("released"))
-        ++released;
-    QVERIFY2(lines.indexOf("tabs gone") >= 0 && lines.indexOf("tabs gone") < released,
-             lines.join('|').constData());
+    QVERIFY2(tornDownBeforeTheEnd(lines), lines.join('|').constData());
     QVERIFY2(!lines.contains("powered off"), lines.join('|').constData());
     QCOMPARE(logouts(), logoutsBefore);
     if (transfer) {
