@@ -83,6 +83,18 @@ bool tornDownBeforeTheEnd(const QList<QByteArray>& lines) {
     return tornDown >= 0 && tornDown < released;
 }
 
+// Takes the lock of the settings' folder, as another program's save does: the child's
+// settings wait for it. Its descriptor (closing it lets go), or -1.
+int holdSettingsFolder() {
+    const QString folder = QFileInfo(SettingsStore().fileName()).absolutePath();
+    const int held = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (held >= 0 && ::flock(held, LOCK_EX) != 0) {
+        ::close(held);
+        return -1;
+    }
+    return held;
+}
+
 // How a child ended: "exit 1", or "signal 15" when a signal ended it.
 QString exited(int status) {
     return QStringLiteral("exit %1").arg(status);
@@ -475,13 +487,8 @@ void TestProgramEnd::everyEndKeepsWhatItHandedOver() {
     QVERIFY(waitForLine(child, lines, "ready"));
 
     const QString settingsFile = SettingsStore().fileName();
-    int folderLock = -1;
-    if (holdSettings) {
-        folderLock = ::open(QFile::encodeName(QFileInfo(settingsFile).absolutePath()).constData(),
-                            O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        QVERIFY(folderLock >= 0);
-        QCOMPARE(::flock(folderLock, LOCK_EX), 0);
-    }
+    const int folderLock = holdSettings ? holdSettingsFolder() : -1;
+    QVERIFY(!holdSettings || folderLock >= 0);
     child.write("go\n");
     const bool released = waitForLine(child, lines, "released");
     if (folderLock >= 0)
@@ -613,11 +620,8 @@ void TestProgramEnd::secondSignalEndsAtOnce() {
     QVERIFY(startChild(child, QStringLiteral("second-signal"), lines));
     QVERIFY(waitForLine(child, lines, "ready"));
     const QString settingsFile = SettingsStore().fileName();
-    const int folderLock =
-        ::open(QFile::encodeName(QFileInfo(settingsFile).absolutePath()).constData(),
-               O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folderLock = holdSettingsFolder();
     QVERIFY(folderLock >= 0);
-    QCOMPARE(::flock(folderLock, LOCK_EX), 0);
     // The child changes a setting and gets a SIGTERM: its end waits for the lock.
     child.write("go\n");
     const bool released = waitForLine(child, lines, "released");
@@ -649,13 +653,8 @@ void TestProgramEnd::mainReturnsAfterTheWrites() {
     const QString written = settings ? SettingsStore().fileName() : handedOverList();
     const QByteArray expected = settings ? marker(mode) : QByteArray(kHandedOverList);
     QFile::remove(handedOverList());
-    int folderLock = -1;
-    if (settings) {
-        folderLock = ::open(QFile::encodeName(QFileInfo(written).absolutePath()).constData(),
-                            O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        QVERIFY(folderLock >= 0);
-        QCOMPARE(::flock(folderLock, LOCK_EX), 0);
-    }
+    const int folderLock = settings ? holdSettingsFolder() : -1;
+    QVERIFY(!settings || folderLock >= 0);
     QProcess child;
     QList<QByteArray> lines;
     QVERIFY(startChild(child, mode, lines));
