@@ -15,7 +15,7 @@ struct BackgroundSaver::State {
     std::condition_variable idle; // nothing runs or waits any more
     Task waiting;
     bool running = false;
-    bool threadStarted = false; // a writer thread is in work(); it ends once nothing waits
+    bool threadStarted = false;       // a writer thread is in work(); it ends once nothing waits
     BackgroundSaver* owner = nullptr; // cleared, under the mutex, before the owner goes
     std::optional<int> unreported;    // the newest finished save's result, not yet told
 };

@@ -44,9 +44,9 @@
 
 #include <chrono>
 #include <csignal>
-#include <optional>
 #include <cstdio>
 #include <fcntl.h>
+#include <optional>
 #include <sys/file.h>
 #include <thread>
 #include <unistd.h>
@@ -87,7 +87,8 @@ bool tornDownBeforeTheEnd(const QList<QByteArray>& lines) {
 // settings wait for it. Its descriptor (closing it lets go), or -1.
 int holdSettingsFolder() {
     const QString folder = QFileInfo(SettingsStore().fileName()).absolutePath();
-    const int held = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int held =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (held >= 0 && ::flock(held, LOCK_EX) != 0) {
         ::close(held);
         return -1;
@@ -559,7 +560,8 @@ bool TestProgramEnd::listKeepsTheProgress(QString* saved) {
         return false;
     *saved = QString::fromUtf8(list.readAll());
     const QRegularExpressionMatch progress =
-        QRegularExpression(QStringLiteral(" progress=\"([^\"]+)\"[^>]*>tep-lon.mp4<")).match(*saved);
+        QRegularExpression(QStringLiteral(" progress=\"([^\"]+)\"[^>]*>tep-lon.mp4<"))
+            .match(*saved);
     return progress.hasMatch() && progress.captured(1).toDouble() > 0;
 }
 
