@@ -20,16 +20,27 @@ QThreadPool& callPool() {
 
 // Carries the end of one call from the worker to the GUI thread. Emitting from the
 // worker is safe while the window dies: Qt drops the queued delivery of a destroyed
-// receiver, and this object lives until its emission has returned: the worker asks for
-// its deletion then, on the GUI thread where it lives (deleteLater() may be called from
-// any thread). Not earlier: a deletion the signal itself asked for could run while the
-// emission still reads the object. Not on the worker: that would free the delivery's slot
-// beside the GUI thread.
+// receiver, and this object lives until its emission has returned.
 class CallEnd : public QObject {
     Q_OBJECT
 signals:
     void ended();
 };
+
+// Where the ends of calls go once emitted, to be deleted on the GUI thread: asked from the
+// worker after the emission has returned. Not earlier: a deletion the signal itself asked
+// for could run while the emission still reads the object. Not on the worker: that would
+// free the delivery's slot beside the GUI thread. And not through end->deleteLater() from
+// the worker, which would do the same in a plain build: its event is posted by Qt itself,
+// so the thread-sanitizer tree, which sees only the posts our code makes
+// (tests/sanitizer/qtlocksync.cpp), would read the delete as racing with the emission. A
+// queued call of our own is seen; it needs a receiver on the GUI thread that outlives every
+// worker, hence this object: made on the GUI thread at the first call, and never deleted,
+// so that a worker can hand an end over whatever has gone meanwhile.
+QObject* endsBin() {
+    static QObject* const bin = new QObject;
+    return bin;
+}
 
 } // namespace
 
@@ -63,10 +74,12 @@ bool ServiceCallRunner::start(const QString& action, std::function<void()> work,
             deliver();
         },
         Qt::QueuedConnection);
-    callPool().start([end, work = std::move(work)] {
+    QObject* const bin = endsBin();
+    callPool().start([end, bin, work = std::move(work)] {
         work();
         emit end->ended();
-        end->deleteLater();
+        QMetaObject::invokeMethod(
+            bin, [end] { delete end; }, Qt::QueuedConnection);
     });
     return true;
 }
