@@ -31,12 +31,12 @@ signals:
 // worker after the emission has returned. Not earlier: a deletion the signal itself asked
 // for could run while the emission still reads the object. Not on the worker: that would
 // free the delivery's slot beside the GUI thread. And not through end->deleteLater() from
-// the worker, which would do the same in a plain build: its event is posted by Qt itself,
-// so the thread-sanitizer tree, which sees only the posts our code makes
-// (tests/sanitizer/qtlocksync.cpp), would read the delete as racing with the emission. A
-// queued call of our own is seen; it needs a receiver on the GUI thread that outlives every
-// worker, hence this object: made on the GUI thread at the first call, and never deleted,
-// so that a worker can hand an end over whatever has gone meanwhile.
+// the worker, which orders the same in a plain build but reads the object there (its
+// meta-object) and posts its event from inside Qt: the thread-sanitizer tree, which sees only
+// the posts our code makes (tests/sanitizer/qtlocksync.cpp), reports the delete as racing
+// with that read. A queued call of our own is seen; it needs a receiver on the GUI thread
+// that outlives every worker, hence this object: made on the GUI thread at the first call,
+// and never deleted, so that a worker can hand an end over whatever has gone meanwhile.
 QObject* endsBin() {
     static QObject* const bin = new QObject;
     return bin;
