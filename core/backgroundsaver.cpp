@@ -1,6 +1,7 @@
 #include "core/backgroundsaver.h"
 
 #include "platform/mainthread.h"
+#include "platform/ownthreads.h"
 
 #include <QMetaObject>
 
@@ -8,15 +9,13 @@
 #include <condition_variable>
 #include <mutex>
 #include <optional>
-#include <thread>
 
 struct BackgroundSaver::State {
     std::mutex mutex;
-    std::condition_variable wake; // a task waits, or the owner is gone
     std::condition_variable idle; // nothing runs or waits any more
     Task waiting;
     bool running = false;
-    bool threadStarted = false;
+    bool threadStarted = false;       // a writer thread is in work(); it ends once nothing waits
     BackgroundSaver* owner = nullptr; // cleared, under the mutex, before the owner goes
     std::optional<int> unreported;    // the newest finished save's result, not yet told
 };
@@ -29,7 +28,6 @@ BackgroundSaver::BackgroundSaver(Snapshot snapshot, QObject* parent)
 BackgroundSaver::~BackgroundSaver() {
     std::lock_guard<std::mutex> lock(state->mutex);
     state->owner = nullptr;
-    state->wake.notify_all();
 }
 
 void BackgroundSaver::save() {
@@ -65,17 +63,21 @@ void BackgroundSaver::hand(Task task, bool ownerGoes) {
         startThread = state->waiting && !state->threadStarted;
         state->threadStarted = state->threadStarted || startThread;
     }
-    state->wake.notify_all();
+    // A writer thread that runs takes the task when its write ends; one is started when
+    // none runs. It is one of the program's own threads, so the end of the program waits
+    // for it.
     if (startThread)
-        std::thread(&BackgroundSaver::work, state).detach();
+        platform::startOwnThread([state = state]() mutable { work(std::move(state)); });
 }
 
 void BackgroundSaver::work(std::shared_ptr<State> state) {
     std::unique_lock<std::mutex> lock(state->mutex);
     for (;;) {
-        state->wake.wait(lock, [&] { return state->waiting || !state->owner; });
-        if (!state->waiting)
-            return; // the owner is gone and nothing is left to write
+        if (!state->waiting) {
+            // Nothing left to write: the thread ends; the next save starts another.
+            state->threadStarted = false;
+            return;
+        }
         Task task = std::move(state->waiting);
         state->waiting = nullptr;
         state->running = true;

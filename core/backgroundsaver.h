@@ -5,7 +5,9 @@
 // delivered together) costs one snapshot; the snapshot is a task that builds the file from
 // it and commits it, on the writer thread. A save taken while another runs waits; a newer
 // one replaces a waiting one, so a burst of saves ends in one more write, with the newest
-// snapshot. Results come back on the owner's thread. Every member is called there.
+// snapshot. Results come back on the owner's thread. Every member is called there. The
+// writer thread ends once nothing waits, and the end of the program waits for it
+// (platform::startOwnThread).
 #include <QObject>
 
 #include <functional>

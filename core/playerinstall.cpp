@@ -1,12 +1,12 @@
 #include "core/playerinstall.h"
 
 #include "core/simpledownloaddialog.h"
+#include "platform/ownthreads.h"
 
 #include <QCoreApplication>
 #include <QFile>
 
 #include <memory>
-#include <thread>
 
 void installPlayer(MEDIAPLAYER_ID id, std::function<void(bool)> done, QWidget* parent) {
     PlayerSetupPlan plan;
@@ -40,7 +40,11 @@ void installPlayer(MEDIAPLAYER_ID id, std::function<void(bool)> done, QWidget* p
                              done(false);
                              return;
                          }
-                         std::thread(runPlayerSetup, setupPath, arguments, done).detach();
+                         // Waits for the installer, however long it takes; the end of the
+                         // program waits for it a moment only, then ends without clean-up.
+                         platform::startOwnThread([setupPath, arguments, done] {
+                             runPlayerSetup(setupPath, arguments, done);
+                         });
                      });
     dialog->show();
 }

@@ -28,10 +28,15 @@ signals:
 };
 
 // Where the ends of calls go once emitted, to be deleted on the GUI thread: asked from the
-// worker after the emission has returned (a deletion the signal itself asked for could run
-// while the emission still reads the object; one on the worker would free the delivery's
-// slot beside it). Made on the GUI thread at the first call, and never deleted, so that a
-// worker can hand an end over whatever has gone meanwhile.
+// worker after the emission has returned. Not earlier: a deletion the signal itself asked
+// for could run while the emission still reads the object. Not on the worker: that would
+// free the delivery's slot beside the GUI thread. And not through end->deleteLater() from
+// the worker, which orders the same in a plain build but reads the object there (its
+// meta-object) and posts its event from inside Qt: the thread-sanitizer tree, which sees only
+// the posts our code makes (tests/sanitizer/qtlocksync.cpp), reports the delete as racing
+// with that read. A queued call of our own is seen; it needs a receiver on the GUI thread
+// that outlives every worker, hence this object: made on the GUI thread at the first call,
+// and never deleted, so that a worker can hand an end over whatever has gone meanwhile.
 QObject* endsBin() {
     static QObject* const bin = new QObject;
     return bin;

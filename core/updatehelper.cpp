@@ -8,6 +8,7 @@
 #include "core/userprompt.h"
 #include "platform/atomicfile.h"
 #include "platform/hostconfig.h"
+#include "platform/ownthreads.h"
 #include "platform/settingskeys.h"
 #include "platform/settingsstore.h"
 #include "platform/storefile.h"
@@ -21,7 +22,6 @@
 #include <QRegularExpression>
 
 #include <cstdlib>
-#include <thread>
 
 namespace {
 
@@ -93,7 +93,7 @@ void UpdateHelper::startCheck(bool isRetry) {
     // The request runs off the GUI thread; its answer comes back queued, and only while
     // this helper still exists.
     QPointer<UpdateHelper> self(this);
-    std::thread([self, isRetry] {
+    platform::startOwnThread([self, isRetry] {
         brisko::sessionapi api(&apiClient);
         int type = 6;
         const auto latest = api.getLatestVersion(type);
@@ -110,7 +110,7 @@ void UpdateHelper::startCheck(bool isRetry) {
                     self->do_update(ver, data, isRetry);
             },
             Qt::QueuedConnection);
-    }).detach();
+    });
 }
 
 UpdateHelper::VersionOrder UpdateHelper::versionNewer(const QString& current,

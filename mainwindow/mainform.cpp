@@ -65,6 +65,11 @@ MainForm::MainForm(QWidget* parent)
     : QMainWindow(parent), ui(new Ui::MainForm), loginForm(nullptr), trayIcon(nullptr),
       logTimer(new QTimer(this)), logoutCalls(new ServiceCallRunner(this)),
       tearDownRetry(new QTimer(this)) {
+    // The program ends through its own end only (programexit), never because its last
+    // window closed: that would end the event loop under a teardown still waiting for the
+    // boxes it closes (the end by a signal), or under a box closed while the window sits
+    // in the tray, and the transfer lists would not be written.
+    QApplication::setQuitOnLastWindowClosed(false);
     ui->setupUi(this);
     // The whole window waits for the logout, also the parts that keep cursors of their own.
     showProgramWaitCursorWhileBusy(logoutCalls);
@@ -277,7 +282,8 @@ void MainForm::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    logout(QStringLiteral("1"));
+    // Ends with the status a closed last window gave the event loop.
+    tearDown(QStringLiteral("1"), [] { programexit::quit(0); });
     event->accept();
 }
 

@@ -8,6 +8,7 @@
 #include "core/userprompt.h"
 #include "mainwindow/settingssavereport.h"
 #include "platform/endsignals.h"
+#include "platform/ownthreads.h"
 #include "platform/settingsstore.h"
 #include "platform/systemactions.h"
 #include "platform/userfolders.h"
@@ -133,13 +134,17 @@ void end(int status) {
     const bool callsEnded = ServiceCallRunner::waitForAllCalls(remaining(deadline)) &&
                             ActionThread::waitForAllJobs(remaining(deadline)) &&
                             utils::http_util::wait_for_calls(remaining(deadline));
+    // The writers whose lists were waited for above leave their threads now; the update
+    // check was cancelled with the calls.
+    const bool threadsEnded = platform::waitForOwnThreads(remaining(deadline));
     std::fflush(nullptr);
     // An end a signal asked for ends by that signal, as if it had not been caught: whoever
     // started the program sees why it ended (a shell loop stops on Ctrl+C).
     const int signalNumber = EndSignals::arrived();
-    if (!callsEnded) {
-        // A call is still inside libcurl: neither libcurl nor the objects it uses (the
-        // client, OpenSSL's own state at exit) may be torn down under it.
+    if (!callsEnded || !threadsEnded) {
+        // A call is still inside libcurl, or a thread of ours still runs: neither libcurl
+        // nor the objects they use (the client, OpenSSL's own state at exit, every static
+        // that exit() destroys) may be torn down under them.
         if (signalNumber)
             EndSignals::endBy(signalNumber);
         std::_Exit(status);

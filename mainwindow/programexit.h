@@ -33,14 +33,15 @@ void setHandler(std::function<void(int)> handler);
 // cancelled; the settings are written and the transfer lists that closed tabs handed over
 // are waited for (the closing wait of BackgroundSaver at most). Only then is the
 // single-instance lock let go: a copy started meanwhile waits for it, and reads what this
-// one wrote last instead of writing over it. Then the cancelled calls are waited for,
-// about a second at most. libcurl and the TLS locking are cleaned up only
-// when no call is left inside them, and otherwise the process ends without running any
-// clean-up that such a call could trip over. After SIGTERM, SIGINT or SIGHUP (EndSignals)
+// one wrote last instead of writing over it. Then the cancelled calls are waited for, and
+// the program's own threads (platform::startOwnThread), about a second at most for both.
+// libcurl and the TLS locking are cleaned up, and the statics destroyed, only when no call
+// and no thread of ours is left, and otherwise the process ends without running any
+// clean-up that one could trip over. After SIGTERM, SIGINT or SIGHUP (EndSignals)
 // it ends by that signal instead of with `status`.
 [[noreturn]] void end(int status);
 
-// How long end() waits for the cancelled calls.
+// How long end() waits for the cancelled calls and the program's own threads.
 constexpr int kCallsWaitMs = 1000;
 
 } // namespace programexit

@@ -2,6 +2,7 @@
 
 #include "platform/atomicfile.h"
 #include "platform/mainthread.h"
+#include "platform/ownthreads.h"
 #include "platform/storedtext.h"
 #include "platform/storefile.h"
 #include "platform/userfolders.h"
@@ -15,10 +16,8 @@
 #include <QVector>
 
 #include <algorithm>
-#include <condition_variable>
 #include <deque>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include <sys/stat.h>
@@ -181,9 +180,10 @@ void deliver(std::shared_ptr<Waiter>& waiter, bool saved, const QString& error) 
 
 } // namespace
 
-// The thread that writes for every settings file of the process; started on first use and
-// kept, idle, until the process ends. Kept on the heap and never freed: it may still be
-// writing while the process ends, and nothing may wait for it then.
+// The thread that writes for every settings file of the process: started by a request while
+// none runs, it ends once nothing is left to write (the end of the program waits for it,
+// platform::startOwnThread). Kept on the heap and never freed: a request may come while the
+// process ends.
 class SettingsWriter {
 public:
     static SettingsWriter& instance() {
@@ -200,16 +200,14 @@ public:
             start = !started;
             started = true;
         }
-        wake.notify_one();
         if (start)
-            std::thread([this] { run(); }).detach();
+            startOwnThread([this] { run(); });
     }
 
 private:
     void run() {
         std::unique_lock<std::mutex> lock(mutex);
-        for (;;) {
-            wake.wait(lock, [this] { return !queue.empty(); });
+        while (!queue.empty()) {
             SettingsFile* file = queue.front();
             queue.pop_front();
             lock.unlock();
@@ -219,10 +217,10 @@ private:
                     QStringLiteral("settings: %1 was not written: %2").arg(file->path(), error));
             lock.lock();
         }
+        started = false; // the next request starts another thread
     }
 
     std::mutex mutex;
-    std::condition_variable wake;
     std::deque<SettingsFile*> queue;
     bool started = false;
 };

@@ -23,6 +23,7 @@ private slots:
     void portableCopyKeepsFilesBesideProgram();
     void readOnlyPortableCopyUsesDataFolder();
     void readOnlyProgramFolderForReal();
+    void testProgramsKeepTheirListsApart();
     void wrappers();
 
 private:
@@ -170,6 +171,21 @@ void TestLocalPaths::readOnlyProgramFolderForReal() {
     const QString path = uploadHistoryFilePath(4);
     chmod(folder.constData(), 0755);
     QCOMPARE(path, m_dataFolder + "/history.ul.4.xml");
+}
+
+// A portable copy keeps its transfer lists beside the program. The test runner
+// (isolated-run) runs each test program from a folder of its own, inside the private folder
+// its settings live in, so that programs run side by side never write one list.
+void TestLocalPaths::testProgramsKeepTheirListsApart() {
+    platform::setProgramFilePathOverride(QString());
+    const QString scratch = QFileInfo(qEnvironmentVariable("XDG_CONFIG_HOME")).absolutePath();
+    if (!QFileInfo(scratch).fileName().startsWith(QLatin1String("brisko-test.")))
+        QSKIP("run by hand, not by the test runner");
+    const QString folder = platform::programFolder();
+    QVERIFY2(folder.startsWith(scratch + QLatin1Char('/')), qPrintable(folder));
+    QCOMPARE(QDir(folder).entryList(QDir::Files),
+             QStringList{QFileInfo(QCoreApplication::applicationFilePath()).fileName()});
+    QCOMPARE(QFileInfo(downloadHistoryFilePath(1001)).absolutePath(), folder);
 }
 
 void TestLocalPaths::wrappers() {

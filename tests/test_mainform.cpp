@@ -901,8 +901,9 @@ void TestMainForm::quitting() {
     // Ending the program logs nothing out at the service and shows no login.
     QCOMPARE(calls(kLogoutPath), logouts);
     QVERIFY(!MainFormProbe::loginForm(*window)->isVisible());
-    const bool exits = confirm && how != QLatin1String("close");
-    QCOMPARE(quitStatuses, exits ? QList<int>{1} : QList<int>{});
+    // A closed window ends with the status its event loop gave before.
+    const int status = how == QLatin1String("close") ? 0 : 1;
+    QCOMPARE(quitStatuses, confirm ? QList<int>{status} : QList<int>{});
     // A second teardown finds nothing left to delete.
     window->logout(QStringLiteral("1"));
     window->logout(QStringLiteral("1"));

@@ -4,9 +4,10 @@
 // transfer lists handed over and the settings reach the disk, and the lock is let go in
 // the order a new copy needs: no longer listening first, the lock let go once the files
 // are on disk, every window hidden meanwhile. The child's disk takes 300 ms for every
-// free-space query a history save makes, as a slow disk does. In process: an account's
-// teardown past a hidden dialog kept alive.
+// free-space query a history save makes, as a slow disk does. A signal also comes while a
+// box or dialog is open. In process: an account's teardown past a hidden dialog kept alive.
 #include "app/startup.h"
+#include "core/backgroundsaver.h"
 #include "core/globals.h"
 #include "core/localpaths.h"
 #include "core/timesource.h"
@@ -28,6 +29,7 @@
 #include "tests/support/childenvironment.h"
 #include "tests/support/scripteduserprompt.h"
 #include "tools/devservice/demoaccount.h"
+#include "transfer/historyfile.h"
 #include "transfer/transferenvironment.h"
 #include "upload/formupload.h"
 
@@ -45,6 +47,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <optional>
 #include <sys/file.h>
 #include <thread>
 #include <unistd.h>
@@ -57,6 +60,10 @@ const char kInstanceId[] = "programend";
 const char kDownloadName[] = "ket-thuc.bin";
 const char kUploadName[] = "len-truoc.txt";
 const char kMarkerKey[] = "EndMarker";
+const char kLogoutPath[] = "/api/user/logout";
+// Where a child whose main returns hands a list over.
+const char kListVariable[] = "BRISKO_TEST_LIST";
+const char kHandedOverList[] = "<list/>\n";
 
 bool fileHolds(const QString& path, const QByteArray& text) {
     QFile file(path);
@@ -65,6 +72,29 @@ bool fileHolds(const QString& path, const QByteArray& text) {
 
 QByteArray marker(const QString& mode) {
     return QByteArray(kMarkerKey) + '=' + mode.toUtf8();
+}
+
+// Whether the child's account was torn down (its transfers stopped and handed their lists
+// over) before its end let go of the lock.
+bool tornDownBeforeTheEnd(const QList<QByteArray>& lines) {
+    int released = 0;
+    while (released < lines.size() && !lines[released].startsWith("released"))
+        ++released;
+    const int tornDown = lines.indexOf("tabs gone");
+    return tornDown >= 0 && tornDown < released;
+}
+
+// Takes the lock of the settings' folder, as another program's save does: the child's
+// settings wait for it. Its descriptor (closing it lets go), or -1.
+int holdSettingsFolder() {
+    const QString folder = QFileInfo(SettingsStore().fileName()).absolutePath();
+    const int held =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (held >= 0 && ::flock(held, LOCK_EX) != 0) {
+        ::close(held);
+        return -1;
+    }
+    return held;
 }
 
 // How a child ended: "exit 1", or "signal 15" when a signal ended it.
@@ -132,12 +162,16 @@ struct OnDisk {
     }
 };
 
-// Starts nothing; says what it was asked to start and what the disk held then.
+// Starts nothing and powers nothing off; says what it was asked for, and for a start what
+// the disk held then.
 class StartRecorder : public platform::SystemActions {
 public:
     explicit StartRecorder(const OnDisk& disk) : disk(disk) { platform::setSystemActions(this); }
     ~StartRecorder() override { platform::setSystemActions(nullptr); }
-    bool requestPowerOff() override { return false; }
+    bool requestPowerOff() override {
+        say("powered off");
+        return false;
+    }
     bool startDetached(const QString& program, const QStringList&, const QString&) override {
         say("started " + program.toUtf8() + disk.now());
         return true;
@@ -165,6 +199,40 @@ brisko::file* record(const std::string& name, const std::string& code, std::uint
     made->set_url(MainWindowSession::webSite().toStdString() + "/file/" + code);
     made->set_size(std::to_string(size));
     return made;
+}
+
+// Opens what `box` names over the window the way its command does, from the event loop,
+// and says "open <class>" once it shows: the box runs its own loop until something ends it.
+void openBox(MainForm& window, const QString& box) {
+    auto* watch = new QTimer(&window);
+    QObject::connect(watch, &QTimer::timeout, [watch] {
+        QWidget* open = QApplication::activeModalWidget();
+        if (!open || !open->isVisible())
+            return;
+        watch->stop();
+        say(QByteArray("open ") + open->metaObject()->className());
+    });
+    watch->start(10);
+    QTimer::singleShot(0, &window, [&window, box] {
+        if (box == QLatin1String("quit")) {
+            window.on_actionQuit_triggered();
+        } else if (box == QLatin1String("logout")) {
+            window.on_actionLogout_triggered();
+        } else if (box == QLatin1String("links")) {
+            window.downloadFiles({MainWindowSession::webSite() + QStringLiteral("/file/") +
+                                  QLatin1String(devservice::demo::kBigFileCode)});
+        } else if (box == QLatin1String("error")) {
+            UserPrompt::current()->critical(&window, QStringLiteral("Lỗi (11)"),
+                                            QStringLiteral("Lỗi kết nối mạng !"), QMessageBox::Ok,
+                                            QMessageBox::NoButton);
+        } else if (box == QLatin1String("options")) {
+            window.on_actionTool_triggered();
+        } else if (box == QLatin1String("countdown")) {
+            // The download queue has nothing running: it ran empty.
+            SettingsStore().setValue(SettingsKeys::DownloadAutoShutdown, QStringLiteral("true"));
+            window.signal_Shutdown();
+        }
+    });
 }
 
 // Runs `act` once the login dialog that follows a logout shows.
@@ -200,7 +268,11 @@ int run(int argc, char** argv, const QString& mode) {
     });
     UpdateHelper::setProgramEnd(&programexit::quit);
     StartRecorder starts(onDisk);
-    ScriptedUserPrompt prompt;
+    // A box over the window is a real one, with its own loop, where a signal finds it.
+    const bool box = mode.startsWith(QLatin1String("box-"));
+    std::optional<ScriptedUserPrompt> prompt;
+    if (!box)
+        prompt.emplace();
 
     MainForm window;
     EndSignals endSignals;
@@ -212,6 +284,8 @@ int run(int argc, char** argv, const QString& mode) {
     window.loginDone(*user);
     FormDownload* downloads = MainFormProbe::formDownload(window);
     FormUpload* uploads = MainFormProbe::formUpload(window);
+    // The account's teardown: the transfers stop and hand their lists over.
+    QObject::connect(downloads, &QObject::destroyed, [] { say("tabs gone"); });
 
     const QString files = platform::programFolder() + QStringLiteral("/files");
     QDir().mkpath(files);
@@ -223,7 +297,10 @@ int run(int argc, char** argv, const QString& mode) {
     top.setName(QStringLiteral("/"));
     uploads->getUploadInforFromDlg(top, {local.fileName()}, QString(), QString(), false, false);
 
-    const bool transfer = mode.startsWith(QLatin1String("transfer"));
+    // A download under way: only the end writes how far it got. The countdown opens when
+    // the queue has nothing running.
+    const bool transfer = mode.startsWith(QLatin1String("transfer")) ||
+                          (box && mode != QLatin1String("box-countdown"));
     std::unique_ptr<brisko::file> queued(
         transfer ? record("tep-lon.mp4", devservice::demo::kBigFileCode, 5 * 1024 * 1024)
                  : record(kDownloadName, "KHONGCOMA", 4096));
@@ -236,12 +313,12 @@ int run(int argc, char** argv, const QString& mode) {
         SettingsStore().setValue(QString::fromLatin1(kMarkerKey), mode);
         // "...-held": the same, while the test holds the settings' folder.
         if (mode.startsWith(QLatin1String("window-quit"))) {
-            prompt.answer(QMessageBox::Ok);
+            prompt->answer(QMessageBox::Ok);
             window.on_actionQuit_triggered();
         } else if (mode == QLatin1String("second-signal")) {
             std::raise(SIGTERM);
         } else if (mode.startsWith(QLatin1String("restart-after-error"))) {
-            prompt.answer(QMessageBox::Yes);
+            prompt->answer(QMessageBox::Yes);
             DownloadTabProbe::restartQuestion(*downloads);
         } else if (mode.startsWith(QLatin1String("login-")) ||
                    mode == QLatin1String("update-end")) {
@@ -257,6 +334,8 @@ int run(int argc, char** argv, const QString& mode) {
                     EndingUpdate().endProgram();
             });
             window.logout(QString());
+        } else if (box) {
+            openBox(window, mode.mid(4));
         }
     });
     if (transfer) {
@@ -278,8 +357,29 @@ int run(int argc, char** argv, const QString& mode) {
     } else {
         say("ready");
     }
-    app.exec();
-    return 6; // every end goes through the program's end, which does not return
+    // As main: every end goes through the program's end, which does not return.
+    programexit::end(app.exec());
+}
+
+// A program whose main returns right after a window handed a list, or the settings, over
+// to their writers: what they write is on disk when the process has ended.
+int mainReturns(int argc, char** argv, const QString& mode) {
+    SlowDisk disk(false); // outlives the application object
+    QApplication app(argc, argv);
+    if (mode == QLatin1String("main-returns-list")) {
+        const QString path = qEnvironmentVariable(kListVariable);
+        BackgroundSaver saver(
+            [path] {
+                return BackgroundSaver::Task(
+                    [path] { return int(historyfile::write(path, kHandedOverList)); });
+            },
+            nullptr);
+        saver.handOver();
+    } else {
+        SettingsStore().setValue(QString::fromLatin1(kMarkerKey), mode);
+    }
+    say("handed over");
+    return 0;
 }
 
 } // namespace child
@@ -304,6 +404,10 @@ private slots:
     void signalsEndThroughTheProgramsEnd_data();
     void signalsEndThroughTheProgramsEnd();
     void secondSignalEndsAtOnce();
+    void signalWithABoxOpen_data();
+    void signalWithABoxOpen();
+    void mainReturnsAfterTheWrites_data();
+    void mainReturnsAfterTheWrites();
     void teardownGoesOnPastAHiddenDialogKeptAlive();
 
 private:
@@ -312,6 +416,10 @@ private:
     static bool waitForLine(QProcess& child, QList<QByteArray>& lines, const QByteArray& start,
                             int ms = 60000);
     qint64 account() { return session.accountId().toLongLong(); }
+    QString handedOverList() const { return session.programFolder() + QStringLiteral("/list.xml"); }
+    int logouts() { return int(session.service().requests().forPath(kLogoutPath).size()); }
+    // Whether the download list says how far the big file got; the list, for a message.
+    bool listKeepsTheProgress(QString* saved);
 
     MainWindowSession session;
 };
@@ -330,6 +438,7 @@ bool TestProgramEnd::startChild(QProcess& child, const QString& mode, QList<QByt
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("BRISKO_TEST_PROGRAM"),
                        session.programFolder() + QStringLiteral("/briskotool"));
+    environment.insert(QString::fromLatin1(kListVariable), handedOverList());
     child.setProcessEnvironment(childEnvironment(environment));
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     lines.clear();
@@ -389,13 +498,8 @@ void TestProgramEnd::everyEndKeepsWhatItHandedOver() {
     QVERIFY(waitForLine(child, lines, "ready"));
 
     const QString settingsFile = SettingsStore().fileName();
-    int folderLock = -1;
-    if (holdSettings) {
-        folderLock = ::open(QFile::encodeName(QFileInfo(settingsFile).absolutePath()).constData(),
-                            O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        QVERIFY(folderLock >= 0);
-        QCOMPARE(::flock(folderLock, LOCK_EX), 0);
-    }
+    const int folderLock = holdSettings ? holdSettingsFolder() : -1;
+    QVERIFY(!holdSettings || folderLock >= 0);
     child.write("go\n");
     const bool released = waitForLine(child, lines, "released");
     if (folderLock >= 0)
@@ -456,13 +560,72 @@ void TestProgramEnd::signalsEndThroughTheProgramsEnd() {
     QCOMPARE(::kill(pid_t(child.processId()), number), 0);
     QVERIFY(child.waitForFinished(60000));
     QCOMPARE(endOf(child), killedBy(number));
+    while (child.canReadLine())
+        lines << child.readLine().trimmed();
+    QVERIFY2(tornDownBeforeTheEnd(lines), lines.join('|').constData());
 
+    QString saved;
+    QVERIFY2(listKeepsTheProgress(&saved), qPrintable(saved));
+    QVERIFY(fileHolds(SettingsStore().fileName(), marker(mode)));
+}
+
+bool TestProgramEnd::listKeepsTheProgress(QString* saved) {
     QFile list(downloadList(account()));
-    QVERIFY(list.open(QIODevice::ReadOnly));
-    const QString saved = QString::fromUtf8(list.readAll());
+    if (!list.open(QIODevice::ReadOnly))
+        return false;
+    *saved = QString::fromUtf8(list.readAll());
     const QRegularExpressionMatch progress =
-        QRegularExpression(QStringLiteral(" progress=\"([^\"]+)\"[^>]*>tep-lon.mp4<")).match(saved);
-    QVERIFY2(progress.hasMatch() && progress.captured(1).toDouble() > 0, qPrintable(saved));
+        QRegularExpression(QStringLiteral(" progress=\"([^\"]+)\"[^>]*>tep-lon.mp4<"))
+            .match(*saved);
+    return progress.hasMatch() && progress.captured(1).toDouble() > 0;
+}
+
+void TestProgramEnd::signalWithABoxOpen_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QByteArray>("shown"); // the class of what is open at the signal
+    QTest::newRow("the quit question") << "quit" << QByteArray("QMessageBox");
+    // Asked by commands that act once answered: nothing may answer them yes.
+    QTest::newRow("the logout question") << "logout" << QByteArray("QMessageBox");
+    QTest::newRow("the power-off countdown") << "countdown" << QByteArray("DialogTurnOff");
+    QTest::newRow("the add-links dialog") << "links" << QByteArray("DialogDownload");
+    QTest::newRow("an error box") << "error" << QByteArray("QMessageBox");
+    QTest::newRow("the options") << "options" << QByteArray("DialogOption");
+}
+
+// A signal while a box or dialog is open over the window (a desktop logout with a question
+// on screen) ends the program as it does with none open: the box closes as if cancelled, so
+// its command goes no further, the transfers stop, both lists and the settings are written,
+// and the signal ends it.
+void TestProgramEnd::signalWithABoxOpen() {
+    QFETCH(QString, box);
+    QFETCH(QByteArray, shown);
+    QProcess child;
+    QList<QByteArray> lines;
+    const QString mode = QStringLiteral("box-") + box;
+    QVERIFY(startChild(child, mode, lines));
+    const bool transfer = box != QLatin1String("countdown");
+    QVERIFY2(waitForLine(child, lines, transfer ? "transferring" : "ready"),
+             lines.join('|').constData());
+    const int logoutsBefore = logouts();
+    child.write("go\n");
+    QVERIFY2(waitForLine(child, lines, "open "), lines.join('|').constData());
+    QVERIFY2(lines.contains("open " + shown), lines.join('|').constData());
+    QCOMPARE(::kill(pid_t(child.processId()), SIGTERM), 0);
+    QVERIFY(child.waitForFinished(60000));
+    while (child.canReadLine())
+        lines << child.readLine().trimmed();
+
+    QCOMPARE(endOf(child), killedBy(SIGTERM));
+    QVERIFY2(tornDownBeforeTheEnd(lines), lines.join('|').constData());
+    QVERIFY2(!lines.contains("powered off"), lines.join('|').constData());
+    QCOMPARE(logouts(), logoutsBefore);
+    if (transfer) {
+        QString saved;
+        QVERIFY2(listKeepsTheProgress(&saved), qPrintable(saved));
+    } else {
+        QVERIFY(fileHolds(downloadList(account()), kDownloadName));
+    }
+    QVERIFY(fileHolds(uploadList(account()), kUploadName));
     QVERIFY(fileHolds(SettingsStore().fileName(), marker(mode)));
 }
 
@@ -486,6 +649,39 @@ void TestProgramEnd::secondSignalEndsAtOnce() {
     QFile settings(settingsFile);
     if (settings.open(QIODevice::ReadOnly))
         QVERIFY(!settingsformat::parse(settings.readAll()).damaged);
+}
+
+void TestProgramEnd::mainReturnsAfterTheWrites_data() {
+    QTest::addColumn<QString>("mode");
+    // The list's free-space query takes 300 ms; the settings wait for the folder lock that
+    // the test holds until the child has said its last line.
+    QTest::newRow("a list handed over") << "main-returns-list";
+    QTest::newRow("the settings") << "main-returns-settings";
+}
+
+// Nothing of ours runs on another thread once main has returned, when the statics it uses
+// are destroyed: the end of main waits for the writers, whose files are then whole on disk.
+void TestProgramEnd::mainReturnsAfterTheWrites() {
+    QFETCH(QString, mode);
+    const bool settings = mode == QLatin1String("main-returns-settings");
+    const QString written = settings ? SettingsStore().fileName() : handedOverList();
+    const QByteArray expected = settings ? marker(mode) : QByteArray(kHandedOverList);
+    QFile::remove(handedOverList());
+    const int folderLock = settings ? holdSettingsFolder() : -1;
+    QVERIFY(!settings || folderLock >= 0);
+    QProcess child;
+    QList<QByteArray> lines;
+    QVERIFY(startChild(child, mode, lines));
+    const bool handed = waitForLine(child, lines, "handed over");
+    if (folderLock >= 0) {
+        // Time for a main that does not wait to end the process with the write undone.
+        QTest::qWait(300);
+        ::close(folderLock);
+    }
+    QVERIFY2(handed, lines.join('|').constData());
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(endOf(child), exited(0));
+    QVERIFY(fileHolds(written, expected));
 }
 
 // A dialog shown once and kept alive, hidden, looks like one still inside its run to a
@@ -521,8 +717,12 @@ void TestProgramEnd::teardownGoesOnPastAHiddenDialogKeptAlive() {
 }
 
 int main(int argc, char** argv) {
-    if (argc > 2 && qstrcmp(argv[1], kChildArgument) == 0)
-        return child::run(argc, argv, QString::fromLocal8Bit(argv[2]));
+    if (argc > 2 && qstrcmp(argv[1], kChildArgument) == 0) {
+        const QString mode = QString::fromLocal8Bit(argv[2]);
+        if (mode.startsWith(QLatin1String("main-returns")))
+            return child::mainReturns(argc, argv, mode);
+        return child::run(argc, argv, mode);
+    }
     QApplication app(argc, argv);
     TestProgramEnd test;
     QTEST_SET_MAIN_SOURCE_PATH

@@ -394,11 +394,18 @@ void TestServiceCallRunner::cancelledCallsEndAtOnce_data() {
 // not the reply, that ended the first. (How soon they end is brisko-bench-filmfetch's.)
 void TestServiceCallRunner::cancelledCallsEndAtOnce() {
     QFETCH(int, heldMs);
-    // Shared with the stand-in, which may look at it once more after the row has ended.
+    // The reply is let go by the test at the row's end, or by the stand-in itself after a
+    // while far longer than a cancel takes: a call that the cancel did not end gets it then,
+    // and the check below sees that it was let go. Shared with the stand-in, which may look
+    // at it once more after the row has ended.
     const auto released = std::make_shared<std::atomic<bool>>(false);
     const auto release = qScopeGuard([released] { *released = true; });
-    fixture.service().faults().next(kCreateFolder,
-                                    Fault::waitFor([released] { return released->load(); }));
+    const QDeadlineTimer holdsUntil(20000);
+    fixture.service().faults().next(kCreateFolder, Fault::waitFor([released, holdsUntil] {
+                                        if (holdsUntil.hasExpired())
+                                            *released = true;
+                                        return released->load();
+                                    }));
     QObject window;
     ServiceCallRunner runner(&window);
     QList<ServiceCallResult> results;

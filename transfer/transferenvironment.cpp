@@ -65,9 +65,11 @@ bool TransferEnvironment::copyAcross(const QString& from, const QString& to) {
 }
 
 TransferEnvironment& TransferEnvironment::current() {
-    static TransferEnvironment real;
+    // Never destroyed: a transfer's thread that a closing tab stopped but could not wait
+    // for may still ask it while the process ends.
+    static TransferEnvironment* const real = new TransferEnvironment;
     TransferEnvironment* installed = g_installed.load();
-    return installed ? *installed : real;
+    return installed ? *installed : *real;
 }
 
 TransferEnvironment* TransferEnvironment::install(TransferEnvironment* environment) {

@@ -1,0 +1,75 @@
+#include "platform/ownthreads.h"
+
+#include <QCoreApplication>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
+namespace platform {
+
+namespace {
+
+struct Running {
+    std::mutex mutex;
+    std::condition_variable ended;
+    int count = 0;
+    bool waitsAtTheEnd = false; // the application object's destructor waits for them
+};
+
+Running& running() {
+    // Never freed: the last thread counts itself out while the process ends.
+    static Running* const all = new Running;
+    return *all;
+}
+
+// Run by the application object's destructor, at the end of main, before any static goes.
+void waitAtTheEndOfMain() {
+    if (waitForOwnThreads(kOwnThreadsEndWaitMs))
+        return;
+    // Going on would destroy the statics under them; the process ends where it stands.
+    std::fputs("a thread of the program still runs at the end of main; the program ends "
+               "without its clean-up\n",
+               stderr);
+    std::fflush(nullptr);
+    std::_Exit(EXIT_FAILURE);
+}
+
+} // namespace
+
+void startOwnThread(std::function<void()> work) {
+    Running& all = running();
+    bool registerWait = false;
+    {
+        std::lock_guard<std::mutex> lock(all.mutex);
+        ++all.count;
+        registerWait = !all.waitsAtTheEnd;
+        all.waitsAtTheEnd = true;
+    }
+    if (registerWait)
+        qAddPostRoutine(waitAtTheEndOfMain);
+    std::thread([work = std::move(work)]() mutable {
+        work();
+        work = nullptr; // what it holds goes now, while the thread still counts
+        Running& all = running();
+        std::lock_guard<std::mutex> lock(all.mutex);
+        --all.count;
+        all.ended.notify_all();
+    }).detach();
+}
+
+bool waitForOwnThreads(int timeoutMs) {
+    Running& all = running();
+    std::unique_lock<std::mutex> lock(all.mutex);
+    const auto none = [&all] { return all.count == 0; };
+    if (timeoutMs < 0) {
+        all.ended.wait(lock, none);
+        return true;
+    }
+    return all.ended.wait_for(lock, std::chrono::milliseconds(timeoutMs), none);
+}
+
+} // namespace platform
