@@ -46,7 +46,8 @@ QString buildStartupMessage(const QStringList& arguments, const QString& current
     return paths.join(QLatin1Char('|'));
 }
 
-HandOver handOver(SingleInstance& instance, const QString& message, int budgetMs, int pauseMs) {
+HandOver handOver(SingleInstance& instance, const QString& message, int budgetMs, int pauseMs,
+                  int endingMs) {
     HandOver result;
     result.otherCopyRuns = instance.isRunning();
     if (!result.otherCopyRuns)
@@ -66,6 +67,10 @@ HandOver handOver(SingleInstance& instance, const QString& message, int budgetMs
             result.otherCopyRuns = false;
             return result;
         }
+        // Nobody listens while the lock is held: the copy is ending (or not listening yet),
+        // and the lock is let go once its files are written.
+        if (budgetMs < endingMs && !instance.runningCopyListens())
+            budgetMs = endingMs;
         if (clock.elapsed() + pauseMs >= budgetMs)
             return result;
         QThread::msleep(static_cast<unsigned long>(pauseMs));

@@ -29,11 +29,17 @@ struct HandOver {
     int attempts = 0;
 };
 
+// How long a start waits for a running copy that holds its lock but no longer listens: it
+// is ending, and lets go once the settings and the transfer lists are written (the closing
+// wait of the lists at most, and a moment for the settings).
+constexpr int kEndingCopyWaitMs = 15000;
+
 // When another copy runs, hands it the message, trying again after a short pause while
-// it fails (the other copy may not listen yet), for at most budgetMs in all. A copy that
-// ends (or dies) meanwhile leaves its lock to this one, which then is the running one.
+// it fails (the other copy may not listen yet), for at most budgetMs in all, or endingMs
+// while the copy holding the lock listens no more. A copy that ends (or dies) meanwhile
+// leaves its lock to this one, which then is the running one.
 HandOver handOver(SingleInstance& instance, const QString& message, int budgetMs = 5000,
-                  int pauseMs = 200);
+                  int pauseMs = 200, int endingMs = kEndingCopyWaitMs);
 
 // The toolkit's proxy as the settings choose it; DefaultProxy (leave the toolkit alone)
 // when none is chosen or its host is empty.

@@ -63,6 +63,9 @@ public:
     // Hands `message` to the running copy and waits for its acknowledgement; false when
     // there is none or a step took longer than `timeoutMs`.
     bool sendMessage(const QString& message, int timeoutMs);
+    // Whether the running copy listens: one that holds the lock but does not is ending
+    // (or is not listening yet).
+    bool runningCopyListens() const { return someoneListens(peerAddress_); }
     // Tries the lock again, after a hand-over that found nobody: the copy that held it may
     // have ended (or died) meanwhile. True when this copy is the running one now.
     bool takeOverIfFree();

@@ -83,6 +83,7 @@ private slots:
     void startupMessage();
     void handOverToNobodyGoesOnAtOnce();
     void handOverRetriesWithinItsBudget();
+    void handOverWaitsForACopyThatEnds();
     void laterCopyHandsItsMessageOver_data();
     void laterCopyHandsItsMessageOver();
     void runningCopyEndsThroughItsEndOnSigterm();
@@ -160,7 +161,7 @@ void TestStartup::handOverRetriesWithinItsBudget() {
     QVERIFY(held.tryLock(0));
 
     SingleInstance later(QStringLiteral("silent"));
-    const startup::HandOver result = startup::handOver(later, QStringLiteral("x"), 600, 100);
+    const startup::HandOver result = startup::handOver(later, QStringLiteral("x"), 600, 100, 600);
     QVERIFY(result.otherCopyRuns);
     QVERIFY(!result.delivered);
     QVERIFY2(result.attempts >= 2 && result.attempts <= 7,
@@ -328,11 +329,37 @@ void TestStartup::handOverTakesOverFromACopyThatEnds() {
     QVERIFY(SingleInstance(QStringLiteral("ending")).isRunning());
 }
 
+// A copy that ends has stopped listening and lets go of its lock only once its files are
+// written, which may take longer than a hand-over's budget: a later start waits for it and
+// runs, rather than telling of a copy that takes no message.
+void TestStartup::handOverWaitsForACopyThatEnds() {
+    QVERIFY(QDir().mkpath(platform::userDataFolder()));
+    QLockFile held(platform::userDataFolder() + QStringLiteral("/writing.lock"));
+    QVERIFY(held.tryLock(0));
+    SingleInstance later(QStringLiteral("writing"));
+    QVERIFY(later.isRunning());
+    std::thread ending([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        held.unlock();
+    });
+    const startup::HandOver result = startup::handOver(later, QStringLiteral("x"), 200, 50, 30000);
+    ending.join();
+    QVERIFY(!result.delivered);
+    QVERIFY(!result.otherCopyRuns);
+    QVERIFY(!later.isRunning());
+}
+
 // A live copy that holds the lock but takes no message (it hangs, or was stopped): a later
 // start says why it cannot run instead of ending without a word.
 void TestStartup::silentRunningCopyIsTold() {
-    QLockFile held(clearedLock());
+    const QString lock = clearedLock();
+    QLockFile held(lock);
     QVERIFY(held.tryLock(0));
+    // It listens (the system takes the call) but never answers.
+    const QString socketPath = QFileInfo(lock).absolutePath() + QStringLiteral("/briskotool.socket");
+    QLocalServer::removeServer(socketPath);
+    QLocalServer hung;
+    QVERIFY(hung.listen(socketPath));
     QProcess later;
     later.setReadChannel(QProcess::StandardError);
     later.start(QStringLiteral(BRISKOTOOL_PATH), {QStringLiteral("-d"), QStringLiteral("L1")});
