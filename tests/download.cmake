@@ -19,8 +19,20 @@ brisko_add_test(test_downloadreplies
     SOURCES test_downloadreplies.cpp downloadjobfixture.cpp downloadjobfixture.h
         faketransferenvironment.cpp faketransferenvironment.h shortwaits.cpp shortwaits.h
     LIBS testsupport download core)
-# Download jobs through whole runs against scripted servers of every kind.
-brisko_add_test(test_downloadservers
-    SOURCES test_downloadservers.cpp downloadjobfixture.cpp downloadjobfixture.h
-        faketransferenvironment.cpp faketransferenvironment.h shortwaits.cpp shortwaits.h
+# Download jobs through whole runs against scripted servers of every kind: one program
+# for each way of framing answers, so that they run side by side.
+set(BRISKO_SERVER_TEST_SOURCES scriptedserver.cpp scriptedserver.h
+    downloadjobfixture.cpp downloadjobfixture.h
+    faketransferenvironment.cpp faketransferenvironment.h shortwaits.cpp shortwaits.h)
+set(framing 0)
+foreach(name length chunked chunkedlength closes)
+    brisko_add_test(test_downloadservers_${name}
+        SOURCES test_downloadservers.cpp ${BRISKO_SERVER_TEST_SOURCES}
+        LIBS testsupport download core)
+    target_compile_definitions(test_downloadservers_${name} PRIVATE BRISKO_SERVER_FRAMING=${framing})
+    math(EXPR framing "${framing} + 1")
+endforeach()
+# What a download keeps of the server's file between runs, and sends of it.
+brisko_add_test(test_downloadversions
+    SOURCES test_downloadversions.cpp ${BRISKO_SERVER_TEST_SOURCES}
     LIBS testsupport download core)
