@@ -1,5 +1,8 @@
 // Download jobs against scripted servers of every kind (tests/scriptedserver.h), one way of
-// framing answers per program so that they run side by side. Whole runs of a real job go
+// framing answers and the service's size known or not per program, so that they run side
+// by side. The storage nodes answer over plain HTTP: what matters here is how answers are
+// framed and what they name, and handshakes would take most of the time (the other job
+// tests fetch over TLS). Whole runs of a real job go
 // through cut answers, stops and restarts (the job saved to the history and read back, as
 // the tab does between two sessions, also in the middle of an answer, as the program's end
 // and a kill find it), expired locations and the server's file replaced before, between or
@@ -26,8 +29,9 @@ using namespace servertest;
 
 namespace {
 
-// The framing this program's servers answer with.
+// The framing this program's servers answer with, and whether the service gives the size.
 constexpr Framing kFraming = Framing(BRISKO_SERVER_FRAMING);
+constexpr bool kSizeKnown = BRISKO_SERVER_SIZE_KNOWN;
 
 enum class Start { Fresh, Partial, PartialOfUnknownVersion }; // the latter: nothing kept
 // Which answers are cut: the first; the first two alike; every other one, at other bytes.
@@ -178,6 +182,7 @@ private:
     void clear();
 
     DownloadJobFixture fixture;
+    std::unique_ptr<devservice::Service> storage;
     HeldWaits waits;
     ScriptedServer server;
     QString location;
@@ -187,18 +192,23 @@ private:
 
 void TestDownloadServers::initTestCase() {
     QVERIFY(fixture.start());
-    fixture.service().routePrefix("GET", "/model/", [this](const Request& request) {
-        return server.answer(request, 1);
-    });
-    fixture.service().routePrefix("GET", "/node2/", [this](const Request& request) {
-        return server.answer(request, 2);
-    });
-    location = QString("https://127.0.0.1:%1/model/file.bin").arg(fixture.port());
-    otherNode = QString("https://127.0.0.1:%1/node2/file.bin").arg(fixture.port());
+    // The storage nodes.
+    auto options = DevServiceFixture::defaultOptions();
+    options.tls = false;
+    options.seedDemoAccount = false;
+    storage = std::make_unique<devservice::Service>(options);
+    QVERIFY(storage->start());
+    storage->routePrefix("GET", "/model/",
+                         [this](const Request& request) { return server.answer(request, 1); });
+    storage->routePrefix("GET", "/node2/",
+                         [this](const Request& request) { return server.answer(request, 2); });
+    location = QString("http://127.0.0.1:%1/model/file.bin").arg(storage->port());
+    otherNode = QString("http://127.0.0.1:%1/node2/file.bin").arg(storage->port());
 }
 
 void TestDownloadServers::cleanupTestCase() {
     job.reset();
+    storage.reset();
     fixture.stop();
 }
 
@@ -234,9 +244,9 @@ void TestDownloadServers::everyServer_data() {
         kinds.append({ranges, kFraming, Naming::TagThenDate, true});
     }
     QList<Story> stories;
-    for (const bool known : {true, false}) {
+    {
         Story story;
-        story.sizeKnown = known;
+        story.sizeKnown = kSizeKnown;
         const auto add = [&](Start start, Cut cut, Interrupt interrupt, Replace replace) {
             Story added = story;
             added.start = start;
