@@ -127,17 +127,20 @@ std::optional<Expected> expectedOf(const ServerKind& kind, const Story& story) {
         return Expected{2}; // every answer is the whole file
     if (story.replacedFirst() && story.start == Start::Fresh)
         return Expected{2}; // there is nothing of the first version to continue
+    // A renewed date never names a partial file's version again: its first part is refused,
+    // and the whole file asked for, also at the next location. Held in the middle, that
+    // whole answer's date is the second change: the run has learnt that they name nothing.
+    const bool renewedPartial =
+        kind.naming == Naming::RenewedDate && story.start == Start::Partial;
+    const bool datesSpent = renewedPartial && story.heldMidAnswer();
     // The version of the bytes on disk is held: kept with a partial file, or named by the
-    // first answer of the run, and kept in the history across a restart. A renewed date
-    // never names a partial file's version again: its first part is refused, and the whole
-    // file asked for, also at the next location.
+    // first answer of the run, and kept in the history across a restart.
     const bool versionHeld = story.start == Start::Partial || story.cut != Cut::None;
-    const bool firstRefused = story.start == Start::Partial && kind.naming == Naming::RenewedDate;
-    if (kind.namesVersions() && versionHeld && (!story.moved || firstRefused))
+    if (kind.namesVersions() && !datesSpent && versionHeld && (!story.moved || renewedPartial))
         return Expected{2};
     // A length proven before the file changed, also across a restart: the first answer's,
     // when it named one (a whole answer's Content-Length, a part's total).
-    const bool wholeFirst = story.start == Start::Fresh;
+    const bool wholeFirst = story.start == Start::Fresh || datesSpent;
     const bool lengthProven =
         story.cut != Cut::None &&
         (wholeFirst ? kind.framing == Framing::Length : kind.ranges == Ranges::Totals);
@@ -312,11 +315,6 @@ void TestDownloadServers::everyServer_data() {
             if (story.interrupt == Interrupt::MidSecondAnswer &&
                 (kind.ranges != Ranges::None || kFraming != Framing::Close || story.sizeKnown))
                 continue;
-            // A renewed date names another version than the one kept with a partial file:
-            // the job takes nothing of the first answer, which is then no answer to hold.
-            if (story.interrupt == Interrupt::MidAnswer && story.start == Start::Partial &&
-                kind.naming == Naming::RenewedDate)
-                continue;
             if (!expectedOf(kind, story))
                 continue;
             const QByteArray name = kind.name() + "; " + story.name();
@@ -412,7 +410,12 @@ void TestDownloadServers::interrupt(const ServerKind& kind, const Story& story,
         // The history as the program's end, or a kill after the last save, finds it: the
         // job holds what the answer said, and the bytes that came are on disk (however
         // many of them the stopped job wrote). The answer then ends there.
-        server.holdNext(story.cut, story.interrupt == Interrupt::MidSecondAnswer ? 1 : 0);
+        // The first answer the job takes: the second when the first is refused (a renewed
+        // date names another version than the one kept) or completes nothing.
+        const bool refused = kind.naming == Naming::RenewedDate &&
+                             story.start == Start::Partial && kind.ranges != Ranges::None;
+        server.holdNext(story.cut,
+                        story.interrupt == Interrupt::MidSecondAnswer || refused ? 1 : 0);
         job->startDownload();
         QVERIFY(server.waitUntilHeld());
         // Until the job has taken the answer; then it holds the version the answer named
