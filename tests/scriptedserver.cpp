@@ -1,7 +1,6 @@
 #include "tests/scriptedserver.h"
 
 #include "download/downloadhistory.h"
-#include "tests/downloadjobfixture.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -344,6 +343,37 @@ bool HeldWaits::waitUntilHolding() {
 int HeldWaits::retryWaits() const {
     std::lock_guard<std::mutex> lock(mutex);
     return retries;
+}
+
+bool ServerBench::start() {
+    if (!fixture.start())
+        return false;
+    auto options = DevServiceFixture::defaultOptions();
+    options.tls = false;
+    options.seedDemoAccount = false;
+    storage = std::make_unique<devservice::Service>(options);
+    if (!storage->start())
+        return false;
+    storage->routePrefix("GET", "/model/",
+                         [this](const Request& request) { return server.answer(request, 1); });
+    storage->routePrefix("GET", "/node2/",
+                         [this](const Request& request) { return server.answer(request, 2); });
+    location = QString("http://127.0.0.1:%1/model/file.bin").arg(storage->port());
+    otherNode = QString("http://127.0.0.1:%1/node2/file.bin").arg(storage->port());
+    return true;
+}
+
+void ServerBench::stop() {
+    job.reset();
+    storage.reset();
+    fixture.stop();
+}
+
+void ServerBench::clear() {
+    waits.reset();
+    job.reset();
+    fixture.service().faults().clear();
+    QFile::remove(path());
 }
 
 QByteArray readFile(const QString& path) {

@@ -7,7 +7,9 @@
 #include "core/timesource.h"
 #include "download/downloadfile.h"
 #include "download/serverfile.h"
+#include "tests/downloadjobfixture.h"
 #include "tools/devservice/httpmessage.h"
+#include "tools/devservice/service.h"
 
 #include <QByteArray>
 #include <QList>
@@ -143,6 +145,26 @@ private:
     bool holdNext = false;
     bool holding = false;
     int retries = 0;
+};
+
+// What a server test runs on: the stand-in service with the test's account, two storage
+// nodes answering as the scripted server says, waits the test can hold, and the job. The
+// nodes answer over plain HTTP: what matters here is how answers are framed and what they
+// name, and handshakes would take most of the time (the other job tests fetch over TLS).
+struct ServerBench {
+    DownloadJobFixture fixture;
+    std::unique_ptr<devservice::Service> storage;
+    HeldWaits waits;
+    ScriptedServer server;
+    QString location;  // of the file on the first node
+    QString otherNode; // on the second
+    std::unique_ptr<DownloadFile> job;
+
+    bool start();
+    void stop();
+    // Before each case: no job, no fault scripted, no file.
+    void clear();
+    QString path() const { return fixture.localPath("model.bin"); }
 };
 
 QByteArray readFile(const QString& path);

@@ -1,8 +1,6 @@
 // Download jobs against scripted servers of every kind (tests/scriptedserver.h), one way of
 // framing answers and the service's size known or not per program, so that they run side
-// by side. The storage nodes answer over plain HTTP: what matters here is how answers are
-// framed and what they name, and handshakes would take most of the time (the other job
-// tests fetch over TLS). Whole runs of a real job go
+// by side. Whole runs of a real job go
 // through cut answers, stops and restarts (the job saved to the history and read back, as
 // the tab does between two sessions, also in the middle of an answer, as the program's end
 // and a kill find it), expired locations and the server's file replaced before, between or
@@ -14,10 +12,8 @@
 //    version alike in every answer sends no byte of an unchanged file twice. Or, where the
 //    service's size no longer fits the server's file, the job ends telling so;
 //  - no job ends "Completed" with anything but exactly one version of the server's file.
-#include "tests/downloadjobfixture.h"
 #include "tests/scriptedserver.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QtTest>
 
@@ -182,48 +178,20 @@ private:
     Outcome play(const ServerKind& kind, const Story& story, Version& first, Version& second);
     void interrupt(const ServerKind& kind, const Story& story, const Version& first,
                    const Version& next);
-    void clear();
 
-    DownloadJobFixture fixture;
-    std::unique_ptr<devservice::Service> storage;
-    HeldWaits waits;
-    ScriptedServer server;
-    QString location;
-    QString otherNode;
-    std::unique_ptr<DownloadFile> job;
+    ServerBench bench;
 };
 
 void TestDownloadServers::initTestCase() {
-    QVERIFY(fixture.start());
-    // The storage nodes.
-    auto options = DevServiceFixture::defaultOptions();
-    options.tls = false;
-    options.seedDemoAccount = false;
-    storage = std::make_unique<devservice::Service>(options);
-    QVERIFY(storage->start());
-    storage->routePrefix("GET", "/model/",
-                         [this](const Request& request) { return server.answer(request, 1); });
-    storage->routePrefix("GET", "/node2/",
-                         [this](const Request& request) { return server.answer(request, 2); });
-    location = QString("http://127.0.0.1:%1/model/file.bin").arg(storage->port());
-    otherNode = QString("http://127.0.0.1:%1/node2/file.bin").arg(storage->port());
+    QVERIFY(bench.start());
 }
 
 void TestDownloadServers::cleanupTestCase() {
-    job.reset();
-    storage.reset();
-    fixture.stop();
+    bench.stop();
 }
 
 void TestDownloadServers::init() {
-    clear();
-}
-
-void TestDownloadServers::clear() {
-    waits.reset();
-    job.reset();
-    fixture.service().faults().clear();
-    QFile::remove(fixture.localPath("model.bin"));
+    bench.clear();
 }
 
 void TestDownloadServers::everyServer_data() {
@@ -326,48 +294,48 @@ void TestDownloadServers::everyServer_data() {
 Outcome TestDownloadServers::play(const ServerKind& kind, const Story& story, Version& first,
                                   Version& second) {
     Outcome outcome;
-    clear();
+    bench.clear();
     first = makeVersion(1, kSize);
     second = makeVersion(2, story.replacedSize());
-    server.reset(kind, first);
-    const QString path = fixture.localPath("model.bin");
+    bench.server.reset(kind, first);
+    const QString path = bench.path();
     ServerFile::Record kept;
     if (story.start != Start::Fresh) {
         if (!DownloadJobFixture::writeFile(path, first.bytes.left(int(kSize / 2))))
             return outcome;
         if (story.start == Start::Partial)
-            kept.version = server.heldFor(first);
+            kept.version = bench.server.heldFor(first);
     }
-    job = jobOf(entryDocument(path, story.sizeKnown ? kSize : 0, location, kept));
-    if (!job)
+    bench.job = jobOf(entryDocument(path, story.sizeKnown ? kSize : 0, bench.location, kept));
+    if (!bench.job)
         return outcome;
     const Version next = second;
     const bool replaced = story.replace != Replace::No;
     if (story.replacedFirst())
-        server.replace(next);
+        bench.server.replace(next);
     if (story.cut != Cut::None && !story.heldMidAnswer()) {
         std::function<void()> then;
         if (replaced && !story.replacedFirst() && story.interrupt == Interrupt::None &&
             !story.moved)
-            then = [this, next] { server.replace(next); };
+            then = [this, next] { bench.server.replace(next); };
         QList<Cut> cuts{story.cut};
         if (story.cuts == Cuts::TwiceAlike)
             cuts << story.cut;
         else if (story.cuts == Cuts::EveryOther)
             cuts << Cut::None << Cut::AllButOne << Cut::None << Cut::FirstByte;
-        server.cutNext(cuts, then);
+        bench.server.cutNext(cuts, then);
     }
     if (story.moved) {
         // The next request after the cut finds the location expired; the service hands
         // one on the other node, which has the replaced file by then.
-        server.answerAfterTheCut(403, [this, replaced, next] {
+        bench.server.answerAfterTheCut(403, [this, replaced, next] {
             if (replaced)
-                server.replace(next);
+                bench.server.replace(next);
         });
-        fixture.service().faults().next(
+        bench.fixture.service().faults().next(
             "/api/session/download",
             devservice::Fault::status(
-                200, "{\"code\":200,\"msg\":\"OK\",\"location\":\"" + otherNode.toStdString() +
+                200, "{\"code\":200,\"msg\":\"OK\",\"location\":\"" + bench.otherNode.toStdString() +
                          "\"}"));
     }
     if (story.interrupt != Interrupt::None) {
@@ -376,21 +344,21 @@ Outcome TestDownloadServers::play(const ServerKind& kind, const Story& story, Ve
             return outcome;
     }
     outcome.onDiskAtStart = QFileInfo(path).size();
-    const int waitsBefore = waits.retryWaits();
-    JobRecorder run(job.get());
+    const int waitsBefore = bench.waits.retryWaits();
+    JobRecorder run(bench.job.get());
     if (!run.runToEnd()) {
         QTest::qFail("the job's run did not end", __FILE__, __LINE__);
         return outcome;
     }
-    outcome.state = job->getState();
-    outcome.text = job->getStatusText();
+    outcome.state = bench.job->getState();
+    outcome.text = bench.job->getStatusText();
     outcome.file = readFile(path);
     outcome.texts = run.texts();
-    outcome.requests = server.requestsThisRun();
-    outcome.wholeTransfers = server.wholeTransfers();
-    outcome.bytesSent = server.bytesSent();
-    outcome.waits = waits.retryWaits() - waitsBefore;
-    outcome.trace = (outcome.texts.join(" | ") + "\n" + server.log().join("\n")).toUtf8();
+    outcome.requests = bench.server.requestsThisRun();
+    outcome.wholeTransfers = bench.server.wholeTransfers();
+    outcome.bytesSent = bench.server.bytesSent();
+    outcome.waits = bench.waits.retryWaits() - waitsBefore;
+    outcome.trace = (outcome.texts.join(" | ") + "\n" + bench.server.log().join("\n")).toUtf8();
     return outcome;
 }
 
@@ -399,13 +367,13 @@ void TestDownloadServers::interrupt(const ServerKind& kind, const Story& story,
                                     const Version& first, const Version& next) {
     QByteArray history;
     if (story.interrupt == Interrupt::AfterFailure) {
-        server.answerAfterTheCut(500, [this] { waits.holdNextRetry(); });
-        job->startDownload();
-        QVERIFY(waits.waitUntilHolding());
-        job->stopDownload();
-        QVERIFY(job->wait(20000));
-        QCOMPARE(job->getState(), 2);
-        history = historyOf(*job);
+        bench.server.answerAfterTheCut(500, [this] { bench.waits.holdNextRetry(); });
+        bench.job->startDownload();
+        QVERIFY(bench.waits.waitUntilHolding());
+        bench.job->stopDownload();
+        QVERIFY(bench.job->wait(20000));
+        QCOMPARE(bench.job->getState(), 2);
+        history = historyOf(*bench.job);
     } else {
         // The history as the program's end, or a kill after the last save, finds it: the
         // job holds what the answer said, and the bytes that came are on disk (however
@@ -414,27 +382,27 @@ void TestDownloadServers::interrupt(const ServerKind& kind, const Story& story,
         // date names another version than the one kept) or completes nothing.
         const bool refused = kind.naming == Naming::RenewedDate &&
                              story.start == Start::Partial && kind.ranges != Ranges::None;
-        server.holdNext(story.cut,
+        bench.server.holdNext(story.cut,
                         story.interrupt == Interrupt::MidSecondAnswer || refused ? 1 : 0);
-        job->startDownload();
-        QVERIFY(server.waitUntilHeld());
+        bench.job->startDownload();
+        QVERIFY(bench.server.waitUntilHeld());
         // Until the job has taken the answer; then it holds the version the answer named
         // (renewed dates name none once they changed twice).
-        QVERIFY(waitFor([&] { return job->serverRecord().unfinished; }));
+        QVERIFY(waitFor([&] { return bench.job->serverRecord().unfinished; }));
         if (kind.naming != Naming::RenewedDate)
-            QCOMPARE(job->serverRecord().version,
-                     server.heldFor(story.replacedFirst() ? next : first));
-        history = historyOf(*job);
-        job->stopDownload();
-        server.release();
-        QVERIFY(job->wait(20000));
-        QVERIFY(DownloadJobFixture::writeFile(job->getPath(), server.heldBytes()));
+            QCOMPARE(bench.job->serverRecord().version,
+                     bench.server.heldFor(story.replacedFirst() ? next : first));
+        history = historyOf(*bench.job);
+        bench.job->stopDownload();
+        bench.server.release();
+        QVERIFY(bench.job->wait(20000));
+        QVERIFY(DownloadJobFixture::writeFile(bench.job->getPath(), bench.server.heldBytes()));
     }
     if (story.replace != Replace::No)
-        server.replace(next);
-    job = jobOf(history);
-    QVERIFY(job);
-    server.newRun();
+        bench.server.replace(next);
+    bench.job = jobOf(history);
+    QVERIFY(bench.job);
+    bench.server.newRun();
 }
 
 void TestDownloadServers::everyServer() {

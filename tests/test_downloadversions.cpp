@@ -3,10 +3,8 @@
 // keeps all that a later run needs to judge as this one would; a server that never gives
 // the file ends the run.
 #include "download/downloadhistory.h"
-#include "tests/downloadjobfixture.h"
 #include "tests/scriptedserver.h"
 
-#include <QFile>
 #include <QtTest>
 
 #include <atomic>
@@ -29,32 +27,19 @@ private slots:
     void endlessRefusalsEnd();
 
 private:
-    DownloadJobFixture fixture;
-    HeldWaits waits;
-    ScriptedServer server;
-    QString location;
-    QString otherNode;
-    std::unique_ptr<DownloadFile> job;
+    ServerBench bench;
 };
 
 void TestDownloadVersions::initTestCase() {
-    QVERIFY(fixture.start());
-    fixture.service().routePrefix(
-        "GET", "/model/", [this](const Request& request) { return server.answer(request, 1); });
-    location = QString("https://127.0.0.1:%1/model/file.bin").arg(fixture.port());
-    otherNode = QString("https://127.0.0.1:%1/node2/file.bin").arg(fixture.port());
+    QVERIFY(bench.start());
 }
 
 void TestDownloadVersions::cleanupTestCase() {
-    job.reset();
-    fixture.stop();
+    bench.stop();
 }
 
 void TestDownloadVersions::init() {
-    waits.reset();
-    job.reset();
-    fixture.service().faults().clear();
-    QFile::remove(fixture.localPath("model.bin"));
+    bench.clear();
 }
 
 // A resumed download names the version its partial file came from, so that a server whose
@@ -79,26 +64,26 @@ void TestDownloadVersions::resumeNamesItsVersion() {
     QFETCH(QString, ifRange);
     const ServerKind kind{Ranges::Totals, Framing::Length, Naming(naming), true};
     const Version first = makeVersion(1, kSize);
-    server.reset(kind, first);
+    bench.server.reset(kind, first);
     // Cut, stopped, and started again after a restart of the program.
-    server.cutNext({Cut::Half}, nullptr);
-    server.answerAfterTheCut(500, [this] { waits.holdNextRetry(); });
-    job = jobOf(entryDocument(fixture.localPath("model.bin"), kSize, location));
-    QVERIFY(job);
-    job->startDownload();
-    QVERIFY(waits.waitUntilHolding());
-    job->stopDownload();
-    QVERIFY(job->wait(20000));
-    const FileVersion held = job->serverRecord().version;
+    bench.server.cutNext({Cut::Half}, nullptr);
+    bench.server.answerAfterTheCut(500, [this] { bench.waits.holdNextRetry(); });
+    bench.job = jobOf(entryDocument(bench.path(), kSize, bench.location));
+    QVERIFY(bench.job);
+    bench.job->startDownload();
+    QVERIFY(bench.waits.waitUntilHolding());
+    bench.job->stopDownload();
+    QVERIFY(bench.job->wait(20000));
+    const FileVersion held = bench.job->serverRecord().version;
     QCOMPARE(held.isEmpty(), Naming(naming) == Naming::None);
-    job = jobOf(historyOf(*job));
-    QVERIFY(job);
-    QCOMPARE(job->serverRecord().version, held);
-    QVERIFY(JobRecorder(job.get()).runToEnd());
-    QCOMPARE(job->getStatusText(), QString("Completed"));
-    QCOMPARE(readFile(job->getPath()), first.bytes);
+    bench.job = jobOf(historyOf(*bench.job));
+    QVERIFY(bench.job);
+    QCOMPARE(bench.job->serverRecord().version, held);
+    QVERIFY(JobRecorder(bench.job.get()).runToEnd());
+    QCOMPARE(bench.job->getStatusText(), QString("Completed"));
+    QCOMPARE(readFile(bench.job->getPath()), first.bytes);
     // The cut answer and the failed retry, then the new run's requests.
-    const QList<Request> requests = server.requests();
+    const QList<Request> requests = bench.server.requests();
     QTEST(int(requests.size()), "requests");
     for (int i : {1, 2}) { // the resumes of the cut answer's bytes
         QCOMPARE(QString::fromStdString(requests[i].header("Range").value_or("")),
@@ -110,9 +95,9 @@ void TestDownloadVersions::resumeNamesItsVersion() {
 // What a run learnt of the server's file is kept with an unfinished entry, after the
 // attributes the file has always had, and read back whole.
 void TestDownloadVersions::historyKeepsTheRecord() {
-    DownloadFile kept("a.bin", fixture.localPath("a.bin"), "", "", "1", "false",
+    DownloadFile kept("a.bin", bench.fixture.localPath("a.bin"), "", "", "1", "false",
                       "https://www.localhost/file/X", "", kSize);
-    kept.setSession(location);
+    kept.setSession(bench.location);
     ServerFile::Record record;
     record.version = {"W/\"v 1:2\"", false};
     record.provenLength = 250;
@@ -120,7 +105,7 @@ void TestDownloadVersions::historyKeepsTheRecord() {
     record.unfinished = true;
     kept.setServerRecord(record);
     const QByteArray document = DownloadHistory::document({&kept}, "u");
-    QVERIFY2(document.contains("session=\"" + location.toUtf8() +
+    QVERIFY2(document.contains("session=\"" + bench.location.toUtf8() +
                                "\" weak_validator=\"W/&quot;v 1:2&quot;\" proven_size=\"250\" "
                                "seen=\"120 150:%22a%20b%3Ac%25%22 "
                                "150:Mon%2C%2001%20Jan%202024%2010%3A00%3A00%20GMT\" "
@@ -143,7 +128,7 @@ void TestDownloadVersions::historyKeepsTheRecord() {
 // a date they could not judge) is sent as before.
 void TestDownloadVersions::unusableRecordReadsAsNothingKnown() {
     const auto recordOf = [&](const QString& attributes) {
-        QByteArray document = entryDocument(fixture.localPath("a.bin"), kSize, location);
+        QByteArray document = entryDocument(bench.fixture.localPath("a.bin"), kSize, bench.location);
         document.replace("session=", attributes.toUtf8() + " session=");
         const auto loaded = jobOf(document);
         return loaded ? loaded->serverRecord() : ServerFile::Record{{"lost"}, -2, {}, true};
@@ -167,7 +152,7 @@ void TestDownloadVersions::unusableRecordReadsAsNothingKnown() {
 // Setting a location is a plain setter (the history reader needs no order); taking a new
 // one for the download drops the old location's versions and keeps what lengths told.
 void TestDownloadVersions::newLocationKeepsOnlyLengths() {
-    DownloadFile kept("a.bin", fixture.localPath("a.bin"), "", "", "1", "false",
+    DownloadFile kept("a.bin", bench.fixture.localPath("a.bin"), "", "", "1", "false",
                       "https://www.localhost/file/X", "", kSize);
     ServerFile::Record record;
     record.version = {"\"v1\"", true};
@@ -175,10 +160,10 @@ void TestDownloadVersions::newLocationKeepsOnlyLengths() {
     record.seen = {{150, "\"v1\""}};
     record.unfinished = true;
     kept.setServerRecord(record);
-    kept.setSession(location);
+    kept.setSession(bench.location);
     QCOMPARE(kept.serverRecord(), record);
-    kept.takeLocation(otherNode);
-    QCOMPARE(kept.getSession(), otherNode);
+    kept.takeLocation(bench.otherNode);
+    QCOMPARE(kept.getSession(), bench.otherNode);
     QCOMPARE(kept.serverRecord(), record.elsewhere());
     QCOMPARE(kept.serverRecord().provenLength, kSize);
     QVERIFY(kept.serverRecord().version.isEmpty());
@@ -188,24 +173,24 @@ void TestDownloadVersions::newLocationKeepsOnlyLengths() {
 // sends: each answer asks for the file again at once, but not for ever.
 void TestDownloadVersions::endlessRefusalsEnd() {
     const auto calls = std::make_shared<std::atomic<int>>(0);
-    fixture.service().routePrefix("GET", "/refusing/", [calls](const Request&) {
+    bench.storage->routePrefix("GET", "/refusing/", [calls](const Request&) {
         Response refusal;
         refusal.status = 416;
         refusal.setHeader("ETag", "\"n" + std::to_string(++*calls) + "\"");
         return refusal;
     });
-    const QString path = fixture.localPath("model.bin");
+    const QString path = bench.path();
     QVERIFY(DownloadJobFixture::writeFile(path, makeVersion(1, kSize).bytes.left(100)));
-    const QString refusing = QString(location).replace("/model/", "/refusing/");
+    const QString refusing = QString(bench.location).replace("/model/", "/refusing/");
     ServerFile::Record record;
     record.version = {"\"v1\"", true};
-    job = jobOf(entryDocument(path, 0, refusing, record));
-    QVERIFY(job);
-    JobRecorder run(job.get());
+    bench.job = jobOf(entryDocument(path, 0, refusing, record));
+    QVERIFY(bench.job);
+    JobRecorder run(bench.job.get());
     QVERIFY(run.runToEnd());
-    QCOMPARE(job->getState(), 2);
-    QCOMPARE(job->getStatusText(), QString("Service is not available"));
-    QCOMPARE(waits.retryWaits(), 11);
+    QCOMPARE(bench.job->getState(), 2);
+    QCOMPARE(bench.job->getStatusText(), QString("Service is not available"));
+    QCOMPARE(bench.waits.retryWaits(), 11);
     QVERIFY2(*calls <= 11 + ServerFile::kQuickAsks, qPrintable(QString::number(*calls)));
     QCOMPARE(readFile(path).size(), 100);
 }
