@@ -19,7 +19,7 @@
 // Before the first request of a run, bytes on disk at the service's size are the whole
 // file (wholeOnDisk), unless the last answer that wrote them did not end cleanly.
 // An answer's bytes go to the file only when its headers admit them (admit). Its verdict,
-// once it ended (judge), in the order the checks are made:
+// once it ended (judge), by its kind and in the order the checks are made:
 //
 //  answer                                   verdict
 //  ---------------------------------------  --------------------------------------------
@@ -28,7 +28,8 @@
 //  whole past the service's size            Changed
 //  whole, cut (libcurl saw it)              retried: a cut never completes
 //  whole, with a length                     Completed when all of it came; else retried
-//  whole, in chunks, the last chunk came    Completed; Changed when not the service's size
+//  whole, in chunks, the last chunk came    Completed, whatever length it names; Changed
+//                                           when not the service's size
 //  whole, ended with the connection         with the service's size: Completed at it, else
 //                                           retried (a cut). Without: Completed when an
 //                                           earlier such answer agrees in length and names
