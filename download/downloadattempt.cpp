@@ -31,8 +31,9 @@ bool DownloadAttempt::decide() {
         break;
     }
     server->take(answer, admission.take);
-    // From its first byte on, the file holds this version: every save of the job says so.
-    job->keepVersion(server->held());
+    // From its first byte on, the file holds this answer's bytes: every save of the job
+    // says what they are.
+    job->keepRecord(server->record());
     return true;
 }
 

@@ -1,7 +1,5 @@
 #include "download/downloadfile.h"
 
-#include "download/serveranswer.h"
-
 #include <QMutexLocker>
 
 DownloadFile::DownloadFile(const QString& name, const QString& path, const QString& linkCode,
@@ -82,10 +80,13 @@ QString DownloadFile::getSession() const {
 
 void DownloadFile::setSession(const QString& value) {
     QMutexLocker lock(&fieldsMutex);
-    // The version of the bytes on disk was named by the old location's server.
-    if (value != session)
-        validator.clear();
     session = value;
+}
+
+void DownloadFile::takeLocation(const QString& location) {
+    QMutexLocker lock(&fieldsMutex);
+    session = location;
+    record = record.elsewhere();
 }
 
 QString DownloadFile::getStatusText() const {
@@ -142,26 +143,22 @@ qint64 DownloadFile::getSize() const {
     return size;
 }
 
-QString DownloadFile::getValidator() const {
+ServerFile::Record DownloadFile::serverRecord() const {
     QMutexLocker lock(&fieldsMutex);
-    return validator;
+    return record;
 }
 
-void DownloadFile::setValidator(const QString& value) {
-    // It goes out in a header line and into the history file.
-    const QByteArray text = ServerAnswer::validatorText(value.toUtf8());
-    const QString usable = ServerAnswer::isStrong(text) ? QString::fromLatin1(text) : QString();
+void DownloadFile::setServerRecord(const ServerFile::Record& value) {
     QMutexLocker lock(&fieldsMutex);
-    validator = usable;
+    record = value;
 }
 
-void DownloadFile::keepVersion(const QByteArray& version) {
-    const QString text = QString::fromLatin1(version);
+void DownloadFile::keepRecord(const ServerFile::Record& value) {
     {
         QMutexLocker lock(&fieldsMutex);
-        if (validator == text)
+        if (record == value)
             return;
-        validator = text;
+        record = value;
     }
     emit historyChanged(this);
 }

@@ -3,6 +3,7 @@
 // it with its own libcurl handle, resuming a partial file and retrying after failures.
 // The job shows no dialogs: it reports through its state, its status text and signals.
 #include "core/relogin.h"
+#include "download/serverfile.h"
 #include "transfer/transferprogress.h"
 
 #include <curl/curl.h>
@@ -67,6 +68,9 @@ public:
     QString getTypeFile() const;
     QString getSession() const;
     void setSession(const QString& value);
+    // The download goes on at another location: what the old one's server named of its
+    // file's versions compares with nothing there (ServerFile::Record::elsewhere).
+    void takeLocation(const QString& location);
     QString getStatusText() const;
     void setStatusText(const QString& value);
     int getState() const;
@@ -87,22 +91,19 @@ public:
     // own; -1 for a fresh tracker (re-download).
     void setProgress(double fraction);
 
-    // The version of the server's file that the partial file's bytes came from, as the
-    // answer that wrote them named it with a strong validator: a strong ETag, else a
-    // settled Last-Modified date; empty when none was named. It is the job's from the
-    // moment the answer's first byte is written, and belongs to the kept location: a new
-    // location drops it. A resume sends it as If-Range, so that a changed file comes back
-    // whole. Only printable ASCII is kept, and no weak ETag; anything else reads as none.
-    QString getValidator() const;
-    void setValidator(const QString& value);
+    // What the runs learnt of the server's file, from the version of the bytes on disk to
+    // the lengths its answers proved: the job's from the moment an answer's first byte is
+    // written, and kept in the history, so that the next run judges as this one would.
+    ServerFile::Record serverRecord() const;
+    void setServerRecord(const ServerFile::Record& record);
 
     // True once the current start has given its queue place back (see taskDownloadDone).
     bool hasReleasedPlace() const { return slotReleased.load(); }
 
 signals:
     void dataChanged(DownloadFile* dfile, DownloadFile::DownloadFileFlags flagChanged);
-    // What the history keeps of a running job changed on its thread (the location, the
-    // version of the bytes on disk): worth a save, so that a crash finds it there.
+    // What the history keeps of a running job changed on its thread (the location, what
+    // the run learnt of the server's file): worth a save, so that a crash finds it there.
     void historyChanged(DownloadFile* dfile);
     // The job no longer needs its running place. Sent at the first failure that leads to
     // a retry wait and again when the run ends; the queue counts only the first.
@@ -127,18 +128,19 @@ protected:
 private:
     friend struct DownloadAttempt;
 
-    // The parts of run().
-    enum class Outcome { Completed, Stopped, Failed, Ended };
+    // The parts of run(). Again: the run makes its next attempt. Failed: it ended with a
+    // failure it has shown. Ended: a refused location request has shown its own.
+    enum class Outcome { Completed, Again, Stopped, Failed, Ended };
     struct Judgement;
     struct RunContext;
     Outcome transfer(RunContext& run);
-    Outcome attempt(RunContext& run, bool& again);
+    Outcome attempt(RunContext& run);
     Judgement judge(RunContext& run, const DownloadAttempt& at, CURLcode result, qint64 local);
     QString transferFailure(RunContext& run, CURLcode result);
     QString writeFailure(RunContext& run);
-    Outcome act(RunContext& run, const Judgement& judgement, bool& again);
-    bool failureWait(RunContext& run);
-    Outcome newLocation(RunContext& run, bool& again);
+    Outcome act(RunContext& run, const Judgement& judgement);
+    Outcome failureWait(RunContext& run);
+    Outcome newLocation(RunContext& run);
     void failBeforeTransfer(const QString& text);
     void accountWait();
     void configure(RunContext& run);
@@ -147,8 +149,8 @@ private:
 
     int onProgress(double dltotal, double dlnow);
     void restartProgress();
-    // The bytes on disk are of this version from now on (empty: of none known).
-    void keepVersion(const QByteArray& version);
+    // What the run knows of the server's file now; a change is worth a save.
+    void keepRecord(const ServerFile::Record& record);
     void pause(std::chrono::nanoseconds duration);
     bool isZipDownload() const;
     QString folderOfPath() const;
@@ -180,7 +182,7 @@ private:
     QString zipFlag;
     QString url;
     QString password;
-    QString validator;
+    ServerFile::Record record;
     bool finished = false;
     qint64 size = 0;
     TransferProgress tracker{10};

@@ -12,6 +12,7 @@
 #include "transfer/transferenvironment.h"
 
 #include <QFileInfo>
+#include <QStringList>
 #include <QXmlStreamReader>
 
 #include <cmath>
@@ -68,6 +69,17 @@ qint64 sizeFromText(const QString& text, bool finished, const QString& url,
     return static_cast<qint64>(value); // truncated toward zero
 }
 
+// A byte count as this program writes it; -1 when the text is none.
+qint64 countFromText(const QString& text) {
+    if (text.isEmpty() || text.size() > 18)
+        return -1;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return -1;
+    }
+    return text.toLongLong();
+}
+
 // The stored fraction of an unfinished download; without one, what its partial file on
 // disk holds of the size.
 double restoredProgress(const QString& text, const QString& path, qint64 size) {
@@ -92,7 +104,7 @@ QVector<DownloadHistory::Entry> DownloadHistory::snapshot(const QList<DownloadFi
         entry.typeFile = job.getTypeFile();
         entry.session = job.getSession();
         entry.password = job.getPassword();
-        entry.validator = job.getValidator();
+        entry.record = job.serverRecord();
         entry.size = job.getSize();
         entry.progress = job.progress();
         return entry;
@@ -125,8 +137,8 @@ void DownloadHistory::writeEntry(QString& out, const Entry& entry) {
     const QPair<QString, QString> password = passwordAttribute(entry.password);
     if (!password.first.isEmpty())
         appendAttribute(out, password.first.toLatin1().constData(), password.second);
-    if (!entry.finished && !entry.validator.isEmpty())
-        appendAttribute(out, "validator", entry.validator);
+    if (!entry.finished)
+        appendRecord(out, entry.record);
     out += QLatin1Char('>');
     appendEscaped(out, entry.name, false);
     out += QLatin1String("</file>");
@@ -162,6 +174,52 @@ QString DownloadHistory::readPassword(const QXmlStreamAttributes& attributes) {
     return QString::fromLatin1(plain.data(), int(plain.size()));
 }
 
+void DownloadHistory::appendRecord(QString& out, const ServerFile::Record& record) {
+    const QString version = QString::fromLatin1(record.version.validator);
+    if (!version.isEmpty())
+        appendAttribute(out, record.version.strong ? "validator" : "weak_validator", version);
+    if (record.provenLength >= 0)
+        appendAttribute(out, "proven_size", QString::number(record.provenLength));
+    QStringList seen;
+    for (const ServerFile::Seen& answer : record.seen) {
+        QString text = QString::number(answer.length);
+        if (!answer.version.isEmpty())
+            text += QLatin1Char(':') + QString::fromLatin1(answer.version.toPercentEncoding());
+        seen << text;
+    }
+    if (!seen.isEmpty())
+        appendAttribute(out, "seen", seen.join(QLatin1Char(' ')));
+    if (record.unfinished)
+        appendAttribute(out, "cut", QStringLiteral("true"));
+}
+
+ServerFile::Record DownloadHistory::readRecord(const QXmlStreamAttributes& attributes) {
+    const auto text = [&](const char* name) {
+        return attributes.value(QLatin1String(name)).toString();
+    };
+    ServerFile::Record record;
+    // A strong validator goes out as If-Range; a weak ETag never does, wherever it stood.
+    const QByteArray strong = ServerAnswer::validatorText(text("validator").toUtf8());
+    const QByteArray weak = ServerAnswer::validatorText(text("weak_validator").toUtf8());
+    if (!strong.isEmpty())
+        record.version = {strong, !strong.startsWith("W/")};
+    else
+        record.version = {weak, false};
+    record.provenLength = countFromText(text("proven_size"));
+    for (const QString& answer : text("seen").split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const int colon = answer.indexOf(QLatin1Char(':'));
+        const qint64 length = countFromText(answer.left(colon));
+        const QByteArray version = ServerAnswer::validatorText(
+            QByteArray::fromPercentEncoding(answer.mid(colon + 1).toLatin1()));
+        if (length >= 0 && (colon < 0 || !version.isEmpty()))
+            record.seen.append({length, colon < 0 ? QByteArray() : version});
+    }
+    while (record.seen.size() > ServerFile::kMaxSeen)
+        record.seen.removeFirst();
+    record.unfinished = text("cut") == QLatin1String("true");
+    return record;
+}
+
 DownloadHistory::SaveResult DownloadHistory::write(const QString& path,
                                                    const QByteArray& document) {
     return historyfile::write(path, document);
@@ -195,7 +253,7 @@ QList<DownloadFile*> DownloadHistory::parseDownloadList(QXmlStreamReader& reader
 DownloadFile* DownloadHistory::readEntry(QXmlStreamReader& reader, int& finishedCount,
                                          const SizeLookup& sizeOf) {
     const QXmlStreamAttributes attributes = reader.attributes();
-    QString path, desc, url, size, typeFile, session, progress, validator;
+    QString path, desc, url, size, typeFile, session, progress;
     bool finished = false;
     for (const QXmlStreamAttribute& attribute : attributes) {
         const QStringRef name = attribute.name();
@@ -215,8 +273,6 @@ DownloadFile* DownloadHistory::readEntry(QXmlStreamReader& reader, int& finished
             progress = attribute.value().toString();
         else if (name == QLatin1String("status"))
             finished = attribute.value() == QLatin1String("true");
-        else if (name == QLatin1String("validator"))
-            validator = attribute.value().toString();
     }
     if (finished && ++finishedCount > kMaxFinished)
         return nullptr;
@@ -228,7 +284,7 @@ DownloadFile* DownloadHistory::readEntry(QXmlStreamReader& reader, int& finished
                                  sizeFromText(size, finished, url, sizeOf));
     job->setSession(session);
     if (!finished)
-        job->setValidator(validator);
+        job->setServerRecord(readRecord(attributes));
     job->setProgress(finished ? 0.0 : restoredProgress(progress, path, job->getSize()));
     job->setFinished(finished);
     return job;

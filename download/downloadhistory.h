@@ -40,9 +40,9 @@ public:
         QString typeFile;
         QString session;
         QString password;
-        // The version of the server's file the partial file came from (unfinished entries
-        // only, and only when one is known): an optional attribute older readers pass over.
-        QString validator;
+        // What the runs learnt of the server's file (unfinished entries only): optional
+        // attributes that older readers pass over.
+        ServerFile::Record record;
         qint64 size = 0;
         double progress = 0.0;
         bool finished = false;
@@ -80,6 +80,11 @@ public:
     // name and value; no name when the password is blank.
     static QPair<QString, QString> passwordAttribute(const QString& password);
     static QString readPassword(const QXmlStreamAttributes& attributes);
+
+    // The record's attributes, and the record they give back; what can't be used (text that
+    // can't go in a header line, counts that are none) reads as nothing known.
+    static void appendRecord(QString& out, const ServerFile::Record& record);
+    static ServerFile::Record readRecord(const QXmlStreamAttributes& attributes);
 
 private:
     static void writeEntry(QString& out, const Entry& entry);

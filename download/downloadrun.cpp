@@ -33,10 +33,6 @@ using std::chrono::milliseconds;
 constexpr int kFirstRetryWaitMs = 10000;
 constexpr int kRetryWaitStepMs = 1000;
 constexpr int kLastRetryWaitMs = 21000; // reaching it ends the run: 11 attempts in all
-// Asking again at once, after an answer that failed nothing but left the file's end
-// unproven, is bounded too: past this many in a row without new bytes, such an answer
-// counts as a failure.
-constexpr int kQuickAttempts = 32;
 constexpr milliseconds kAccountWaitStep{1000};
 constexpr milliseconds kStallLimit{60000};
 // Large receive buffers keep the per-callback cost low on fast links; with a speed
@@ -68,9 +64,8 @@ struct DownloadFile::RunContext {
     int attempts = 0;
     int failures = 0;      // attempts that failed
     bool answered = false; // whether any attempt got an answer
-    int quickAttempts = 0; // attempts asked for at once, without a failure
-    bool askWhole = false; // the next request asks for the whole file
-    ServerFile server{-1, QByteArray()};
+    bool askWhole = false; // the requests ask for the whole file
+    ServerFile server{-1, ServerFile::Record()};
 };
 
 struct DownloadFile::Judgement {
@@ -87,7 +82,7 @@ void DownloadFile::run() {
     run.path = getPath();
     run.size = getSize();
     run.sizeKnown = !isZipDownload() && run.size > 0;
-    run.server = ServerFile(run.sizeKnown ? run.size : -1, getValidator().toLatin1());
+    run.server = ServerFile(run.sizeKnown ? run.size : -1, serverRecord());
     if (!isFetchableLocation(QString::fromLatin1(run.location)))
         return failBeforeTransfer(tr("Tạo link thất bại!"));
     run.folder = QString(run.path).remove(QRegularExpression(QStringLiteral("[^/]+$")));
@@ -162,24 +157,19 @@ void DownloadFile::configure(RunContext& run) {
 }
 
 DownloadFile::Outcome DownloadFile::transfer(RunContext& run) {
-    for (;;) {
-        if (stopRequested)
-            return Outcome::Stopped;
-        bool again = false;
-        const Outcome outcome = attempt(run, again);
-        if (!again)
-            return outcome;
-    }
+    Outcome outcome = Outcome::Again;
+    while (outcome == Outcome::Again)
+        outcome = stopRequested ? Outcome::Stopped : attempt(run);
+    return outcome;
 }
 
-DownloadFile::Outcome DownloadFile::attempt(RunContext& run, bool& again) {
+DownloadFile::Outcome DownloadFile::attempt(RunContext& run) {
     const QFileInfo info(run.path);
     const bool exists = info.exists();
     const qint64 length = exists ? info.size() : 0;
     // A file already whole on disk needs no request; once the run has asked, only an
     // answer completes it (a cut one may have brought every byte, but it said no end).
-    // Without a known size only the server's answer can judge the length.
-    if (run.attempts++ == 0 && exists && run.sizeKnown && length == run.size)
+    if (run.attempts++ == 0 && exists && run.server.wholeOnDisk(length))
         return Outcome::Completed;
     if (exists && run.sizeKnown && length > run.size) {
         // Not ours to cut: the file may be the user's.
@@ -202,14 +192,14 @@ DownloadFile::Outcome DownloadFile::attempt(RunContext& run, bool& again) {
     at.server = &run.server;
     at.file = file;
     at.offset = length;
-    at.ranged = length > 0 && !std::exchange(run.askWhole, false);
+    at.ranged = length > 0 && !run.askWhole;
     at.pacer = SpeedPacer(run.limit);
     // An explicit range rather than libcurl's resume, so that a server answering with the
     // whole file is written afresh instead of being refused. It names the version the
     // bytes on disk came from: a server whose file changed since sends the new one whole.
     run.range = at.ranged ? QByteArray::number(length) + '-' : QByteArray();
     curl_easy_setopt(run.handle, CURLOPT_RANGE, at.ranged ? run.range.constData() : nullptr);
-    const QByteArray ifRange = at.ranged ? run.server.held() : QByteArray();
+    const QByteArray ifRange = at.ranged ? run.server.ifRange() : QByteArray();
     const HeaderList headers(
         ifRange.isEmpty()
             ? nullptr
@@ -236,16 +226,17 @@ DownloadFile::Outcome DownloadFile::attempt(RunContext& run, bool& again) {
         return Outcome::Stopped;
     }
     const Judgement judgement = judge(run, at, result, local);
+    // Bytes on disk that can't be continued are asked for whole, at whichever location,
+    // until a whole answer starts the file afresh.
+    if (at.admission.take == ServerFile::Take::Whole && at.offset == 0)
+        run.askWhole = false;
     // An answer proven to be of another file keeps none of its bytes: a later start must
     // not find them standing for the file.
     if (judgement.verdict == ServerFile::Verdict::Changed && at.kept > 0 &&
         QFile::resize(run.path, at.offset))
         local = at.offset;
-    // Bounded are only the requests asked at once that brought nothing.
-    if (at.kept > 0)
-        run.quickAttempts = 0;
     showBytesOnDisk(local);
-    return act(run, judgement, again);
+    return act(run, judgement);
 }
 
 void DownloadFile::showBytesOnDisk(qint64 local) {
@@ -269,13 +260,20 @@ DownloadFile::Judgement DownloadFile::judge(RunContext& run, const DownloadAttem
                                             CURLcode result, qint64 local) {
     using Verdict = ServerFile::Verdict;
     using Failure = ServerFile::Failure;
+    ServerFile::Ending ending;
+    ending.clean = result == CURLE_OK;
+    ending.overran = at.overran;
+    ending.ranged = at.ranged;
+    ending.wrote = at.kept > 0;
+    ending.local = local;
+    // Every attempt is judged, so that what the run knows follows each of them.
+    const ServerFile::Judgement judgement = run.server.judge(at.answer, at.admission, ending);
+    keepRecord(run.server.record());
     if (at.writeFailed)
         return {Verdict::Retry, writeFailure(run)};
     if (at.answer.kind() == ServerAnswer::Kind::None)
         return {Verdict::Retry, transferFailure(run, result)};
     run.answered = true;
-    const ServerFile::Judgement judgement = run.server.judge(
-        at.answer, at.admission, result == CURLE_OK, at.overran, at.ranged, local);
     switch (judgement.failure) {
     case Failure::None:
         return {judgement.verdict};
@@ -316,8 +314,7 @@ QString DownloadFile::writeFailure(RunContext& run) {
                 : tr("Lỗi ghi dữ liệu xuống file.");
 }
 
-DownloadFile::Outcome DownloadFile::act(RunContext& run, const Judgement& judgement, bool& again) {
-    QString failure = judgement.text;
+DownloadFile::Outcome DownloadFile::act(RunContext& run, const Judgement& judgement) {
     switch (judgement.verdict) {
     case ServerFile::Verdict::Completed:
         return Outcome::Completed;
@@ -335,30 +332,23 @@ DownloadFile::Outcome DownloadFile::act(RunContext& run, const Judgement& judgem
         emitChanged(StatusChanged);
         return Outcome::Failed;
     case ServerFile::Verdict::NewLocation:
-        return newLocation(run, again);
+        return newLocation(run);
     case ServerFile::Verdict::AskWhole:
         run.askWhole = true;
         [[fallthrough]];
     case ServerFile::Verdict::AskAgain:
         // Nothing failed: no wait, and nothing to show but the next request.
-        if (++run.quickAttempts <= kQuickAttempts) {
-            again = true;
-            return Outcome::Stopped;
-        }
-        // A server that keeps answering without ever giving the file.
-        failure = tr("Service is not available");
-        break;
+        return Outcome::Again;
     case ServerFile::Verdict::Retry:
         break;
     }
-    setStateAndText(StateFailed, failure);
+    setStateAndText(StateFailed, judgement.text);
     emitChanged(StatusChanged);
     ++run.failures;
-    again = failureWait(run);
-    return Outcome::Stopped;
+    return failureWait(run);
 }
 
-bool DownloadFile::failureWait(RunContext& run) {
+DownloadFile::Outcome DownloadFile::failureWait(RunContext& run) {
     // The queue may start another job while this one waits to retry.
     if (!slotReleased)
         releasePlace();
@@ -375,25 +365,24 @@ bool DownloadFile::failureWait(RunContext& run) {
     }
     if (stopped) {
         setStatusText(tr("Dừng"));
-        return false;
+        return Outcome::Stopped;
     }
     run.retryMs += kRetryWaitStepMs;
-    return run.retryMs < kLastRetryWaitMs;
+    return run.retryMs < kLastRetryWaitMs ? Outcome::Again : Outcome::Stopped;
 }
 
-DownloadFile::Outcome DownloadFile::newLocation(RunContext& run, bool& again) {
+DownloadFile::Outcome DownloadFile::newLocation(RunContext& run) {
     setSession(QString());
     // A refused request has set the state and sent its signals already.
     if (!genLinkDownload())
         return Outcome::Ended;
     run.location = getSession().toLatin1();
-    // Another location is another resource: its first answer is judged by the length
-    // known, and names its own version.
+    // Another location is another resource: its first answer is judged by the lengths
+    // known, and names its own version, as the job's record now says.
     run.server.movedTo();
     curl_easy_setopt(run.handle, CURLOPT_URL, run.location.constData());
     run.retryMs += kRetryWaitStepMs;
-    again = run.retryMs < kLastRetryWaitMs;
-    return Outcome::Stopped;
+    return run.retryMs < kLastRetryWaitMs ? Outcome::Again : Outcome::Stopped;
 }
 
 void DownloadFile::finish(Outcome outcome, RunContext& run) {
@@ -405,6 +394,8 @@ void DownloadFile::finish(Outcome outcome, RunContext& run) {
             finished = true;
             state = StateIdle;
             statusText = tr("Completed");
+            // What was known served the partial file; a download made again starts over.
+            record = ServerFile::Record();
         }
         emitChanged(StatusChanged);
         emitChanged(DownloadDone);
@@ -418,6 +409,7 @@ void DownloadFile::finish(Outcome outcome, RunContext& run) {
         setState(StateStopped);
         emitChanged(StatusChanged);
         break;
+    case Outcome::Again: // never the end of a run
     case Outcome::Failed:
     case Outcome::Ended:
         break;
@@ -494,8 +486,10 @@ size_t DownloadFile::parseHeader(char* line, size_t size, size_t count, void* us
             return 0;
         return bytes;
     }
+    // Judged once the headers are in: a Transfer-Encoding after a Content-Length still
+    // frames the body.
     at->answer.readHeader(text, at->offset);
-    return at->answer.malformed ? 0 : bytes;
+    return bytes;
 }
 
 size_t DownloadFile::writeCallback(char* buffer, size_t size, size_t count, void* userdata) {

@@ -120,7 +120,7 @@ bool DownloadFile::startThreadOn(const QString& location) {
         return false;
     }
     setState(StateRunning);
-    setSession(location);
+    takeLocation(location);
     emit historyChanged(this);
     return true;
 }

@@ -31,10 +31,6 @@ bool headerValue(const QByteArray& line, const char* name, QByteArray& value) {
     return true;
 }
 
-bool isTag(const QByteArray& validator) {
-    return validator.startsWith('"') || validator.startsWith("W/");
-}
-
 qint64 secondsOf(const QByteArray& httpDate) {
     return httpDate.isEmpty() ? -1 : qint64(curl_getdate(httpDate.constData(), nullptr));
 }
@@ -55,11 +51,19 @@ void ServerAnswer::readHeader(const QByteArray& line, qint64 offset) {
     else if (headerValue(line, "content-range", value))
         readContentRange(value);
     else if (headerValue(line, "etag", value))
-        etag = validatorText(value);
+        readETag(value);
     else if (headerValue(line, "last-modified", value))
         lastModified = validatorText(value);
     else if (headerValue(line, "date", value))
         date = value;
+}
+
+// An entity tag is quoted, and "W/" marks a weak one. Anything else still tells this version
+// from others, but names no bytes a request may ask for: it is held as a weak tag.
+void ServerAnswer::readETag(const QByteArray& value) {
+    etag = validatorText(value);
+    if (!etag.isEmpty() && !isTag(etag))
+        etag = "W/\"" + etag + '"';
 }
 
 // Taken only when it is a count and the file's length it gives, offset + length, is one
@@ -69,7 +73,7 @@ void ServerAnswer::readContentLength(const QByteArray& value, qint64 offset) {
     qint64 length = -1;
     if (!readCount(value, length) || length > std::numeric_limits<qint64>::max() - offset ||
         (contentLength >= 0 && length != contentLength)) {
-        malformed = true;
+        lengthMalformed = true;
         return;
     }
     contentLength = length;
@@ -90,12 +94,12 @@ void ServerAnswer::readContentRange(const QByteArray& value) {
     const QByteArray totalText = slash >= 0 ? spec.mid(slash + 1).trimmed() : QByteArray();
     qint64 total = -1;
     if (totalText != "*" && !(readCount(totalText, total) && total > last)) {
-        malformed = true;
+        rangeMalformed = true;
         return;
     }
     // Given twice with different values, which bytes the body holds is anybody's guess.
     if (rangeGiven && (first != rangeFirst || last != rangeLast || total != rangeTotal)) {
-        malformed = true;
+        rangeMalformed = true;
         return;
     }
     rangeGiven = true;
@@ -110,31 +114,29 @@ ServerAnswer::Kind ServerAnswer::kind() const {
     if (status == 403)
         return Kind::Expired;
     if (status == 416)
-        return malformed ? Kind::Malformed : Kind::Refusal;
+        return isMalformed() ? Kind::Malformed : Kind::Refusal;
     if (status >= 400)
         return Kind::Unavailable;
     if (status >= 300)
         return Kind::Redirect;
-    if (malformed)
+    if (isMalformed())
         return Kind::Malformed;
     if (status == 200 || status == 203)
         return Kind::Whole;
     if (status != 206)
         return Kind::Unavailable;
     // A length that isn't the range's leaves unknown which bytes the body holds.
-    if (contentLength >= 0 && rangeFirst >= 0 && contentLength != rangeLast - rangeFirst + 1)
+    if (length() >= 0 && rangeFirst >= 0 && length() != rangeLast - rangeFirst + 1)
         return Kind::Malformed;
     return Kind::Part;
 }
 
-QByteArray ServerAnswer::version() const {
+FileVersion ServerAnswer::version() const {
     if (!etag.isEmpty())
-        return etag.startsWith('"') ? etag : QByteArray();
+        return {etag, etag.startsWith('"')};
     const qint64 modified = secondsOf(lastModified);
     const qint64 now = secondsOf(date);
-    if (modified < 0 || now < 0 || now - modified < kDateSettledSeconds)
-        return QByteArray();
-    return lastModified;
+    return {lastModified, modified >= 0 && now >= 0 && now - modified >= kDateSettledSeconds};
 }
 
 bool ServerAnswer::names(const QByteArray& held) const {
@@ -151,6 +153,10 @@ QByteArray ServerAnswer::validatorText(const QByteArray& value) {
     return value;
 }
 
-bool ServerAnswer::isStrong(const QByteArray& validator) {
-    return !validator.isEmpty() && !validator.startsWith("W/");
+bool ServerAnswer::isTag(const QByteArray& validator) {
+    return validator.startsWith('"') || validator.startsWith("W/");
+}
+
+bool FileVersion::isDate() const {
+    return !validator.isEmpty() && !ServerAnswer::isTag(validator);
 }

@@ -5,6 +5,23 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+// A version of the server's file, as an answer names it.
+struct FileVersion {
+    // An ETag (strong or weak) or a Last-Modified date; empty when none is named.
+    QByteArray validator;
+    // A strong ETag, or a date at least a minute older than the answer that named it (a
+    // file changed twice within its date's second keeps one date): only such a validator
+    // may go out as If-Range.
+    bool strong = false;
+
+    bool isEmpty() const { return validator.isEmpty(); }
+    bool isDate() const;
+    bool operator==(const FileVersion& other) const {
+        return validator == other.validator && strong == other.strong;
+    }
+    bool operator!=(const FileVersion& other) const { return !(*this == other); }
+};
+
 struct ServerAnswer {
     enum class Kind {
         None,        // no final status line came
@@ -18,13 +35,11 @@ struct ServerAnswer {
     };
 
     long status = 0;
-    qint64 contentLength = -1;
     qint64 rangeFirst = -1; // of Content-Range; -1 when it names no range ("*/total")
     qint64 rangeLast = -1;
     qint64 rangeTotal = -1; // -1 for "*"
     bool chunked = false;   // the last chunk marks where the body ends
-    bool malformed = false;
-    QByteArray etag;
+    QByteArray etag;        // as it came; one that is no entity tag is held as a weak one
     QByteArray lastModified;
     QByteArray date;
 
@@ -35,21 +50,27 @@ struct ServerAnswer {
     void readHeader(const QByteArray& line, qint64 offset);
 
     Kind kind() const;
-    // The version of the server's file the answer names, as a strong validator: a strong
-    // ETag; without any ETag, a Last-Modified date at least a minute older than the
-    // answer's Date (a file changed twice within its date's second keeps one date). Empty
-    // when it names none that can tell bytes apart.
-    QByteArray version() const;
-    // Whether it names `held`, a version as version() gives them, in held's own kind.
+    // The body's length as its framing gives it, -1 when none: chunks frame the body
+    // whatever Content-Length says, as HTTP/1.1 has it (and libcurl reads it).
+    qint64 length() const { return chunked ? -1 : contentLength; }
+    bool isMalformed() const { return rangeMalformed || (!chunked && lengthMalformed); }
+    // The version of the server's file the answer names: its ETag, else its Last-Modified
+    // date. Empty when it names none.
+    FileVersion version() const;
+    // Whether it names `held`, a validator as version() gives them, in held's own kind.
     bool names(const QByteArray& held) const;
 
     // A validator as it may be kept and sent: printable ASCII, else nothing.
     static QByteArray validatorText(const QByteArray& value);
-    // Whether a kept validator can name bytes: a weak ETag cannot.
-    static bool isStrong(const QByteArray& validator);
+    // Whether a kept validator is an entity tag rather than a date.
+    static bool isTag(const QByteArray& validator);
 
 private:
+    qint64 contentLength = -1;
+    bool lengthMalformed = false;
+    bool rangeMalformed = false;
     bool rangeGiven = false;
+    void readETag(const QByteArray& value);
     void readContentLength(const QByteArray& value, qint64 offset);
     void readContentRange(const QByteArray& value);
 };

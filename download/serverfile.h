@@ -1,50 +1,68 @@
 #pragma once
 // What a download run knows of the server's file, and the verdict on each answer.
 //
-// The run knows the file's length as the service gave it, as an answer of the run proved
-// it, or not at all. A proof is a whole answer's Content-Length, a part's or a refusal's
-// total, a whole answer's last chunk, or two whole answers that ended alike with the
-// connection and name no two versions. A whole answer that ended with the connection and
-// agrees with nothing is only seen: a cut ends that way too.
-// It knows the version of the bytes on disk when the answer that wrote them named one
-// with a strong validator (ServerAnswer::version). The version belongs to the location it
-// came from: another location is another resource, whose versions compare with nothing.
+// The run knows the file's length as the service gave it, as an answer proved it, or not
+// at all. A proof is a whole answer's length, a part's or a refusal's total, a whole
+// answer's last chunk, or two whole answers that ended alike with the connection and name
+// no two versions. A whole answer that ended with the connection and agrees with nothing
+// is only seen: a cut ends that way too.
+// It knows the version of the bytes on disk when the answer that wrote them named one, in
+// any way (FileVersion): all of them tell versions apart, only a strong one goes out as
+// If-Range. Unsettled dates that changed twice are renewed at every answer, as a dynamic
+// server's are: they name nothing for the rest of the run.
+// The version belongs to the location it came from: another location is another
+// resource, whose versions compare with nothing (Record::elsewhere). The lengths its
+// answers proved or showed still count.
+// What decides later verdicts and no request can ask again is the Record, which the
+// history keeps with the job, so that a restart judges as the run would have.
 //
-// An answer's bytes go to the file only when its headers admit them (admit): a whole
-// answer unless its length is not the service's; a part that starts where the file ends,
-// names the version held (when one is held) and agrees with the known length. Its verdict,
-// once it ended (judge):
+// Before the first request of a run, bytes on disk at the service's size are the whole
+// file (wholeOnDisk), unless the last answer that wrote them did not end cleanly.
+// An answer's bytes go to the file only when its headers admit them (admit). Its verdict,
+// once it ended (judge), by its kind and in the order the checks are made:
 //
 //  answer                                   verdict
 //  ---------------------------------------  --------------------------------------------
-//  whole, with a length, all of it came     Completed
-//  whole, in chunks, the last chunk came    Completed; Changed when not the service's size
-//  whole, ended with the connection         Completed when the service's size, or an
-//                                           earlier such answer of its version, agrees;
-//                                           else the first asks again at once, later ones
-//                                           are retried (a cut)
-//  part, up to its range's end              Completed at the known length; else asks again
-//  whole or part, cut (libcurl saw it)      retried: a cut never completes
-//  whole past the service's size            Changed
+//  none came                                retried
 //  whole of another length than the size    Changed (nothing written)
-//  part past its range                      retried
-//  part of another version, or naming none  asks for the whole file
+//  whole past the service's size            Changed
+//  whole, cut (libcurl saw it)              retried: a cut never completes
+//  whole, with a length                     Completed when all of it came; else retried
+//  whole, in chunks, the last chunk came    Completed, whatever length it names; Changed
+//                                           when not the service's size
+//  whole, ended with the connection         with the service's size: Completed at it, else
+//                                           retried (a cut). Without: Completed when an
+//                                           earlier such answer agrees in length and names
+//                                           no other version; else the first of its
+//                                           version at this location in the run asks
+//                                           again at once, later ones are retried
+//  part starting elsewhere, or nowhere      retried
+//  part of another version, or naming none  asks for the whole file (when one is held)
 //  part of another length or total          Changed (nothing written)
-//  part starting elsewhere                  retried
-//  refusal (416) naming another version     asks for the whole file
-//  refusal with a total                     Completed when it is the bytes on disk and
-//                                           the known length; Changed when another length
-//                                           or shorter than the bytes on disk
-//  refusal without a total                  the file ends where the bytes on disk do when
-//                                           they are of the version it names, or where
-//                                           the previous answer ended cleanly: Completed,
-//                                           or Changed when short of the known length;
-//                                           else asks for the whole file
+//  part past its range                      retried
+//  part, cut (libcurl saw it)               retried
+//  part ending before its range does        retried
+//  part up to its range's end               Completed at the known length; else asks again
+//  refusal of no range                      retried
+//  refusal of another version, or naming    asks for the whole file (when one is held)
+//    none
+//  refusal with a total                     Changed when another length than the known
+//                                           one, or shorter than the bytes on disk;
+//                                           Completed at the bytes on disk; else retried,
+//                                           and its total is proven
+//  refusal without a total                  Completed at the known length. Else the file
+//                                           ends where the bytes on disk do when they are
+//                                           of the version it names, or where the previous
+//                                           answer ended cleanly: Completed when no length
+//                                           is known, else Changed. Else asks for the
+//                                           whole file
 //  403                                      a new location
 //  3xx                                      Redirected: ends at once
 //  other errors, other successes            retried
 //  malformed lengths or ranges              retried
 //
+// Asking again at once is bounded: once kQuickAsks such answers in a row wrote nothing,
+// the next is retried as an unavailable service.
 // Changed is the one verdict that gives up for good: only a proven other length, or bytes
 // on disk past the file's proven end, lead to it.
 #include "download/serveranswer.h"
@@ -55,6 +73,29 @@
 
 class ServerFile {
 public:
+    // A whole answer that ended with the connection, as far as it went.
+    struct Seen {
+        qint64 length = 0;
+        QByteArray version; // its validator; empty when it named none
+        bool operator==(const Seen& other) const {
+            return length == other.length && version == other.version;
+        }
+    };
+    // What the runs learnt of the server's file that no request can ask again.
+    struct Record {
+        FileVersion version;      // of the bytes on disk
+        qint64 provenLength = -1; // the file's length as an answer proved it
+        QVector<Seen> seen;       // the newest kMaxSeen
+        bool unfinished = false;  // the last answer that wrote to the file did not end cleanly
+
+        // As it stands for another location: its versions compare with nothing held.
+        Record elsewhere() const;
+        bool operator==(const Record& other) const;
+        bool operator!=(const Record& other) const { return !(*this == other); }
+    };
+    static constexpr int kMaxSeen = 16;
+    static constexpr int kQuickAsks = 32;
+
     enum class Verdict {
         Completed,
         Changed,    // the server's file is not the one the size or the bytes on disk are of
@@ -78,45 +119,55 @@ public:
         Take take = Take::Nothing;
         Refused refused = Refused::None;
     };
+    // How an answer ended, as the run saw it.
+    struct Ending {
+        bool clean = true;    // libcurl saw no cut
+        bool overran = false; // its body went past where the file may end
+        bool ranged = false;  // the request asked for the bytes from the file's end on
+        bool wrote = false;   // some of its body went to the file
+        qint64 local = 0;     // bytes on disk now
+    };
 
-    // `serviceSize` -1 when the service gave none; `held` the version of the bytes on disk,
-    // as the job kept it for its location.
-    ServerFile(qint64 serviceSize, const QByteArray& held);
+    // `serviceSize` -1 when the service gave none.
+    ServerFile(qint64 serviceSize, const Record& record);
 
     // The length the service gave, -1 when none.
     qint64 sizeGiven() const { return serviceSize; }
     // The length the file must end with, when known: the service's, else a proven one.
-    qint64 knownLength() const { return serviceSize >= 0 ? serviceSize : provenLength; }
-    // The version of the bytes on disk: what a request resuming them sends as If-Range.
-    QByteArray held() const { return heldVersion; }
-    // The run goes on at another location.
-    void movedTo() { heldVersion.clear(); }
+    qint64 knownLength() const { return serviceSize >= 0 ? serviceSize : known.provenLength; }
+    const Record& record() const { return known; }
+    // What a request resuming the bytes on disk sends as If-Range: only a strong version.
+    QByteArray ifRange() const;
+    // Before any request: `local` bytes on disk are the whole file.
+    bool wholeOnDisk(qint64 local) const;
+    // The run goes on at another location: its record as it stands there. Whether dates
+    // are renewed at every answer is the service's way, and still known.
+    void movedTo();
 
     // Decided on the answer's headers, with `offset` bytes on disk.
-    Admission admit(const ServerAnswer& answer, qint64 offset) const;
+    Admission admit(const ServerAnswer& answer, qint64 offset);
     // The admitted answer's bytes are about to reach the file: it is what the run knows now.
     void take(const ServerAnswer& answer, Take take);
-    // Once the answer ended: `clean` when libcurl saw no cut, `overran` when its body went
-    // past where the file may end, `ranged` when the request asked for a range, `local` the
-    // bytes on disk now.
-    Judgement judge(const ServerAnswer& answer, const Admission& admission, bool clean,
-                    bool overran, bool ranged, qint64 local);
+    // Once the answer ended; every attempt of the run is judged, also one that got none.
+    Judgement judge(const ServerAnswer& answer, const Admission& admission, const Ending& ending);
 
 private:
-    // A whole answer that ended with the connection, as far as it went.
-    struct Seen {
-        qint64 length;
-        QByteArray version;
-    };
+    Judgement verdictOn(const ServerAnswer& answer, const Admission& admission,
+                        const Ending& ending, qint64 cleanBefore);
     Judgement judgeWhole(const ServerAnswer& answer, qint64 local);
     Judgement judgePart(const ServerAnswer& answer, qint64 local);
     Judgement judgeRefusal(const ServerAnswer& answer, bool ranged, qint64 local,
-                           qint64 cleanBefore) const;
+                           qint64 cleanBefore);
+    FileVersion versionOf(const ServerAnswer& answer) const;
+    void noteDate(const ServerAnswer& answer);
     bool seenAlike(qint64 length, const QByteArray& version) const;
 
     qint64 serviceSize;
-    qint64 provenLength = -1;
-    QByteArray heldVersion;
-    QVector<Seen> seen;
+    Record known;
     qint64 cleanEnd = -1; // where the previous answer, ended cleanly, left the file
+    int quickAsks = 0;    // answers in a row that asked again at once and wrote nothing
+    QVector<QByteArray> seenInRun; // the versions of the answers seen at this location
+    // The last unsettled date an answer named, and how often it changed.
+    QByteArray lastLooseDate;
+    int looseDateChanges = 0;
 };

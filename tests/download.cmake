@@ -19,8 +19,30 @@ brisko_add_test(test_downloadreplies
     SOURCES test_downloadreplies.cpp downloadjobfixture.cpp downloadjobfixture.h
         faketransferenvironment.cpp faketransferenvironment.h shortwaits.cpp shortwaits.h
     LIBS testsupport download core)
-# Download jobs through whole runs against scripted servers of every kind.
-brisko_add_test(test_downloadservers
-    SOURCES test_downloadservers.cpp downloadjobfixture.cpp downloadjobfixture.h
-        faketransferenvironment.cpp faketransferenvironment.h shortwaits.cpp shortwaits.h
+# Download jobs through whole runs against scripted servers of every kind: one program for
+# each way of framing answers, with the service's size known or not, so that they run side
+# by side.
+set(BRISKO_SERVER_TEST_SOURCES scriptedserver.cpp scriptedserver.h
+    downloadjobfixture.cpp downloadjobfixture.h
+    faketransferenvironment.cpp faketransferenvironment.h shortwaits.cpp shortwaits.h)
+set(framing 0)
+foreach(framingName length chunked chunkedlength closes)
+    foreach(sizeKnown 0 1)
+        set(name test_downloadservers_${framingName}_size)
+        if(sizeKnown)
+            string(APPEND name known)
+        else()
+            string(APPEND name unknown)
+        endif()
+        brisko_add_test(${name}
+            SOURCES test_downloadservers.cpp ${BRISKO_SERVER_TEST_SOURCES}
+            LIBS testsupport download core)
+        target_compile_definitions(${name} PRIVATE
+            BRISKO_SERVER_FRAMING=${framing} BRISKO_SERVER_SIZE_KNOWN=${sizeKnown})
+    endforeach()
+    math(EXPR framing "${framing} + 1")
+endforeach()
+# What a download keeps of the server's file between runs, and sends of it.
+brisko_add_test(test_downloadversions
+    SOURCES test_downloadversions.cpp ${BRISKO_SERVER_TEST_SOURCES}
     LIBS testsupport download core)

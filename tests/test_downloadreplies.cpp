@@ -64,6 +64,8 @@ struct Shape {
         }
     }
     qint64 span() const { return last() - first() + 1; }
+    // A shorter body comes in chunks, which frame it whatever length the answer names.
+    bool chunked() const { return body == Body::Shorter; }
 
     QList<qint64> lengths() const {
         switch (length) {
@@ -108,9 +110,9 @@ struct Shape {
 
     // What a careful client may take from it: a part that continues the file, says
     // where it ends consistently with its total, and whose length, given once or
-    // repeated alike, is the range's.
+    // repeated alike, is the range's (unless chunks frame it).
     bool usable() const {
-        const QList<qint64> given = lengths();
+        const QList<qint64> given = chunked() ? QList<qint64>() : lengths();
         if (given.size() == 2 && given[0] != given[1])
             return false;
         if (status == 200)
@@ -127,6 +129,8 @@ struct Shape {
             return kFileSize;
         if (status == 206)
             return last() + 1;
+        if (chunked())
+            return bodyBytes().size();
         return lengths().isEmpty() ? std::numeric_limits<qint64>::max() : lengths().first();
     }
 
@@ -138,7 +142,8 @@ struct Shape {
             return false;
         if (status == 206)
             return sizeKnown && range == Range::EndsLate;
-        if (lengths().isEmpty()) // a whole answer's end: its last chunk, or past the size
+        // A whole answer's end: its last chunk, or past the size.
+        if (lengths().isEmpty() || chunked())
             return sizeKnown && (body == Body::Shorter || body == Body::Longer);
         const bool cut = body == Body::Shorter || body == Body::Cut;
         return lengths().first() != kFileSize && (sizeKnown || cut);
@@ -146,13 +151,13 @@ struct Shape {
 
     // A whole answer with a length, when nothing else knows the size, is the file as far
     // as anyone can tell: the bytes it announced, when they all arrived. So is one sent in
-    // chunks without a length, whose framing says where it ends.
+    // chunks, whose framing says where it ends whatever length it names.
     QByteArray announcedFile(bool sizeKnown) const {
         if (sizeKnown || status != 200 || !usable())
             return QByteArray();
         const QByteArray bytes = bodyBytes();
-        if (lengths().isEmpty())
-            return body == Body::Shorter ? bytes : QByteArray();
+        if (lengths().isEmpty() || chunked())
+            return chunked() ? bytes : QByteArray();
         const qint64 announced = lengths().first();
         return body == Body::Exact || body == Body::Longer ? bytes.left(int(announced))
                                                            : QByteArray();
@@ -171,7 +176,7 @@ struct Shape {
         for (const qint64 value : lengths())
             reply.headers.emplace_back("Content-Length", std::to_string(value));
         reply.body = bodyBytes().toStdString();
-        // A shorter body ends cleanly, as its framing says; the others end with the
+        // A shorter body ends cleanly, as its chunks say; the others end with the
         // connection, which cuts a body short of its length.
         if (body == Body::Shorter)
             reply.chunked = true;
@@ -214,6 +219,7 @@ private slots:
     void otherSuccessStatuses_data();
     void otherSuccessStatuses();
     void wholeAnswerInChunks();
+    void refusalAfterAnAttemptWithoutAnswer();
 
 private:
     std::unique_ptr<DownloadFile> job(bool sizeKnown) {
@@ -461,6 +467,30 @@ void TestDownloadReplies::wholeAnswerInChunks() {
     QCOMPARE(download->getStatusText(), QString("Completed"));
     QCOMPARE(readFile(download->getPath()), truth);
     QCOMPARE(fixture.locationRequests().size(), size_t(1));
+}
+
+// A refusal without a total confirms the end only where the answer just before it ended
+// cleanly: an attempt that got no answer comes between, and the file is asked for whole.
+void TestDownloadReplies::refusalAfterAnAttemptWithoutAnswer() {
+    const QByteArray truth = serverFile();
+    auto download = job(false);
+    download->setSession(location);
+    Response shortWhole;
+    shortWhole.body = truth.left(150).toStdString();
+    shortWhole.closeDelimited = true;
+    script(shortWhole);
+    fixture.service().faults().next(QUrl(location).path(QUrl::FullyEncoded).toStdString(),
+                                    Fault::cutBeforeReply());
+    Response bareRefusal;
+    bareRefusal.status = 416;
+    script(bareRefusal);
+    JobRecorder run(download.get());
+    QVERIFY(run.runToEnd());
+    QCOMPARE(download->getStatusText(), QString("Completed"));
+    QCOMPARE(readFile(download->getPath()), truth);
+    const auto gets = fixture.locationRequests();
+    QCOMPARE(gets.size(), size_t(4));
+    QCOMPARE(QString::fromStdString(gets[3].header("Range").value_or("-")), QString("-"));
 }
 
 QTEST_GUILESS_MAIN(TestDownloadReplies)

@@ -708,7 +708,10 @@ void TestDownloadTab::runningJobsVersionIsSaved() {
     const auto saved = [&] {
         tab->waitForSaves();
         const auto loaded = DownloadHistory::load(session->historyPath());
-        const QString validator = loaded.jobs.size() == 1 ? loaded.jobs[0]->getValidator() : "";
+        const QString validator =
+            loaded.jobs.size() == 1
+                ? QString::fromLatin1(loaded.jobs[0]->serverRecord().version.validator)
+                : "";
         qDeleteAll(loaded.jobs);
         return validator;
     };

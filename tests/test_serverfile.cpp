@@ -1,6 +1,7 @@
 // The verdict on a download server's answer, from what the run knows of the server's file
 // (the service's size, a proven length, the version of the bytes on disk) and what the
-// answer is and how it ended: the table a download run follows, row by row.
+// answer is and how it ended: the table at the head of serverfile.h, row by row, in its
+// order, then the rows that take more than one answer.
 #include "download/serverfile.h"
 
 #include <QtTest>
@@ -9,9 +10,15 @@ namespace {
 
 using Verdict = ServerFile::Verdict;
 using Failure = ServerFile::Failure;
+using Record = ServerFile::Record;
 
 constexpr qint64 kSize = 200;
-const QByteArray kHeld = "\"a\"";
+const QByteArray kTag = "ETag: \"a\"";
+const QByteArray kOtherTag = "ETag: \"c\"";
+const QByteArray kLength = "Content-Length: 200";
+const QByteArray kChunked = "Transfer-Encoding: chunked";
+const QByteArray kRest = "Content-Range: bytes 100-199/200";
+const FileVersion kHeld{"\"a\"", true};
 
 // An answer as the header lines of its final status make it, `offset` bytes on disk.
 ServerAnswer answerOf(long status, const QList<QByteArray>& lines, qint64 offset = 0) {
@@ -22,23 +29,52 @@ ServerAnswer answerOf(long status, const QList<QByteArray>& lines, qint64 offset
     return answer;
 }
 
+// The date lines of an answer that names `modified`, sent `age` seconds later.
+QList<QByteArray> dated(int modified, int age) {
+    const auto stamp = [](int seconds) {
+        return QByteArray("Mon, 01 Jan 2024 10:") + (seconds / 60 < 10 ? "0" : "") +
+               QByteArray::number(seconds / 60) + ":" + (seconds % 60 < 10 ? "0" : "") +
+               QByteArray::number(seconds % 60) + " GMT";
+    };
+    return {"Last-Modified: " + stamp(modified), "Date: " + stamp(modified + age)};
+}
+
 // What the run does with one answer: admits it (and takes its bytes), then judges it.
 ServerFile::Judgement play(ServerFile& file, const ServerAnswer& answer, qint64 offset,
                            bool clean, bool overran, qint64 local, bool ranged) {
     const ServerFile::Admission admission = file.admit(answer, offset);
     file.take(answer, admission.take);
-    return file.judge(answer, admission, clean, overran, ranged, local);
+    ServerFile::Ending ending;
+    ending.clean = clean;
+    ending.overran = overran;
+    ending.ranged = ranged;
+    ending.wrote = admission.take != ServerFile::Take::Nothing && local > 0;
+    ending.local = local;
+    return file.judge(answer, admission, ending);
+}
+
+Verdict whole(ServerFile& file, const QList<QByteArray>& lines, qint64 length) {
+    return play(file, answerOf(200, lines), 0, true, false, length, false).verdict;
+}
+
+Verdict part(ServerFile& file, const QList<QByteArray>& lines, qint64 from, qint64 local,
+             bool clean = true) {
+    return play(file, answerOf(206, lines, from), from, clean, false, local, true).verdict;
+}
+
+Verdict refusal(ServerFile& file, const QList<QByteArray>& lines, qint64 local) {
+    return play(file, answerOf(416, lines, local), local, true, false, local, true).verdict;
 }
 
 struct Row {
-    qint64 size;     // the service's; -1: none given
-    QByteArray held; // the version of the bytes on disk
-    qint64 offset;   // bytes on disk before the answer
-    long status;
+    qint64 size;      // the service's; -1: none given
+    FileVersion held; // the version of the bytes on disk
+    qint64 offset;    // bytes on disk before the answer
+    long status;      // 0: no answer came
     QList<QByteArray> lines;
-    bool clean;      // libcurl saw no cut
-    bool overran;    // the body went past where the file may end
-    qint64 local;    // bytes on disk after it
+    bool clean;   // libcurl saw no cut
+    bool overran; // the body went past where the file may end
+    qint64 local; // bytes on disk after it
     Verdict verdict;
     Failure failure;
 };
@@ -52,96 +88,130 @@ class TestServerFile : public QObject {
 private slots:
     void versionNamed_data();
     void versionNamed();
+    void chunksFrameTheBody();
     void verdicts_data();
     void verdicts();
+    void wholeOnDiskBeforeAnyRequest();
     void wholeAnswersEndedByTheConnection();
+    void refusalProvesItsTotal();
     void refusalWhereAnAnswerEndedCleanly();
+    void askingAgainIsBounded();
+    void renewedDatesNameNothing();
     void newLocationNamesItsOwnVersion();
 };
 
-// Only a strong validator names bytes.
+// Every validator names a version; only a strong one may be sent.
 void TestServerFile::versionNamed_data() {
     QTest::addColumn<QList<QByteArray>>("lines");
-    QTest::addColumn<QByteArray>("version");
-    const QByteArray date = "Last-Modified: Mon, 01 Jan 2024 10:00:00 GMT";
-    QTest::newRow("strong ETag") << QList<QByteArray>{"ETag: \"a\""} << QByteArray("\"a\"");
-    QTest::newRow("weak ETag") << QList<QByteArray>{"ETag: W/\"a\""} << QByteArray();
-    QTest::newRow("ETag without quotes") << QList<QByteArray>{"ETag: a"} << QByteArray();
+    QTest::addColumn<QByteArray>("validator");
+    QTest::addColumn<bool>("strong");
+    QTest::newRow("strong ETag") << QList<QByteArray>{kTag} << QByteArray("\"a\"") << true;
+    QTest::newRow("weak ETag") << QList<QByteArray>{"ETag: W/\"a\""} << QByteArray("W/\"a\"")
+                               << false;
+    QTest::newRow("ETag without quotes, held as a weak one")
+        << QList<QByteArray>{"ETag: a"} << QByteArray("W/\"a\"") << false;
     QTest::newRow("date a minute old")
-        << QList<QByteArray>{date, "Date: Mon, 01 Jan 2024 10:01:00 GMT"}
-        << QByteArray("Mon, 01 Jan 2024 10:00:00 GMT");
+        << dated(0, 60) << QByteArray("Mon, 01 Jan 2024 10:00:00 GMT") << true;
     QTest::newRow("date younger than a minute")
-        << QList<QByteArray>{date, "Date: Mon, 01 Jan 2024 10:00:59 GMT"} << QByteArray();
-    QTest::newRow("date without the answer's") << QList<QByteArray>{date} << QByteArray();
+        << dated(0, 59) << QByteArray("Mon, 01 Jan 2024 10:00:00 GMT") << false;
+    QTest::newRow("date without the answer's")
+        << QList<QByteArray>{dated(0, 60).first()} << QByteArray("Mon, 01 Jan 2024 10:00:00 GMT")
+        << false;
     QTest::newRow("date beside a weak ETag")
-        << QList<QByteArray>{date, "Date: Mon, 08 Jan 2024 10:00:00 GMT", "ETag: W/\"a\""}
-        << QByteArray();
+        << (dated(0, 600) << "ETag: W/\"a\"") << QByteArray("W/\"a\"") << false;
     QTest::newRow("date that is no date")
         << QList<QByteArray>{"Last-Modified: yesterday", "Date: Mon, 08 Jan 2024 10:00:00 GMT"}
-        << QByteArray();
+        << QByteArray("yesterday") << false;
+    QTest::newRow("none") << QList<QByteArray>{kLength} << QByteArray() << false;
 }
 
 void TestServerFile::versionNamed() {
     QFETCH(QList<QByteArray>, lines);
-    QFETCH(QByteArray, version);
-    QCOMPARE(answerOf(200, lines).version(), version);
+    QFETCH(QByteArray, validator);
+    QFETCH(bool, strong);
+    const FileVersion version = answerOf(200, lines).version();
+    QCOMPARE(version.validator, validator);
+    QCOMPARE(version.strong, strong);
+}
+
+// A chunked answer's body ends with its last chunk, whatever length it also names, and in
+// whichever order the two lines came.
+void TestServerFile::chunksFrameTheBody() {
+    for (const auto& lines : {QList<QByteArray>{"Content-Length: 150", kChunked},
+                              QList<QByteArray>{kChunked, "Content-Length: 150"},
+                              QList<QByteArray>{"Content-Length: x", kChunked}}) {
+        const ServerAnswer answer = answerOf(200, lines);
+        QCOMPARE(answer.length(), -1);
+        QCOMPARE(answer.kind(), ServerAnswer::Kind::Whole);
+    }
+    QCOMPARE(answerOf(200, {"Content-Length: 150"}).length(), 150);
+    QCOMPARE(answerOf(200, {"Content-Length: x"}).kind(), ServerAnswer::Kind::Malformed);
 }
 
 void TestServerFile::verdicts_data() {
     QTest::addColumn<Row>("row");
-    const QByteArray tag = "ETag: \"a\"";
-    const QByteArray otherTag = "ETag: \"c\"";
-    const QByteArray settledDate = "Last-Modified: Mon, 01 Jan 2024 10:00:00 GMT";
-    const QByteArray length = "Content-Length: 200";
-    const QByteArray chunked = "Transfer-Encoding: chunked";
-    const QByteArray rest = "Content-Range: bytes 100-199/200";
+    const FileVersion weak{"W/\"a\"", false};
+    const FileVersion looseDate{"Mon, 01 Jan 2024 10:00:00 GMT", false};
+    const QByteArray wrongLength = "Content-Length: 150";
     const auto add = [](const char* name, const Row& row) { QTest::newRow(name) << row; };
     // clang-format off
-    //                                                 size held offset status headers clean overran local verdict failure
-    add("whole with its length, all came",            {kSize, {}, 0, 200, {length, tag}, true, false, 200, Verdict::Completed, Failure::None});
-    add("whole, cut",                                 {kSize, {}, 0, 200, {length, tag}, false, false, 100, Verdict::Retry, Failure::Cut});
-    add("whole of another length than the size",      {kSize, {}, 0, 200, {"Content-Length: 150"}, true, false, 0, Verdict::Changed, Failure::None});
-    add("whole in chunks, the last came",             {-1, {}, 0, 200, {chunked}, true, false, 170, Verdict::Completed, Failure::None});
-    add("whole in chunks, short of the size",         {kSize, {}, 0, 200, {chunked}, true, false, 150, Verdict::Changed, Failure::None});
-    add("whole in chunks, cut at the size",           {kSize, {}, 0, 200, {chunked}, false, false, 200, Verdict::Retry, Failure::Cut});
-    add("whole past the size",                        {kSize, {}, 0, 200, {chunked}, false, true, 200, Verdict::Changed, Failure::None});
-    add("whole ended by the connection at the size",  {kSize, {}, 0, 200, {}, true, false, 200, Verdict::Completed, Failure::None});
-    add("whole ended by the connection short of it",  {kSize, {}, 0, 200, {}, true, false, 100, Verdict::Retry, Failure::Cut});
-    add("whole ended by the connection, no size",     {-1, {}, 0, 200, {}, true, false, 100, Verdict::AskAgain, Failure::None});
-    add("whole instead of the rest",                  {kSize, kHeld, 100, 200, {length, otherTag}, true, false, 200, Verdict::Completed, Failure::None});
-    add("part to the file's end",                     {kSize, kHeld, 100, 206, {rest, tag}, true, false, 200, Verdict::Completed, Failure::None});
-    add("part to its end, the file's unknown",        {-1, kHeld, 100, 206, {"Content-Range: bytes 100-149/*", tag}, true, false, 150, Verdict::AskAgain, Failure::None});
-    add("part, cut",                                  {kSize, kHeld, 100, 206, {rest, tag}, false, false, 150, Verdict::Retry, Failure::Cut});
-    add("part ended by the connection early",         {kSize, kHeld, 100, 206, {rest, tag}, true, false, 150, Verdict::Retry, Failure::Cut});
-    add("part past its range",                        {kSize, kHeld, 100, 206, {"Content-Range: bytes 100-149/200", tag}, false, true, 150, Verdict::Retry, Failure::TooMuch});
-    add("part of another version",                    {kSize, kHeld, 100, 206, {rest, otherTag}, true, false, 100, Verdict::AskWhole, Failure::None});
-    add("part naming no version",                     {kSize, kHeld, 100, 206, {rest}, true, false, 100, Verdict::AskWhole, Failure::None});
-    add("part naming a date, an ETag held",           {kSize, kHeld, 100, 206, {rest, settledDate, "Date: Mon, 08 Jan 2024 10:00:00 GMT"}, true, false, 100, Verdict::AskWhole, Failure::None});
-    add("part, no version held",                      {kSize, {}, 100, 206, {rest, otherTag}, true, false, 200, Verdict::Completed, Failure::None});
-    add("part of another total",                      {kSize, kHeld, 100, 206, {"Content-Range: bytes 100-249/250", tag}, true, false, 100, Verdict::Changed, Failure::None});
-    add("part past the size, no total",               {kSize, kHeld, 100, 206, {"Content-Range: bytes 100-249/*", tag}, true, false, 100, Verdict::Changed, Failure::None});
-    add("part starting elsewhere",                    {kSize, kHeld, 100, 206, {"Content-Range: bytes 50-199/200", tag}, true, false, 100, Verdict::Retry, Failure::Misplaced});
-    add("part whose length is not its range's",       {kSize, kHeld, 100, 206, {rest, "Content-Length: 50", tag}, true, false, 100, Verdict::Retry, Failure::Malformed});
-    add("refusal at the size",                        {kSize, kHeld, 200, 416, {"Content-Range: bytes */200", tag}, true, false, 200, Verdict::Completed, Failure::None});
-    add("refusal of another total",                   {kSize, kHeld, 150, 416, {"Content-Range: bytes */150", tag}, true, false, 150, Verdict::Changed, Failure::None});
-    add("refusal short of the bytes on disk",         {-1, kHeld, 150, 416, {"Content-Range: bytes */120", tag}, true, false, 150, Verdict::Changed, Failure::None});
-    add("refusal of a range within the file",         {-1, kHeld, 150, 416, {"Content-Range: bytes */300", tag}, true, false, 150, Verdict::Retry, Failure::Unavailable});
-    add("refusal of another version",                 {kSize, kHeld, 200, 416, {"Content-Range: bytes */200", otherTag}, true, false, 200, Verdict::AskWhole, Failure::None});
-    add("refusal naming no version",                  {kSize, kHeld, 200, 416, {"Content-Range: bytes */200"}, true, false, 200, Verdict::AskWhole, Failure::None});
-    add("bare refusal of the version held",           {-1, kHeld, 150, 416, {tag}, true, false, 150, Verdict::Completed, Failure::None});
-    add("bare refusal, no version, nothing ended",    {-1, {}, 150, 416, {}, true, false, 150, Verdict::AskWhole, Failure::None});
-    add("bare refusal at the size",                   {kSize, {}, 200, 416, {}, true, false, 200, Verdict::Completed, Failure::None});
-    add("expired location",                           {kSize, kHeld, 100, 403, {}, false, false, 100, Verdict::NewLocation, Failure::None});
-    add("redirect",                                   {kSize, kHeld, 100, 302, {"Location: https://x/"}, false, false, 100, Verdict::Redirected, Failure::None});
-    add("server error",                               {kSize, kHeld, 100, 500, {}, false, false, 100, Verdict::Retry, Failure::Unavailable});
-    add("success without a file",                     {kSize, kHeld, 100, 204, {}, true, false, 100, Verdict::Retry, Failure::Unavailable});
-    add("two lengths that disagree",                  {kSize, {}, 0, 200, {length, "Content-Length: 100"}, false, false, 0, Verdict::Retry, Failure::Malformed});
+    //                                                       size held offset status headers clean overran local verdict failure
+    add("none came",                                        {kSize, kHeld, 100, 0, {}, false, false, 100, Verdict::Retry, Failure::Unavailable});
+    add("whole of another length than the size",            {kSize, {}, 0, 200, {wrongLength}, true, false, 0, Verdict::Changed, Failure::None});
+    add("whole past the service's size",                    {kSize, {}, 0, 200, {kChunked}, false, true, 200, Verdict::Changed, Failure::None});
+    add("whole, cut",                                       {kSize, {}, 0, 200, {kLength, kTag}, false, false, 100, Verdict::Retry, Failure::Cut});
+    add("whole in chunks, cut at the size",                 {kSize, {}, 0, 200, {kChunked}, false, false, 200, Verdict::Retry, Failure::Cut});
+    add("whole, with a length, all of it came",             {kSize, {}, 0, 200, {kLength, kTag}, true, false, 200, Verdict::Completed, Failure::None});
+    add("whole, with a length, instead of the rest",        {kSize, kHeld, 100, 200, {kLength, kOtherTag}, true, false, 200, Verdict::Completed, Failure::None});
+    add("whole, in chunks, the last chunk came",            {-1, {}, 0, 200, {kChunked}, true, false, 170, Verdict::Completed, Failure::None});
+    add("whole, in chunks, short of the size",              {kSize, {}, 0, 200, {kChunked}, true, false, 150, Verdict::Changed, Failure::None});
+    add("whole, in chunks, a length that is not its body's", {kSize, {}, 0, 200, {wrongLength, kChunked}, true, false, 200, Verdict::Completed, Failure::None});
+    add("whole, ended with the connection, at the size",    {kSize, {}, 0, 200, {}, true, false, 200, Verdict::Completed, Failure::None});
+    add("whole, ended with the connection, short of it",    {kSize, {}, 0, 200, {}, true, false, 100, Verdict::Retry, Failure::Cut});
+    add("whole, ended with the connection, no size",        {-1, {}, 0, 200, {}, true, false, 100, Verdict::AskAgain, Failure::None});
+    add("part starting elsewhere",                          {kSize, kHeld, 100, 206, {"Content-Range: bytes 50-199/200", kTag}, true, false, 100, Verdict::Retry, Failure::Misplaced});
+    add("part naming no range",                             {kSize, kHeld, 100, 206, {"Content-Range: bytes */200", kTag}, true, false, 100, Verdict::Retry, Failure::Misplaced});
+    add("part of another version",                          {kSize, kHeld, 100, 206, {kRest, kOtherTag}, true, false, 100, Verdict::AskWhole, Failure::None});
+    add("part of another weak ETag",                        {kSize, weak, 100, 206, {kRest, "ETag: W/\"c\""}, true, false, 100, Verdict::AskWhole, Failure::None});
+    add("part of another unsettled date",                   {kSize, looseDate, 100, 206, {kRest, "Last-Modified: Mon, 01 Jan 2024 10:00:30 GMT"}, true, false, 100, Verdict::AskWhole, Failure::None});
+    add("part naming the strong ETag of a weak one held",   {kSize, weak, 100, 206, {kRest, kTag}, true, false, 100, Verdict::AskWhole, Failure::None});
+    add("part naming no version",                           {kSize, kHeld, 100, 206, {kRest}, true, false, 100, Verdict::AskWhole, Failure::None});
+    add("part naming a date, an ETag held",                 {kSize, kHeld, 100, 206, {kRest, "Last-Modified: Mon, 01 Jan 2024 10:00:00 GMT", "Date: Mon, 08 Jan 2024 10:00:00 GMT"}, true, false, 100, Verdict::AskWhole, Failure::None});
+    add("part of another total",                            {kSize, kHeld, 100, 206, {"Content-Range: bytes 100-249/250", kTag}, true, false, 100, Verdict::Changed, Failure::None});
+    add("part past the size, no total",                     {kSize, kHeld, 100, 206, {"Content-Range: bytes 100-249/*", kTag}, true, false, 100, Verdict::Changed, Failure::None});
+    add("part past its range",                              {kSize, kHeld, 100, 206, {"Content-Range: bytes 100-149/200", kTag}, false, true, 150, Verdict::Retry, Failure::TooMuch});
+    add("part, cut",                                        {kSize, kHeld, 100, 206, {kRest, kTag}, false, false, 150, Verdict::Retry, Failure::Cut});
+    add("part ending before its range does",                {kSize, kHeld, 100, 206, {kRest, kTag}, true, false, 150, Verdict::Retry, Failure::Cut});
+    add("part up to its range's end, the file's",           {kSize, kHeld, 100, 206, {kRest, kTag}, true, false, 200, Verdict::Completed, Failure::None});
+    add("part up to its range's end, the file's unknown",   {-1, kHeld, 100, 206, {"Content-Range: bytes 100-149/*", kTag}, true, false, 150, Verdict::AskAgain, Failure::None});
+    add("part of the weak ETag held",                       {kSize, weak, 100, 206, {kRest, "ETag: W/\"a\""}, true, false, 200, Verdict::Completed, Failure::None});
+    add("part, no version held",                            {kSize, {}, 100, 206, {kRest, kOtherTag}, true, false, 200, Verdict::Completed, Failure::None});
+    add("part in chunks, a length that is not its range's", {kSize, kHeld, 100, 206, {kRest, "Content-Length: 50", kChunked, kTag}, true, false, 200, Verdict::Completed, Failure::None});
+    add("refusal of no range",                              {kSize, {}, 0, 416, {"Content-Range: bytes */200"}, true, false, 0, Verdict::Retry, Failure::Unavailable});
+    add("refusal of another version",                       {kSize, kHeld, 200, 416, {"Content-Range: bytes */200", kOtherTag}, true, false, 200, Verdict::AskWhole, Failure::None});
+    add("refusal naming no version",                        {kSize, kHeld, 200, 416, {"Content-Range: bytes */200"}, true, false, 200, Verdict::AskWhole, Failure::None});
+    add("refusal with another total",                       {kSize, kHeld, 150, 416, {"Content-Range: bytes */150", kTag}, true, false, 150, Verdict::Changed, Failure::None});
+    add("refusal with a total short of the bytes on disk",  {-1, kHeld, 150, 416, {"Content-Range: bytes */120", kTag}, true, false, 150, Verdict::Changed, Failure::None});
+    add("refusal with a total at the bytes on disk",        {kSize, kHeld, 200, 416, {"Content-Range: bytes */200", kTag}, true, false, 200, Verdict::Completed, Failure::None});
+    add("refusal with a total past the bytes on disk",      {-1, kHeld, 150, 416, {"Content-Range: bytes */300", kTag}, true, false, 150, Verdict::Retry, Failure::Unavailable});
+    add("refusal without a total at the known length",      {kSize, {}, 200, 416, {}, true, false, 200, Verdict::Completed, Failure::None});
+    add("refusal without a total of the version held",      {-1, kHeld, 150, 416, {kTag}, true, false, 150, Verdict::Completed, Failure::None});
+    add("refusal without a total, short of the known length", {kSize, kHeld, 150, 416, {kTag}, true, false, 150, Verdict::Changed, Failure::None});
+    add("refusal without a total, nothing ended there",     {-1, {}, 150, 416, {}, true, false, 150, Verdict::AskWhole, Failure::None});
+    add("403",                                              {kSize, kHeld, 100, 403, {}, false, false, 100, Verdict::NewLocation, Failure::None});
+    add("3xx",                                              {kSize, kHeld, 100, 302, {"Location: https://x/"}, false, false, 100, Verdict::Redirected, Failure::None});
+    add("other errors",                                     {kSize, kHeld, 100, 500, {}, false, false, 100, Verdict::Retry, Failure::Unavailable});
+    add("other successes",                                  {kSize, kHeld, 100, 204, {}, true, false, 100, Verdict::Retry, Failure::Unavailable});
+    add("malformed: two lengths that disagree",             {kSize, {}, 0, 200, {kLength, "Content-Length: 100"}, false, false, 0, Verdict::Retry, Failure::Malformed});
+    add("malformed: a part whose length is not its range's", {kSize, kHeld, 100, 206, {kRest, "Content-Length: 50", kTag}, true, false, 100, Verdict::Retry, Failure::Malformed});
     // clang-format on
 }
 
 void TestServerFile::verdicts() {
     QFETCH(Row, row);
-    ServerFile file(row.size, row.held);
+    Record record;
+    record.version = row.held;
+    ServerFile file(row.size, record);
     const ServerAnswer answer = answerOf(row.status, row.lines, row.offset);
     const ServerFile::Judgement judgement =
         play(file, answer, row.offset, row.clean, row.overran, row.local, row.offset > 0);
@@ -149,49 +219,123 @@ void TestServerFile::verdicts() {
     QCOMPARE(int(judgement.failure), int(row.failure));
 }
 
+// Bytes on disk at the service's size are the file, unless the answer that wrote them was
+// seen cut (in this run or one before it): it may have been another file's.
+void TestServerFile::wholeOnDiskBeforeAnyRequest() {
+    QVERIFY(ServerFile(kSize, {}).wholeOnDisk(kSize));
+    QVERIFY(!ServerFile(kSize, {}).wholeOnDisk(kSize - 1));
+    QVERIFY(!ServerFile(-1, {}).wholeOnDisk(kSize));
+    ServerFile file(kSize, {});
+    QCOMPARE(play(file, answerOf(200, {kChunked}), 0, false, false, kSize, false).verdict,
+             Verdict::Retry);
+    QVERIFY(file.record().unfinished);
+    QVERIFY(!ServerFile(kSize, file.record()).wholeOnDisk(kSize));
+    // An answer that ended cleanly says the bytes are what it sent.
+    QCOMPARE(play(file, answerOf(206, {kRest}, 100), 100, true, false, kSize, true).verdict,
+             Verdict::Completed);
+    QVERIFY(!file.record().unfinished);
+}
+
 // Without a size, ranges or a length, two whole answers that agree in length prove it,
-// whichever of the run's answers they are, unless they name two versions.
+// whichever of the run's answers they are, unless they name two versions. The first of
+// each version is asked again at once.
 void TestServerFile::wholeAnswersEndedByTheConnection() {
     ServerFile file(-1, {});
-    const auto whole = [&](qint64 length, const QByteArray& tag) {
-        return play(file, answerOf(200, {"ETag: " + tag}), 0, true, false, length, false).verdict;
-    };
-    QCOMPARE(whole(200, "\"a\""), Verdict::AskAgain);
-    QCOMPARE(whole(120, "\"a\""), Verdict::Retry);
-    QCOMPARE(whole(120, "\"c\""), Verdict::Retry); // alike in length, another version
-    QCOMPARE(whole(200, "\"a\""), Verdict::Completed);
+    QCOMPARE(whole(file, {kTag}, 200), Verdict::AskAgain);
+    QCOMPARE(whole(file, {kTag}, 120), Verdict::Retry);
+    QCOMPARE(whole(file, {kOtherTag}, 120), Verdict::AskAgain); // another version
+    QCOMPARE(whole(file, {"ETag: W/\"d\""}, 200), Verdict::AskAgain);
+    QCOMPARE(whole(file, {kTag}, 200), Verdict::Completed);
     QCOMPARE(file.knownLength(), 200);
+    // What the run saw is what a restart judges with.
+    ServerFile restarted(-1, file.record());
+    QCOMPARE(whole(restarted, {kOtherTag}, 120), Verdict::Completed);
 }
 
-// A refusal without a total confirms the end where the answer before it ended cleanly.
+// A refusal of a range within the file still says where the file ends.
+void TestServerFile::refusalProvesItsTotal() {
+    ServerFile file(-1, {});
+    QCOMPARE(refusal(file, {"Content-Range: bytes */300"}, 150), Verdict::Retry);
+    QCOMPARE(file.knownLength(), 300);
+    QCOMPARE(part(file, {"Content-Range: bytes 150-249/250"}, 150, 150), Verdict::Changed);
+}
+
+// A refusal without a total confirms the end where the answer before it ended cleanly:
+// not after another answer, nor after an attempt that got none.
 void TestServerFile::refusalWhereAnAnswerEndedCleanly() {
     ServerFile file(-1, {});
-    QCOMPARE(play(file, answerOf(200, {}), 0, true, false, 150, false).verdict,
-             Verdict::AskAgain);
-    QCOMPARE(play(file, answerOf(416, {}, 150), 150, true, false, 150, true).verdict,
-             Verdict::Completed);
-    // Not after another answer came between.
-    ServerFile later(-1, {});
-    play(later, answerOf(200, {}), 0, true, false, 150, false);
-    play(later, answerOf(500, {}, 150), 150, false, false, 150, true);
-    QCOMPARE(play(later, answerOf(416, {}, 150), 150, true, false, 150, true).verdict,
-             Verdict::AskWhole);
+    QCOMPARE(whole(file, {}, 150), Verdict::AskAgain);
+    QCOMPARE(refusal(file, {}, 150), Verdict::Completed);
+    for (const long between : {500L, 0L}) {
+        ServerFile later(-1, {});
+        whole(later, {}, 150);
+        play(later, answerOf(between, {}, 150), 150, false, false, 150, true);
+        QCOMPARE(refusal(later, {}, 150), Verdict::AskWhole);
+    }
 }
 
-// Another location's versions compare with nothing held: its first part is judged by the
-// length known, and its version is held from then on.
+// Asking again at once goes on only while the answers bring bytes.
+void TestServerFile::askingAgainIsBounded() {
+    ServerFile file(kSize, Record{kHeld, -1, {}, false});
+    for (int i = 0; i < ServerFile::kQuickAsks; ++i)
+        QCOMPARE(refusal(file, {"Content-Range: bytes */200", kOtherTag}, 100), Verdict::AskWhole);
+    const ServerFile::Judgement last =
+        play(file, answerOf(416, {"Content-Range: bytes */200", kOtherTag}, 100), 100, true, false,
+             100, true);
+    QCOMPARE(last.verdict, Verdict::Retry);
+    QCOMPARE(last.failure, Failure::Unavailable);
+    // An answer that wrote starts the count again.
+    ServerFile fed(-1, {});
+    for (int i = 0; i < 3 * ServerFile::kQuickAsks; ++i) {
+        const qint64 from = 100 + i;
+        const QByteArray range = "Content-Range: bytes " + QByteArray::number(from) + "-" +
+                                 QByteArray::number(from) + "/*";
+        QCOMPARE(part(fed, {range}, from, from + 1), Verdict::AskAgain);
+    }
+}
+
+// A dynamic server renews its date at every answer: once its unsettled dates changed
+// twice, they name nothing, and its parts continue the file. Settled dates never do.
+void TestServerFile::renewedDatesNameNothing() {
+    Record record;
+    record.version = {"Mon, 01 Jan 2024 10:00:00 GMT", false};
+    ServerFile file(kSize, record);
+    QCOMPARE(part(file, QList<QByteArray>{kRest} + dated(10, 0), 100, 100), Verdict::AskWhole);
+    QCOMPARE(play(file, answerOf(200, QList<QByteArray>{kLength} + dated(20, 0)), 0, false, false,
+                  100, false)
+                 .verdict,
+             Verdict::Retry);
+    QVERIFY(file.record().version.isEmpty());
+    QCOMPARE(part(file, QList<QByteArray>{kRest} + dated(30, 0), 100, 200), Verdict::Completed);
+
+    record.version = {"Mon, 01 Jan 2024 10:00:00 GMT", true};
+    ServerFile settled(kSize, record);
+    for (int modified : {100, 200, 300})
+        QCOMPARE(part(settled, QList<QByteArray>{kRest} + dated(modified, 600), 100, 100),
+                 Verdict::AskWhole);
+}
+
+// Another location's versions compare with nothing held, neither the bytes' nor those of
+// the answers seen: its first part is judged by the length known, its whole answers by the
+// lengths seen, and its version is held from then on.
 void TestServerFile::newLocationNamesItsOwnVersion() {
-    ServerFile file(kSize, kHeld);
-    file.movedTo();
-    QCOMPARE(file.held(), QByteArray());
-    const ServerAnswer part = answerOf(206, {"Content-Range: bytes 100-199/200", "ETag: \"n2\""});
-    QCOMPARE(play(file, part, 100, true, false, 200, true).verdict, Verdict::Completed);
-    QCOMPARE(file.held(), QByteArray("\"n2\""));
-    // Its length still counts.
-    ServerFile moved(kSize, kHeld);
-    moved.movedTo();
-    const ServerAnswer longer = answerOf(206, {"Content-Range: bytes 100-249/250"});
-    QCOMPARE(play(moved, longer, 100, true, false, 100, true).verdict, Verdict::Changed);
+    Record record;
+    record.version = kHeld;
+    record.seen = {{150, "\"n1\""}};
+    const Record moved = record.elsewhere();
+    QVERIFY(moved.version.isEmpty());
+    QCOMPARE(moved.seen, (QVector<ServerFile::Seen>{{150, {}}}));
+    ServerFile file(kSize, moved);
+    QCOMPARE(file.ifRange(), QByteArray());
+    QCOMPARE(part(file, {kRest, "ETag: \"n2\""}, 100, 200), Verdict::Completed);
+    QCOMPARE(file.record().version.validator, QByteArray("\"n2\""));
+    // The lengths it saw or proved still count.
+    ServerFile unsized(-1, moved);
+    QCOMPARE(whole(unsized, {"ETag: \"n2\""}, 150), Verdict::Completed);
+    Record proven = moved;
+    proven.provenLength = kSize;
+    ServerFile longer(-1, proven);
+    QCOMPARE(part(longer, {"Content-Range: bytes 100-249/250"}, 100, 100), Verdict::Changed);
 }
 
 QTEST_GUILESS_MAIN(TestServerFile)

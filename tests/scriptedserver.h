@@ -1,0 +1,181 @@
+#pragma once
+// What the download server tests share: a server whose every answer is scripted by the
+// kind of server it is (with byte ranges or without, a length or none, chunked or ending
+// with the connection, naming its file's versions in one way or another, honouring
+// If-Range or not), over one version of its file at a time on two storage nodes; retry
+// waits the test can hold; and the history of a job as the tab writes and reads it.
+#include "core/timesource.h"
+#include "download/downloadfile.h"
+#include "download/serverfile.h"
+#include "tests/downloadjobfixture.h"
+#include "tools/devservice/httpmessage.h"
+#include "tools/devservice/service.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+namespace servertest {
+
+constexpr qint64 kSize = 200;
+extern const QString kChanged;
+
+enum class Ranges { None, Totals, NoTotals }; // NoTotals: "/*" totals and bare 416 answers
+// ChunkedWithLength: chunks, and a Content-Length that is not the body's beside them.
+enum class Framing { Length, Chunked, ChunkedWithLength, Close };
+// How the server names the versions of its file.
+enum class Naming {
+    None,
+    Tag,         // a strong ETag
+    WeakTag,     // a weak ETag: it tells versions apart, but is never sent
+    Date,        // Last-Modified without a Date: nobody can tell it settled
+    SettledDate, // Last-Modified a week before the answer's Date
+    RenewedDate, // Last-Modified renewed at every answer, as a dynamic server's is
+    TagThenDate, // an ETag for the first version; the next has only a settled date
+};
+
+struct ServerKind {
+    Ranges ranges = Ranges::Totals;
+    Framing framing = Framing::Length;
+    Naming naming = Naming::None;
+    bool ifRange = false; // evaluates If-Range (a mismatch gets the whole file)
+
+    // Whether its answers tell the versions of its file apart.
+    bool namesVersions() const { return naming != Naming::None; }
+    QByteArray name() const;
+};
+
+// One version of the server's file.
+struct Version {
+    int number = 1;
+    QByteArray bytes;
+};
+Version makeVersion(int number, qint64 size);
+
+// Where an answer's body is cut: after a byte, half of it, all but a byte, or where the
+// service's size ends (all of a file of that size: a chunked answer whose last chunk never
+// comes).
+enum class Cut { None, FirstByte, Half, AllButOne, AtSize };
+
+// Answers on the stand-in's threads.
+class ScriptedServer {
+public:
+    void reset(const ServerKind& serverKind, const Version& first);
+    void replace(const Version& next);
+    // The coming answers are cut as listed (Cut::None: not cut); `then` runs once the
+    // first is made.
+    void cutNext(QList<Cut> list, std::function<void()> then);
+    // The answer after the first cut one has this status; `then` runs before it goes out.
+    void answerAfterTheCut(int status, std::function<void()> then);
+    // The answer after `skipped` more stops once `where` of its body went out, until
+    // release(), and is cut there.
+    void holdNext(Cut where, int skipped = 0);
+    bool waitUntilHeld();
+    // The file's bytes that went out before the held answer stopped, as far as it went.
+    QByteArray heldBytes() const;
+    void release();
+    void newRun();
+    int requestsThisRun() const;
+    // 200 answers whose body went out whole.
+    int wholeTransfers() const;
+    // Body bytes of the file that went out in 200 and 206 answers of the last run.
+    qint64 bytesSent() const;
+    QStringList log() const;
+    QList<devservice::Request> requests() const;
+    // The version a careful client holds for `version` at the first node.
+    FileVersion heldFor(const Version& version) const;
+
+    devservice::Response answer(const devservice::Request& request, int node);
+
+private:
+    QByteArray tagOf(const Version& version, int node) const;
+    QByteArray dateOf(const Version& version, int node) const;
+    QByteArray renewedDate() const;
+    bool tagged(const Version& version) const;
+    QByteArray validatorOf(const Version& version, int node) const;
+    void describe(devservice::Response& response, int node) const;
+    devservice::Response refuseRange(qint64 length) const;
+    devservice::Response serve(qint64 first, std::function<void()>& then);
+    Cut takeCut();
+
+    mutable std::mutex mutex;
+    std::condition_variable changed;
+    ServerKind kind;
+    Version current;
+    QList<Cut> cuts;
+    std::function<void()> afterCut;
+    int afterCutStatus = 0;
+    bool cutDone = false;
+    std::function<void()> onAfterCut;
+    Cut holdAt = Cut::None;
+    int holdSkips = 0;
+    bool held = false;
+    QByteArray heldPrefix;
+    bool released = false;
+    int requestCount = 0;
+    int wholeCount = 0;
+    qint64 bytesCount = 0;
+    int runStart = 0;
+    QStringList requestLog;
+    QList<devservice::Request> requestList;
+};
+
+// Retry waits last a millisecond, but one that the test holds until it stops the job.
+class HeldWaits : public TimeSource {
+public:
+    HeldWaits();
+    ~HeldWaits() override;
+
+    std::chrono::milliseconds duration(Wait kind, std::chrono::milliseconds designed) override;
+    void reset();
+    void holdNextRetry();
+    bool waitUntilHolding();
+    int retryWaits() const;
+
+private:
+    TimeSource* replaced = nullptr;
+    mutable std::mutex mutex;
+    std::condition_variable changed;
+    bool holdNext = false;
+    bool holding = false;
+    int retries = 0;
+};
+
+// What a server test runs on: the stand-in service with the test's account, two storage
+// nodes answering as the scripted server says, waits the test can hold, and the job. The
+// nodes answer over plain HTTP: what matters here is how answers are framed and what they
+// name, and handshakes would take most of the time (the other job tests fetch over TLS).
+struct ServerBench {
+    DownloadJobFixture fixture;
+    std::unique_ptr<devservice::Service> storage;
+    HeldWaits waits;
+    ScriptedServer server;
+    QString location;  // of the file on the first node
+    QString otherNode; // on the second
+    std::unique_ptr<DownloadFile> job;
+
+    bool start();
+    void stop();
+    // Before each case: no job, no fault scripted, no file.
+    void clear();
+    QString path() const { return fixture.localPath("model.bin"); }
+};
+
+QByteArray readFile(const QString& path);
+// The one job a history document holds, read as the tab reads its file; none otherwise.
+std::unique_ptr<DownloadFile> jobOf(const QByteArray& document);
+// An unfinished entry as this program writes it, with what it knew of the server's file.
+QByteArray entryDocument(const QString& path, qint64 size, const QString& location,
+                         const ServerFile::Record& record = {});
+// The history of a job as the tab writes it at this moment.
+QByteArray historyOf(const DownloadFile& job);
+// Waits for a condition that a job's thread brings about.
+bool waitFor(const std::function<bool()>& condition, int timeoutMs = 20000);
+
+} // namespace servertest
