@@ -28,4 +28,8 @@ brisko_add_test(test_windowmanager SOURCES test_windowmanager.cpp LIBS mainwindo
 # The ends of the program, each in a child process of its own (quits, restarts, the
 # self-update's end, signals), and an account's teardown that a hidden dialog holds.
 brisko_add_test(test_programend SOURCES test_programend.cpp shortwaits.cpp shortwaits.h
-    LIBS mainwindowtestsupport app)
+    LIBS mainwindowtestsupport app
+    PARTS ends=everyEndKeepsWhatItHandedOver
+          signals=signalsEndThroughTheProgramsEnd,secondSignalEndsAtOnce
+          boxes=signalWithABoxOpen
+          main=mainReturnsAfterTheWrites,teardownGoesOnPastAHiddenDialogKeptAlive)

@@ -88,6 +88,7 @@ bool tornDownBeforeTheEnd(const QList<QByteArray>& lines) {
 // settings wait for it. Its descriptor (closing it lets go), or -1.
 int holdSettingsFolder() {
     const QString folder = QFileInfo(SettingsStore().fileName()).absolutePath();
+    QDir().mkpath(folder);
     const int held =
         ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (held >= 0 && ::flock(held, LOCK_EX) != 0) {

@@ -1,0 +1,23 @@
+cmake_minimum_required(VERSION 3.25)
+# Fails when a test function of PROGRAM is in none of the parts it is run in (COVERED, the
+# functions of every part, separated by commas): such a function would never run.
+execute_process(COMMAND ${RUN} ${PROGRAM} -functions
+    OUTPUT_VARIABLE listed RESULT_VARIABLE status ERROR_QUIET)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${PROGRAM} -functions failed: ${status}")
+endif()
+string(REPLACE "," ";" covered "${COVERED}")
+string(REGEX MATCHALL "[A-Za-z_][A-Za-z0-9_]*\\(\\)" functions "${listed}")
+set(missing)
+foreach(function IN LISTS functions)
+    string(REPLACE "()" "" function "${function}")
+    if(NOT function IN_LIST covered)
+        list(APPEND missing ${function})
+    endif()
+endforeach()
+if(NOT functions)
+    message(FATAL_ERROR "${PROGRAM} listed no test function")
+endif()
+if(missing)
+    message(FATAL_ERROR "test functions in no part: ${missing}")
+endif()
