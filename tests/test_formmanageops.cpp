@@ -1,6 +1,7 @@
 // The file manager tab's operations against the stand-in, offscreen: the context menu,
 // rename with the service's refusals explained, delete, the secure and direct-link
 // switches, and the password, move and create-folder dialogs opened from the tab.
+#include "platform/recordingsystemactions.h"
 #include "tests/formmanagefixture.h"
 #include "tests/guiturns.h"
 #include "tests/modalanswerer.h"
@@ -8,6 +9,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +17,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <QUrlQuery>
+
+#include <functional>
 
 using devservice::Fault;
 using filetable::ColName;
@@ -50,6 +55,8 @@ private slots:
     void contextMenuAtThePointer();
     void chosenEntriesStayChosen_data();
     void chosenEntriesStayChosen();
+    void menuActsOnTheEntriesItWasOpenedFor_data();
+    void menuActsOnTheEntriesItWasOpenedFor();
     void guiTurnsWhileCallsRun_data();
     void guiTurnsWhileCallsRun();
     void closingWhileBusy_data();
@@ -58,6 +65,38 @@ private slots:
 private:
     std::vector<devservice::Request> requests(const char* path) {
         return session->service().requests().forPath(path);
+    }
+    // Opens the table's context menu and runs `act` with it while it is open.
+    void whileMenuOpen(const std::function<void(QMenu*)>& act) {
+        QTimer chooser;
+        connect(&chooser, &QTimer::timeout, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            chooser.stop();
+            act(menu);
+            menu->close();
+        });
+        chooser.start(10);
+        emit table()->customContextMenuRequested(QPoint(30, 40));
+    }
+    static void trigger(QMenu* menu, const QString& text) {
+        for (QAction* action : menu->actions()) {
+            if (action->text() == text)
+                return action->trigger();
+        }
+        QFAIL(qPrintable("no menu entry " + text));
+    }
+    // Moves the chosen entry away while a question, dialog or menu is open, and lists the
+    // folder again.
+    void moveAway(const QString& name) {
+        const std::string gone = codeOf("/" + name.toStdString()).toStdString();
+        const std::string away = codeOf("/Tài liệu").toStdString();
+        session->service().files().fill(accountId(),
+                                        [&](devservice::FileTree& t) { t.move(gone, away); });
+        FormManageProbe::refresh(*form);
+        waitIdle();
+        QVERIFY(!shownNames().contains(name));
     }
     QString icon(const QString& name, int column) {
         return table()
@@ -70,20 +109,27 @@ private:
 
 void TestFormManageOps::contextMenuFollowsSelection_data() {
     QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QString>("current"); // the current row, left unselected ("": the last row)
     QTest::addColumn<QStringList>("entries");
     const QStringList links{"Tải xuống", "Sao chép links", "Gửi link cho bạn bè"};
     const QStringList switches{"Giữ bảo đảm file", "Không bảo đảm file", "Bật Directlink",
                                "Tắt Directlink"};
-    QTest::newRow("nothing") << QStringList() << QStringList{"Tải Lên"};
-    QTest::newRow("folders only") << QStringList{"Music", "Photos"}
+    QTest::newRow("nothing") << QStringList() << "" << QStringList{"Tải Lên"};
+    QTest::newRow("folders only") << QStringList{"Music", "Photos"} << ""
                                   << QStringList{"Sửa tên"} + links;
-    QTest::newRow("one file") << QStringList{"ghi chú.txt"}
+    QTest::newRow("one file") << QStringList{"ghi chú.txt"} << ""
                               << QStringList{"Sửa tên", "Tạo mật khẩu"} + links + switches;
     QTest::newRow("one file with a password")
-        << QStringList{"trống.bin"} << QStringList{"Sửa tên", "Đổi mật khẩu"} + links + switches;
+        << QStringList{"trống.bin"} << ""
+        << QStringList{"Sửa tên", "Đổi mật khẩu"} + links + switches;
+    // Ctrl+click took the current row out of the selection: the wording is the chosen
+    // file's, the one the dialog opens with.
+    QTest::newRow("one file with a password, another row current")
+        << QStringList{"trống.bin"} << "ghi chú.txt"
+        << QStringList{"Sửa tên", "Đổi mật khẩu"} + links + switches;
     QTest::newRow("file and folder")
-        << QStringList{"Music", "ghi chú.txt"} << QStringList{"Sửa tên"} + links + switches;
-    QTest::newRow("two files") << QStringList{"ghi chú.txt", "trống.bin"}
+        << QStringList{"Music", "ghi chú.txt"} << "" << QStringList{"Sửa tên"} + links + switches;
+    QTest::newRow("two files") << QStringList{"ghi chú.txt", "trống.bin"} << ""
                                << QStringList{"Sửa tên", "Tạo mật khẩu"} + links + switches;
 }
 
@@ -96,6 +142,10 @@ void TestFormManageOps::contextMenuFollowsSelection() {
     waitIdle();
     table()->sortByColumn(ColName, Qt::DescendingOrder); // the view's rows are not the listing's
     selectRows(rows);
+    QFETCH(QString, current);
+    if (!current.isEmpty())
+        table()->selectionModel()->setCurrentIndex(table()->model()->index(rowOf(current), ColName),
+                                                   QItemSelectionModel::NoUpdate);
     QTEST(FormManageProbe::menu(*form), "entries");
 }
 
@@ -489,15 +539,7 @@ void TestFormManageOps::chosenEntriesStayChosen() {
     QFETCH(QString, command);
     QFETCH(QString, path);
     const std::string kept = codeOf("/ghi chú.txt").toStdString();
-    const std::string gone = codeOf("/trống.bin").toStdString();
-    const std::string away = codeOf("/Tài liệu").toStdString();
-    const auto moveAway = [&] {
-        session->service().files().fill(accountId(),
-                                        [&](devservice::FileTree& t) { t.move(gone, away); });
-        FormManageProbe::refresh(*form);
-        waitIdle();
-        QVERIFY(!shownNames().contains("trống.bin"));
-    };
+    const auto moveAway = [this] { this->moveAway(QStringLiteral("trống.bin")); };
     const auto pickFolder = [&](QDialog* dialog, const char* tree) {
         settle(dialog);
         auto* folders = dialog->findChild<QTreeWidget*>(tree);
@@ -527,21 +569,10 @@ void TestFormManageOps::chosenEntriesStayChosen() {
         });
         command == "move" ? FormManageProbe::move(*form) : FormManageProbe::copy(*form);
     } else {
-        QTimer chooser;
-        connect(&chooser, &QTimer::timeout, [&] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (!menu)
-                return;
-            chooser.stop();
+        whileMenuOpen([&](QMenu* menu) {
             moveAway();
-            for (QAction* action : menu->actions()) {
-                if (action->text() == QStringLiteral("Giữ bảo đảm file"))
-                    action->trigger();
-            }
-            menu->close();
+            trigger(menu, QStringLiteral("Giữ bảo đảm file"));
         });
-        chooser.start(10);
-        emit table()->customContextMenuRequested(QPoint(30, 40));
     }
     waitIdle();
     drainCalls();
@@ -556,6 +587,62 @@ void TestFormManageOps::chosenEntriesStayChosen() {
     QVERIFY(moved);
     QVERIFY(!moved->secure);
     QVERIFY(moved->password.empty());
+}
+
+void TestFormManageOps::menuActsOnTheEntriesItWasOpenedFor_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("gone"); // the chosen file moved away while the menu is open
+    QTest::newRow("download") << "download"
+                              << "trống.bin";
+    QTest::newRow("copy links") << "copy"
+                                << "trống.bin";
+    QTest::newRow("mail links") << "mail"
+                                << "ghi chú.txt";
+    QTest::newRow("rename") << "rename"
+                            << "ghi chú.txt";
+}
+
+// Two files are chosen, the second one current, and the context menu is opened; while it
+// is open one of them is moved into another folder and the folder is listed again, which
+// clears the selection. The entry chosen then acts on the chosen file still listed.
+void TestFormManageOps::menuActsOnTheEntriesItWasOpenedFor() {
+    QFETCH(QString, command);
+    QFETCH(QString, gone);
+    const QString kept = gone == "trống.bin" ? QStringLiteral("ghi chú.txt") : "trống.bin";
+    const QString keptLink = session->linkOf("/" + kept.toStdString());
+    platform::RecordingSystemActions actions;
+    QApplication::clipboard()->clear();
+    QSignalSpy handed(form.get(), &FormManage::downloadFile);
+    selectRows({"ghi chú.txt", "trống.bin"});
+    whileMenuOpen([&](QMenu* menu) {
+        moveAway(gone);
+        if (command == "download")
+            trigger(menu, QStringLiteral("Tải xuống"));
+        else if (command == "copy")
+            trigger(menu, QStringLiteral("Sao chép links"));
+        else if (command == "mail")
+            trigger(menu, QStringLiteral("Gửi link cho bạn bè"));
+        else
+            trigger(menu, QStringLiteral("Sửa tên"));
+    });
+    if (command == "download") {
+        QCOMPARE(handed.size(), 1);
+        QCOMPARE(handed[0][0].toStringList(), QStringList{keptLink});
+    } else if (command == "copy") {
+        QCOMPARE(QApplication::clipboard()->text(), keptLink);
+    } else if (command == "mail") {
+        QCOMPARE(actions.calls().size(), 1);
+        const QString url = actions.calls()[0].arguments.value(0);
+        const QUrlQuery query(QUrl::fromEncoded(url.toLatin1()).query(QUrl::FullyEncoded));
+        QCOMPARE(query.queryItemValue("body", QUrl::FullyDecoded), keptLink + '\n');
+    } else {
+        // The editor is open on the name of the file the menu was opened on.
+        const QModelIndex editing = table()->currentIndex();
+        QCOMPARE(editing.data().toString(), kept);
+        QCOMPARE(editing.column(), int(ColName));
+        QVERIFY(qobject_cast<QLineEdit*>(table()->indexWidget(editing)));
+    }
+    QCOMPARE(prompt->asked().size(), 0);
 }
 
 namespace {
