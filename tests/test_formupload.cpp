@@ -147,20 +147,24 @@ void TestFormUpload::acceptChecks_data() {
     QTest::addColumn<bool>("agree");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("text"); // empty: accepted
+    QTest::addColumn<QString>("focus"); // what has the focus after the refusal
+    const QString chooser = QStringLiteral("btn_filebrowser");
     QTest::newRow("nothing chosen") << "  " << true << "Upload"
-                                    << "Vui lòng chọn file cần upload.";
+                                    << "Vui lòng chọn file cần upload." << chooser;
     QTest::newRow("comma in a folder of the path")
         << "GOOD|DIR/a,b/x.bin" << true << "Upload"
-        << "Tên tập tin \"DIR/a,b/x.bin\" chứa kí tự đặc biệt";
+        << "Tên tập tin \"DIR/a,b/x.bin\" chứa kí tự đặc biệt" << chooser;
     QTest::newRow("terms not agreed") << "GOOD" << false << "Upload"
-                                      << "Vui lòng xác nhận đồng ý các điều khoản của Brisko.";
+                                      << "Vui lòng xác nhận đồng ý các điều khoản của Brisko."
+                                      << "chk_tearmAgree";
     QTest::newRow("missing file") << "GOOD|DIR/gone.bin" << true << "Lỗi tập tin"
-                                  << "Tập tin \"DIR/gone.bin\" không tồn tại";
+                                  << "Tập tin \"DIR/gone.bin\" không tồn tại" << chooser;
     QTest::newRow("empty part") << "GOOD|" << true << "Lỗi tập tin"
-                                << "Tập tin \"\" không tồn tại";
+                                << "Tập tin \"\" không tồn tại" << chooser;
     QTest::newRow("empty file") << "EMPTY" << true << "Lỗi tập tin"
-                                << "Tập tin \"EMPTY\" rỗng";
+                                << "Tập tin \"EMPTY\" rỗng" << chooser;
     QTest::newRow("accepted") << "GOOD" << true << ""
+                              << ""
                               << "";
 }
 
@@ -196,6 +200,9 @@ void TestFormUpload::acceptChecks() {
         QCOMPARE(prompt->asked().first().kind, ScriptedUserPrompt::Kind::Warning);
         QCOMPARE(prompt->asked().first().title, title);
         QCOMPARE(prompt->asked().first().text, expand(text));
+        // Where the refused choice is made again.
+        QVERIFY(dialog.focusWidget());
+        QTEST(dialog.focusWidget()->objectName(), "focus");
     }
     // The agreement is stored once the check reaches it, whatever follows.
     if (!field.trimmed().isEmpty() && !field.contains(','))

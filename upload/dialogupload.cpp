@@ -194,6 +194,8 @@ bool DialogUpload::validFiles(const QStringList& parts) {
             UserPrompt::current()->warning(
                 this, boxText(QT_TRANSLATE_NOOP("QApplication", "Upload")),
                 tr("Tên tập tin \"") + tested + tr("\" chứa kí tự đặc biệt"));
+            // As with no file chosen: the refused files are chosen again from there.
+            ui->btn_filebrowser->setFocus();
             return false;
         }
     }
@@ -218,6 +220,7 @@ bool DialogUpload::validFiles(const QStringList& parts) {
             UserPrompt::current()->warning(
                 this, boxText(QT_TRANSLATE_NOOP("QApplication", "Lỗi tập tin")),
                 boxText(problem).arg(part));
+            ui->btn_filebrowser->setFocus();
             return false;
         }
     }
