@@ -89,6 +89,8 @@ private slots:
     void acceptChecks();
     void folderTreeFollowsTheListing();
     void folderTreeListsOffTheGuiThread();
+    void acceptWaitsForTheListing_data();
+    void acceptWaitsForTheListing();
     void deleteOnSelections();
     void chosenUploadsStayChosen_data();
     void chosenUploadsStayChosen();
@@ -281,6 +283,50 @@ void TestFormUpload::folderTreeListsOffTheGuiThread() {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
     QCOMPARE(prompt->asked().size(), 0);
+}
+
+void TestFormUpload::acceptWaitsForTheListing_data() {
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("listed") << false;
+    QTest::newRow("listing refused") << true;
+}
+
+// While the tree lists a folder, the dialog hands nothing out: "Đồng ý" is disabled, and
+// what Enter or a click would reach does nothing. Once the listing is over, listed or
+// refused, the choice goes out as ever.
+void TestFormUpload::acceptWaitsForTheListing() {
+    QFETCH(bool, refused);
+    const QString good = fx.writeFile("good.bin", 5);
+    DialogUpload dialog({});
+    QSignalSpy handed(&dialog, &DialogUpload::getUploadInfor);
+    dialog.findChild<QLineEdit*>(QStringLiteral("txt_filesPath"))->setText(good);
+    dialog.findChild<QCheckBox*>(QStringLiteral("chk_tearmAgree"))->setChecked(true);
+    auto* accept = dialog.findChild<QPushButton*>(QStringLiteral("btn_accept"));
+    std::atomic<bool> released{false};
+    devservice::Fault held = refused ? devservice::Fault::status(200, R"({"code":500,"msg":"Bận"})")
+                                     : devservice::Fault();
+    held.until = [&released] { return released.load(); };
+    fx.service().faults().next("/api/fileops/list/home", held);
+    dialog.show(); // a refusal is told over a dialog that shows
+    dialog.resetToRootFolder();
+    QVERIFY(DialogUploadProbe::listing(dialog));
+    QVERIFY(!accept->isEnabled());
+    DialogUploadProbe::accept(dialog);
+    QCOMPARE(handed.size(), 0);
+    QCOMPARE(prompt->asked().size(), 0);
+
+    if (refused)
+        prompt->answer(QMessageBox::Ok);
+    released = true;
+    DialogUploadProbe::waitListed(dialog);
+    QTRY_VERIFY(accept->isEnabled());
+    QCOMPARE(prompt->asked().size(), refused ? 1 : 0);
+    if (refused)
+        QCOMPARE(prompt->asked().first().title, QStringLiteral("Lỗi (500)"));
+    accept->click();
+    QCOMPARE(handed.size(), 1);
+    QCOMPARE(handed.first().at(0).value<MegaFile>().getName(), QString("/"));
+    QCOMPARE(handed.first().at(1).toStringList(), QStringList{good});
 }
 
 void TestFormUpload::deleteOnSelections() {
