@@ -171,7 +171,8 @@ void FormManage::renameDone(const QString& code, const QString& name,
         else
             showError(result.code, QString::fromStdString(result.message));
     }
-    enableForm();
+    // The reload keeps the tab busy until it shows the names the service holds, and then
+    // gives it back.
     CallWSLoadFolderTree(0, true);
     connectRename();
 }
@@ -202,7 +203,7 @@ void FormManage::on_btnDel_2_clicked() {
         [this](const ServiceCallResult& result) {
             if (!result.ok)
                 showError(result.code, QString::fromStdString(result.message));
-            enableForm();
+            // The reload keeps the tab busy until it is in.
             CallWSLoadFolderTree(0, true);
         });
     if (started)

@@ -16,10 +16,13 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QUrlQuery>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 
 using devservice::Fault;
 using filetable::ColName;
@@ -61,6 +64,8 @@ private slots:
     void guiTurnsWhileCallsRun();
     void closingWhileBusy_data();
     void closingWhileBusy();
+    void busyUntilCallAndLoadAreDone_data();
+    void busyUntilCallAndLoadAreDone();
 
 private:
     std::vector<devservice::Request> requests(const char* path) {
@@ -721,6 +726,54 @@ void TestFormManageOps::closingWhileBusy() {
     drainCalls();
     QTRY_COMPARE(int(requests(path.toUtf8().constData()).size()), 1);
     QCOMPARE(prompt->asked().size(), asked);
+}
+
+void TestFormManageOps::busyUntilCallAndLoadAreDone_data() {
+    guiTurnsWhileCallsRun_data();
+}
+
+// A call of the tab ends while a load of its folder runs (one that a dialog closed earlier
+// asked for, say): the tab stays busy, keeping the keys, until the load is in too, and
+// the focus goes back to the table then.
+void TestFormManageOps::busyUntilCallAndLoadAreDone() {
+    QFETCH(QString, action);
+    QFETCH(QString, path);
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    selectRows({"ghi chú.txt"});
+    table()->setFocus(Qt::OtherFocusReason);
+    // Shared with the stand-in, which may look at them once more after the row has ended.
+    const auto callHeld = std::make_shared<std::atomic<bool>>(true);
+    const auto loadHeld = std::make_shared<std::atomic<bool>>(true);
+    const auto release = qScopeGuard([=] { *callHeld = *loadHeld = false; });
+    Fault call;
+    call.until = [callHeld] { return !*callHeld; };
+    Fault load;
+    load.until = [loadHeld] { return !*loadHeld; };
+    const std::string called = path.toStdString();
+    const std::string listed = listPath(QString());
+    auto& faults = session->service().faults();
+    faults.next(called, call);
+    faults.next(listed, load);
+    if (action == "delete")
+        prompt->answer(QMessageBox::Yes);
+    const size_t loads = requests(listed.c_str()).size();
+    startTabCall(*form, table(), action, rowOf("ghi chú.txt"));
+    QTRY_COMPARE_WITH_TIMEOUT(requests(called.c_str()).size(), size_t(1), 20000);
+    FormManageProbe::refresh(*form);
+    QTRY_COMPARE_WITH_TIMEOUT(requests(listed.c_str()).size(), loads + 1, 20000);
+
+    *callHeld = false;
+    QTRY_VERIFY_WITH_TIMEOUT(!callsRunning(form.get()), 20000);
+    QVERIFY(FormManageProbe::busy(*form));
+    QVERIFY(!table()->isEnabled());
+    QVERIFY(form->findChild<QLabel*>("img_loading")->isVisible());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form.get()));
+
+    *loadHeld = false;
+    waitIdle();
+    QVERIFY(table()->isEnabled());
+    QVERIFY(!form->findChild<QLabel*>("img_loading")->isVisible());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(table()));
 }
 
 QTEST_MAIN(TestFormManageOps)
