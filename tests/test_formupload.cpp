@@ -16,6 +16,7 @@
 #include "tests/support/contextmenuprobe.h"
 #include "tests/support/locationfetch.h"
 #include "tests/support/scripteduserprompt.h"
+#include "tests/support/windowshots.h"
 #include "tests/uploadfixture.h"
 #include "tests/uploadtabprobe.h"
 #include "tools/devservice/urltext.h"
@@ -311,6 +312,7 @@ void TestFormUpload::acceptWaitsForTheListing() {
     dialog.resetToRootFolder();
     QVERIFY(DialogUploadProbe::listing(dialog));
     QVERIFY(!accept->isEnabled());
+    leaveShot(dialog, QStringLiteral("upload, listing"));
     DialogUploadProbe::accept(dialog);
     QCOMPARE(handed.size(), 0);
     QCOMPARE(prompt->asked().size(), 0);
