@@ -70,11 +70,24 @@ void BusyFocus::giveBack(const void* source) {
         restore(kept, false);
 }
 
+namespace {
+
+bool takesTyping(const QLineEdit* field) {
+    return field && field->isEnabled() && !field->isReadOnly();
+}
+
+} // namespace
+
 void BusyFocus::giveBackTo(QLineEdit* field, const void* source) {
     if (!release(source))
         return;
-    const bool typing = field && field->isEnabled() && !field->isReadOnly();
+    const bool typing = takesTyping(field);
     restore(typing ? field : kept.data(), typing);
+}
+
+void BusyFocus::refusedIn(QLineEdit* field) {
+    if (takesTyping(field) && canTake(field))
+        focusOn(field, true);
 }
 
 void BusyFocus::restore(QWidget* wanted, bool select) {

@@ -42,6 +42,10 @@ public:
     // to be typed again): the focus goes to the field, its whole text selected. Where it
     // was when the field takes no input now.
     void giveBackTo(QLineEdit* field, const void* source = nullptr);
+    // After a refusal the window tells itself, before any call (a blank name, a password
+    // too short): the focus goes to the field, its whole text selected, as giveBackTo()
+    // does after a call, wherever the user had moved it ("Đồng ý", if it was clicked).
+    void refusedIn(QLineEdit* field);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -37,19 +37,17 @@ void Dialogcreatefol::changeEvent(QEvent* event) {
 
 void Dialogcreatefol::on_btn_accept_clicked() {
     const QString name = ui->txt_FolderName->text();
-    if (!name.isEmpty() && name.trimmed().isEmpty()) {
-        UserPrompt::current()->critical(
-            this, QCoreApplication::translate("QApplication", "Lỗi!"),
-            QCoreApplication::translate("QApplication",
-                                        "Tên thư mục không được đặt là khoảng trắng."),
-            QMessageBox::Ok);
-        return;
-    }
-    if (name.isEmpty()) {
-        UserPrompt::current()->critical(
-            this, QCoreApplication::translate("QApplication", "Lỗi!"),
-            QCoreApplication::translate("QApplication", "Bạn chưa nhập tên thư mục"),
-            QMessageBox::Ok);
+    const char* refusal = nullptr;
+    if (!name.isEmpty() && name.trimmed().isEmpty())
+        refusal = QT_TRANSLATE_NOOP("QApplication", "Tên thư mục không được đặt là khoảng trắng.");
+    else if (name.isEmpty())
+        refusal = QT_TRANSLATE_NOOP("QApplication", "Bạn chưa nhập tên thư mục");
+    if (refusal) {
+        UserPrompt::current()->critical(this, QCoreApplication::translate("QApplication", "Lỗi!"),
+                                        QCoreApplication::translate("QApplication", refusal),
+                                        QMessageBox::Ok);
+        // The name typed next replaces the blanks rather than following them.
+        BusyFocus::of(this).refusedIn(ui->txt_FolderName);
         return;
     }
     // The name goes as typed: blanks around it are the user's to keep.

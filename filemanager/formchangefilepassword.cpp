@@ -77,6 +77,8 @@ void formChangeFilePassword::on_btn_accept_clicked() {
     QString password = ui->txtFilePassword->text();
     if (password.size() < 6 && !removing) {
         ui->lblStatus->setText(tr("<font color=\"red\">Độ dài mật khẩu ít nhất 6 ký tự.</font>"));
+        // The password typed next replaces the one too short.
+        BusyFocus::of(this).refusedIn(ui->txtFilePassword);
         return;
     }
     const std::vector<std::string> items = linkcodes.now();

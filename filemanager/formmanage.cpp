@@ -170,8 +170,9 @@ void FormManage::disableForm() {
 }
 
 void FormManage::enableForm() {
-    // A service call of the tab still running keeps it busy.
-    if (calls->isBusy())
+    // A service call of the tab or a folder load still running keeps it busy: the last of
+    // them to end gives it back, and the focus with it.
+    if (busy())
         return;
     setBusy(false);
 }
@@ -238,6 +239,7 @@ void FormManage::endLoad() {
         return;
     }
     setCursor(Qt::ArrowCursor);
+    enableForm();
 }
 
 void FormManage::loadFolderTree_success(FolderListingPtr loaded) {
@@ -268,13 +270,12 @@ void FormManage::loadFolderTree_error(int errorCode, QString errorMsg) {
     // A failed load puts the tab back where it stood, unless another load is waiting.
     if (!pendingLoad)
         restorePlace(shownPlace);
-    enableForm();
+    endLoad();
     if (errorCode == 11)
         UserPrompt::current()->critical(this, appText("Lỗi!"), tr("Lỗi kết nối mạng !"),
                                         QMessageBox::Ok);
     else
         showError(errorCode, errorMsg);
-    endLoad();
 }
 
 void FormManage::restorePlace(const Place& place) {
@@ -324,7 +325,6 @@ void FormManage::moveFileSuccess(QString atParentLinkcode) {
 
 void FormManage::getFilesInFolder(std::vector<filetable::Row> rows) {
     model->setRows(std::move(rows));
-    enableForm();
 }
 
 const brisko::file* FormManage::recordAt(int viewRow) const {

@@ -48,8 +48,7 @@ public:
 
     // The number of selected rows that are files.
     int countSelectedFiles();
-    // Gathers the share links of the selected rows (rows without one are left out) into
-    // the link list and the kept link; the number gathered.
+    // The number of selected rows that have a share link.
     int collectSelectedLinks();
 
 signals:
@@ -127,7 +126,6 @@ private:
     // The record a view row shows.
     const brisko::file* recordAt(int viewRow) const;
     QModelIndexList selectedLinkCells() const;
-    bool selectionHoldsDefaultFolder();
     // Tells the user that the selected entries have no share link to act on.
     void sayNoLink();
     void sendEvent(const char* action, const char* label);
@@ -141,6 +139,15 @@ private:
     // What a command acts on: the entries the context menu was opened for while it is
     // open (those still listed), else the selected ones (a box says when there are none).
     std::vector<std::string> chosenCodes();
+    // The share links of the entries with the link codes, in their order.
+    QStringList linksOf(const std::vector<std::string>& codes) const;
+    // The password of the entry a password command for `codes` starts from: that of the
+    // one entry, none with several.
+    std::string passwordOf(const std::vector<std::string>& codes) const;
+    bool holdsDefaultFolder(const std::vector<std::string>& codes) const;
+    // The name cell the rename edits: that of the entry the context menu was opened on
+    // while it is open, else the current one (invalid, told why, when nothing is selected).
+    QModelIndex renamedCell();
     // Of `codes`, those the table lists now, in their order; and that as a dialog's
     // narrowing of the entries it was opened for.
     std::vector<std::string> stillListed(const std::vector<std::string>& codes) const;
@@ -172,19 +179,23 @@ private:
     filetable::Model* model;
     filetable::SortProxy* proxyModel;
     QMovie* loadingMovie;
-    QStringList linkList;
     QString currentFolderPath;
     QString currentFolderLinkCode;
     // The shown folder's listing, read-only as it came from the load: a change (a password
     // set) makes the tab a copy of its own.
     FolderListingPtr listing = std::make_shared<const FolderListing>();
-    QString keptLink;
 
     // The tab's own service calls (rename, delete) and jobs (the flags): off the GUI
     // thread, their results dropped when the tab is gone.
     ServiceCallRunner* calls;
     std::vector<std::string> requestCodes;  // the entries of the secure or direct-link call
-    std::optional<std::vector<std::string>> menuChoice; // while the context menu is open
+    // While the context menu is open: the entries it was opened for, and the one whose
+    // name its "Sửa tên" edits (the current one, if its name cell was current).
+    struct MenuChoice {
+        std::vector<std::string> codes;
+        std::string renamed;
+    };
+    std::optional<MenuChoice> menuChoice;
     std::optional<LoadRequest> loadLock;    // the load in flight: one at a time
     std::optional<LoadRequest> pendingLoad; // the last one asked for meanwhile
     Place shownPlace;                       // the place of the last listing shown

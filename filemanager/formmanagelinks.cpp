@@ -14,6 +14,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <map>
 
 QModelIndexList FormManage::selectedLinkCells() const {
     QModelIndexList cells;
@@ -31,7 +32,6 @@ std::vector<std::string> FormManage::getList_LinkCode_Of_FileSelected() {
                                         QMessageBox::Ok);
         return {};
     }
-    linkList.clear();
     const std::vector<std::string> codes = selectedCodes();
     if (codes.empty())
         sayNoLink();
@@ -60,15 +60,10 @@ void FormManage::sayNoLink() {
 }
 
 int FormManage::collectSelectedLinks() {
-    linkList.clear();
-    for (const QModelIndex& cell : selectedLinkCells()) {
-        const QString link = cell.data().toString();
-        if (link.isEmpty())
-            continue;
-        keptLink = link;
-        linkList.append(link);
-    }
-    return linkList.size();
+    const QModelIndexList cells = selectedLinkCells();
+    return int(std::count_if(cells.begin(), cells.end(), [](const QModelIndex& cell) {
+        return !cell.data().toString().isEmpty();
+    }));
 }
 
 int FormManage::countSelectedFiles() {
@@ -82,16 +77,36 @@ int FormManage::countSelectedFiles() {
     return files;
 }
 
+QStringList FormManage::linksOf(const std::vector<std::string>& codes) const {
+    std::map<std::string, QString> links;
+    for (int row : sourceRowsOf(codes)) {
+        const QString& link = model->row(row).link;
+        links[filetable::linkCodeOf(link).toStdString()] = link;
+    }
+    QStringList ordered;
+    for (const std::string& code : codes) {
+        if (const auto found = links.find(code); found != links.end())
+            ordered << found->second;
+    }
+    return ordered;
+}
+
 void FormManage::exportLinks() {
     sendEvent("Click MenuContext", "Copy link");
-    QApplication::clipboard()->setText(keptLink, QClipboard::Clipboard);
+    // One link, the last of those chosen, also when several are.
+    const QStringList links = linksOf(chosenCodes());
+    if (!links.isEmpty())
+        QApplication::clipboard()->setText(links.last(), QClipboard::Clipboard);
 }
 
 void FormManage::sendLinksViaMail() {
     sendEvent("Click MenuContext", "Send link");
+    const QStringList links = linksOf(chosenCodes());
+    if (links.isEmpty())
+        return;
     const QString subject = tr("Duong dan hay tren ") + QString::fromStdString(hosts::webHost());
     QString body;
-    for (const QString& link : linkList)
+    for (const QString& link : links)
         body += link + QLatin1Char('\n');
     // Encoded, so that a "&" or "#" of a subject or link cannot cut the mail short.
     const QString url =
@@ -100,10 +115,9 @@ void FormManage::sendLinksViaMail() {
     platform::openUrl(url);
 }
 
-bool FormManage::selectionHoldsDefaultFolder() {
-    const QModelIndexList rows = ui->tableManage->selectionModel()->selectedRows(0);
-    for (const QModelIndex& row : rows) {
-        const brisko::file* record = recordAt(row.row());
+bool FormManage::holdsDefaultFolder(const std::vector<std::string>& codes) const {
+    for (const std::string& code : codes) {
+        const brisko::file* record = recordOf(code);
         if (record && record->get_type() == "0" && record->get_path() == "/" &&
             (record->get_name() == "Music" || record->get_name() == "Photos"))
             return true;
@@ -112,27 +126,20 @@ bool FormManage::selectionHoldsDefaultFolder() {
 }
 
 void FormManage::DownloadFile() {
-    if (ui->tableManage->selectionModel()->selectedIndexes().isEmpty()) {
-        UserPrompt::current()->critical(this, appText("Lỗi!"), tr("Bạn chưa chọn file"),
-                                        QMessageBox::Ok);
+    // None: the user was told why, or all of the menu's entries went meanwhile.
+    const std::vector<std::string> codes = chosenCodes();
+    if (codes.empty())
         return;
-    }
-    collectSelectedLinks();
-    // The account's own default folders are not for downloading; the whole selection is
+    // The account's own default folders are not for downloading; the whole choice is
     // refused, not only them.
-    if (selectionHoldsDefaultFolder()) {
+    if (holdsDefaultFolder(codes)) {
         UserPrompt::current()->critical(
             this, appText(QT_TRANSLATE_NOOP("QApplication", "Cảnh báo!")),
             tr("Thư mục mặc định Music, Photos không được phép tải về!"), QMessageBox::Ok);
         return;
     }
-    if (linkList.isEmpty()) {
-        sayNoLink();
-        return;
-    }
     sendEvent("Click", "Download file");
-    emit downloadFile(linkList);
-    linkList.clear();
+    emit downloadFile(linksOf(codes));
 }
 
 void FormManage::UploadIntoFolder() {

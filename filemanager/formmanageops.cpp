@@ -27,11 +27,19 @@
 void FormManage::on_tableManage_customContextMenuRequested(QPoint pos) {
     QMenu menu(this);
     fillContextMenu(&menu);
-    // The entries act on the rows the menu was opened for: a listing that arrives while
+    // Every entry acts on the rows the menu was opened for: a listing that arrives while
     // it is open replaces the rows and clears the selection.
-    const std::vector<std::string> codes = selectedCodes();
-    if (!codes.empty())
-        menuChoice = codes;
+    std::vector<std::string> codes = selectedCodes();
+    if (!codes.empty()) {
+        // "Sửa tên" edits the current name cell, when it is that of a chosen row.
+        const QModelIndex current = ui->tableManage->currentIndex();
+        const bool named =
+            current.column() == filetable::ColName &&
+            ui->tableManage->selectionModel()->isRowSelected(current.row(), QModelIndex());
+        const QString link = current.sibling(current.row(), filetable::ColLink).data().toString();
+        menuChoice = MenuChoice{std::move(codes),
+                                named ? filetable::linkCodeOf(link).toStdString() : std::string()};
+    }
     // The position is the viewport's, below the header and right of the row numbers.
     menu.exec(ui->tableManage->viewport()->mapToGlobal(pos));
     menuChoice.reset();
@@ -43,15 +51,12 @@ void FormManage::fillContextMenu(QMenu* menu) {
                         &FormManage::context_Edit_Filename, QKeySequence(tr("F2")));
     const int files = countSelectedFiles();
     const int rows = collectSelectedLinks();
-    // Only meaningful to look at a password when the one selected row is a file.
+    // Only meaningful to look at a password when the one selected row is a file; the
+    // wording is the one the dialog opens with.
     if ((rows == 1 && files == 1) || files > 1) {
-        QString text = tr("Tạo mật khẩu");
-        if (rows == 1 && files == 1) {
-            const brisko::file* record = recordAt(ui->tableManage->currentIndex().row());
-            if (record && !record->get_pwd().empty())
-                text = tr("Đổi mật khẩu");
-        }
-        menu->addAction(QIcon(QStringLiteral(":/images/password.png")), text, this,
+        const bool changing = rows == 1 && files == 1 && !passwordOf(selectedCodes()).empty();
+        menu->addAction(QIcon(QStringLiteral(":/images/password.png")),
+                        changing ? tr("Đổi mật khẩu") : tr("Tạo mật khẩu"), this,
                         &FormManage::changeFilePassword);
     }
     menu->addSeparator();
@@ -94,15 +99,30 @@ void FormManage::context_Edit_Filename() {
     // listed anew.
     if (busy())
         return;
+    const QModelIndex cell = renamedCell();
+    if (!cell.isValid())
+        return;
+    sendEvent("Click MenuContext", "Edit file name");
+    if (cell.column() != filetable::ColName)
+        return;
+    ui->tableManage->setCurrentIndex(cell);
+    ui->tableManage->edit(cell);
+}
+
+QModelIndex FormManage::renamedCell() {
+    if (menuChoice && !menuChoice->renamed.empty()) {
+        // Left alone when it went meanwhile.
+        const std::vector<int> rows = sourceRowsOf({menuChoice->renamed});
+        return rows.empty()
+                   ? QModelIndex()
+                   : proxyModel->mapFromSource(model->index(rows.front(), filetable::ColName));
+    }
     if (ui->tableManage->selectionModel()->selectedRows(filetable::ColName).isEmpty()) {
         UserPrompt::current()->critical(this, appText("Lỗi!"), tr("Bạn chưa chọn file"),
                                         QMessageBox::Ok);
-        return;
+        return {};
     }
-    sendEvent("Click MenuContext", "Edit file name");
-    const QModelIndex current = ui->tableManage->selectionModel()->currentIndex();
-    if (current.column() == filetable::ColName)
-        ui->tableManage->edit(current);
+    return ui->tableManage->selectionModel()->currentIndex();
 }
 
 void FormManage::editFile(QModelIndex topLeft, QModelIndex) {
@@ -151,7 +171,8 @@ void FormManage::renameDone(const QString& code, const QString& name,
         else
             showError(result.code, QString::fromStdString(result.message));
     }
-    enableForm();
+    // The reload keeps the tab busy until it shows the names the service holds, and then
+    // gives it back.
     CallWSLoadFolderTree(0, true);
     connectRename();
 }
@@ -182,7 +203,7 @@ void FormManage::on_btnDel_2_clicked() {
         [this](const ServiceCallResult& result) {
             if (!result.ok)
                 showError(result.code, QString::fromStdString(result.message));
-            enableForm();
+            // The reload keeps the tab busy until it is in.
             CallWSLoadFolderTree(0, true);
         });
     if (started)
@@ -273,7 +294,7 @@ void FormManage::createDirectLink_finish(bool result, bool status, int errorCode
 }
 
 std::vector<std::string> FormManage::chosenCodes() {
-    return menuChoice ? stillListed(*menuChoice) : getList_LinkCode_Of_FileSelected();
+    return menuChoice ? stillListed(menuChoice->codes) : getList_LinkCode_Of_FileSelected();
 }
 
 ChosenEntries::Listed FormManage::listedHere() const {
@@ -290,6 +311,11 @@ std::vector<std::string> FormManage::stillListed(const std::vector<std::string>&
             still.push_back(code);
     }
     return still;
+}
+
+std::string FormManage::passwordOf(const std::vector<std::string>& codes) const {
+    const brisko::file* record = codes.size() == 1 ? recordOf(codes.front()) : nullptr;
+    return record ? record->get_pwd() : std::string();
 }
 
 const brisko::file* FormManage::recordOf(const std::string& code) const {
@@ -342,11 +368,9 @@ void FormManage::changeFilePassword() {
     // Its call may still report after the dialog was closed.
     auto* dialog = new formChangeFilePassword(codes, this);
     dialog->listedBy(listedHere());
-    if (codes.size() == 1) {
-        const brisko::file* record = recordOf(codes.front());
-        if (record && !record->get_pwd().empty())
-            dialog->setCurrentPassword(QString::fromStdString(record->get_pwd()));
-    }
+    const std::string current = passwordOf(codes);
+    if (!current.empty())
+        dialog->setCurrentPassword(QString::fromStdString(current));
     // The result belongs to the entries the dialog was opened for.
     connect(dialog, &formChangeFilePassword::createPasswordSuccess, this,
             [this, codes](QString password) { createPasswordSuccess(codes, password); });

@@ -104,6 +104,8 @@ private slots:
     void enterAccepts();
     void givenBackWhereItWas_data();
     void givenBackWhereItWas();
+    void refusedHereSelectsTheField_data();
+    void refusedHereSelectsTheField();
     void renameTakesTheFocusAndEnter_data();
     void renameTakesTheFocusAndEnter();
     void noRenameWhileTheTabIsBusy();
@@ -471,6 +473,73 @@ void TestDialogKeys::givenBackWhereItWas() {
     QTest::keyClick(backTo, Qt::Key_Return);
     QCOMPARE(cancelled.count(), 0);
     QCOMPARE(accepted.count(), 1);
+}
+
+void TestDialogKeys::refusedHereSelectsTheField_data() {
+    QTest::addColumn<int>("window");
+    QTest::addColumn<QString>("typed");  // in the field before the user accepts
+    QTest::addColumn<bool>("clicked");   // "Đồng ý" clicked, else Enter in the field
+    QTest::addColumn<QString>("told");   // the box's text; "": the window says it itself
+    QTest::addColumn<QString>("called"); // the request the text typed next goes in
+    QTest::addColumn<QString>("member"); // its member with the text
+    const QString create = QStringLiteral("/api/fileops/createFolder");
+    const QString password = QStringLiteral("/api/fileops/createFilePass");
+    QTest::newRow("new folder, blanks")
+        << int(Window::NewFolder) << "   " << false << "Tên thư mục không được đặt là khoảng trắng."
+        << create << "name";
+    QTest::newRow("new folder, empty, clicked")
+        << int(Window::NewFolder) << "" << true << "Bạn chưa nhập tên thư mục" << create << "name";
+    QTest::newRow("file password, too short")
+        << int(Window::FilePassword) << "abc" << false << "" << password << "pass";
+    QTest::newRow("file password, too short, clicked")
+        << int(Window::FilePassword) << "abc" << true << "" << password << "pass";
+}
+
+// A text the window refuses itself, before any call: the field has the focus with that
+// text selected, also after a click on "Đồng ý", so that what the user types next replaces
+// it, and Enter sends that alone.
+void TestDialogKeys::refusedHereSelectsTheField() {
+    QFETCH(int, window);
+    QFETCH(QString, typed);
+    QFETCH(bool, clicked);
+    QFETCH(QString, told);
+    QFETCH(QString, called);
+    QFETCH(QString, member);
+    Opened o = open(Window(window));
+    QVERIFY(o.field && o.accept);
+    o.window->show();
+    QVERIFY(QTest::qWaitForWindowActive(o.window.get()));
+    o.field->setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(o.field, typed);
+    const std::string path = called.toStdString();
+    const size_t before = session.service().requests().forPath(path).size();
+    ScriptedUserPrompt answerer;
+    if (!told.isEmpty())
+        answerer.answer(QMessageBox::Ok);
+    if (clicked)
+        QTest::mouseClick(o.accept, Qt::LeftButton);
+    else
+        QTest::keyClick(o.field, Qt::Key_Return);
+    QCOMPARE(session.service().requests().forPath(path).size(), before);
+    QCOMPARE(answerer.asked().size(), told.isEmpty() ? 0 : 1);
+    if (!told.isEmpty())
+        QCOMPARE(answerer.asked()[0].text, told);
+    leaveShot(*o.window, QStringLiteral("refused here, ") + QTest::currentDataTag());
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY2(focus == o.field, qPrintable(focus ? focus->objectName() : QStringLiteral("nothing")));
+    QCOMPARE(o.field->selectedText(), o.field->text());
+
+    // Refused by the service in turn: only the text it was sent is looked at.
+    session.service().faults().next(path, devservice::Fault::status(200, kRefusal));
+    answerer.answer(QMessageBox::Ok);
+    QTest::keyClicks(focus, QStringLiteral("Phim 2024"));
+    QCOMPARE(o.field->text(), QStringLiteral("Phim 2024"));
+    QTest::keyClick(focus, Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(session.service().requests().forPath(path).size(), before + 1, 20000);
+    const Json::Value body = bodyOf(session.service().requests().forPath(path).back());
+    QCOMPARE(QString::fromStdString(body[member.toStdString()].asString()),
+             QStringLiteral("Phim 2024"));
+    QTRY_VERIFY_WITH_TIMEOUT(!callsRunning(o.window.get()) && answerer.unanswered() == 0, 20000);
 }
 
 void TestDialogKeys::renameTakesTheFocusAndEnter_data() {

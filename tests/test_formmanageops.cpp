@@ -1,6 +1,7 @@
 // The file manager tab's operations against the stand-in, offscreen: the context menu,
 // rename with the service's refusals explained, delete, the secure and direct-link
 // switches, and the password, move and create-folder dialogs opened from the tab.
+#include "platform/recordingsystemactions.h"
 #include "tests/formmanagefixture.h"
 #include "tests/guiturns.h"
 #include "tests/modalanswerer.h"
@@ -8,13 +9,20 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
+#include <QUrlQuery>
+
+#include <atomic>
+#include <functional>
+#include <memory>
 
 using devservice::Fault;
 using filetable::ColName;
@@ -50,14 +58,50 @@ private slots:
     void contextMenuAtThePointer();
     void chosenEntriesStayChosen_data();
     void chosenEntriesStayChosen();
+    void menuActsOnTheEntriesItWasOpenedFor_data();
+    void menuActsOnTheEntriesItWasOpenedFor();
     void guiTurnsWhileCallsRun_data();
     void guiTurnsWhileCallsRun();
     void closingWhileBusy_data();
     void closingWhileBusy();
+    void busyUntilCallAndLoadAreDone_data();
+    void busyUntilCallAndLoadAreDone();
 
 private:
     std::vector<devservice::Request> requests(const char* path) {
         return session->service().requests().forPath(path);
+    }
+    // Opens the table's context menu and runs `act` with it while it is open.
+    void whileMenuOpen(const std::function<void(QMenu*)>& act) {
+        QTimer chooser;
+        connect(&chooser, &QTimer::timeout, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            chooser.stop();
+            act(menu);
+            menu->close();
+        });
+        chooser.start(10);
+        emit table()->customContextMenuRequested(QPoint(30, 40));
+    }
+    static void trigger(QMenu* menu, const QString& text) {
+        for (QAction* action : menu->actions()) {
+            if (action->text() == text)
+                return action->trigger();
+        }
+        QFAIL(qPrintable("no menu entry " + text));
+    }
+    // Moves the chosen entry away while a question, dialog or menu is open, and lists the
+    // folder again.
+    void moveAway(const QString& name) {
+        const std::string gone = codeOf("/" + name.toStdString()).toStdString();
+        const std::string away = codeOf("/Tài liệu").toStdString();
+        session->service().files().fill(accountId(),
+                                        [&](devservice::FileTree& t) { t.move(gone, away); });
+        FormManageProbe::refresh(*form);
+        waitIdle();
+        QVERIFY(!shownNames().contains(name));
     }
     QString icon(const QString& name, int column) {
         return table()
@@ -70,20 +114,27 @@ private:
 
 void TestFormManageOps::contextMenuFollowsSelection_data() {
     QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QString>("current"); // the current row, left unselected ("": the last row)
     QTest::addColumn<QStringList>("entries");
     const QStringList links{"Tải xuống", "Sao chép links", "Gửi link cho bạn bè"};
     const QStringList switches{"Giữ bảo đảm file", "Không bảo đảm file", "Bật Directlink",
                                "Tắt Directlink"};
-    QTest::newRow("nothing") << QStringList() << QStringList{"Tải Lên"};
-    QTest::newRow("folders only") << QStringList{"Music", "Photos"}
+    QTest::newRow("nothing") << QStringList() << "" << QStringList{"Tải Lên"};
+    QTest::newRow("folders only") << QStringList{"Music", "Photos"} << ""
                                   << QStringList{"Sửa tên"} + links;
-    QTest::newRow("one file") << QStringList{"ghi chú.txt"}
+    QTest::newRow("one file") << QStringList{"ghi chú.txt"} << ""
                               << QStringList{"Sửa tên", "Tạo mật khẩu"} + links + switches;
     QTest::newRow("one file with a password")
-        << QStringList{"trống.bin"} << QStringList{"Sửa tên", "Đổi mật khẩu"} + links + switches;
+        << QStringList{"trống.bin"} << ""
+        << QStringList{"Sửa tên", "Đổi mật khẩu"} + links + switches;
+    // Ctrl+click took the current row out of the selection: the wording is the chosen
+    // file's, the one the dialog opens with.
+    QTest::newRow("one file with a password, another row current")
+        << QStringList{"trống.bin"} << "ghi chú.txt"
+        << QStringList{"Sửa tên", "Đổi mật khẩu"} + links + switches;
     QTest::newRow("file and folder")
-        << QStringList{"Music", "ghi chú.txt"} << QStringList{"Sửa tên"} + links + switches;
-    QTest::newRow("two files") << QStringList{"ghi chú.txt", "trống.bin"}
+        << QStringList{"Music", "ghi chú.txt"} << "" << QStringList{"Sửa tên"} + links + switches;
+    QTest::newRow("two files") << QStringList{"ghi chú.txt", "trống.bin"} << ""
                                << QStringList{"Sửa tên", "Tạo mật khẩu"} + links + switches;
 }
 
@@ -96,6 +147,10 @@ void TestFormManageOps::contextMenuFollowsSelection() {
     waitIdle();
     table()->sortByColumn(ColName, Qt::DescendingOrder); // the view's rows are not the listing's
     selectRows(rows);
+    QFETCH(QString, current);
+    if (!current.isEmpty())
+        table()->selectionModel()->setCurrentIndex(table()->model()->index(rowOf(current), ColName),
+                                                   QItemSelectionModel::NoUpdate);
     QTEST(FormManageProbe::menu(*form), "entries");
 }
 
@@ -489,15 +544,7 @@ void TestFormManageOps::chosenEntriesStayChosen() {
     QFETCH(QString, command);
     QFETCH(QString, path);
     const std::string kept = codeOf("/ghi chú.txt").toStdString();
-    const std::string gone = codeOf("/trống.bin").toStdString();
-    const std::string away = codeOf("/Tài liệu").toStdString();
-    const auto moveAway = [&] {
-        session->service().files().fill(accountId(),
-                                        [&](devservice::FileTree& t) { t.move(gone, away); });
-        FormManageProbe::refresh(*form);
-        waitIdle();
-        QVERIFY(!shownNames().contains("trống.bin"));
-    };
+    const auto moveAway = [this] { this->moveAway(QStringLiteral("trống.bin")); };
     const auto pickFolder = [&](QDialog* dialog, const char* tree) {
         settle(dialog);
         auto* folders = dialog->findChild<QTreeWidget*>(tree);
@@ -527,21 +574,10 @@ void TestFormManageOps::chosenEntriesStayChosen() {
         });
         command == "move" ? FormManageProbe::move(*form) : FormManageProbe::copy(*form);
     } else {
-        QTimer chooser;
-        connect(&chooser, &QTimer::timeout, [&] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (!menu)
-                return;
-            chooser.stop();
+        whileMenuOpen([&](QMenu* menu) {
             moveAway();
-            for (QAction* action : menu->actions()) {
-                if (action->text() == QStringLiteral("Giữ bảo đảm file"))
-                    action->trigger();
-            }
-            menu->close();
+            trigger(menu, QStringLiteral("Giữ bảo đảm file"));
         });
-        chooser.start(10);
-        emit table()->customContextMenuRequested(QPoint(30, 40));
     }
     waitIdle();
     drainCalls();
@@ -556,6 +592,62 @@ void TestFormManageOps::chosenEntriesStayChosen() {
     QVERIFY(moved);
     QVERIFY(!moved->secure);
     QVERIFY(moved->password.empty());
+}
+
+void TestFormManageOps::menuActsOnTheEntriesItWasOpenedFor_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("gone"); // the chosen file moved away while the menu is open
+    QTest::newRow("download") << "download"
+                              << "trống.bin";
+    QTest::newRow("copy links") << "copy"
+                                << "trống.bin";
+    QTest::newRow("mail links") << "mail"
+                                << "ghi chú.txt";
+    QTest::newRow("rename") << "rename"
+                            << "ghi chú.txt";
+}
+
+// Two files are chosen, the second one current, and the context menu is opened; while it
+// is open one of them is moved into another folder and the folder is listed again, which
+// clears the selection. The entry chosen then acts on the chosen file still listed.
+void TestFormManageOps::menuActsOnTheEntriesItWasOpenedFor() {
+    QFETCH(QString, command);
+    QFETCH(QString, gone);
+    const QString kept = gone == "trống.bin" ? QStringLiteral("ghi chú.txt") : "trống.bin";
+    const QString keptLink = session->linkOf("/" + kept.toStdString());
+    platform::RecordingSystemActions actions;
+    QApplication::clipboard()->clear();
+    QSignalSpy handed(form.get(), &FormManage::downloadFile);
+    selectRows({"ghi chú.txt", "trống.bin"});
+    whileMenuOpen([&](QMenu* menu) {
+        moveAway(gone);
+        if (command == "download")
+            trigger(menu, QStringLiteral("Tải xuống"));
+        else if (command == "copy")
+            trigger(menu, QStringLiteral("Sao chép links"));
+        else if (command == "mail")
+            trigger(menu, QStringLiteral("Gửi link cho bạn bè"));
+        else
+            trigger(menu, QStringLiteral("Sửa tên"));
+    });
+    if (command == "download") {
+        QCOMPARE(handed.size(), 1);
+        QCOMPARE(handed[0][0].toStringList(), QStringList{keptLink});
+    } else if (command == "copy") {
+        QCOMPARE(QApplication::clipboard()->text(), keptLink);
+    } else if (command == "mail") {
+        QCOMPARE(actions.calls().size(), 1);
+        const QString url = actions.calls()[0].arguments.value(0);
+        const QUrlQuery query(QUrl::fromEncoded(url.toLatin1()).query(QUrl::FullyEncoded));
+        QCOMPARE(query.queryItemValue("body", QUrl::FullyDecoded), keptLink + '\n');
+    } else {
+        // The editor is open on the name of the file the menu was opened on.
+        const QModelIndex editing = table()->currentIndex();
+        QCOMPARE(editing.data().toString(), kept);
+        QCOMPARE(editing.column(), int(ColName));
+        QVERIFY(qobject_cast<QLineEdit*>(table()->indexWidget(editing)));
+    }
+    QCOMPARE(prompt->asked().size(), 0);
 }
 
 namespace {
@@ -634,6 +726,54 @@ void TestFormManageOps::closingWhileBusy() {
     drainCalls();
     QTRY_COMPARE(int(requests(path.toUtf8().constData()).size()), 1);
     QCOMPARE(prompt->asked().size(), asked);
+}
+
+void TestFormManageOps::busyUntilCallAndLoadAreDone_data() {
+    guiTurnsWhileCallsRun_data();
+}
+
+// A call of the tab ends while a load of its folder runs (one that a dialog closed earlier
+// asked for, say): the tab stays busy, keeping the keys, until the load is in too, and
+// the focus goes back to the table then.
+void TestFormManageOps::busyUntilCallAndLoadAreDone() {
+    QFETCH(QString, action);
+    QFETCH(QString, path);
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    selectRows({"ghi chú.txt"});
+    table()->setFocus(Qt::OtherFocusReason);
+    // Shared with the stand-in, which may look at them once more after the row has ended.
+    const auto callHeld = std::make_shared<std::atomic<bool>>(true);
+    const auto loadHeld = std::make_shared<std::atomic<bool>>(true);
+    const auto release = qScopeGuard([=] { *callHeld = *loadHeld = false; });
+    Fault call;
+    call.until = [callHeld] { return !*callHeld; };
+    Fault load;
+    load.until = [loadHeld] { return !*loadHeld; };
+    const std::string called = path.toStdString();
+    const std::string listed = listPath(QString());
+    auto& faults = session->service().faults();
+    faults.next(called, call);
+    faults.next(listed, load);
+    if (action == "delete")
+        prompt->answer(QMessageBox::Yes);
+    const size_t loads = requests(listed.c_str()).size();
+    startTabCall(*form, table(), action, rowOf("ghi chú.txt"));
+    QTRY_COMPARE_WITH_TIMEOUT(requests(called.c_str()).size(), size_t(1), 20000);
+    FormManageProbe::refresh(*form);
+    QTRY_COMPARE_WITH_TIMEOUT(requests(listed.c_str()).size(), loads + 1, 20000);
+
+    *callHeld = false;
+    QTRY_VERIFY_WITH_TIMEOUT(!callsRunning(form.get()), 20000);
+    QVERIFY(FormManageProbe::busy(*form));
+    QVERIFY(!table()->isEnabled());
+    QVERIFY(form->findChild<QLabel*>("img_loading")->isVisible());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form.get()));
+
+    *loadHeld = false;
+    waitIdle();
+    QVERIFY(table()->isEnabled());
+    QVERIFY(!form->findChild<QLabel*>("img_loading")->isVisible());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(table()));
 }
 
 QTEST_MAIN(TestFormManageOps)

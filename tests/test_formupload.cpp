@@ -16,6 +16,7 @@
 #include "tests/support/contextmenuprobe.h"
 #include "tests/support/locationfetch.h"
 #include "tests/support/scripteduserprompt.h"
+#include "tests/support/windowshots.h"
 #include "tests/uploadfixture.h"
 #include "tests/uploadtabprobe.h"
 #include "tools/devservice/urltext.h"
@@ -89,6 +90,8 @@ private slots:
     void acceptChecks();
     void folderTreeFollowsTheListing();
     void folderTreeListsOffTheGuiThread();
+    void acceptWaitsForTheListing_data();
+    void acceptWaitsForTheListing();
     void deleteOnSelections();
     void chosenUploadsStayChosen_data();
     void chosenUploadsStayChosen();
@@ -147,20 +150,24 @@ void TestFormUpload::acceptChecks_data() {
     QTest::addColumn<bool>("agree");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("text"); // empty: accepted
+    QTest::addColumn<QString>("focus"); // what has the focus after the refusal
+    const QString chooser = QStringLiteral("btn_filebrowser");
     QTest::newRow("nothing chosen") << "  " << true << "Upload"
-                                    << "Vui lòng chọn file cần upload.";
+                                    << "Vui lòng chọn file cần upload." << chooser;
     QTest::newRow("comma in a folder of the path")
         << "GOOD|DIR/a,b/x.bin" << true << "Upload"
-        << "Tên tập tin \"DIR/a,b/x.bin\" chứa kí tự đặc biệt";
+        << "Tên tập tin \"DIR/a,b/x.bin\" chứa kí tự đặc biệt" << chooser;
     QTest::newRow("terms not agreed") << "GOOD" << false << "Upload"
-                                      << "Vui lòng xác nhận đồng ý các điều khoản của Brisko.";
+                                      << "Vui lòng xác nhận đồng ý các điều khoản của Brisko."
+                                      << "chk_tearmAgree";
     QTest::newRow("missing file") << "GOOD|DIR/gone.bin" << true << "Lỗi tập tin"
-                                  << "Tập tin \"DIR/gone.bin\" không tồn tại";
+                                  << "Tập tin \"DIR/gone.bin\" không tồn tại" << chooser;
     QTest::newRow("empty part") << "GOOD|" << true << "Lỗi tập tin"
-                                << "Tập tin \"\" không tồn tại";
+                                << "Tập tin \"\" không tồn tại" << chooser;
     QTest::newRow("empty file") << "EMPTY" << true << "Lỗi tập tin"
-                                << "Tập tin \"EMPTY\" rỗng";
+                                << "Tập tin \"EMPTY\" rỗng" << chooser;
     QTest::newRow("accepted") << "GOOD" << true << ""
+                              << ""
                               << "";
 }
 
@@ -196,6 +203,9 @@ void TestFormUpload::acceptChecks() {
         QCOMPARE(prompt->asked().first().kind, ScriptedUserPrompt::Kind::Warning);
         QCOMPARE(prompt->asked().first().title, title);
         QCOMPARE(prompt->asked().first().text, expand(text));
+        // Where the refused choice is made again.
+        QVERIFY(dialog.focusWidget());
+        QTEST(dialog.focusWidget()->objectName(), "focus");
     }
     // The agreement is stored once the check reaches it, whatever follows.
     if (!field.trimmed().isEmpty() && !field.contains(','))
@@ -274,6 +284,51 @@ void TestFormUpload::folderTreeListsOffTheGuiThread() {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
     QCOMPARE(prompt->asked().size(), 0);
+}
+
+void TestFormUpload::acceptWaitsForTheListing_data() {
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("listed") << false;
+    QTest::newRow("listing refused") << true;
+}
+
+// While the tree lists a folder, the dialog hands nothing out: "Đồng ý" is disabled, and
+// what Enter or a click would reach does nothing. Once the listing is over, listed or
+// refused, the choice goes out as ever.
+void TestFormUpload::acceptWaitsForTheListing() {
+    QFETCH(bool, refused);
+    const QString good = fx.writeFile("good.bin", 5);
+    DialogUpload dialog({});
+    QSignalSpy handed(&dialog, &DialogUpload::getUploadInfor);
+    dialog.findChild<QLineEdit*>(QStringLiteral("txt_filesPath"))->setText(good);
+    dialog.findChild<QCheckBox*>(QStringLiteral("chk_tearmAgree"))->setChecked(true);
+    auto* accept = dialog.findChild<QPushButton*>(QStringLiteral("btn_accept"));
+    std::atomic<bool> released{false};
+    devservice::Fault held = refused ? devservice::Fault::status(200, R"({"code":500,"msg":"Bận"})")
+                                     : devservice::Fault();
+    held.until = [&released] { return released.load(); };
+    fx.service().faults().next("/api/fileops/list/home", held);
+    dialog.show(); // a refusal is told over a dialog that shows
+    dialog.resetToRootFolder();
+    QVERIFY(DialogUploadProbe::listing(dialog));
+    QVERIFY(!accept->isEnabled());
+    leaveShot(dialog, QStringLiteral("upload, listing"));
+    DialogUploadProbe::accept(dialog);
+    QCOMPARE(handed.size(), 0);
+    QCOMPARE(prompt->asked().size(), 0);
+
+    if (refused)
+        prompt->answer(QMessageBox::Ok);
+    released = true;
+    DialogUploadProbe::waitListed(dialog);
+    QTRY_VERIFY(accept->isEnabled());
+    QCOMPARE(prompt->asked().size(), refused ? 1 : 0);
+    if (refused)
+        QCOMPARE(prompt->asked().first().title, QStringLiteral("Lỗi (500)"));
+    accept->click();
+    QCOMPARE(handed.size(), 1);
+    QCOMPARE(handed.first().at(0).value<MegaFile>().getName(), QString("/"));
+    QCOMPARE(handed.first().at(1).toStringList(), QStringList{good});
 }
 
 void TestFormUpload::deleteOnSelections() {

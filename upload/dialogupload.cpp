@@ -44,8 +44,11 @@ DialogUpload::DialogUpload(const QList<QUrl>& files, QWidget* parent)
     QTreeWidget* tree = ui->treeMegaFolderWidget;
     auto* calls = new ServiceCallRunner(this);
     showWaitCursorWhileBusy(calls, this);
+    // As in the move and copy dialogs, nothing is handed out (neither by "Đồng ý" nor by
+    // Enter) while a listing runs: the folder the files go to is not settled.
     folderTree =
-        std::make_unique<FolderPickTree>(tree, this, calls, QStringLiteral(";"), "DialogUpload");
+        std::make_unique<FolderPickTree>(tree, this, calls, QStringLiteral(";"), "DialogUpload",
+                                         [this](bool busy) { ui->btn_accept->setEnabled(!busy); });
     tree->setColumnCount(1);
     folderTree->buildRoot();
     tree->header()->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -194,6 +197,8 @@ bool DialogUpload::validFiles(const QStringList& parts) {
             UserPrompt::current()->warning(
                 this, boxText(QT_TRANSLATE_NOOP("QApplication", "Upload")),
                 tr("Tên tập tin \"") + tested + tr("\" chứa kí tự đặc biệt"));
+            // As with no file chosen: the refused files are chosen again from there.
+            ui->btn_filebrowser->setFocus();
             return false;
         }
     }
@@ -218,6 +223,7 @@ bool DialogUpload::validFiles(const QStringList& parts) {
             UserPrompt::current()->warning(
                 this, boxText(QT_TRANSLATE_NOOP("QApplication", "Lỗi tập tin")),
                 boxText(problem).arg(part));
+            ui->btn_filebrowser->setFocus();
             return false;
         }
     }
@@ -236,6 +242,8 @@ QString DialogUpload::destination() const {
 }
 
 void DialogUpload::on_btn_accept_clicked() {
+    if (folderTree->isListing())
+        return;
     const QString text = ui->txt_filesPath->text().trimmed();
     if (text.isEmpty()) {
         UserPrompt::current()->warning(
