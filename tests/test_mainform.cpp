@@ -285,6 +285,8 @@ void TestMainForm::endToEnd() {
         folder = DialogUploadProbe::presetFolder(*chooser);
         chooser->addLocalPath(chosen, false);
         chooser->findChild<QCheckBox*>(QStringLiteral("chk_tearmAgree"))->setChecked(true);
+        // As the user can: "Đồng ý" takes nothing while the folder is being listed.
+        DialogUploadProbe::waitListed(*chooser);
         DialogUploadProbe::accept(*chooser);
     });
     emit MainFormProbe::formManage(window)->uploadIntoFolder(QStringLiteral("/Music"));
