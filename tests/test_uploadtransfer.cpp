@@ -714,10 +714,8 @@ void TestUploadTransfer::cappedUploadResumesAfterTheServiceDied() {
     QTRY_VERIFY((token = job->getRealUrl().section('/', -1).toStdString(),
                  !token.empty() && service().uploadStore().progress(token).received > 0));
     // More waits in the job's connection than one piece and what the stand-in's buffer
-    // can take: the job holds its next piece back, for good. A loaded machine may take a
-    // while to send that much.
-    QTRY_VERIFY_WITH_TIMEOUT(UploadFixture::sendQueueTo(fx.standIn().port()) > 52428 + 8192,
-                             30000);
+    // can take: the job holds its next piece back, for good.
+    QTRY_VERIFY(UploadFixture::sendQueueTo(fx.standIn().port()) > 52428 + 8192);
 
     service().stop();
     const std::uint64_t held = service().uploadStore().progress(token).received;

@@ -117,34 +117,38 @@ void UploadFixture::setSetting(const char* key, const QVariant& value) {
     settings.sync();
 }
 
-qint64 UploadFixture::unsentTo(quint16 port) {
+namespace {
+
+// The most bytes a connection of this process to the loopback at `port` (either address
+// family) counts by `request` (SIOCOUTQ: not yet taken by the peer; SIOCOUTQNSD: not yet
+// sent). Read from the process's own sockets: the kernel's table of all of the machine's
+// sockets can skip one while other programs open and close thousands of connections.
+qint64 queuedTo(quint16 port, unsigned long request) {
     qint64 most = 0;
     for (const QString& entry : QDir("/proc/self/fd").entryList(QDir::Files | QDir::System)) {
         const int fd = entry.toInt();
-        sockaddr_in peer{};
+        sockaddr_storage peer{};
         socklen_t length = sizeof peer;
-        int unsent = 0;
-        if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) == 0 &&
-            peer.sin_family == AF_INET && ntohs(peer.sin_port) == port &&
-            ioctl(fd, SIOCOUTQNSD, &unsent) == 0)
-            most = std::max<qint64>(most, unsent);
+        if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0)
+            continue;
+        quint16 peerPort = 0;
+        if (peer.ss_family == AF_INET)
+            peerPort = ntohs(reinterpret_cast<const sockaddr_in&>(peer).sin_port);
+        else if (peer.ss_family == AF_INET6)
+            peerPort = ntohs(reinterpret_cast<const sockaddr_in6&>(peer).sin6_port);
+        int queued = 0;
+        if (peerPort == port && ioctl(fd, request, &queued) == 0)
+            most = std::max<qint64>(most, queued);
     }
     return most;
 }
 
+} // namespace
+
+qint64 UploadFixture::unsentTo(quint16 port) {
+    return queuedTo(port, SIOCOUTQNSD);
+}
+
 qint64 UploadFixture::sendQueueTo(quint16 port) {
-    QFile table("/proc/net/tcp");
-    if (!table.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray remote = ":" + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
-    qint64 most = 0;
-    table.readLine(); // the column names
-    while (!table.atEnd()) {
-        // sl local_address rem_address st tx_queue:rx_queue ...
-        const QList<QByteArray> fields = table.readLine().simplified().split(' ');
-        if (fields.size() < 5 || !fields[2].endsWith(remote) || fields[3] != "01")
-            continue;
-        most = std::max(most, fields[4].split(':').first().toLongLong(nullptr, 16));
-    }
-    return most;
+    return queuedTo(port, SIOCOUTQ);
 }

@@ -46,11 +46,11 @@ public:
 
     // Writes a setting where the job reads it.
     static void setSetting(const char* key, const QVariant& value);
-    // The most bytes any established connection to this port on the machine holds in its
-    // send queue, not yet taken by the peer (the kernel's table of TCP sockets).
+    // The most bytes a connection of this process to the loopback at this port holds in
+    // its send queue, not yet taken by the peer.
     static qint64 sendQueueTo(quint16 port);
-    // The most bytes a connection of this process to 127.0.0.1 at this port holds not yet
-    // sent, as a job reads them from its own connection.
+    // The most bytes such a connection holds not yet sent, as a job reads them from its
+    // own connection.
     static qint64 unsentTo(quint16 port);
 
 private:
