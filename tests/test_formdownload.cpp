@@ -954,7 +954,8 @@ void TestDownloadTab::chosenDownloadsStayChosen_data() {
     QTest::addColumn<QString>("command");
     QTest::addColumn<int>("page");
     QTest::addColumn<QList<int>>("rows");
-    QTest::addColumn<QString>("finishing"); // finishes while the first box is open
+    QTest::addColumn<QString>("finishing"); // finishes while the first box is open; "+n":
+                                            // the download n is added then
     QTest::addColumn<QList<int>>("answers");
     QTest::addColumn<bool>("restartAsked"); // q3 failed, asking to restart the program
     QTest::addColumn<QStringList>("queuedBefore");
@@ -969,6 +970,10 @@ void TestDownloadTab::chosenDownloadsStayChosen_data() {
     QTest::newRow("queue delete, another finishes")
         << "on_btnDel_clicked" << 1 << QList<int>{2} << "q1" << ok << false << QStringList()
         << QStringList{"q0", "q3"} << q1Done << QStringList() << QStringList();
+    QTest::newRow("queue delete, one is added")
+        << "on_btnDel_clicked" << 1 << QList<int>{3} << "+n0" << ok << false << QStringList()
+        << QStringList{"q0", "q1", "q2", "n0"} << QStringList{"f0", "f1", "f2"} << QStringList()
+        << QStringList();
     QTest::newRow("queue delete, the chosen one finishes")
         << "on_btnDel_clicked" << 1 << QList<int>{1} << "q1" << ok << false << QStringList()
         << QStringList{"q0", "q2", "q3"} << q1Done << QStringList() << QStringList();
@@ -1022,8 +1027,12 @@ void TestDownloadTab::chosenDownloadsStayChosen() {
     showPage(page);
     select(page == 1 ? static_cast<QAbstractItemView*>(queueView()) : finishedTable(), rows);
 
-    DownloadFile* finisher = queued.at(finishing.mid(1).toInt());
     prompt->answer(QMessageBox::StandardButton(answers.first()), [&] {
+        if (finishing.startsWith('+')) {
+            addQueued({finishing.mid(1)});
+            return;
+        }
+        DownloadFile* finisher = queued.at(finishing.mid(1).toInt());
         finisher->setFinished(true);
         model()->downloadChanged(finisher, DownloadFile::DownloadDone);
     });
