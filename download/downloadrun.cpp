@@ -7,6 +7,7 @@
 #include "download/downloadattempt.h"
 #include "download/downloadfile.h"
 #include "download/serverfile.h"
+#include "platform/ownthreads.h"
 #include "platform/settingskeys.h"
 #include "platform/settingsstore.h"
 #include "transfer/downloadlocation.h"
@@ -74,6 +75,9 @@ struct DownloadFile::Judgement {
 };
 
 void DownloadFile::run() {
+    // The end of the program waits for it, and leaves without its clean-up when it has
+    // not returned in time.
+    const platform::OwnThreadRun counted;
     // A refused request has set the state and given the place back.
     if (askForLocation && !genLinkDownload())
         return;

@@ -38,9 +38,7 @@ void waitAtTheEndOfMain() {
     std::_Exit(EXIT_FAILURE);
 }
 
-} // namespace
-
-void startOwnThread(std::function<void()> work) {
+void countIn() {
     Running& all = running();
     bool registerWait = false;
     {
@@ -51,14 +49,33 @@ void startOwnThread(std::function<void()> work) {
     }
     if (registerWait)
         qAddPostRoutine(waitAtTheEndOfMain);
+}
+
+void countOut() {
+    Running& all = running();
+    std::lock_guard<std::mutex> lock(all.mutex);
+    --all.count;
+    all.ended.notify_all();
+}
+
+} // namespace
+
+void startOwnThread(std::function<void()> work) {
+    // Counted before it starts, so that a wait that follows at once sees it.
+    countIn();
     std::thread([work = std::move(work)]() mutable {
         work();
         work = nullptr; // what it holds goes now, while the thread still counts
-        Running& all = running();
-        std::lock_guard<std::mutex> lock(all.mutex);
-        --all.count;
-        all.ended.notify_all();
+        countOut();
     }).detach();
+}
+
+OwnThreadRun::OwnThreadRun() {
+    countIn();
+}
+
+OwnThreadRun::~OwnThreadRun() {
+    countOut();
 }
 
 bool waitForOwnThreads(int timeoutMs) {

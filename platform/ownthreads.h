@@ -14,6 +14,17 @@ namespace platform {
 // Runs `work` on a new thread of its own, counted while it runs.
 void startOwnThread(std::function<void()> work);
 
+// Counts the calling thread among them while it lives: for a thread started otherwise (a
+// transfer job's, which its tab stops and waits for a while, and may have to leave
+// running when it does not stop in time).
+class OwnThreadRun {
+public:
+    OwnThreadRun();
+    ~OwnThreadRun();
+    OwnThreadRun(const OwnThreadRun&) = delete;
+    OwnThreadRun& operator=(const OwnThreadRun&) = delete;
+};
+
 // Waits up to `timeoutMs` (-1: no limit) for every thread started by startOwnThread to have
 // returned from its work. False when some still run.
 bool waitForOwnThreads(int timeoutMs);

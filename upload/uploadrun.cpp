@@ -7,6 +7,7 @@
 #include "api/httputil.h"
 #include "core/timesource.h"
 #include "transfer/downloadlocation.h"
+#include "platform/ownthreads.h"
 #include "platform/settingskeys.h"
 #include "platform/settingsstore.h"
 #include "upload/uploadfile.h"
@@ -87,6 +88,9 @@ QString UploadFile::fileChangedText() {
 }
 
 void UploadFile::run() {
+    // The end of the program waits for it, and leaves without its clean-up when it has
+    // not returned in time.
+    const platform::OwnThreadRun counted;
     if (beginRun())
         sendFile();
     runEnded = true;
