@@ -126,8 +126,7 @@ std::optional<Expected> expectedOf(const ServerKind& kind, const Story& story) {
     // A renewed date never names a partial file's version again: its first part is refused,
     // and the whole file asked for, also at the next location. Held in the middle, that
     // whole answer's date is the second change: the run has learnt that they name nothing.
-    const bool renewedPartial =
-        kind.naming == Naming::RenewedDate && story.start == Start::Partial;
+    const bool renewedPartial = kind.naming == Naming::RenewedDate && story.start == Start::Partial;
     const bool datesSpent = renewedPartial && story.heldMidAnswer();
     // The version of the bytes on disk is held: kept with a partial file, or named by the
     // first answer of the run, and kept in the history across a restart.
@@ -334,9 +333,8 @@ Outcome TestDownloadServers::play(const ServerKind& kind, const Story& story, Ve
         });
         bench.fixture.service().faults().next(
             "/api/session/download",
-            devservice::Fault::status(
-                200, "{\"code\":200,\"msg\":\"OK\",\"location\":\"" + bench.otherNode.toStdString() +
-                         "\"}"));
+            devservice::Fault::status(200, "{\"code\":200,\"msg\":\"OK\",\"location\":\"" +
+                                               bench.otherNode.toStdString() + "\"}"));
     }
     if (story.interrupt != Interrupt::None) {
         interrupt(kind, story, first, next);
@@ -380,10 +378,10 @@ void TestDownloadServers::interrupt(const ServerKind& kind, const Story& story,
         // many of them the stopped job wrote). The answer then ends there.
         // The first answer the job takes: the second when the first is refused (a renewed
         // date names another version than the one kept) or completes nothing.
-        const bool refused = kind.naming == Naming::RenewedDate &&
-                             story.start == Start::Partial && kind.ranges != Ranges::None;
+        const bool refused = kind.naming == Naming::RenewedDate && story.start == Start::Partial &&
+                             kind.ranges != Ranges::None;
         bench.server.holdNext(story.cut,
-                        story.interrupt == Interrupt::MidSecondAnswer || refused ? 1 : 0);
+                              story.interrupt == Interrupt::MidSecondAnswer || refused ? 1 : 0);
         bench.job->startDownload();
         QVERIFY(bench.server.waitUntilHeld());
         // Until the job has taken the answer; then it holds the version the answer named

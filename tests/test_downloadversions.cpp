@@ -128,7 +128,8 @@ void TestDownloadVersions::historyKeepsTheRecord() {
 // a date they could not judge) is sent as before.
 void TestDownloadVersions::unusableRecordReadsAsNothingKnown() {
     const auto recordOf = [&](const QString& attributes) {
-        QByteArray document = entryDocument(bench.fixture.localPath("a.bin"), kSize, bench.location);
+        QByteArray document =
+            entryDocument(bench.fixture.localPath("a.bin"), kSize, bench.location);
         document.replace("session=", attributes.toUtf8() + " session=");
         const auto loaded = jobOf(document);
         return loaded ? loaded->serverRecord() : ServerFile::Record{{"lost"}, -2, {}, true};

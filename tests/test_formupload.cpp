@@ -20,9 +20,9 @@
 #include "tests/uploadfixture.h"
 #include "tests/uploadtabprobe.h"
 #include "tools/devservice/urltext.h"
+#include "transfer/historyfile.h"
 #include "transfer/transferrowlook.h"
 #include "upload/uploadhistory.h"
-#include "transfer/historyfile.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -356,7 +356,8 @@ void TestStartup::silentRunningCopyIsTold() {
     QLockFile held(lock);
     QVERIFY(held.tryLock(0));
     // It listens (the system takes the call) but never answers.
-    const QString socketPath = QFileInfo(lock).absolutePath() + QStringLiteral("/briskotool.socket");
+    const QString socketPath =
+        QFileInfo(lock).absolutePath() + QStringLiteral("/briskotool.socket");
     QLocalServer::removeServer(socketPath);
     QLocalServer hung;
     QVERIFY(hung.listen(socketPath));

@@ -6,10 +6,10 @@
 #include "api/curlhandle.h"
 #include "api/httputil.h"
 #include "core/timesource.h"
-#include "transfer/downloadlocation.h"
 #include "platform/ownthreads.h"
 #include "platform/settingskeys.h"
 #include "platform/settingsstore.h"
+#include "transfer/downloadlocation.h"
 #include "upload/uploadfile.h"
 #include "upload/uploadprotocol.h"
 
