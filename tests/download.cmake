@@ -22,9 +22,12 @@ brisko_add_test(test_downloadreplies
 # Download jobs through whole runs against scripted servers of every kind: one program for
 # each way of framing answers, with the service's size known or not, so that they run side
 # by side.
-set(BRISKO_SERVER_TEST_SOURCES scriptedserver.cpp scriptedserver.h
+# Their scripted server and job fixture are built once.
+add_library(downloadservertestsupport STATIC scriptedserver.cpp scriptedserver.h
     downloadjobfixture.cpp downloadjobfixture.h
     faketransferenvironment.cpp faketransferenvironment.h shortwaits.cpp shortwaits.h)
+set_target_properties(downloadservertestsupport PROPERTIES AUTOMOC ON)
+target_link_libraries(downloadservertestsupport PUBLIC testsupport download core Qt5::Test)
 set(framing 0)
 foreach(framingName length chunked chunkedlength closes)
     foreach(sizeKnown 0 1)
@@ -35,8 +38,7 @@ foreach(framingName length chunked chunkedlength closes)
             string(APPEND name unknown)
         endif()
         brisko_add_test(${name}
-            SOURCES test_downloadservers.cpp ${BRISKO_SERVER_TEST_SOURCES}
-            LIBS testsupport download core)
+            SOURCES test_downloadservers.cpp LIBS downloadservertestsupport)
         target_compile_definitions(${name} PRIVATE
             BRISKO_SERVER_FRAMING=${framing} BRISKO_SERVER_SIZE_KNOWN=${sizeKnown})
     endforeach()
@@ -44,5 +46,4 @@ foreach(framingName length chunked chunkedlength closes)
 endforeach()
 # What a download keeps of the server's file between runs, and sends of it.
 brisko_add_test(test_downloadversions
-    SOURCES test_downloadversions.cpp ${BRISKO_SERVER_TEST_SOURCES}
-    LIBS testsupport download core)
+    SOURCES test_downloadversions.cpp LIBS downloadservertestsupport)
