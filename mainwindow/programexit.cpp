@@ -123,8 +123,10 @@ namespace {
 // The end; `insideExit`: inside an exit() that something else called, which must not be
 // called again, and after which the statics may not be destroyed either.
 [[noreturn]] void finish(int status, bool insideExit) {
-    for (QWidget* window : QApplication::topLevelWidgets())
-        window->hide();
+    // Inside another's exit() the display may be gone, and the first request that finds
+    // it so exits again, in the middle of this end: no window is touched then.
+    if (!insideExit)
+        hideWindows();
     // A copy started from now on would hand its command line to this one, which no longer
     // reads it: it finds nobody listening, and waits for the lock.
     stopListening();
