@@ -1,10 +1,10 @@
 // briskotool: the desktop client. One running copy per user; a later start hands its
 // command line to the running copy and ends.
+#include "app/startup.h"
 #include "core/briskologger.h"
 #include "core/ganalytics.h"
 #include "core/globals.h"
 #include "core/opensslthreads.h"
-#include "app/startup.h"
 #include "core/updatehelper.h"
 #include "core/windowposition.h"
 #include "mainwindow/mainform.h"

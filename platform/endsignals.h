@@ -27,8 +27,7 @@ public:
     // 10 s, the transfer lists 10 s, the settings' folder 1 s, the calls and threads 1 s.
     static constexpr std::chrono::milliseconds kEndBound{60000};
 
-    explicit EndSignals(QObject* parent = nullptr,
-                        std::chrono::milliseconds endBound = kEndBound);
+    explicit EndSignals(QObject* parent = nullptr, std::chrono::milliseconds endBound = kEndBound);
     // Puts back what the signals did before.
     ~EndSignals() override;
 

@@ -25,7 +25,9 @@ void say(const char* line) {
     std::fflush(stdout);
 }
 
-Bool acceptAnyHost(char*) { return True; }
+Bool acceptAnyHost(char*) {
+    return True;
+}
 
 Status registerClient(SmsConn conn, SmPointer, char* previousId) {
     char* id = previousId ? previousId : SmsGenerateClientID(conn);
@@ -33,10 +35,15 @@ Status registerClient(SmsConn conn, SmPointer, char* previousId) {
     say("registered");
     return ok;
 }
-void interactRequest(SmsConn conn, SmPointer, int) { SmsInteract(conn); say("interact"); }
+void interactRequest(SmsConn conn, SmPointer, int) {
+    SmsInteract(conn);
+    say("interact");
+}
 void interactDone(SmsConn, SmPointer, Bool) {}
 void saveRequest(SmsConn, SmPointer, int, Bool, int, Bool, Bool) {}
-void phase2Request(SmsConn conn, SmPointer) { SmsSaveYourselfPhase2(conn); }
+void phase2Request(SmsConn conn, SmPointer) {
+    SmsSaveYourselfPhase2(conn);
+}
 void saveDone(SmsConn conn, SmPointer, Bool success) {
     say(success ? "saved" : "not saved");
     if (shuttingDown) {
@@ -66,7 +73,9 @@ void deleteProperties(SmsConn, SmPointer, int count, char** names) {
         std::free(names[i]);
     std::free(names);
 }
-void getProperties(SmsConn conn, SmPointer) { SmsReturnProperties(conn, 0, nullptr); }
+void getProperties(SmsConn conn, SmPointer) {
+    SmsReturnProperties(conn, 0, nullptr);
+}
 
 Status newClient(SmsConn conn, SmPointer, unsigned long* mask, SmsCallbacks* cb, char**) {
     client = conn;

@@ -281,8 +281,8 @@ int run(int argc, char** argv, const QString& mode) {
     const QString program = qEnvironmentVariable("BRISKO_TEST_PROGRAM");
     platform::setProgramFilePathOverride(program);
     startup::installCaBundle(platform::programFolder() + QStringLiteral("/ca.crt"));
-    const bool stuckEnd =
-        mode.startsWith(QLatin1String("second-signal")) || mode.startsWith(QLatin1String("past-bound"));
+    const bool stuckEnd = mode.startsWith(QLatin1String("second-signal")) ||
+                          mode.startsWith(QLatin1String("past-bound"));
     SlowDisk disk(stuckEnd);
     ShortWaits waits;
     SingleInstance instance(QString::fromLatin1(kInstanceId));
@@ -770,10 +770,10 @@ void TestProgramEnd::signalsTogetherAreOneEnd() {
 bool TestProgramEnd::startOnDisplay(QProcess& display, QProcess& child, const QString& mode,
                                     QList<QByteArray>& lines, QProcessEnvironment extra) {
     // The server picks a free display and says which on its standard output.
-    display.start(xvfb(), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                           QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                           QStringLiteral("-screen"), QStringLiteral("0"),
-                           QStringLiteral("1280x800x24")});
+    display.start(xvfb(),
+                  {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                   QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                   QStringLiteral("1280x800x24")});
     if (!display.waitForStarted(10000) || !display.waitForReadyRead(20000)) {
         qWarning("Xvfb did not start");
         return false;

@@ -3,7 +3,6 @@
 // in a sandbox.
 #include "core/ganalytics.h"
 #include "core/globals.h"
-#include "tests/support/scripteduserprompt.h"
 #include "core/updatehelper.h"
 #include "platform/ownthreads.h"
 #include "platform/recordingsystemactions.h"
@@ -11,6 +10,7 @@
 #include "platform/settingsstore.h"
 #include "platform/userfolders.h"
 #include "tests/support/devservicefixture.h"
+#include "tests/support/scripteduserprompt.h"
 #include "tools/devservice/analyticscollector.h"
 #include "tools/devservice/webendpoints.h"
 
@@ -454,21 +454,20 @@ void TestUpdateHelper::questionClosedByTheEnd_data() {
     QTest::addColumn<Buttons>("answers");
     QTest::addColumn<QStringList>("expectedPrompts");
     const int closed = UserPrompt::kNoAnswer;
-    QTest::newRow("the offered update") << "5.3.0.175"
-                                        << "URL" << Buttons{closed}
-                                        << QStringList{kOptional.arg("5.3.0.175")};
+    QTest::newRow("the offered update")
+        << "5.3.0.175"
+        << "URL" << Buttons{closed} << QStringList{kOptional.arg("5.3.0.175")};
     // Its Cancel ends the program.
-    QTest::newRow("the forced update") << "6.0"
-                                       << "URL" << Buttons{closed}
-                                       << QStringList{kForced.arg("6.0")};
-    QTest::newRow("the failed download's retry")
-        << "5.4"
-        << "MISSING" << Buttons{QMessageBox::Yes, closed}
-        << QStringList{kOptional.arg("5.4"), kFailed};
+    QTest::newRow("the forced update")
+        << "6.0"
+        << "URL" << Buttons{closed} << QStringList{kForced.arg("6.0")};
+    QTest::newRow("the failed download's retry") << "5.4"
+                                                 << "MISSING" << Buttons{QMessageBox::Yes, closed}
+                                                 << QStringList{kOptional.arg("5.4"), kFailed};
     // Its Retry checks for the version again.
-    QTest::newRow("the failed install's retry") << ""
-                                                << "" << Buttons{closed}
-                                                << QStringList{kInstallFailed};
+    QTest::newRow("the failed install's retry")
+        << ""
+        << "" << Buttons{closed} << QStringList{kInstallFailed};
 }
 
 // The end closes an open question without an answer: the update goes no further, and

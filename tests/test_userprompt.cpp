@@ -227,8 +227,8 @@ void TestUserPrompt::closedByTheEndAnswersNothing_data() {
     QTest::addColumn<QMessageBox::StandardButton>("escape");
     QTest::newRow("Ok, Cancel") << (QMessageBox::Ok | QMessageBox::Cancel) << QMessageBox::Cancel;
     QTest::newRow("Yes, No") << (QMessageBox::Yes | QMessageBox::No) << QMessageBox::No;
-    QTest::newRow("Retry, Cancel") << (QMessageBox::Retry | QMessageBox::Cancel)
-                                   << QMessageBox::Cancel;
+    QTest::newRow("Retry, Cancel")
+        << (QMessageBox::Retry | QMessageBox::Cancel) << QMessageBox::Cancel;
     QTest::newRow("two buttons of their own texts")
         << QMessageBox::StandardButtons() << QMessageBox::No;
 }
