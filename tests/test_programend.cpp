@@ -816,13 +816,13 @@ void TestProgramEnd::displayGoesAway() {
     const QByteArray errors = child.readAllStandardError();
     while (child.canReadLine())
         lines << child.readLine().trimmed();
-    QCOMPARE(endOf(child), exited(programexit::kForeignExitStatus));
-    QVERIFY2(errors.contains(kForeignEnd), errors.constData());
-    QVERIFY2(!errors.contains(kThreadLeft), errors.constData());
     QString saved;
     QVERIFY2(listKeepsTheProgress(&saved), qPrintable(saved + errors));
     QVERIFY(fileHolds(uploadList(account()), kUploadName));
     QVERIFY(fileHolds(SettingsStore().fileName(), marker(mode)));
+    QCOMPARE(endOf(child), exited(programexit::kForeignExitStatus));
+    QVERIFY2(errors.contains(kForeignEnd), errors.constData());
+    QVERIFY2(!errors.contains(kThreadLeft), errors.constData());
 }
 
 // A desktop logout through the session manager: it asks the program to save (which may be
