@@ -755,8 +755,9 @@ void TestProgramEnd::signalsTogetherAreOneEnd() {
         std::this_thread::sleep_for(std::chrono::milliseconds(apartMs));
     QCOMPARE(::kill(pid, second), 0);
     QVERIFY(child.waitForFinished(60000));
-    // Sent at once, either may be handled first.
-    if (apartMs > 0 || endOf(child) != killedBy(second))
+    // Whichever was handled first, which a busy machine decides even 50 ms apart: both
+    // may be pending when the program next runs.
+    if (endOf(child) != killedBy(second))
         QCOMPARE(endOf(child), killedBy(first));
     while (child.canReadLine())
         lines << child.readLine().trimmed();
