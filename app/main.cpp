@@ -1,14 +1,15 @@
 // briskotool: the desktop client. One running copy per user; a later start hands its
 // command line to the running copy and ends.
+#include "app/startup.h"
 #include "core/briskologger.h"
 #include "core/ganalytics.h"
 #include "core/globals.h"
 #include "core/opensslthreads.h"
-#include "app/startup.h"
 #include "core/updatehelper.h"
 #include "core/windowposition.h"
 #include "mainwindow/mainform.h"
 #include "mainwindow/programexit.h"
+#include "mainwindow/sessionend.h"
 #include "platform/endsignals.h"
 #include "platform/hostconfig.h"
 #include "platform/settingsstore.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setOrganizationDomain(QString::fromStdString(hosts::webHost()));
     QCoreApplication::setApplicationName(QStringLiteral("Brisko Tool"));
     QCoreApplication::setApplicationVersion(QStringLiteral("5.3.0"));
+    SessionEnd::beforeApplication();
     QApplication app(argc, argv);
     windowposition::placeFramelessWindows();
 
@@ -93,6 +95,8 @@ int main(int argc, char** argv) {
     // From here on a SIGTERM, SIGINT or SIGHUP ends the program through its own end.
     EndSignals endSignals;
     QObject::connect(&endSignals, &EndSignals::received, window, &MainForm::endBySignal);
+    // And so does the session manager's quit, or the display going away.
+    new SessionEnd(window);
     window->handleMessage(message);
 
     curl_global_init(CURL_GLOBAL_ALL);
@@ -110,7 +114,9 @@ int main(int argc, char** argv) {
     UpdateHelper::foldInstallStatus();
 
     window->showLogin(true);
-    // The same end as a quit from a window: calls cancelled, libcurl and the TLS locking
-    // cleaned up once none is inside them.
-    programexit::end(app.exec());
+    // Nothing of ours ends the event loop: every end goes through programexit. One that
+    // somebody else ended is the same end, where it stands: no loop runs any more.
+    const int status = app.exec();
+    window->stopTransfersNow();
+    programexit::end(status);
 }

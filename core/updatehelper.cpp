@@ -77,6 +77,9 @@ void UpdateHelper::check_and_update(std::function<void()> onDone, bool force) {
         const auto answer =
             prompt->warning(parentWidget, kTitle, tr("Quá trình cập nhật bị lỗi. Thử lại lần nữa?"),
                             QMessageBox::Retry | QMessageBox::Cancel);
+        // Closed by the end, which goes on without the update.
+        if (answer == UserPrompt::kNoAnswer)
+            return;
         const bool cancel = answer == QMessageBox::Cancel;
         sendUpdateEvent(QStringLiteral("install-error"),
                         cancel ? QStringLiteral("cancel") : QStringLiteral("retry"));
@@ -154,6 +157,8 @@ void UpdateHelper::do_update(QString ver, QString data, bool is_retry) {
             parentWidget, kTitle,
             tr("Brisko Tool đã có phiên bản %1.\nBạn có muốn tải & cập nhật ngay không?").arg(ver),
             QMessageBox::Yes | QMessageBox::No);
+        if (answer == UserPrompt::kNoAnswer)
+            return;
         if (answer != QMessageBox::Yes) {
             finishWithoutUpdate();
             sendUpdateEvent(QStringLiteral("ask"), QStringLiteral("no"));
@@ -167,6 +172,8 @@ void UpdateHelper::do_update(QString ver, QString data, bool is_retry) {
                "bản %1.")
                 .arg(ver),
             QMessageBox::Ok | QMessageBox::Cancel);
+        if (answer == UserPrompt::kNoAnswer)
+            return;
         if (answer != QMessageBox::Ok) {
             sendUpdateEvent(QStringLiteral("ask-force"), QStringLiteral("no"));
             quitProgram(1); // an outdated program may not go on
@@ -214,6 +221,8 @@ void UpdateHelper::downloadFinished(int result) {
     const auto answer =
         prompt->warning(parentWidget, kTitle, tr("Cập nhật đã bị hủy hoặc bị lỗi khi tải về"),
                         QMessageBox::Retry | QMessageBox::Cancel);
+    if (answer == UserPrompt::kNoAnswer)
+        return;
     if (answer == QMessageBox::Retry && dialog) {
         sendUpdateEvent(QStringLiteral("download-retry"), QStringLiteral("retry"));
         dialog->show();

@@ -157,8 +157,8 @@ QMessageBox::StandardButton QtUserPrompt::showBox(QMessageBox::Icon icon, QWidge
             box.setDefaultButton(button);
     }
     fitButtonsToTexts(added);
-    if (box.exec() == -1)
-        return QMessageBox::Cancel;
+    box.exec();
+    // Closed by reject() (the end closes it) no button was clicked: kNoAnswer.
     return box.standardButton(box.clickedButton());
 }
 
@@ -177,7 +177,9 @@ QMessageBox::StandardButton QtUserPrompt::warningWithButtons(QWidget* parent, co
     box.setDefaultButton(first);
     box.setEscapeButton(second);
     box.exec();
-    return box.clickedButton() == first ? QMessageBox::Yes : QMessageBox::No;
+    if (box.clickedButton() == first)
+        return QMessageBox::Yes;
+    return box.clickedButton() == second ? QMessageBox::No : kNoAnswer;
 }
 
 namespace {

@@ -23,8 +23,15 @@ public:
     // from what it is about (a dialog that asks as it closes, say).
     static QWidget* ownerFor(QWidget* asking);
 
+    // What a box returns that was closed without an answer: the end of the program or of
+    // the account closes every box still open, and none of its buttons' actions may follow
+    // (a "No" that queues every download, a "Cancel" that ends the program). A caller acts
+    // on the buttons it names, and on this one does nothing.
+    static constexpr QMessageBox::StandardButton kNoAnswer = QMessageBox::NoButton;
+
     // Message boxes, with the arguments of QMessageBox's static functions; the result is
-    // the button the user chose.
+    // the button the user chose (Escape and the window's close choose the box's escape
+    // button, as in QMessageBox), or kNoAnswer.
     virtual QMessageBox::StandardButton
     information(QWidget* parent, const QString& title, const QString& text,
                 QMessageBox::StandardButtons buttons = QMessageBox::Ok,
@@ -43,8 +50,9 @@ public:
              QMessageBox::StandardButton defaultButton = QMessageBox::NoButton) = 0;
 
     // A warning with two buttons of its own texts, the first one the default; Escape
-    // answers with the second. Yes for the first button, No otherwise. By default the
-    // plain warning with Yes and No stands in for it.
+    // answers with the second. Yes for the first button, No for the second, kNoAnswer when
+    // closed without an answer. By default the plain warning with Yes and No stands in
+    // for it.
     virtual QMessageBox::StandardButton warningWithButtons(QWidget* parent, const QString& title,
                                                            const QString& text,
                                                            const QString& firstButton,

@@ -90,6 +90,15 @@ FormDownload::FormDownload(QWidget* parent)
 }
 
 FormDownload::~FormDownload() {
+    const QList<DownloadFile*> jobs = stopTransfers();
+    delete ui;
+    for (DownloadFile* job : jobs)
+        discard(job);
+}
+
+QList<DownloadFile*> FormDownload::stopTransfers() {
+    if (!downloadModel)
+        return {};
     // The last list goes to the writer now, while the jobs are here; it is written on
     // the writer's thread, after any earlier write of the file (the next login's tab
     // reads it even before), so nothing here waits for the disk.
@@ -101,9 +110,7 @@ FormDownload::~FormDownload() {
     disconnect(downloadModel, nullptr, this, nullptr);
     delete downloadModel;
     downloadModel = nullptr;
-    delete ui;
-    for (DownloadFile* job : jobs)
-        discard(job);
+    return jobs;
 }
 
 void FormDownload::discard(DownloadFile* job) {
@@ -195,6 +202,9 @@ void FormDownload::showRestartOnError() {
     // The text names its buttons, so they carry these names rather than the toolkit's.
     const auto answer = UserPrompt::current()->warningWithButtons(this, tr("Lỗi Download"), text,
                                                                   tr("Yes"), tr("No"));
+    // Closed by the end: the tab goes, and nothing is queued.
+    if (answer == UserPrompt::kNoAnswer)
+        return;
     if (answer != QMessageBox::Yes) {
         downloadModel->queueItem(-1);
         return;

@@ -44,6 +44,11 @@ public:
     // Waits (bounded) until the history file holds the last save asked for, and reports
     // a failed save. For logging out, quitting and powering off.
     void waitForSaves();
+    // Hands the last list over to its writer and stops every job, waiting (bounded) for
+    // their threads; returns the jobs, for the caller to free. The tab does nothing more
+    // afterwards: what its destructor does first, and the whole of an end that can neither
+    // run the event loop nor destroy windows. Once only.
+    QList<DownloadFile*> stopTransfers();
 
 public slots:
     void changeStatusFile();

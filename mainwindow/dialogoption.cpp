@@ -120,6 +120,9 @@ void DialogOption::btn_ok_clicked() {
             this, tr("Chú ý"),
             tr("Bạn cần khởi động lại chương trình để các tùy chỉnh có hiệu lực."),
             tr("Khởi động lại"), tr("Khởi động sau"));
+        // Closed by the end, which writes the settings itself.
+        if (answer == UserPrompt::kNoAnswer)
+            return;
         restartChosen = answer == QMessageBox::Yes;
     }
     // The writer thread writes what the pages saved; a failure is told over the window

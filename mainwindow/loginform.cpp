@@ -316,7 +316,8 @@ void LoginForm::closeEvent(QCloseEvent* event) {
 void LoginForm::quit() {
     // An account read still on its way opens no main window after this.
     accountReads->dropRunning();
-    programexit::quit(1);
+    // The user asked for it: nothing went wrong.
+    programexit::quit(0);
 }
 
 void LoginForm::on_txt_email_textEdited(QString) {

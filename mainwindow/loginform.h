@@ -3,7 +3,7 @@
 // in on a background job, remembers the account when asked, loads the account record and
 // hands the account to the main window. Every showing runs the update check first; at
 // start-up it logs in by itself when automatic login is set. Quitting it ends the
-// program with status 1.
+// program with status 0.
 #include "api/user.h"
 #include "core/servicecall.h"
 #include "core/windowdrag.h"

@@ -255,17 +255,37 @@ bool MainForm::confirmQuit() {
 void MainForm::quitProgram() {
     if (!confirmQuit())
         return;
-    // The transfers stop and both histories are written before the program ends.
-    tearDown(QStringLiteral("1"), [] { programexit::quit(1); });
+    // The transfers stop and both histories are written before the program ends. The
+    // user asked for it: nothing went wrong.
+    tearDown(QStringLiteral("1"), [] { programexit::quit(0); });
 }
 
 void MainForm::endBySignal(int signalNumber) {
-    const int status = 128 + signalNumber;
+    endWithoutQuestion(128 + signalNumber);
+}
+
+void MainForm::endWithoutQuestion(int status) {
     // With an account, its transfers stop and their lists are handed over first.
     if (currentUser || pendingTearDown)
         tearDown(QStringLiteral("1"), [status] { programexit::quit(status); });
     else
         programexit::quit(status);
+}
+
+void MainForm::saveForSession() {
+    if (formDownload)
+        formDownload->saveAllDownloads();
+    if (formUpload)
+        formUpload->saveUploads();
+}
+
+void MainForm::stopTransfersNow() {
+    // The tabs stay: a window destroyed now would reach the display, and a box or chooser
+    // open over a tab lives on the stack of the code that opened it.
+    if (formDownload)
+        formDownload->stopTransfers();
+    if (formUpload)
+        formUpload->stopTransfers();
 }
 
 void MainForm::restartProgram() {

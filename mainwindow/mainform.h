@@ -76,6 +76,16 @@ public slots:
     // terminal): it ends as the quit does, without the question, with the shell's status
     // for that signal (128 + its number).
     void endBySignal(int signalNumber);
+    // Something other than the user asked the program to end (a signal, the session
+    // manager): it ends as the quit does, without the question, with `status`.
+    void endWithoutQuestion(int status);
+    // The session manager asks the program to save what it would lose (the session may
+    // still be cancelled): the transfer lists are written, the program goes on.
+    void saveForSession();
+    // The transfers stop and hand their lists over where they stand, without the event
+    // loop and without destroying a window: for an end that can run neither (the display
+    // went away). Nothing of the account acts afterwards.
+    void stopTransfersNow();
 
     // Links to download: opens the add-links dialog with them.
     void downloadFiles(QStringList links);
@@ -197,7 +207,7 @@ private:
     bool shutdownWindows();
 
     // Asks whether to quit; on yes tears down like a closing window and ends with
-    // status 1.
+    // status 0.
     void quitProgram();
     bool confirmQuit();
     // Tears down like quitting and starts a new copy (settings that apply at start-up).

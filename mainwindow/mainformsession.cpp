@@ -176,7 +176,10 @@ void MainForm::on_actionTool_triggered() {
     if (result != QDialog::Accepted)
         return;
     applyWindowFlags();
-    show(); // new window flags hide the window
+    // New window flags hide the window; an end or a logout that closed the question that
+    // followed the options keeps it hidden.
+    if (!pendingTearDown)
+        show();
     SettingsStore settings;
     setAutoStart(platform::programFilePath(), !settings.boolean(SettingsKeys::AutoStart));
     int threads = settings.integer(SettingsKeys::DownloadThreads, 2);

@@ -21,6 +21,7 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -61,6 +62,9 @@ void hideWindows() {
     for (QWidget* window : QApplication::topLevelWidgets())
         window->hide();
 }
+
+// Set once the end leaves through exit() itself, which the guard below lets pass.
+std::atomic<bool> endsThroughExit{false};
 
 // The lists that closed tabs handed to their writers. Nobody asked for these writes at
 // this moment, so a failure is only logged.
@@ -114,9 +118,15 @@ void setHandler(std::function<void(int)> replacement) {
     handler() = std::move(replacement);
 }
 
-void end(int status) {
-    for (QWidget* window : QApplication::topLevelWidgets())
-        window->hide();
+namespace {
+
+// The end; `insideExit`: inside an exit() that something else called, which must not be
+// called again, and after which the statics may not be destroyed either.
+[[noreturn]] void finish(int status, bool insideExit) {
+    // Inside another's exit() the display may be gone, and the first request that finds
+    // it so exits again, in the middle of this end: no window is touched then.
+    if (!insideExit)
+        hideWindows();
     // A copy started from now on would hand its command line to this one, which no longer
     // reads it: it finds nobody listening, and waits for the lock.
     stopListening();
@@ -141,10 +151,14 @@ void end(int status) {
     // An end a signal asked for ends by that signal, as if it had not been caught: whoever
     // started the program sees why it ended (a shell loop stops on Ctrl+C).
     const int signalNumber = EndSignals::arrived();
-    if (!callsEnded || !threadsEnded) {
+    if (!callsEnded || !threadsEnded || insideExit) {
         // A call is still inside libcurl, or a thread of ours still runs: neither libcurl
         // nor the objects they use (the client, OpenSSL's own state at exit, every static
-        // that exit() destroys) may be torn down under them.
+        // that exit() destroys) may be torn down under them. Inside another's exit(), the
+        // statics would go next, with the application object and the windows alive.
+        if (!threadsEnded)
+            qWarning("a thread of the program still runs; the program ends without its "
+                     "clean-up");
         if (signalNumber)
             EndSignals::endBy(signalNumber);
         std::_Exit(status);
@@ -153,7 +167,33 @@ void end(int status) {
     opensslThreadCleanup();
     if (signalNumber)
         EndSignals::endBy(signalNumber);
+    endsThroughExit.store(true);
     std::exit(status);
+}
+
+// Sees the exit() of the thread that made it, before any static is destroyed.
+struct ForeignExitGuard {
+    std::function<void()> stopTransfers;
+    ~ForeignExitGuard() {
+        if (!stopTransfers || endsThroughExit.load())
+            return;
+        std::fputs("the program is being ended from outside (its display went away?); its "
+                   "transfers stop and its lists and settings are written first\n",
+                   stderr);
+        stopTransfers();
+        finish(kForeignExitStatus, true);
+    }
+};
+
+} // namespace
+
+void end(int status) {
+    finish(status, false);
+}
+
+void endOnForeignExit(std::function<void()> stopTransfers) {
+    static thread_local ForeignExitGuard guard;
+    guard.stopTransfers = std::move(stopTransfers);
 }
 
 } // namespace programexit

@@ -41,6 +41,21 @@ void setHandler(std::function<void(int)> handler);
 // it ends by that signal instead of with `status`.
 [[noreturn]] void end(int status);
 
+// From now on, an exit() called on this thread by anything but end() (the toolkit calls
+// exit(1) when its display goes away: the X server ended, a forwarded display dropped;
+// the session library does when its session manager goes away) is turned into the
+// program's end: `stopTransfers` stops the transfers and hands their lists over, and then
+// the end above runs, without the event loop (one more turn of it would exit again) and
+// without the display, and leaves by _Exit with kForeignExitStatus, or by the signal that
+// had asked for the end. It runs before any static is destroyed: the objects of the exiting
+// thread go first (a thread_local of this one sees the exit), and so nothing of ours runs
+// after the statics. Called once, on the GUI thread, when the windows exist.
+void endOnForeignExit(std::function<void()> stopTransfers);
+
+// The status of an end that something else started with exit(): what that exit() gives
+// everywhere (the toolkit's, the session library's).
+constexpr int kForeignExitStatus = 1;
+
 // How long end() waits for the cancelled calls and the program's own threads.
 constexpr int kCallsWaitMs = 1000;
 

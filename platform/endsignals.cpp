@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <fcntl.h>
 #include <pthread.h>
 #include <unistd.h>
@@ -15,6 +16,23 @@ namespace {
 std::atomic<int> g_writeEnd{-1};
 // The first signal that arrived.
 std::atomic<int> g_arrived{0};
+// When it arrived, and how long the end it asked for may take (monotonic milliseconds).
+std::atomic<long long> g_arrivedAtMs{0};
+std::atomic<long long> g_boundMs{EndSignals::kEndBound.count()};
+
+// Async-signal-safe.
+long long monotonicMs() {
+    struct timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// Whether a signal that comes while the end runs ends the program at once.
+bool endsAtOnce(int number, int first) {
+    if (number == SIGINT && first == SIGINT)
+        return true;
+    return monotonicMs() - g_arrivedAtMs.load() > g_boundMs.load();
+}
 
 void restoreDefault(int number) {
     struct sigaction action {};
@@ -25,12 +43,18 @@ void restoreDefault(int number) {
 
 extern "C" void onEndSignal(int number) {
     const int saved = errno;
+    // Stored before the signal counts as arrived: a second one reads it.
+    const long long now = monotonicMs();
     int first = 0;
+    if (g_arrived.load() == 0)
+        g_arrivedAtMs.store(now);
     if (!g_arrived.compare_exchange_strong(first, number)) {
-        // Asked again while ending: the default action, once this handler returns and the
-        // signal is no longer blocked.
-        restoreDefault(number);
-        raise(number);
+        // The end runs already: this one is part of it, unless it must end it at once (the
+        // default action, once this handler returns and the signal is no longer blocked).
+        if (endsAtOnce(number, first)) {
+            restoreDefault(number);
+            raise(number);
+        }
         errno = saved;
         return;
     }
@@ -47,7 +71,8 @@ constexpr int kNumbers[] = {SIGTERM, SIGINT, SIGHUP};
 
 } // namespace
 
-EndSignals::EndSignals(QObject* parent) : QObject(parent) {
+EndSignals::EndSignals(QObject* parent, std::chrono::milliseconds endBound) : QObject(parent) {
+    g_boundMs.store(endBound.count());
     if (pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0) {
         qWarning("end signals: no pipe (%s); they end the program where it stands",
                  qPrintable(qt_error_string(errno)));

@@ -26,10 +26,22 @@ target_compile_definitions(test_translations PRIVATE
 # BRISKO_TEST_WM_DISPLAY names a display with one (Xvfb with openbox, say), skipped otherwise.
 brisko_add_test(test_windowmanager SOURCES test_windowmanager.cpp LIBS mainwindow uitestsupport xcb)
 # The ends of the program, each in a child process of its own (quits, restarts, the
-# self-update's end, signals), and an account's teardown that a hidden dialog holds.
+# self-update's end, signals, a display that goes away, a session manager's quit), and an
+# account's teardown that a hidden dialog holds.
 brisko_add_test(test_programend SOURCES test_programend.cpp shortwaits.cpp shortwaits.h
     LIBS mainwindowtestsupport app
     PARTS ends=everyEndKeepsWhatItHandedOver
           signals=signalsEndThroughTheProgramsEnd,secondSignalEndsAtOnce
+          together=signalsTogetherAreOneEnd
+          session=displayGoesAway,sessionManagerQuits
           boxes=signalWithABoxOpen
           main=mainReturnsAfterTheWrites,teardownGoesOnPastAHiddenDialogKeptAlive)
+# The smallest session manager, for the session's quit.
+find_library(BRISKO_LIBSM SM REQUIRED)
+find_library(BRISKO_LIBICE ICE REQUIRED)
+add_executable(test-sessionmanager sessionmanagerstandin.cpp)
+set_target_properties(test-sessionmanager PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+target_link_libraries(test-sessionmanager PRIVATE ${BRISKO_LIBSM} ${BRISKO_LIBICE})
+add_dependencies(test_programend test-sessionmanager)
+target_compile_definitions(test_programend PRIVATE
+    SESSION_MANAGER_STANDIN="$<TARGET_FILE:test-sessionmanager>")

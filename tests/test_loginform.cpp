@@ -528,7 +528,7 @@ void TestLoginForm::quitting() {
         QTest::keyClick(&form, Qt::Key_Escape);
     else
         form.close();
-    QCOMPARE(quitStatuses, QList<int>{1});
+    QCOMPARE(quitStatuses, QList<int>{0});
 }
 
 void TestLoginForm::whileBusy_data() {
@@ -601,7 +601,7 @@ void TestLoginForm::whileBusy() {
         fields.quit->click();
     QCOMPARE(quitStatuses.isEmpty(), !quits);
     if (quits) {
-        QCOMPARE(quitStatuses.first(), 1);
+        QCOMPARE(quitStatuses.first(), 0);
         return;
     }
     *released = true;

@@ -836,7 +836,7 @@ void TestMainForm::logoutAction() {
     QCOMPARE(MainFormProbe::formDownload(*window) == nullptr, loggedOut);
     QCOMPARE(currentUser == nullptr, loggedOut);
     QCOMPARE(relogin::currentLogin() != login, loggedOut);
-    QCOMPARE(quitStatuses, loggedOut ? QList<int>{1} : QList<int>{});
+    QCOMPARE(quitStatuses, loggedOut ? QList<int>{0} : QList<int>{});
     QCOMPARE(window->isVisible(), !loggedOut);
     if (!loggedOut) { // usable again, the keys where they were
         QVERIFY(tabs(*window)->isEnabled());
@@ -903,9 +903,8 @@ void TestMainForm::quitting() {
     // Ending the program logs nothing out at the service and shows no login.
     QCOMPARE(calls(kLogoutPath), logouts);
     QVERIFY(!MainFormProbe::loginForm(*window)->isVisible());
-    // A closed window ends with the status its event loop gave before.
-    const int status = how == QLatin1String("close") ? 0 : 1;
-    QCOMPARE(quitStatuses, confirm ? QList<int>{status} : QList<int>{});
+    // A quit the user asked for ends with 0, whichever way it was asked.
+    QCOMPARE(quitStatuses, confirm ? QList<int>{0} : QList<int>{});
     // A second teardown finds nothing left to delete.
     window->logout(QStringLiteral("1"));
     window->logout(QStringLiteral("1"));

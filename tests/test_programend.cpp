@@ -5,7 +5,10 @@
 // the order a new copy needs: no longer listening first, the lock let go once the files
 // are on disk, every window hidden meanwhile. The child's disk takes 300 ms for every
 // free-space query a history save makes, as a slow disk does. A signal also comes while a
-// box or dialog is open. In process: an account's teardown past a hidden dialog kept alive.
+// box or dialog is open, or together with another one. A desktop session's other ends run
+// on a virtual display the test starts: the display goes away, or the session manager asks
+// the program to save and quit. In process: an account's teardown past a hidden dialog kept
+// alive.
 #include "app/startup.h"
 #include "core/backgroundsaver.h"
 #include "core/globals.h"
@@ -15,6 +18,7 @@
 #include "download/formdownload.h"
 #include "mainwindow/mainform.h"
 #include "mainwindow/programexit.h"
+#include "mainwindow/sessionend.h"
 #include "platform/endsignals.h"
 #include "platform/settingsformat.h"
 #include "platform/settingskeys.h"
@@ -40,6 +44,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QSocketNotifier>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QtTest>
 
@@ -64,6 +69,10 @@ const char kLogoutPath[] = "/api/user/logout";
 // Where a child whose main returns hands a list over.
 const char kListVariable[] = "BRISKO_TEST_LIST";
 const char kHandedOverList[] = "<list/>\n";
+// What the program says when something else ended it, and when it had to leave a thread of
+// its own running.
+const char kForeignEnd[] = "the program is being ended from outside";
+const char kThreadLeft[] = "a thread of the program still runs";
 
 bool fileHolds(const QString& path, const QByteArray& text) {
     QFile file(path);
@@ -228,6 +237,8 @@ void openBox(MainForm& window, const QString& box) {
                                             QMessageBox::NoButton);
         } else if (box == QLatin1String("options")) {
             window.on_actionTool_triggered();
+        } else if (box == QLatin1String("restart-error")) {
+            DownloadTabProbe::restartQuestion(*MainFormProbe::formDownload(window));
         } else if (box == QLatin1String("countdown")) {
             // The download queue has nothing running: it ran empty.
             SettingsStore().setValue(SettingsKeys::DownloadAutoShutdown, QStringLiteral("true"));
@@ -248,12 +259,31 @@ void whenLoginShows(MainForm& window, std::function<void()> act) {
     poll->start(10);
 }
 
+// Says "queued <name>" when a download of the tab is queued.
+void tellQueued(FormDownload& downloads) {
+    TableDownloadModel* model = DownloadTabProbe::model(downloads);
+    QObject::connect(model, &QAbstractItemModel::dataChanged, [model] {
+        for (const DownloadFile* job : model->getJobs()) {
+            if (job->getState() == DownloadFile::StateWaiting)
+                say("queued " + job->getName().toUtf8());
+        }
+    });
+}
+
+// The signal a mode ends with, or the one it raises first ("second-signal-2").
+int signalOf(const QString& mode) {
+    return mode.section(QLatin1Char('-'), -1).toInt();
+}
+
 int run(int argc, char** argv, const QString& mode) {
+    SessionEnd::beforeApplication();
     QApplication app(argc, argv);
     const QString program = qEnvironmentVariable("BRISKO_TEST_PROGRAM");
     platform::setProgramFilePathOverride(program);
     startup::installCaBundle(platform::programFolder() + QStringLiteral("/ca.crt"));
-    SlowDisk disk(mode == QLatin1String("second-signal"));
+    const bool stuckEnd = mode.startsWith(QLatin1String("second-signal")) ||
+                          mode.startsWith(QLatin1String("past-bound"));
+    SlowDisk disk(stuckEnd);
     ShortWaits waits;
     SingleInstance instance(QString::fromLatin1(kInstanceId));
     if (instance.isRunning() || instance.lockFailed())
@@ -276,8 +306,11 @@ int run(int argc, char** argv, const QString& mode) {
         prompt.emplace();
 
     MainForm window;
-    EndSignals endSignals;
+    EndSignals endSignals(nullptr, mode.startsWith(QLatin1String("past-bound"))
+                                       ? std::chrono::milliseconds(300)
+                                       : EndSignals::kEndBound);
     QObject::connect(&endSignals, &EndSignals::received, &window, &MainForm::endBySignal);
+    SessionEnd sessionEnd(&window);
     const auto user = MainWindowSession::logIn();
     if (!user)
         return 4;
@@ -299,13 +332,17 @@ int run(int argc, char** argv, const QString& mode) {
     uploads->getUploadInforFromDlg(top, {local.fileName()}, QString(), QString(), false, false);
 
     // A download under way: only the end writes how far it got. The countdown opens when
-    // the queue has nothing running.
+    // the queue has nothing running; the download error's question would queue the idle
+    // download.
     const bool transfer = mode.startsWith(QLatin1String("transfer")) ||
-                          (box && mode != QLatin1String("box-countdown"));
+                          (box && mode != QLatin1String("box-countdown") &&
+                           mode != QLatin1String("box-restart-error"));
     std::unique_ptr<brisko::file> queued(
         transfer ? record("tep-lon.mp4", devservice::demo::kBigFileCode, 5 * 1024 * 1024)
                  : record(kDownloadName, "KHONGCOMA", 4096));
     DownloadTabProbe::getDir(*downloads, {queued.get()}, QString(), files);
+    if (!transfer)
+        tellQueued(*downloads);
 
     // The parent says when: it may take the settings' lock first.
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
@@ -316,8 +353,8 @@ int run(int argc, char** argv, const QString& mode) {
         if (mode.startsWith(QLatin1String("window-quit"))) {
             prompt->answer(QMessageBox::Ok);
             window.on_actionQuit_triggered();
-        } else if (mode == QLatin1String("second-signal")) {
-            std::raise(SIGTERM);
+        } else if (stuckEnd) {
+            std::raise(signalOf(mode));
         } else if (mode.startsWith(QLatin1String("restart-after-error"))) {
             prompt->answer(QMessageBox::Yes);
             DownloadTabProbe::restartQuestion(*downloads);
@@ -404,7 +441,12 @@ private slots:
     void everyEndKeepsWhatItHandedOver();
     void signalsEndThroughTheProgramsEnd_data();
     void signalsEndThroughTheProgramsEnd();
+    void signalsTogetherAreOneEnd_data();
+    void signalsTogetherAreOneEnd();
+    void secondSignalEndsAtOnce_data();
     void secondSignalEndsAtOnce();
+    void displayGoesAway();
+    void sessionManagerQuits();
     void signalWithABoxOpen_data();
     void signalWithABoxOpen();
     void mainReturnsAfterTheWrites_data();
@@ -412,8 +454,15 @@ private slots:
     void teardownGoesOnPastAHiddenDialogKeptAlive();
 
 private:
-    // Starts the child in `mode`, reading its lines into `lines`.
-    bool startChild(QProcess& child, const QString& mode, QList<QByteArray>& lines);
+    // Starts the child in `mode`, reading its lines into `lines`; `extra` is added to its
+    // environment. Its errors go to the test's, or are kept apart to be read.
+    bool startChild(QProcess& child, const QString& mode, QList<QByteArray>& lines,
+                    const QProcessEnvironment& extra = {}, bool keepErrors = false);
+    // The virtual X server, or nothing.
+    static QString xvfb() { return QStandardPaths::findExecutable(QStringLiteral("Xvfb")); }
+    // A child transferring on a virtual display of its own.
+    bool startOnDisplay(QProcess& display, QProcess& child, const QString& mode,
+                        QList<QByteArray>& lines, QProcessEnvironment extra = {});
     static bool waitForLine(QProcess& child, QList<QByteArray>& lines, const QByteArray& start,
                             int ms = 60000);
     qint64 account() { return session.accountId().toLongLong(); }
@@ -432,7 +481,8 @@ void TestProgramEnd::initTestCase() {
     std::signal(SIGHUP, SIG_DFL);
 }
 
-bool TestProgramEnd::startChild(QProcess& child, const QString& mode, QList<QByteArray>& lines) {
+bool TestProgramEnd::startChild(QProcess& child, const QString& mode, QList<QByteArray>& lines,
+                                const QProcessEnvironment& extra, bool keepErrors) {
     QFile::remove(downloadList(account()));
     QFile::remove(uploadList(account()));
     QDir(session.programFolder() + QStringLiteral("/files")).removeRecursively();
@@ -440,8 +490,10 @@ bool TestProgramEnd::startChild(QProcess& child, const QString& mode, QList<QByt
     environment.insert(QStringLiteral("BRISKO_TEST_PROGRAM"),
                        session.programFolder() + QStringLiteral("/briskotool"));
     environment.insert(QString::fromLatin1(kListVariable), handedOverList());
+    environment.insert(extra);
     child.setProcessEnvironment(childEnvironment(environment));
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.setProcessChannelMode(keepErrors ? QProcess::SeparateChannels
+                                           : QProcess::ForwardedErrorChannel);
     lines.clear();
     child.start(QCoreApplication::applicationFilePath(),
                 {QString::fromLatin1(kChildArgument), mode});
@@ -471,17 +523,18 @@ void TestProgramEnd::everyEndKeepsWhatItHandedOver_data() {
     // a peer stopped in the middle of a save does.
     QTest::addColumn<bool>("holdSettings");
     QTest::addColumn<bool>("restarts");
+    // The user's quits end with 0: nothing went wrong.
     QTest::newRow("logout, then Escape in the login dialog")
-        << "login-quit" << exited(1) << false << false;
+        << "login-quit" << exited(0) << false << false;
     QTest::newRow("logout, then a restart from the login dialog")
         << "login-restart" << exited(0) << false << true;
     QTest::newRow("logout, then the self-update ends the program")
         << "update-end" << exited(0) << false << false;
     QTest::newRow("logout, then SIGTERM at the login dialog")
         << "login-signal" << killedBy(SIGTERM) << false << false;
-    QTest::newRow("the window's quit") << "window-quit" << exited(1) << false << false;
+    QTest::newRow("the window's quit") << "window-quit" << exited(0) << false << false;
     QTest::newRow("the window's quit, a peer holding the settings' folder")
-        << "window-quit-held" << exited(1) << true << false;
+        << "window-quit-held" << exited(0) << true << false;
     QTest::newRow("a restart after a download error")
         << "restart-after-error" << exited(0) << false << true;
     QTest::newRow("a restart, a peer holding the settings' folder")
@@ -590,6 +643,8 @@ void TestProgramEnd::signalWithABoxOpen_data() {
     QTest::newRow("the power-off countdown") << "countdown" << QByteArray("DialogTurnOff");
     QTest::newRow("the add-links dialog") << "links" << QByteArray("DialogDownload");
     QTest::newRow("an error box") << "error" << QByteArray("QMessageBox");
+    // Its "No" would queue every download.
+    QTest::newRow("the download error's question") << "restart-error" << QByteArray("QMessageBox");
     QTest::newRow("the options") << "options" << QByteArray("DialogOption");
 }
 
@@ -604,7 +659,8 @@ void TestProgramEnd::signalWithABoxOpen() {
     QList<QByteArray> lines;
     const QString mode = QStringLiteral("box-") + box;
     QVERIFY(startChild(child, mode, lines));
-    const bool transfer = box != QLatin1String("countdown");
+    const bool transfer =
+        box != QLatin1String("countdown") && box != QLatin1String("restart-error");
     QVERIFY2(waitForLine(child, lines, transfer ? "transferring" : "ready"),
              lines.join('|').constData());
     const int logoutsBefore = logouts();
@@ -619,6 +675,8 @@ void TestProgramEnd::signalWithABoxOpen() {
     QCOMPARE(endOf(child), killedBy(SIGTERM));
     QVERIFY2(tornDownBeforeTheEnd(lines), lines.join('|').constData());
     QVERIFY2(!lines.contains("powered off"), lines.join('|').constData());
+    for (const QByteArray& line : lines)
+        QVERIFY2(!line.startsWith("queued"), lines.join('|').constData());
     QCOMPARE(logouts(), logoutsBefore);
     if (transfer) {
         QString saved;
@@ -630,26 +688,196 @@ void TestProgramEnd::signalWithABoxOpen() {
     QVERIFY(fileHolds(SettingsStore().fileName(), marker(mode)));
 }
 
-// A second signal while the program ends (here the transfer lists it waits for are held up
-// by a stuck disk) ends it at once, by that signal: what it had written is whole.
+void TestProgramEnd::secondSignalEndsAtOnce_data() {
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("Ctrl+C again") << int(SIGINT) << int(SIGINT) << "second-signal-2";
+    // The end's bound is 300 ms here.
+    QTest::newRow("past the end's bound") << int(SIGTERM) << int(SIGHUP) << "past-bound-15";
+}
+
+// A second Ctrl+C while the program ends (here the transfer lists it waits for are held up
+// by a stuck disk), or any signal once the end has run past its bound, ends it at once, by
+// that signal: what it had written is whole.
 void TestProgramEnd::secondSignalEndsAtOnce() {
+    QFETCH(int, first);
+    QFETCH(int, second);
+    QFETCH(QString, mode);
     QProcess child;
     QList<QByteArray> lines;
-    QVERIFY(startChild(child, QStringLiteral("second-signal"), lines));
+    QVERIFY(startChild(child, mode, lines));
     QVERIFY(waitForLine(child, lines, "ready"));
     const QString settingsFile = SettingsStore().fileName();
-    // The child changes a setting and gets a SIGTERM: its end waits for the lists.
+    // The child changes a setting and raises the first signal: its end waits for the lists.
     child.write("go\n");
     const bool ending = waitForLine(child, lines, "stopped listening");
+    if (ending && first != second)
+        QTest::qWait(600); // past the bound, which only the clock measures
     if (ending)
-        QCOMPARE(::kill(pid_t(child.processId()), SIGINT), 0);
-    const bool finished = child.waitForFinished(60000);
+        QCOMPARE(::kill(pid_t(child.processId()), second), 0);
+    const bool finished = child.waitForFinished(30000);
     QVERIFY2(ending, lines.join('|').constData());
+    // The stuck disk holds a sound end for a minute.
     QVERIFY(finished);
-    QCOMPARE(endOf(child), killedBy(SIGINT));
+    QCOMPARE(endOf(child), killedBy(second));
     QFile settings(settingsFile);
     if (settings.open(QIODevice::ReadOnly))
         QVERIFY(!settingsformat::parse(settings.readAll()).damaged);
+}
+
+void TestProgramEnd::signalsTogetherAreOneEnd_data() {
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+    QTest::addColumn<int>("apartMs");
+    // A service manager stopping a login session: the stop signal, then a hang-up.
+    QTest::newRow("SIGTERM and SIGHUP at once") << int(SIGTERM) << int(SIGHUP) << 0;
+    QTest::newRow("SIGTERM, SIGHUP 50 ms later") << int(SIGTERM) << int(SIGHUP) << 50;
+    QTest::newRow("SIGHUP and SIGTERM at once") << int(SIGHUP) << int(SIGTERM) << 0;
+    QTest::newRow("SIGHUP, SIGTERM 50 ms later") << int(SIGHUP) << int(SIGTERM) << 50;
+    QTest::newRow("SIGTERM, then Ctrl+C") << int(SIGTERM) << int(SIGINT) << 50;
+}
+
+// Signals that come while the end runs are part of it: the download stops, the list keeps
+// how far it got, the settings are written, and the first signal handled ends the program.
+void TestProgramEnd::signalsTogetherAreOneEnd() {
+    QFETCH(int, first);
+    QFETCH(int, second);
+    QFETCH(int, apartMs);
+    QProcess child;
+    QList<QByteArray> lines;
+    const QString mode = QStringLiteral("transfer-together-%1-%2").arg(first).arg(second);
+    QVERIFY(startChild(child, mode, lines));
+    QVERIFY2(waitForLine(child, lines, "transferring"), lines.join('|').constData());
+    const pid_t pid = pid_t(child.processId());
+    QCOMPARE(::kill(pid, first), 0);
+    if (apartMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(apartMs));
+    QCOMPARE(::kill(pid, second), 0);
+    QVERIFY(child.waitForFinished(60000));
+    // Whichever was handled first, which a busy machine decides even 50 ms apart: both
+    // may be pending when the program next runs.
+    if (endOf(child) != killedBy(second))
+        QCOMPARE(endOf(child), killedBy(first));
+    while (child.canReadLine())
+        lines << child.readLine().trimmed();
+    QVERIFY2(tornDownBeforeTheEnd(lines), lines.join('|').constData());
+    QString saved;
+    QVERIFY2(listKeepsTheProgress(&saved), qPrintable(saved));
+    QVERIFY(fileHolds(uploadList(account()), kUploadName));
+    QVERIFY(fileHolds(SettingsStore().fileName(), marker(mode)));
+}
+
+bool TestProgramEnd::startOnDisplay(QProcess& display, QProcess& child, const QString& mode,
+                                    QList<QByteArray>& lines, QProcessEnvironment extra) {
+    // The server picks a free display and says which on its standard output.
+    display.start(xvfb(),
+                  {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                   QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                   QStringLiteral("1280x800x24")});
+    if (!display.waitForStarted(10000) || !display.waitForReadyRead(20000)) {
+        qWarning("Xvfb did not start");
+        return false;
+    }
+    const QByteArray number = display.readAllStandardOutput().trimmed();
+    extra.insert(QStringLiteral("DISPLAY"), QStringLiteral(":") + QString::fromLatin1(number));
+    extra.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    if (!startChild(child, mode, lines, extra, true))
+        return false;
+    if (waitForLine(child, lines, "transferring"))
+        return true;
+    qWarning("%s", lines.join('|').constData());
+    return false;
+}
+
+// The X server goes away under the program (a logout that ends the display first, an X
+// crash): the toolkit ends the process with exit(). The program's end runs all the same
+// before any static goes, without the display: the download stops, the list keeps how far
+// it got, the settings are written, no thread of ours is left, and the status says the
+// program was ended from outside.
+void TestProgramEnd::displayGoesAway() {
+    if (xvfb().isEmpty())
+        QSKIP("Xvfb is not installed (scripts/install-deps installs it)");
+    QProcess display;
+    QProcess child;
+    QList<QByteArray> lines;
+    const QString mode = QStringLiteral("transfer-display");
+    const bool started = startOnDisplay(display, child, mode, lines);
+    if (!started) {
+        child.kill();
+        child.waitForFinished();
+        display.kill();
+        display.waitForFinished();
+        QVERIFY(started);
+        return;
+    }
+    display.kill();
+    QVERIFY(display.waitForFinished(10000));
+    QVERIFY(child.waitForFinished(60000));
+    const QByteArray errors = child.readAllStandardError();
+    while (child.canReadLine())
+        lines << child.readLine().trimmed();
+    QString saved;
+    QVERIFY2(listKeepsTheProgress(&saved), qPrintable(saved + errors));
+    QVERIFY(fileHolds(uploadList(account()), kUploadName));
+    QVERIFY(fileHolds(SettingsStore().fileName(), marker(mode)));
+    QCOMPARE(endOf(child), exited(programexit::kForeignExitStatus));
+    QVERIFY2(errors.contains(kForeignEnd), errors.constData());
+    QVERIFY2(!errors.contains(kThreadLeft), errors.constData());
+}
+
+// A desktop logout through the session manager: it asks the program to save (which may be
+// all: another program can cancel the logout), then to quit. No question is asked (the
+// child has no answer for one); the save is answered, and the quit is the program's end:
+// transfers stopped, both lists and the settings written, status 0.
+void TestProgramEnd::sessionManagerQuits() {
+    if (xvfb().isEmpty())
+        QSKIP("Xvfb is not installed (scripts/install-deps installs it)");
+    QProcess manager;
+    manager.start(QStringLiteral(SESSION_MANAGER_STANDIN), QStringList());
+    QVERIFY(manager.waitForStarted(10000));
+    QList<QByteArray> said;
+    QVERIFY(waitForLine(manager, said, "SESSION_MANAGER="));
+    QProcessEnvironment extra;
+    extra.insert(QStringLiteral("SESSION_MANAGER"),
+                 QString::fromLatin1(said.first().mid(int(qstrlen("SESSION_MANAGER=")))));
+    // No authentication: the stand-in takes any client of this machine.
+    extra.insert(QStringLiteral("ICEAUTHORITY"),
+                 session.programFolder() + QStringLiteral("/no-iceauthority"));
+    QProcess display;
+    QProcess child;
+    QList<QByteArray> lines;
+    const QString mode = QStringLiteral("transfer-session");
+    const bool started = startOnDisplay(display, child, mode, lines, extra);
+    const bool registered = started && waitForLine(manager, said, "registered");
+    if (registered) {
+        manager.write("shutdown\n");
+        manager.waitForBytesWritten(10000);
+    }
+    const bool ended = registered && child.waitForFinished(60000);
+    if (!ended)
+        child.kill();
+    child.waitForFinished();
+    display.kill();
+    display.waitForFinished();
+    manager.kill();
+    manager.waitForFinished();
+    QVERIFY2(started, "the child did not start transferring");
+    while (child.canReadLine())
+        lines << child.readLine().trimmed();
+    while (manager.canReadLine())
+        said << manager.readLine().trimmed();
+    const QByteArray errors = child.readAllStandardError();
+    QVERIFY2(registered, said.join('|').constData());
+    QVERIFY2(ended, (lines.join('|') + '\n' + said.join('|') + '\n' + errors).constData());
+    QVERIFY2(said.contains("saved") && said.contains("die sent"), said.join('|').constData());
+    QCOMPARE(endOf(child), exited(0));
+    QVERIFY2(tornDownBeforeTheEnd(lines), lines.join('|').constData());
+    QVERIFY2(!errors.contains(kThreadLeft), errors.constData());
+    QString saved;
+    QVERIFY2(listKeepsTheProgress(&saved), qPrintable(saved));
+    QVERIFY(fileHolds(uploadList(account()), kUploadName));
+    QVERIFY(fileHolds(SettingsStore().fileName(), marker(mode)));
 }
 
 void TestProgramEnd::mainReturnsAfterTheWrites_data() {

@@ -3,13 +3,14 @@
 // in a sandbox.
 #include "core/ganalytics.h"
 #include "core/globals.h"
-#include "tests/support/scripteduserprompt.h"
 #include "core/updatehelper.h"
+#include "platform/ownthreads.h"
 #include "platform/recordingsystemactions.h"
 #include "platform/settingskeys.h"
 #include "platform/settingsstore.h"
 #include "platform/userfolders.h"
 #include "tests/support/devservicefixture.h"
+#include "tests/support/scripteduserprompt.h"
 #include "tools/devservice/analyticscollector.h"
 #include "tools/devservice/webendpoints.h"
 
@@ -77,6 +78,8 @@ private slots:
     void installThatCannotStartLetsTheProgramGoOn();
     void lastOutcomeAtStart_data();
     void lastOutcomeAtStart();
+    void questionClosedByTheEnd_data();
+    void questionClosedByTheEnd();
     void installScript_data();
     void installScript();
     void foldInstallStatus_data();
@@ -443,6 +446,59 @@ void TestUpdateHelper::lastOutcomeAtStart() {
         verifyInstallStarted();
     else
         QVERIFY(!SettingsStore().contains(SettingsKeys::UpdateStatus));
+}
+
+void TestUpdateHelper::questionClosedByTheEnd_data() {
+    QTest::addColumn<QString>("ver"); // empty: the last install failed, asked at the start
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<Buttons>("answers");
+    QTest::addColumn<QStringList>("expectedPrompts");
+    const int closed = UserPrompt::kNoAnswer;
+    QTest::newRow("the offered update")
+        << "5.3.0.175"
+        << "URL" << Buttons{closed} << QStringList{kOptional.arg("5.3.0.175")};
+    // Its Cancel ends the program.
+    QTest::newRow("the forced update")
+        << "6.0"
+        << "URL" << Buttons{closed} << QStringList{kForced.arg("6.0")};
+    QTest::newRow("the failed download's retry") << "5.4"
+                                                 << "MISSING" << Buttons{QMessageBox::Yes, closed}
+                                                 << QStringList{kOptional.arg("5.4"), kFailed};
+    // Its Retry checks for the version again.
+    QTest::newRow("the failed install's retry")
+        << ""
+        << "" << Buttons{closed} << QStringList{kInstallFailed};
+}
+
+// The end closes an open question without an answer: the update goes no further, and
+// neither does what its buttons would do (end the program, check again, call back).
+void TestUpdateHelper::questionClosedByTheEnd() {
+    QFETCH(QString, ver);
+    QFETCH(QString, data);
+    QFETCH(Buttons, answers);
+    QFETCH(QStringList, expectedPrompts);
+    TestableUpdateHelper helper(parent.get());
+    giveCallback(helper, false);
+    const auto checksBefore =
+        fixture.service().requests().forPath("/api/service/getlatestversion").size();
+    answer(answers);
+    if (ver.isEmpty()) {
+        SettingsStore().setValue(SettingsKeys::UpdateStatus, QStringLiteral("error"));
+        helper.check_and_update([this] { ++callbacks; }, false);
+    } else {
+        QVERIFY(QMetaObject::invokeMethod(&helper, "do_update", Qt::DirectConnection,
+                                          Q_ARG(QString, ver), Q_ARG(QString, expand(data)),
+                                          Q_ARG(bool, false)));
+    }
+    // Each answer's consequence follows it at once; a check it started runs on a thread
+    // of the program's own.
+    QTRY_COMPARE_WITH_TIMEOUT(prompt->unanswered(), 0, 30000);
+    QVERIFY(platform::waitForOwnThreads(30000));
+    QCOMPARE(prompts(), expectedPrompts);
+    QCOMPARE(helper.quitStatus, -1);
+    QCOMPARE(callbacks, 0);
+    QCOMPARE(fixture.service().requests().forPath("/api/service/getlatestversion").size(),
+             checksBefore);
 }
 
 void TestUpdateHelper::installScript_data() {

@@ -14,6 +14,7 @@
 
 Q_DECLARE_METATYPE(ScriptedUserPrompt::Kind)
 Q_DECLARE_METATYPE(QMessageBox::StandardButton)
+Q_DECLARE_METATYPE(QMessageBox::StandardButtons)
 
 class TestUserPrompt : public QObject {
     Q_OBJECT
@@ -26,6 +27,8 @@ private slots:
     void choosersAreRecordedAndAnswered();
     void boxesOpenOverTheWindowThatAsks_data();
     void boxesOpenOverTheWindowThatAsks();
+    void closedByTheEndAnswersNothing_data();
+    void closedByTheEndAnswersNothing();
     void unscriptedPromptEndsTheProgram_data();
     void unscriptedPromptEndsTheProgram();
 };
@@ -217,6 +220,41 @@ void TestUserPrompt::boxesOpenOverTheWindowThatAsks() {
                             .arg(boxCentre.y())
                             .arg(centre.x())
                             .arg(centre.y())));
+}
+
+void TestUserPrompt::closedByTheEndAnswersNothing_data() {
+    QTest::addColumn<QMessageBox::StandardButtons>("buttons"); // none: warningWithButtons
+    QTest::addColumn<QMessageBox::StandardButton>("escape");
+    QTest::newRow("Ok, Cancel") << (QMessageBox::Ok | QMessageBox::Cancel) << QMessageBox::Cancel;
+    QTest::newRow("Yes, No") << (QMessageBox::Yes | QMessageBox::No) << QMessageBox::No;
+    QTest::newRow("Retry, Cancel")
+        << (QMessageBox::Retry | QMessageBox::Cancel) << QMessageBox::Cancel;
+    QTest::newRow("two buttons of their own texts")
+        << QMessageBox::StandardButtons() << QMessageBox::No;
+}
+
+// The end of the program, or of the account, closes every box still open as a dialog is
+// rejected: the box answers none of its buttons, not even the one Escape would choose.
+void TestUserPrompt::closedByTheEndAnswersNothing() {
+    QFETCH(QMessageBox::StandardButtons, buttons);
+    QFETCH(QMessageBox::StandardButton, escape);
+    QtUserPrompt prompt;
+    const auto ask = [&] {
+        if (buttons == QMessageBox::StandardButtons())
+            return prompt.warningWithButtons(nullptr, "Lỗi Download", "?", "Yes", "No");
+        return prompt.warning(nullptr, "Cảnh báo", "?", buttons, QMessageBox::NoButton);
+    };
+    for (const bool byTheEnd : {true, false}) {
+        QTimer::singleShot(0, [byTheEnd] {
+            auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            if (byTheEnd)
+                box->reject();
+            else
+                QTest::keyClick(box, Qt::Key_Escape);
+        });
+        QCOMPARE(ask(), byTheEnd ? UserPrompt::kNoAnswer : escape);
+    }
 }
 
 void TestUserPrompt::unscriptedPromptEndsTheProgram_data() {

@@ -269,7 +269,7 @@ void TestWindowCalls::logoutKeepsTheWindowTurning() {
     QVERIFY(turns.worstPause() < kSlowLatency.count());
     QCOMPARE(prompt->asked().size(), 1);
     QCOMPARE(calls(kLogoutPath) - logouts, 1);
-    QCOMPARE(quitStatuses, QList<int>{1}); // the login dialog came back
+    QCOMPARE(quitStatuses, QList<int>{0}); // the login dialog came back
     QVERIFY(!MainFormProbe::formDownload(*window));
     window->logout(QStringLiteral("1"));
 }
@@ -419,7 +419,7 @@ void TestWindowCalls::quittingTheLoginWhileReading() {
     QVERIFY(QMetaObject::invokeMethod(&form, "on_btn_login_clicked"));
     QTRY_COMPARE_WITH_TIMEOUT(calls(kAccountPath), reads + 1, kWaitMs);
     form.reject(); // Escape quits like the quit button
-    QCOMPARE(quitStatuses, QList<int>{1});
+    QCOMPARE(quitStatuses, QList<int>{0});
     deliverEndedCalls();
     QCOMPARE(finished.count(), 0);
 }
@@ -582,7 +582,7 @@ void TestWindowCalls::logoutHeldWhileTheUserOpensAWindow() {
     QTRY_VERIFY_WITH_TIMEOUT(!currentUser, kWaitMs);
     QVERIFY(!opened);
     QVERIFY(!MainFormProbe::formManage(*window) && !MainFormProbe::formDownload(*window));
-    QCOMPARE(quitStatuses, QList<int>{1}); // the login dialog came back
+    QCOMPARE(quitStatuses, QList<int>{0}); // the login dialog came back
     QCOMPARE(prompt->asked().size(), 1);
     window->logout(QStringLiteral("1"));
 }
@@ -697,7 +697,7 @@ void TestWindowCalls::logoutAnsweredUnderAResultsBox() {
     QVERIFY(box.isNull() || !box->isVisible());
     QVERIFY(!goes.dialogOpen);
     QVERIFY(!currentUser);
-    QCOMPARE(quitStatuses, QList<int>{1});
+    QCOMPARE(quitStatuses, QList<int>{0});
     window->logout(QStringLiteral("1"));
 }
 

@@ -76,22 +76,30 @@ FormUpload::FormUpload(QWidget* parent)
 }
 
 FormUpload::~FormUpload() {
-    // The last list goes to the writer now, while the jobs are here; it is written on
-    // the writer's thread, after any earlier write of the file (the next login's tab
-    // reads it even before), so nothing here waits for the disk.
-    historySaver->handOver();
-    // Nothing reaches this half-destroyed tab any more.
-    model->disconnect(this);
-    uploadDialog->disconnect(this);
+    const QList<UploadFile*> jobs = stopTransfers();
     delete uploadDialog;
-    const QList<UploadFile*> jobs = model->getJobs() + uploadedJobs;
-    // Stops every job and waits (bounded) for their threads, so they can be freed after.
-    ui->tableUploading->setModel(nullptr);
-    delete model;
     for (UploadFile* job : jobs)
         discard(job);
     uploadedJobs.clear();
     delete ui;
+}
+
+QList<UploadFile*> FormUpload::stopTransfers() {
+    if (!model)
+        return {};
+    // The last list goes to the writer now, while the jobs are here; it is written on
+    // the writer's thread, after any earlier write of the file (the next login's tab
+    // reads it even before), so nothing here waits for the disk.
+    historySaver->handOver();
+    // Nothing reaches this half-stopped tab any more.
+    model->disconnect(this);
+    uploadDialog->disconnect(this);
+    const QList<UploadFile*> jobs = model->getJobs() + uploadedJobs;
+    // Stops every job and waits (bounded) for their threads, so they can be freed after.
+    ui->tableUploading->setModel(nullptr);
+    delete model;
+    model = nullptr;
+    return jobs;
 }
 
 void FormUpload::discard(UploadFile* job) {

@@ -65,7 +65,8 @@ ScriptedUserPrompt::Answer ScriptedUserPrompt::take(const Asked& asked, AnswerKi
 
 QMessageBox::StandardButton ScriptedUserPrompt::box(const Asked& asked) {
     const Answer next = take(asked, AnswerKind::Button);
-    if (!asked.buttons.testFlag(next.button))
+    // kNoAnswer: the box was closed without an answer, as the end closes it.
+    if (next.button != kNoAnswer && !asked.buttons.testFlag(next.button))
         qFatal("ScriptedUserPrompt: scripted button 0x%x is not offered by %s",
                unsigned(next.button), qUtf8Printable(describe(asked)));
     if (next.meanwhile)

@@ -42,8 +42,9 @@ public:
     ScriptedUserPrompt(const ScriptedUserPrompt&) = delete;
     ScriptedUserPrompt& operator=(const ScriptedUserPrompt&) = delete;
 
-    // The answer to the next message box or question. `meanwhile` runs while that box is
-    // "open", before it is answered: where the world moves on while a real box waits.
+    // The answer to the next message box or question (kNoAnswer: closed without one, as the
+    // end closes it). `meanwhile` runs while that box is "open", before it is answered:
+    // where the world moves on while a real box waits.
     void answer(QMessageBox::StandardButton button, std::function<void()> meanwhile = {});
     // The answer to the next openFile, saveFile or chooseFolder; empty means cancelled.
     void answerPath(const QString& path);
