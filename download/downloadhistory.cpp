@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -191,6 +192,13 @@ void DownloadHistory::appendRecord(QString& out, const ServerFile::Record& recor
         appendAttribute(out, "seen", seen.join(QLatin1Char(' ')));
     if (record.unfinished)
         appendAttribute(out, "cut", QStringLiteral("true"));
+    QStringList renewed;
+    if (record.renewsDates)
+        renewed << QStringLiteral("dates");
+    if (record.renewsWeakTags)
+        renewed << QStringLiteral("weak_etags");
+    if (!renewed.isEmpty())
+        appendAttribute(out, "renewed", renewed.join(QLatin1Char(' ')));
 }
 
 ServerFile::Record DownloadHistory::readRecord(const QXmlStreamAttributes& attributes) {
@@ -206,18 +214,32 @@ ServerFile::Record DownloadHistory::readRecord(const QXmlStreamAttributes& attri
     else
         record.version = {weak, false};
     record.provenLength = countFromText(text("proven_size"));
-    for (const QString& answer : text("seen").split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const int colon = answer.indexOf(QLatin1Char(':'));
-        const qint64 length = countFromText(answer.left(colon));
-        const QByteArray version = ServerAnswer::validatorText(
-            QByteArray::fromPercentEncoding(answer.mid(colon + 1).toLatin1()));
-        if (length >= 0 && (colon < 0 || !version.isEmpty()))
-            record.seen.append({length, colon < 0 ? QByteArray() : version});
-    }
-    while (record.seen.size() > ServerFile::kMaxSeen)
-        record.seen.removeFirst();
+    record.seen = readSeen(attributes.value(QLatin1String("seen")));
     record.unfinished = text("cut") == QLatin1String("true");
+    for (const QStringRef& kind :
+         attributes.value(QLatin1String("renewed")).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        record.renewsDates |= kind == QLatin1String("dates");
+        record.renewsWeakTags |= kind == QLatin1String("weak_etags");
+    }
     return record;
+}
+
+// The newest kMaxSeen usable answers, read from the end: a damaged list may hold any
+// number of them.
+QVector<ServerFile::Seen> DownloadHistory::readSeen(const QStringRef& text) {
+    const QVector<QStringRef> answers = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QVector<ServerFile::Seen> seen;
+    for (auto answer = answers.crbegin();
+         answer != answers.crend() && seen.size() < ServerFile::kMaxSeen; ++answer) {
+        const int colon = answer->indexOf(QLatin1Char(':'));
+        const qint64 length = countFromText(answer->left(colon).toString());
+        const QByteArray version = ServerAnswer::validatorText(
+            QByteArray::fromPercentEncoding(answer->mid(colon + 1).toLatin1()));
+        if (length >= 0 && (colon < 0 || !version.isEmpty()))
+            seen.append({length, colon < 0 ? QByteArray() : version});
+    }
+    std::reverse(seen.begin(), seen.end());
+    return seen;
 }
 
 DownloadHistory::SaveResult DownloadHistory::write(const QString& path,

@@ -7,12 +7,8 @@ using Kind = ServerAnswer::Kind;
 
 namespace {
 
-// Unsettled dates that changed this often in a run are renewed at every answer.
-constexpr int kRenewedDateChanges = 2;
-
-bool isLooseDate(const FileVersion& version) {
-    return version.isDate() && !version.strong;
-}
+// A kind of loose version that changed this often in a run is renewed at every answer.
+constexpr int kRenewedChanges = 2;
 
 bool isDate(const QByteArray& validator) {
     return !validator.isEmpty() && !ServerAnswer::isTag(validator);
@@ -35,13 +31,19 @@ ServerFile::Record ServerFile::Record::elsewhere() const {
 
 bool ServerFile::Record::operator==(const Record& other) const {
     return version == other.version && provenLength == other.provenLength && seen == other.seen &&
-           unfinished == other.unfinished;
+           unfinished == other.unfinished && renewsDates == other.renewsDates &&
+           renewsWeakTags == other.renewsWeakTags;
 }
 
 ServerFile::ServerFile(qint64 serviceSize, const Record& record)
     : serviceSize(serviceSize), known(record) {
-    if (isLooseDate(known.version))
-        lastLooseDate = known.version.validator;
+    // A held version is the first the next answer's is compared with, unless it is of a
+    // kind the server renews (an edited list may hold one).
+    const Loose held = looseKind(known.version);
+    if (renews(held))
+        known.version = FileVersion();
+    else if (held != Loose::No)
+        renewalOf(held).last = known.version.validator;
 }
 
 QByteArray ServerFile::ifRange() const {
@@ -55,35 +57,58 @@ bool ServerFile::wholeOnDisk(qint64 local) const {
 void ServerFile::movedTo() {
     known = known.elsewhere();
     cleanEnd = -1;
-    lastLooseDate.clear();
+    dates.last.clear();
+    weakTags.last.clear();
     seenInRun.clear();
+}
+
+ServerFile::Loose ServerFile::looseKind(const FileVersion& version) {
+    if (version.isEmpty() || version.strong)
+        return Loose::No;
+    return version.isDate() ? Loose::Date : Loose::WeakTag;
+}
+
+bool ServerFile::renews(Loose kind) const {
+    return (kind == Loose::Date && known.renewsDates) ||
+           (kind == Loose::WeakTag && known.renewsWeakTags);
 }
 
 FileVersion ServerFile::versionOf(const ServerAnswer& answer) const {
     const FileVersion version = answer.version();
-    if (looseDateChanges >= kRenewedDateChanges && isLooseDate(version))
-        return FileVersion();
-    return version;
+    return renews(looseKind(version)) ? FileVersion() : version;
 }
 
-// Once unsettled dates changed twice, they are a dynamic server's: what they named is
-// forgotten, so that its next answers continue the bytes on disk.
-void ServerFile::noteDate(const ServerAnswer& answer) {
+// Once a kind of loose version changed twice, it is a dynamic server's: the record says so
+// for later runs, and what that kind named is forgotten, so that the server's next answers
+// continue the bytes on disk.
+void ServerFile::noteRenewal(const ServerAnswer& answer) {
     const FileVersion version = answer.version();
-    if (!isLooseDate(version) || looseDateChanges >= kRenewedDateChanges)
+    const Loose kind = looseKind(version);
+    if (kind == Loose::No || renews(kind))
         return;
-    const bool changed = !lastLooseDate.isEmpty() && version.validator != lastLooseDate;
-    lastLooseDate = version.validator;
-    if (!changed || ++looseDateChanges < kRenewedDateChanges)
+    Renewal& renewal = renewalOf(kind);
+    const bool changed = !renewal.last.isEmpty() && version.validator != renewal.last;
+    renewal.last = version.validator;
+    if (!changed || ++renewal.changes < kRenewedChanges)
         return;
-    if (isLooseDate(known.version))
+    (kind == Loose::Date ? known.renewsDates : known.renewsWeakTags) = true;
+    forget(kind);
+}
+
+// The answers seen keep no strength with their validators: any date among them may be an
+// unsettled one, so every date goes; "W/" marks a weak tag.
+void ServerFile::forget(Loose kind) {
+    const auto ofKind = [kind](const QByteArray& validator) {
+        return kind == Loose::Date ? isDate(validator) : validator.startsWith("W/");
+    };
+    if (looseKind(known.version) == kind)
         known.version = FileVersion();
     for (Seen& other : known.seen) {
-        if (isDate(other.version))
+        if (ofKind(other.version))
             other.version.clear();
     }
     for (QByteArray& other : seenInRun) {
-        if (isDate(other))
+        if (ofKind(other))
             other.clear();
     }
 }
@@ -91,15 +116,15 @@ void ServerFile::noteDate(const ServerAnswer& answer) {
 ServerFile::Admission ServerFile::admit(const ServerAnswer& answer, qint64 offset) {
     switch (answer.kind()) {
     case Kind::Whole:
-        noteDate(answer);
+        noteRenewal(answer);
         if (serviceSize >= 0 && answer.length() >= 0 && answer.length() != serviceSize)
             return {Take::Nothing, Refused::OtherLength};
         return {Take::Whole};
     case Kind::Part:
-        noteDate(answer);
+        noteRenewal(answer);
         break;
     case Kind::Refusal:
-        noteDate(answer);
+        noteRenewal(answer);
         return {};
     default:
         return {};

@@ -17,9 +17,9 @@ const QString kChanged = "Tập tin trên máy chủ đã thay đổi. Vui lòng
 QByteArray ServerKind::name() const {
     static const char* rangeNames[] = {"no ranges", "ranges", "ranges without totals"};
     static const char* framings[] = {"length", "chunked", "chunked with a wrong length", "closes"};
-    static const char* namings[] = {"no version",       "ETag",         "weak ETag",
-                                    "Last-Modified",    "settled date", "renewed date",
-                                    "ETag, then a date"};
+    static const char* namings[] = {
+        "no version",   "ETag",         "weak ETag",         "Last-Modified",
+        "settled date", "renewed date", "renewed weak ETag", "ETag, then a date"};
     QByteArray text = QByteArray(rangeNames[int(ranges)]) + ", " + framings[int(framing)] + ", " +
                       namings[int(naming)];
     if (ifRange)
@@ -36,6 +36,7 @@ void ScriptedServer::reset(const ServerKind& serverKind, const Version& first) {
     kind = serverKind;
     current = first;
     cuts.clear();
+    lineCut = 0;
     afterCut = nullptr;
     afterCutStatus = 0;
     cutDone = false;
@@ -44,7 +45,7 @@ void ScriptedServer::reset(const ServerKind& serverKind, const Version& first) {
     holdSkips = 0;
     held = released = false;
     heldPrefix.clear();
-    requestCount = wholeCount = 0;
+    requestCount = wholeCount = wholeAnswerCount = 0;
     bytesCount = 0;
     runStart = 0;
     requestLog.clear();
@@ -60,6 +61,11 @@ void ScriptedServer::cutNext(QList<Cut> list, std::function<void()> then) {
     std::lock_guard<std::mutex> lock(mutex);
     cuts = std::move(list);
     afterCut = std::move(then);
+}
+
+void ScriptedServer::cutEvery(qint64 bytes) {
+    std::lock_guard<std::mutex> lock(mutex);
+    lineCut = bytes;
 }
 
 void ScriptedServer::answerAfterTheCut(int status, std::function<void()> then) {
@@ -106,6 +112,11 @@ int ScriptedServer::wholeTransfers() const {
     return wholeCount;
 }
 
+int ScriptedServer::wholeAnswers() const {
+    std::lock_guard<std::mutex> lock(mutex);
+    return wholeAnswerCount;
+}
+
 qint64 ScriptedServer::bytesSent() const {
     std::lock_guard<std::mutex> lock(mutex);
     return bytesCount;
@@ -128,6 +139,8 @@ FileVersion ScriptedServer::heldFor(const Version& version) const {
         return {};
     case Naming::WeakTag:
         return {"W/" + tagOf(version, 1), false};
+    case Naming::RenewedWeakTag:
+        return {"W/" + renewedTag(), false};
     case Naming::Date:
     case Naming::RenewedDate:
         return {validatorOf(version, 1), false};
@@ -153,6 +166,10 @@ QByteArray ScriptedServer::renewedDate() const {
            QByteArray::number(seconds) + " GMT";
 }
 
+QByteArray ScriptedServer::renewedTag() const {
+    return "\"r" + QByteArray::number(requestCount) + "\"";
+}
+
 bool ScriptedServer::tagged(const Version& version) const {
     return kind.naming == Naming::Tag || kind.naming == Naming::WeakTag ||
            (kind.naming == Naming::TagThenDate && version.number == 1);
@@ -160,7 +177,8 @@ bool ScriptedServer::tagged(const Version& version) const {
 
 // What the server compares an If-Range with.
 QByteArray ScriptedServer::validatorOf(const Version& version, int node) const {
-    if (kind.naming == Naming::None || kind.naming == Naming::WeakTag)
+    if (kind.naming == Naming::None || kind.naming == Naming::WeakTag ||
+        kind.naming == Naming::RenewedWeakTag)
         return QByteArray();
     if (tagged(version))
         return tagOf(version, node);
@@ -170,6 +188,10 @@ QByteArray ScriptedServer::validatorOf(const Version& version, int node) const {
 void ScriptedServer::describe(Response& response, int node) const {
     if (kind.naming == Naming::None)
         return;
+    if (kind.naming == Naming::RenewedWeakTag) {
+        response.setHeader("ETag", ("W/" + renewedTag()).toStdString());
+        return;
+    }
     if (tagged(current)) {
         const QByteArray tag = tagOf(current, node);
         response.setHeader("ETag",
@@ -205,6 +227,8 @@ Response ScriptedServer::serve(qint64 first, std::function<void()>& then) {
         return refuseRange(length);
     Response response;
     response.status = first >= 0 ? 206 : 200;
+    if (response.status == 200)
+        ++wholeAnswerCount;
     const qint64 from = std::max<qint64>(first, 0);
     if (first >= 0)
         response.setHeader(
@@ -254,6 +278,8 @@ Response ScriptedServer::serve(qint64 first, std::function<void()>& then) {
             cutDone = true;
             then = std::move(afterCut);
         }
+    } else if (lineCut > 0 && body > lineCut) {
+        cutAt(lineCut);
     } else {
         bytesCount += body;
         if (response.status == 200)
@@ -338,6 +364,11 @@ void HeldWaits::holdNextRetry() {
 bool HeldWaits::waitUntilHolding() {
     std::unique_lock<std::mutex> lock(mutex);
     return changed.wait_for(lock, std::chrono::seconds(20), [this] { return holding; });
+}
+
+bool HeldWaits::isHolding() const {
+    std::lock_guard<std::mutex> lock(mutex);
+    return holding;
 }
 
 int HeldWaits::retryWaits() const {
