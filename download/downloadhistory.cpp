@@ -227,14 +227,17 @@ ServerFile::Record DownloadHistory::readRecord(const QXmlStreamAttributes& attri
 // The newest kMaxSeen usable answers, read from the end: a damaged list may hold any
 // number of them.
 QVector<ServerFile::Seen> DownloadHistory::readSeen(const QStringRef& text) {
-    const QVector<QStringRef> answers = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     QVector<ServerFile::Seen> seen;
-    for (auto answer = answers.crbegin();
-         answer != answers.crend() && seen.size() < ServerFile::kMaxSeen; ++answer) {
-        const int colon = answer->indexOf(QLatin1Char(':'));
-        const qint64 length = countFromText(answer->left(colon).toString());
+    for (int end = text.size(); end > 0 && seen.size() < ServerFile::kMaxSeen;) {
+        const int space = text.lastIndexOf(QLatin1Char(' '), end - 1);
+        const QStringRef answer = text.mid(space + 1, end - space - 1);
+        end = space;
+        if (answer.isEmpty())
+            continue;
+        const int colon = answer.indexOf(QLatin1Char(':'));
+        const qint64 length = countFromText(answer.left(colon).toString());
         const QByteArray version = ServerAnswer::validatorText(
-            QByteArray::fromPercentEncoding(answer->mid(colon + 1).toLatin1()));
+            QByteArray::fromPercentEncoding(answer.mid(colon + 1).toLatin1()));
         if (length >= 0 && (colon < 0 || !version.isEmpty()))
             seen.append({length, colon < 0 ? QByteArray() : version});
     }
