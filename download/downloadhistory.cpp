@@ -192,13 +192,10 @@ void DownloadHistory::appendRecord(QString& out, const ServerFile::Record& recor
         appendAttribute(out, "seen", seen.join(QLatin1Char(' ')));
     if (record.unfinished)
         appendAttribute(out, "cut", QStringLiteral("true"));
-    QStringList renewed;
-    if (record.renewsDates)
-        renewed << QStringLiteral("dates");
-    if (record.renewsWeakTags)
-        renewed << QStringLiteral("weak_etags");
-    if (!renewed.isEmpty())
-        appendAttribute(out, "renewed", renewed.join(QLatin1Char(' ')));
+    if (!record.lastWeak.isEmpty())
+        appendAttribute(out, "weak_last", QString::fromLatin1(record.lastWeak));
+    if (record.weakChanges > 0)
+        appendAttribute(out, "weak_changes", QString::number(record.weakChanges));
 }
 
 ServerFile::Record DownloadHistory::readRecord(const QXmlStreamAttributes& attributes) {
@@ -216,11 +213,9 @@ ServerFile::Record DownloadHistory::readRecord(const QXmlStreamAttributes& attri
     record.provenLength = countFromText(text("proven_size"));
     record.seen = readSeen(attributes.value(QLatin1String("seen")));
     record.unfinished = text("cut") == QLatin1String("true");
-    for (const QStringRef& kind :
-         attributes.value(QLatin1String("renewed")).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        record.renewsDates |= kind == QLatin1String("dates");
-        record.renewsWeakTags |= kind == QLatin1String("weak_etags");
-    }
+    record.lastWeak = ServerAnswer::validatorText(text("weak_last").toUtf8());
+    record.weakChanges = int(std::clamp<qint64>(countFromText(text("weak_changes")), 0,
+                                                ServerFile::kRenewedChanges));
     return record;
 }
 

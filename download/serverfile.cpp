@@ -7,11 +7,14 @@ using Kind = ServerAnswer::Kind;
 
 namespace {
 
-// A kind of loose version that changed this often in a run is renewed at every answer.
-constexpr int kRenewedChanges = 2;
+bool isWeak(const FileVersion& version) {
+    return !version.isEmpty() && !version.strong;
+}
 
-bool isDate(const QByteArray& validator) {
-    return !validator.isEmpty() && !ServerAnswer::isTag(validator);
+// A validator that may have been a weak version: the answers seen keep no strength with
+// theirs, so that every date counts.
+bool mayBeWeak(const QByteArray& validator) {
+    return !validator.isEmpty() && (!ServerAnswer::isTag(validator) || validator.startsWith("W/"));
 }
 
 // Two answers that may be of one version: neither names another.
@@ -24,6 +27,7 @@ bool mayBeAlike(const QByteArray& version, const QByteArray& other) {
 ServerFile::Record ServerFile::Record::elsewhere() const {
     Record moved = *this;
     moved.version = FileVersion();
+    moved.lastWeak.clear();
     for (Seen& answer : moved.seen)
         answer.version.clear();
     return moved;
@@ -31,19 +35,21 @@ ServerFile::Record ServerFile::Record::elsewhere() const {
 
 bool ServerFile::Record::operator==(const Record& other) const {
     return version == other.version && provenLength == other.provenLength && seen == other.seen &&
-           unfinished == other.unfinished && renewsDates == other.renewsDates &&
-           renewsWeakTags == other.renewsWeakTags;
+           unfinished == other.unfinished && lastWeak == other.lastWeak &&
+           weakChanges == other.weakChanges;
 }
 
 ServerFile::ServerFile(qint64 serviceSize, const Record& record)
     : serviceSize(serviceSize), known(record) {
-    // A held version is the first the next answer's is compared with, unless it is of a
-    // kind the server renews (an edited list may hold one).
-    const Loose held = looseKind(known.version);
-    if (renews(held))
-        known.version = FileVersion();
-    else if (held != Loose::No)
-        renewalOf(held).last = known.version.validator;
+    if (renewsWeak()) {
+        // Whatever an edited list holds: weak versions name nothing.
+        known.lastWeak.clear();
+        if (isWeak(known.version))
+            known.version = FileVersion();
+    } else if (known.lastWeak.isEmpty() && isWeak(known.version)) {
+        // Older lists keep only the version of the bytes.
+        known.lastWeak = known.version.validator;
+    }
 }
 
 QByteArray ServerFile::ifRange() const {
@@ -57,58 +63,35 @@ bool ServerFile::wholeOnDisk(qint64 local) const {
 void ServerFile::movedTo() {
     known = known.elsewhere();
     cleanEnd = -1;
-    dates.last.clear();
-    weakTags.last.clear();
     seenInRun.clear();
-}
-
-ServerFile::Loose ServerFile::looseKind(const FileVersion& version) {
-    if (version.isEmpty() || version.strong)
-        return Loose::No;
-    return version.isDate() ? Loose::Date : Loose::WeakTag;
-}
-
-bool ServerFile::renews(Loose kind) const {
-    return (kind == Loose::Date && known.renewsDates) ||
-           (kind == Loose::WeakTag && known.renewsWeakTags);
 }
 
 FileVersion ServerFile::versionOf(const ServerAnswer& answer) const {
     const FileVersion version = answer.version();
-    return renews(looseKind(version)) ? FileVersion() : version;
+    return renewsWeak() && isWeak(version) ? FileVersion() : version;
 }
 
-// Once a kind of loose version changed twice, it is a dynamic server's: the record says so
-// for later runs, and what that kind named is forgotten, so that the server's next answers
-// continue the bytes on disk.
+// Once weak versions changed twice, they are a dynamic server's: what they named is
+// forgotten, so that its next answers continue the bytes on disk. The changes are counted
+// over the runs, each once (the last one is kept), as a server whose dates change once a
+// second may show one change in a run.
 void ServerFile::noteRenewal(const ServerAnswer& answer) {
     const FileVersion version = answer.version();
-    const Loose kind = looseKind(version);
-    if (kind == Loose::No || renews(kind))
+    if (!isWeak(version) || renewsWeak())
         return;
-    Renewal& renewal = renewalOf(kind);
-    const bool changed = !renewal.last.isEmpty() && version.validator != renewal.last;
-    renewal.last = version.validator;
-    if (!changed || ++renewal.changes < kRenewedChanges)
+    const bool changed = !known.lastWeak.isEmpty() && version.validator != known.lastWeak;
+    known.lastWeak = version.validator;
+    if (!changed || ++known.weakChanges < kRenewedChanges)
         return;
-    (kind == Loose::Date ? known.renewsDates : known.renewsWeakTags) = true;
-    forget(kind);
-}
-
-// The answers seen keep no strength with their validators: any date among them may be an
-// unsettled one, so every date goes; "W/" marks a weak tag.
-void ServerFile::forget(Loose kind) {
-    const auto ofKind = [kind](const QByteArray& validator) {
-        return kind == Loose::Date ? isDate(validator) : validator.startsWith("W/");
-    };
-    if (looseKind(known.version) == kind)
+    known.lastWeak.clear();
+    if (isWeak(known.version))
         known.version = FileVersion();
     for (Seen& other : known.seen) {
-        if (ofKind(other.version))
+        if (mayBeWeak(other.version))
             other.version.clear();
     }
     for (QByteArray& other : seenInRun) {
-        if (ofKind(other))
+        if (mayBeWeak(other))
             other.clear();
     }
 }

@@ -8,9 +8,9 @@
 // is only seen: a cut ends that way too.
 // It knows the version of the bytes on disk when the answer that wrote them named one, in
 // any way (FileVersion): all of them tell versions apart, only a strong one goes out as
-// If-Range. A kind of version that promises no bytes (weak ETags, unsettled dates) and
-// changed twice in a run is renewed at every answer, as a dynamic server's is: from then
-// on that kind names nothing, in later runs too.
+// If-Range. Weak versions (weak ETags, unsettled dates) promise no bytes: once they changed
+// twice from one answer to the next, over the runs, they are renewed at every answer, as a
+// dynamic server's are, and name nothing from then on.
 // The version belongs to the location it came from: another location is another
 // resource, whose versions compare with nothing (Record::elsewhere). The lengths its
 // answers proved or showed still count.
@@ -88,9 +88,10 @@ public:
         qint64 provenLength = -1; // the file's length as an answer proved it
         QVector<Seen> seen;       // the newest kMaxSeen
         bool unfinished = false;  // the last answer that wrote to the file did not end cleanly
-        // The kinds of version the server renews at every answer: they name nothing.
-        bool renewsDates = false;    // unsettled Last-Modified dates
-        bool renewsWeakTags = false; // weak ETags
+        // The last weak version an answer named, and how often they changed from one
+        // answer to the next, over the runs: kRenewedChanges times, and they name nothing.
+        QByteArray lastWeak;
+        int weakChanges = 0;
 
         // As it stands for another location: its versions compare with nothing held.
         Record elsewhere() const;
@@ -98,6 +99,7 @@ public:
         bool operator!=(const Record& other) const { return !(*this == other); }
     };
     static constexpr int kMaxSeen = 16;
+    static constexpr int kRenewedChanges = 2;
     static constexpr int kQuickAsks = 32;
 
     enum class Verdict {
@@ -144,8 +146,8 @@ public:
     QByteArray ifRange() const;
     // Before any request: `local` bytes on disk are the whole file.
     bool wholeOnDisk(qint64 local) const;
-    // The run goes on at another location: its record as it stands there. Which versions
-    // are renewed at every answer is the service's way, and still known.
+    // The run goes on at another location: its record as it stands there. Whether weak
+    // versions are renewed at every answer is the service's way, and still known.
     void movedTo();
 
     // Decided on the answer's headers, with `offset` bytes on disk.
@@ -162,13 +164,9 @@ private:
     Judgement judgePart(const ServerAnswer& answer, qint64 local);
     Judgement judgeRefusal(const ServerAnswer& answer, bool ranged, qint64 local,
                            qint64 cleanBefore);
-    // The kinds of version that promise no bytes, which a server may renew at every answer.
-    enum class Loose { No, Date, WeakTag };
-    static Loose looseKind(const FileVersion& version);
-    bool renews(Loose kind) const;
+    bool renewsWeak() const { return known.weakChanges >= kRenewedChanges; }
     FileVersion versionOf(const ServerAnswer& answer) const;
     void noteRenewal(const ServerAnswer& answer);
-    void forget(Loose kind);
     bool seenAlike(qint64 length, const QByteArray& version) const;
 
     qint64 serviceSize;
@@ -176,12 +174,4 @@ private:
     qint64 cleanEnd = -1; // where the previous answer, ended cleanly, left the file
     int quickAsks = 0;    // answers in a row that asked again at once and wrote nothing
     QVector<QByteArray> seenInRun; // the versions of the answers seen at this location
-    // Per kind of loose version: the last one an answer named, and how often it changed.
-    struct Renewal {
-        QByteArray last;
-        int changes = 0;
-    };
-    Renewal dates;
-    Renewal weakTags;
-    Renewal& renewalOf(Loose kind) { return kind == Loose::Date ? dates : weakTags; }
 };

@@ -19,7 +19,8 @@ QByteArray ServerKind::name() const {
     static const char* framings[] = {"length", "chunked", "chunked with a wrong length", "closes"};
     static const char* namings[] = {
         "no version",   "ETag",         "weak ETag",         "Last-Modified",
-        "settled date", "renewed date", "renewed weak ETag", "ETag, then a date"};
+        "settled date", "renewed date", "renewed weak ETag", "date renewed at every run",
+        "ETag, then a date"};
     QByteArray text = QByteArray(rangeNames[int(ranges)]) + ", " + framings[int(framing)] + ", " +
                       namings[int(naming)];
     if (ifRange)
@@ -47,7 +48,7 @@ void ScriptedServer::reset(const ServerKind& serverKind, const Version& first) {
     heldPrefix.clear();
     requestCount = wholeCount = wholeAnswerCount = 0;
     bytesCount = 0;
-    runStart = 0;
+    runStart = runCount = 0;
     requestLog.clear();
     requestList.clear();
 }
@@ -99,6 +100,7 @@ void ScriptedServer::release() {
 void ScriptedServer::newRun() {
     std::lock_guard<std::mutex> lock(mutex);
     runStart = requestCount;
+    ++runCount;
     bytesCount = 0;
 }
 
@@ -143,6 +145,7 @@ FileVersion ScriptedServer::heldFor(const Version& version) const {
         return {"W/" + renewedTag(), false};
     case Naming::Date:
     case Naming::RenewedDate:
+    case Naming::RunDate:
         return {validatorOf(version, 1), false};
     default:
         return {validatorOf(version, 1), true};
@@ -161,7 +164,7 @@ QByteArray ScriptedServer::dateOf(const Version& version, int node) const {
 }
 
 QByteArray ScriptedServer::renewedDate() const {
-    const int seconds = requestCount % 60;
+    const int seconds = (kind.naming == Naming::RunDate ? runCount : requestCount) % 60;
     return QByteArray("Sat, 10 Feb 2024 10:00:") + (seconds < 10 ? "0" : "") +
            QByteArray::number(seconds) + " GMT";
 }
@@ -182,7 +185,9 @@ QByteArray ScriptedServer::validatorOf(const Version& version, int node) const {
         return QByteArray();
     if (tagged(version))
         return tagOf(version, node);
-    return kind.naming == Naming::RenewedDate ? renewedDate() : dateOf(version, node);
+    return kind.naming == Naming::RenewedDate || kind.naming == Naming::RunDate
+               ? renewedDate()
+               : dateOf(version, node);
 }
 
 void ScriptedServer::describe(Response& response, int node) const {
@@ -198,7 +203,7 @@ void ScriptedServer::describe(Response& response, int node) const {
                            (kind.naming == Naming::WeakTag ? "W/" + tag : tag).toStdString());
         return;
     }
-    if (kind.naming == Naming::RenewedDate) {
+    if (kind.naming == Naming::RenewedDate || kind.naming == Naming::RunDate) {
         response.setHeader("Last-Modified", renewedDate().toStdString());
         response.setHeader("Date", renewedDate().toStdString());
         return;

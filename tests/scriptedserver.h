@@ -38,6 +38,7 @@ enum class Naming {
     SettledDate,    // Last-Modified a week before the answer's Date
     RenewedDate,    // Last-Modified renewed at every answer, as a dynamic server's is
     RenewedWeakTag, // a weak ETag renewed at every answer
+    RunDate,        // Last-Modified renewed at every run: a second's precision, a quick run
     TagThenDate,    // an ETag for the first version; the next has only a settled date
 };
 
@@ -51,7 +52,8 @@ struct ServerKind {
     bool namesVersions() const { return naming != Naming::None; }
     // Whether it names another version at every answer.
     bool renews() const {
-        return naming == Naming::RenewedDate || naming == Naming::RenewedWeakTag;
+        return naming == Naming::RenewedDate || naming == Naming::RenewedWeakTag ||
+               naming == Naming::RunDate;
     }
     QByteArray name() const;
 };
@@ -134,6 +136,7 @@ private:
     int wholeAnswerCount = 0;
     qint64 bytesCount = 0;
     int runStart = 0;
+    int runCount = 0;
     QStringList requestLog;
     QList<devservice::Request> requestList;
 };

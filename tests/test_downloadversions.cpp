@@ -115,25 +115,28 @@ void TestDownloadVersions::historyKeepsTheRecord() {
     record.provenLength = 250;
     record.seen = {{120, {}}, {150, "\"a b:c%\""}, {150, "Mon, 01 Jan 2024 10:00:00 GMT"}};
     record.unfinished = true;
-    record.renewsDates = record.renewsWeakTags = true;
+    record.lastWeak = "W/\"v 2\"";
+    record.weakChanges = 1;
     kept.setServerRecord(record);
     const QByteArray document = DownloadHistory::document({&kept}, "u");
     QVERIFY2(document.contains("session=\"" + bench.location.toUtf8() +
                                "\" weak_validator=\"W/&quot;v 1:2&quot;\" proven_size=\"250\" "
                                "seen=\"120 150:%22a%20b%3Ac%25%22 "
                                "150:Mon%2C%2001%20Jan%202024%2010%3A00%3A00%20GMT\" "
-                               "cut=\"true\" renewed=\"dates weak_etags\">a.bin</file>"),
+                               "cut=\"true\" weak_last=\"W/&quot;v 2&quot;\" "
+                               "weak_changes=\"1\">a.bin</file>"),
              document.constData());
     QCOMPARE(jobOf(document)->serverRecord(), record);
     // A strong version goes in the attribute older versions read and send.
     record.version = {"\"v1\"", true};
-    record.renewsDates = false;
+    record.lastWeak.clear();
+    record.weakChanges = ServerFile::kRenewedChanges;
     kept.setServerRecord(record);
     QCOMPARE(jobOf(DownloadHistory::document({&kept}, "u"))->serverRecord(), record);
     // Nothing of it stays with a finished download.
     kept.setFinished(true);
     const QByteArray finished = DownloadHistory::document({&kept}, "u");
-    for (const char* name : {"validator", "proven_size", "seen", "cut", "renewed"})
+    for (const char* name : {"validator", "proven_size", "seen", "cut", "weak_"})
         QVERIFY2(!finished.contains(name), finished.constData());
 }
 
@@ -152,7 +155,11 @@ void TestDownloadVersions::unusableRecordReadsAsNothingKnown() {
     QCOMPARE(recordOf("weak_validator=\"W/&quot;ngày&quot;\""), ServerFile::Record());
     QCOMPARE(recordOf("proven_size=\"-5\" cut=\"yes\""), ServerFile::Record());
     QCOMPARE(recordOf("proven_size=\"1e3\" seen=\"x 12:%0D%0A :5\""), ServerFile::Record());
-    QCOMPARE(recordOf("renewed=\"date weak Dates\""), ServerFile::Record());
+    QCOMPARE(recordOf("weak_last=\"W/&quot;ngày&quot;\" weak_changes=\"-1\""),
+             ServerFile::Record());
+    ServerFile::Record renewed;
+    renewed.weakChanges = ServerFile::kRenewedChanges;
+    QCOMPARE(recordOf("weak_changes=\"7\""), renewed);
     ServerFile::Record old;
     old.version = {"Mon, 01 Jan 2024 10:00:00 GMT", true};
     QCOMPARE(recordOf("validator=\"Mon, 01 Jan 2024 10:00:00 GMT\""), old);
@@ -236,6 +243,9 @@ void TestDownloadVersions::renewedVersionsCostLittle_data() {
         << date << noTotals << false << true;
     QTest::newRow("renewed weak ETag, no totals, size unknown, restarted at every retry")
         << tag << noTotals << false << true;
+    // Its answers within a run share a date: one change a run.
+    QTest::newRow("date renewed at every run, restarted at every retry")
+        << int(Naming::RunDate) << totals << true << true;
 }
 
 void TestDownloadVersions::renewedVersionsCostLittle() {
@@ -290,6 +300,7 @@ TestDownloadVersions::Cost TestDownloadVersions::download(const ServerKind& kind
         bench.job = jobOf(historyOf(*bench.job));
         if (!bench.job)
             return cost;
+        bench.server.newRun();
     }
     if (bench.job->isRunning())
         bench.job->stopDownload();

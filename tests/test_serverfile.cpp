@@ -99,6 +99,7 @@ private slots:
     void askingAgainIsBounded();
     void renewedVersionsNameNothing_data();
     void renewedVersionsNameNothing();
+    void renewalCountsOverTheRuns();
     void newLocationNamesItsOwnVersion();
 };
 
@@ -340,6 +341,31 @@ void TestServerFile::renewedVersionsNameNothing() {
         QCOMPARE(part(restarted, QByteArrayList{"Content-Range: bytes 150-199/200"} + named[0], 150,
                       200),
                  Verdict::Completed);
+}
+
+// Each change of weak versions counts once, over the runs: a server whose dates change once
+// a second shows one change a run (its part refused, then its whole answer, of the same
+// second, taken), and is found out at the next; a file replaced once, whose whole answer
+// never came, is not taken for such a server at the next run's part.
+void TestServerFile::renewalCountsOverTheRuns() {
+    const Record held{{"Mon, 01 Jan 2024 10:00:00 GMT", false}, -1, {}, false};
+    const QByteArrayList rest{kRest};
+    ServerFile first(kSize, held);
+    QCOMPARE(part(first, rest + dated(10, 0), 100, 100), Verdict::AskWhole);
+    QCOMPARE(play(first, answerOf(200, QByteArrayList{kLength} + dated(10, 0)), 0, false, false,
+                  100, false)
+                 .verdict,
+             Verdict::Retry);
+    ServerFile second(kSize, first.record());
+    QCOMPARE(part(second, rest + dated(20, 0), 100, 200), Verdict::Completed);
+    QCOMPARE(second.record().weakChanges, ServerFile::kRenewedChanges);
+
+    ServerFile replaced(kSize, held);
+    QCOMPARE(part(replaced, rest + dated(10, 0), 100, 100), Verdict::AskWhole);
+    play(replaced, answerOf(0, {}), 0, false, false, 100, false);
+    ServerFile next(kSize, replaced.record());
+    QCOMPARE(part(next, rest + dated(10, 0), 100, 100), Verdict::AskWhole);
+    QCOMPARE(next.record().weakChanges, 1);
 }
 
 // Another location's versions compare with nothing held, neither the bytes' nor those of
