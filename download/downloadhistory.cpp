@@ -214,8 +214,8 @@ ServerFile::Record DownloadHistory::readRecord(const QXmlStreamAttributes& attri
     record.seen = readSeen(attributes.value(QLatin1String("seen")));
     record.unfinished = text("cut") == QLatin1String("true");
     record.lastWeak = ServerAnswer::validatorText(text("weak_last").toUtf8());
-    record.weakChanges = int(std::clamp<qint64>(countFromText(text("weak_changes")), 0,
-                                                ServerFile::kRenewedChanges));
+    record.weakChanges = int(
+        std::clamp<qint64>(countFromText(text("weak_changes")), 0, ServerFile::kRenewedChanges));
     return record;
 }
 

@@ -18,8 +18,8 @@ QByteArray ServerKind::name() const {
     static const char* rangeNames[] = {"no ranges", "ranges", "ranges without totals"};
     static const char* framings[] = {"length", "chunked", "chunked with a wrong length", "closes"};
     static const char* namings[] = {
-        "no version",   "ETag",         "weak ETag",         "Last-Modified",
-        "settled date", "renewed date", "renewed weak ETag", "date renewed at every run",
+        "no version",       "ETag",         "weak ETag",         "Last-Modified",
+        "settled date",     "renewed date", "renewed weak ETag", "date renewed at every run",
         "ETag, then a date"};
     QByteArray text = QByteArray(rangeNames[int(ranges)]) + ", " + framings[int(framing)] + ", " +
                       namings[int(naming)];
