@@ -11,8 +11,8 @@ bool isWeak(const FileVersion& version) {
     return !version.isEmpty() && !version.strong;
 }
 
-// A validator that may have been a weak version: the answers seen keep no strength with
-// theirs, so that every date counts.
+// A validator kept without its strength, as the answers seen keep theirs, that may have
+// been a weak version: any date, or a weak tag.
 bool mayBeWeak(const QByteArray& validator) {
     return !validator.isEmpty() && (!ServerAnswer::isTag(validator) || validator.startsWith("W/"));
 }
