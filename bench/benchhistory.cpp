@@ -13,14 +13,22 @@
 // password, saved and loaded the way the tab does (the whole document built in memory,
 // written atomically; read back into jobs).
 //
-// Usage: brisko-bench-history [--rounds N] [FOLDER]
+// Seen: a damaged list whose one download carries 10 000 to 80 000 answers seen (the
+// program writes 16 at most), loaded as at login, beside the same list with those bytes in
+// an attribute the reader passes over: reading the answers costs next to nothing more
+// than reading the XML when it is linear.
+//
+// Usage: brisko-bench-history [--rounds N] [--only login|save|seen] [FOLDER]
 //   FOLDER    where the list files go (default: a fresh temporary folder)
 //   --rounds  how many times each is timed (default 7); medians are printed
+//   --only    runs one of the three
 // Prints key=value lines:
 //   login_<entries>_parse_ms, login_<entries>_add_ms, login_<entries>_ms (the two
 //   together), queue_all_<entries>_ms, stop_all_<entries>_ms for 10500 and 50500;
 //   login_ratio, queue_all_ratio, stop_all_ratio (50 500 over 10 500);
-//   entries, file_bytes, save_ms_median, save_ms_max, load_ms_median, load_ms_max.
+//   entries, file_bytes, save_ms_median, save_ms_max, load_ms_median, load_ms_max;
+//   seen_<answers>_bytes, seen_<answers>_load_ms and seen_<answers>_xml_ms (the bytes
+//   passed over) for 10000, 20000, 40000 and 80000.
 #include "download/downloadhistory.h"
 #include "download/tabledownloadmodel.h"
 
@@ -41,6 +49,7 @@ constexpr int kSaveQueued = 10000;
 constexpr int kSmallQueued = 10000;
 constexpr int kLargeQueued = 50000;
 constexpr double kLoginRatioGoal = 6.0;
+constexpr int kSeenCounts[] = {10000, 20000, 40000, 80000};
 
 QList<DownloadFile*> makeJobs(int queued) {
     QList<DownloadFile*> jobs;
@@ -176,6 +185,83 @@ bool timeSaves(const QString& path, int rounds) {
     return loaded == kSaveQueued + kFinished;
 }
 
+// Median time of `rounds` loads of the list at `path`; negative when it did not load one
+// download with `seen` answers seen.
+double timeLoad(const QString& path, int rounds, int seen) {
+    std::vector<double> loads;
+    for (int round = 0; round < rounds; ++round) {
+        QElapsedTimer clock;
+        clock.start();
+        const DownloadHistory::Loaded loaded = DownloadHistory::load(path, {});
+        loads.push_back(msSince(clock));
+        const bool whole = !loaded.broken && loaded.jobs.size() == 1 &&
+                           loaded.jobs.first()->serverRecord().seen.size() == seen;
+        qDeleteAll(loaded.jobs);
+        if (!whole)
+            return -1;
+    }
+    return median(loads);
+}
+
+// A list whose one download carries `answers` answers seen, loaded as at login; and the
+// same bytes in an attribute the reader passes over, which is what reading the XML
+// costs anyway.
+bool timeSeen(const QString& folder, int answers, int rounds) {
+    DownloadHistory::Entry entry;
+    entry.name = QStringLiteral("damaged.bin");
+    entry.path = QStringLiteral("/home/user/Downloads/damaged.bin");
+    entry.url = QStringLiteral("https://www.brisko.vn/file/DAMAGED");
+    entry.typeFile = QStringLiteral("1");
+    entry.session = QStringLiteral("https://dl.brisko.vn/d/1/abcdef0123456789");
+    entry.size = 734003200;
+    for (int i = 0; i < answers; ++i)
+        entry.record.seen.append({700000000 + i, "\"v" + QByteArray::number(i % 100) + '"'});
+    const QByteArray document = DownloadHistory::document(QVector<DownloadHistory::Entry>{entry},
+                                                          QStringLiteral("bench@brisko.local"));
+    const QString path = folder + QStringLiteral("/history.dl.seen.xml");
+    const QString plainPath = folder + QStringLiteral("/history.dl.plain.xml");
+    if (DownloadHistory::write(path, document) != DownloadHistory::SaveResult::Saved ||
+        DownloadHistory::write(plainPath, QByteArray(document).replace(" seen=", " note=")) !=
+            DownloadHistory::SaveResult::Saved)
+        return false;
+    const double ms = timeLoad(path, rounds, ServerFile::kMaxSeen);
+    const double plainMs = timeLoad(plainPath, rounds, 0);
+    if (ms < 0 || plainMs < 0)
+        return false;
+    std::printf("seen_%d_bytes=%lld\n", answers, static_cast<long long>(document.size()));
+    std::printf("seen_%d_load_ms=%.1f\n", answers, ms);
+    std::printf("seen_%d_xml_ms=%.1f\n", answers, plainMs);
+    std::fflush(stdout);
+    return true;
+}
+
+bool runSeen(const QString& folder, int rounds) {
+    for (const int answers : kSeenCounts) {
+        if (!timeSeen(folder, answers, rounds)) {
+            std::fprintf(stderr, "the list with %d answers seen did not load\n", answers);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool runLogin(const QString& folder, int rounds) {
+    Login small;
+    Login large;
+    if (!timeLogin(folder + QStringLiteral("/history.dl.1.xml"), kSmallQueued, rounds, small))
+        return false;
+    printLogin(small);
+    if (!timeLogin(folder + QStringLiteral("/history.dl.2.xml"), kLargeQueued, rounds, large))
+        return false;
+    printLogin(large);
+    const double ratio = large.loginMs() / small.loginMs();
+    std::printf("login_ratio=%.2f  (%d over %d entries; goal: at most %.0f)\n", ratio,
+                large.entries, small.entries, kLoginRatioGoal);
+    std::printf("queue_all_ratio=%.2f\n", large.queueAllMs / small.queueAllMs);
+    std::printf("stop_all_ratio=%.2f\n", large.stopAllMs / small.stopAllMs);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -187,26 +273,24 @@ int main(int argc, char** argv) {
         rounds = std::max(1, args.at(roundsAt + 1).toInt());
         args.erase(args.begin() + roundsAt, args.begin() + roundsAt + 2);
     }
+    QString only;
+    const int onlyAt = args.indexOf(QStringLiteral("--only"));
+    if (onlyAt >= 0 && onlyAt + 1 < args.size()) {
+        only = args.at(onlyAt + 1);
+        args.erase(args.begin() + onlyAt, args.begin() + onlyAt + 2);
+    }
     QTemporaryDir scratch;
     const QString folder = args.isEmpty() ? scratch.path() : args.first();
     if (!QDir().mkpath(folder)) {
         std::fprintf(stderr, "cannot use the folder %s\n", qUtf8Printable(folder));
         return 1;
     }
-
-    Login small;
-    Login large;
-    if (!timeLogin(folder + QStringLiteral("/history.dl.1.xml"), kSmallQueued, rounds, small))
+    const auto runs = [&only](const char* name) { return only.isEmpty() || only == name; };
+    if (runs("login") && !runLogin(folder, rounds))
         return 1;
-    printLogin(small);
-    if (!timeLogin(folder + QStringLiteral("/history.dl.2.xml"), kLargeQueued, rounds, large))
+    if (runs("save") && !timeSaves(folder + QStringLiteral("/history.dl.3.xml"), rounds))
         return 1;
-    printLogin(large);
-    const double ratio = large.loginMs() / small.loginMs();
-    std::printf("login_ratio=%.2f  (%d over %d entries; goal: at most %.0f)\n", ratio,
-                large.entries, small.entries, kLoginRatioGoal);
-    std::printf("queue_all_ratio=%.2f\n", large.queueAllMs / small.queueAllMs);
-    std::printf("stop_all_ratio=%.2f\n", large.stopAllMs / small.stopAllMs);
-
-    return timeSaves(folder + QStringLiteral("/history.dl.3.xml"), rounds) ? 0 : 1;
+    if (runs("seen") && !runSeen(folder, rounds))
+        return 1;
+    return 0;
 }

@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -191,6 +192,10 @@ void DownloadHistory::appendRecord(QString& out, const ServerFile::Record& recor
         appendAttribute(out, "seen", seen.join(QLatin1Char(' ')));
     if (record.unfinished)
         appendAttribute(out, "cut", QStringLiteral("true"));
+    if (!record.lastWeak.isEmpty())
+        appendAttribute(out, "weak_last", QString::fromLatin1(record.lastWeak));
+    if (record.weakChanges > 0)
+        appendAttribute(out, "weak_changes", QString::number(record.weakChanges));
 }
 
 ServerFile::Record DownloadHistory::readRecord(const QXmlStreamAttributes& attributes) {
@@ -206,18 +211,33 @@ ServerFile::Record DownloadHistory::readRecord(const QXmlStreamAttributes& attri
     else
         record.version = {weak, false};
     record.provenLength = countFromText(text("proven_size"));
-    for (const QString& answer : text("seen").split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    record.seen = readSeen(attributes.value(QLatin1String("seen")));
+    record.unfinished = text("cut") == QLatin1String("true");
+    record.lastWeak = ServerAnswer::validatorText(text("weak_last").toUtf8());
+    record.weakChanges = int(
+        std::clamp<qint64>(countFromText(text("weak_changes")), 0, ServerFile::kRenewedChanges));
+    return record;
+}
+
+// The newest kMaxSeen usable answers, read from the end: a damaged list may hold any
+// number of them.
+QVector<ServerFile::Seen> DownloadHistory::readSeen(const QStringRef& text) {
+    QVector<ServerFile::Seen> seen;
+    for (int end = text.size(); end > 0 && seen.size() < ServerFile::kMaxSeen;) {
+        const int space = text.lastIndexOf(QLatin1Char(' '), end - 1);
+        const QStringRef answer = text.mid(space + 1, end - space - 1);
+        end = space;
+        if (answer.isEmpty())
+            continue;
         const int colon = answer.indexOf(QLatin1Char(':'));
-        const qint64 length = countFromText(answer.left(colon));
+        const qint64 length = countFromText(answer.left(colon).toString());
         const QByteArray version = ServerAnswer::validatorText(
             QByteArray::fromPercentEncoding(answer.mid(colon + 1).toLatin1()));
         if (length >= 0 && (colon < 0 || !version.isEmpty()))
-            record.seen.append({length, colon < 0 ? QByteArray() : version});
+            seen.append({length, colon < 0 ? QByteArray() : version});
     }
-    while (record.seen.size() > ServerFile::kMaxSeen)
-        record.seen.removeFirst();
-    record.unfinished = text("cut") == QLatin1String("true");
-    return record;
+    std::reverse(seen.begin(), seen.end());
+    return seen;
 }
 
 DownloadHistory::SaveResult DownloadHistory::write(const QString& path,

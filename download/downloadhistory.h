@@ -88,6 +88,7 @@ public:
 
 private:
     static void writeEntry(QString& out, const Entry& entry);
+    static QVector<ServerFile::Seen> readSeen(const QStringRef& text);
     static DownloadFile* readEntry(QXmlStreamReader& reader, int& finishedCount,
                                    const SizeLookup& sizeOf);
 };

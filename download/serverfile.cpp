@@ -7,15 +7,14 @@ using Kind = ServerAnswer::Kind;
 
 namespace {
 
-// Unsettled dates that changed this often in a run are renewed at every answer.
-constexpr int kRenewedDateChanges = 2;
-
-bool isLooseDate(const FileVersion& version) {
-    return version.isDate() && !version.strong;
+bool isWeak(const FileVersion& version) {
+    return !version.isEmpty() && !version.strong;
 }
 
-bool isDate(const QByteArray& validator) {
-    return !validator.isEmpty() && !ServerAnswer::isTag(validator);
+// A validator kept without its strength, as the answers seen keep theirs, that may have
+// been a weak version: any date, or a weak tag.
+bool mayBeWeak(const QByteArray& validator) {
+    return !validator.isEmpty() && (!ServerAnswer::isTag(validator) || validator.startsWith("W/"));
 }
 
 // Two answers that may be of one version: neither names another.
@@ -28,6 +27,7 @@ bool mayBeAlike(const QByteArray& version, const QByteArray& other) {
 ServerFile::Record ServerFile::Record::elsewhere() const {
     Record moved = *this;
     moved.version = FileVersion();
+    moved.lastWeak.clear();
     for (Seen& answer : moved.seen)
         answer.version.clear();
     return moved;
@@ -35,13 +35,21 @@ ServerFile::Record ServerFile::Record::elsewhere() const {
 
 bool ServerFile::Record::operator==(const Record& other) const {
     return version == other.version && provenLength == other.provenLength && seen == other.seen &&
-           unfinished == other.unfinished;
+           unfinished == other.unfinished && lastWeak == other.lastWeak &&
+           weakChanges == other.weakChanges;
 }
 
 ServerFile::ServerFile(qint64 serviceSize, const Record& record)
     : serviceSize(serviceSize), known(record) {
-    if (isLooseDate(known.version))
-        lastLooseDate = known.version.validator;
+    if (renewsWeak()) {
+        // Whatever an edited list holds: weak versions name nothing.
+        known.lastWeak.clear();
+        if (isWeak(known.version))
+            known.version = FileVersion();
+    } else if (known.lastWeak.isEmpty() && isWeak(known.version)) {
+        // Older lists keep only the version of the bytes.
+        known.lastWeak = known.version.validator;
+    }
 }
 
 QByteArray ServerFile::ifRange() const {
@@ -55,35 +63,35 @@ bool ServerFile::wholeOnDisk(qint64 local) const {
 void ServerFile::movedTo() {
     known = known.elsewhere();
     cleanEnd = -1;
-    lastLooseDate.clear();
     seenInRun.clear();
 }
 
 FileVersion ServerFile::versionOf(const ServerAnswer& answer) const {
     const FileVersion version = answer.version();
-    if (looseDateChanges >= kRenewedDateChanges && isLooseDate(version))
-        return FileVersion();
-    return version;
+    return renewsWeak() && isWeak(version) ? FileVersion() : version;
 }
 
-// Once unsettled dates changed twice, they are a dynamic server's: what they named is
-// forgotten, so that its next answers continue the bytes on disk.
-void ServerFile::noteDate(const ServerAnswer& answer) {
+// Once weak versions changed twice, they are a dynamic server's: what they named is
+// forgotten, so that its next answers continue the bytes on disk. The changes are counted
+// over the runs, each once (the last one is kept), as a server whose dates change once a
+// second may show one change in a run.
+void ServerFile::noteRenewal(const ServerAnswer& answer) {
     const FileVersion version = answer.version();
-    if (!isLooseDate(version) || looseDateChanges >= kRenewedDateChanges)
+    if (!isWeak(version) || renewsWeak())
         return;
-    const bool changed = !lastLooseDate.isEmpty() && version.validator != lastLooseDate;
-    lastLooseDate = version.validator;
-    if (!changed || ++looseDateChanges < kRenewedDateChanges)
+    const bool changed = !known.lastWeak.isEmpty() && version.validator != known.lastWeak;
+    known.lastWeak = version.validator;
+    if (!changed || ++known.weakChanges < kRenewedChanges)
         return;
-    if (isLooseDate(known.version))
+    known.lastWeak.clear();
+    if (isWeak(known.version))
         known.version = FileVersion();
     for (Seen& other : known.seen) {
-        if (isDate(other.version))
+        if (mayBeWeak(other.version))
             other.version.clear();
     }
     for (QByteArray& other : seenInRun) {
-        if (isDate(other))
+        if (mayBeWeak(other))
             other.clear();
     }
 }
@@ -91,15 +99,15 @@ void ServerFile::noteDate(const ServerAnswer& answer) {
 ServerFile::Admission ServerFile::admit(const ServerAnswer& answer, qint64 offset) {
     switch (answer.kind()) {
     case Kind::Whole:
-        noteDate(answer);
+        noteRenewal(answer);
         if (serviceSize >= 0 && answer.length() >= 0 && answer.length() != serviceSize)
             return {Take::Nothing, Refused::OtherLength};
         return {Take::Whole};
     case Kind::Part:
-        noteDate(answer);
+        noteRenewal(answer);
         break;
     case Kind::Refusal:
-        noteDate(answer);
+        noteRenewal(answer);
         return {};
     default:
         return {};

@@ -8,8 +8,9 @@
 // is only seen: a cut ends that way too.
 // It knows the version of the bytes on disk when the answer that wrote them named one, in
 // any way (FileVersion): all of them tell versions apart, only a strong one goes out as
-// If-Range. Unsettled dates that changed twice are renewed at every answer, as a dynamic
-// server's are: they name nothing for the rest of the run.
+// If-Range. Weak versions (weak ETags, unsettled dates) promise no bytes: once they changed
+// twice from one answer to the next, over the runs, they are renewed at every answer, as a
+// dynamic server's are, and name nothing from then on.
 // The version belongs to the location it came from: another location is another
 // resource, whose versions compare with nothing (Record::elsewhere). The lengths its
 // answers proved or showed still count.
@@ -87,6 +88,10 @@ public:
         qint64 provenLength = -1; // the file's length as an answer proved it
         QVector<Seen> seen;       // the newest kMaxSeen
         bool unfinished = false;  // the last answer that wrote to the file did not end cleanly
+        // The last weak version an answer named, and how often they changed from one
+        // answer to the next, over the runs: kRenewedChanges times, and they name nothing.
+        QByteArray lastWeak;
+        int weakChanges = 0;
 
         // As it stands for another location: its versions compare with nothing held.
         Record elsewhere() const;
@@ -94,6 +99,7 @@ public:
         bool operator!=(const Record& other) const { return !(*this == other); }
     };
     static constexpr int kMaxSeen = 16;
+    static constexpr int kRenewedChanges = 2;
     static constexpr int kQuickAsks = 32;
 
     enum class Verdict {
@@ -140,8 +146,8 @@ public:
     QByteArray ifRange() const;
     // Before any request: `local` bytes on disk are the whole file.
     bool wholeOnDisk(qint64 local) const;
-    // The run goes on at another location: its record as it stands there. Whether dates
-    // are renewed at every answer is the service's way, and still known.
+    // The run goes on at another location: its record as it stands there. Whether weak
+    // versions are renewed at every answer is the service's way, and still known.
     void movedTo();
 
     // Decided on the answer's headers, with `offset` bytes on disk.
@@ -158,8 +164,9 @@ private:
     Judgement judgePart(const ServerAnswer& answer, qint64 local);
     Judgement judgeRefusal(const ServerAnswer& answer, bool ranged, qint64 local,
                            qint64 cleanBefore);
+    bool renewsWeak() const { return known.weakChanges >= kRenewedChanges; }
     FileVersion versionOf(const ServerAnswer& answer) const;
-    void noteDate(const ServerAnswer& answer);
+    void noteRenewal(const ServerAnswer& answer);
     bool seenAlike(qint64 length, const QByteArray& version) const;
 
     qint64 serviceSize;
@@ -167,7 +174,4 @@ private:
     qint64 cleanEnd = -1; // where the previous answer, ended cleanly, left the file
     int quickAsks = 0;    // answers in a row that asked again at once and wrote nothing
     QVector<QByteArray> seenInRun; // the versions of the answers seen at this location
-    // The last unsettled date an answer named, and how often it changed.
-    QByteArray lastLooseDate;
-    int looseDateChanges = 0;
 };

@@ -17,9 +17,10 @@ const QString kChanged = "Tập tin trên máy chủ đã thay đổi. Vui lòng
 QByteArray ServerKind::name() const {
     static const char* rangeNames[] = {"no ranges", "ranges", "ranges without totals"};
     static const char* framings[] = {"length", "chunked", "chunked with a wrong length", "closes"};
-    static const char* namings[] = {"no version",       "ETag",         "weak ETag",
-                                    "Last-Modified",    "settled date", "renewed date",
-                                    "ETag, then a date"};
+    static const char* namings[] = {
+        "no version",       "ETag",         "weak ETag",         "Last-Modified",
+        "settled date",     "renewed date", "renewed weak ETag", "date renewed at every run",
+        "ETag, then a date"};
     QByteArray text = QByteArray(rangeNames[int(ranges)]) + ", " + framings[int(framing)] + ", " +
                       namings[int(naming)];
     if (ifRange)
@@ -36,6 +37,7 @@ void ScriptedServer::reset(const ServerKind& serverKind, const Version& first) {
     kind = serverKind;
     current = first;
     cuts.clear();
+    lineCut = 0;
     afterCut = nullptr;
     afterCutStatus = 0;
     cutDone = false;
@@ -44,9 +46,9 @@ void ScriptedServer::reset(const ServerKind& serverKind, const Version& first) {
     holdSkips = 0;
     held = released = false;
     heldPrefix.clear();
-    requestCount = wholeCount = 0;
+    requestCount = wholeCount = wholeAnswerCount = 0;
     bytesCount = 0;
-    runStart = 0;
+    runStart = runCount = 0;
     requestLog.clear();
     requestList.clear();
 }
@@ -60,6 +62,11 @@ void ScriptedServer::cutNext(QList<Cut> list, std::function<void()> then) {
     std::lock_guard<std::mutex> lock(mutex);
     cuts = std::move(list);
     afterCut = std::move(then);
+}
+
+void ScriptedServer::cutEvery(qint64 bytes) {
+    std::lock_guard<std::mutex> lock(mutex);
+    lineCut = bytes;
 }
 
 void ScriptedServer::answerAfterTheCut(int status, std::function<void()> then) {
@@ -93,6 +100,7 @@ void ScriptedServer::release() {
 void ScriptedServer::newRun() {
     std::lock_guard<std::mutex> lock(mutex);
     runStart = requestCount;
+    ++runCount;
     bytesCount = 0;
 }
 
@@ -104,6 +112,11 @@ int ScriptedServer::requestsThisRun() const {
 int ScriptedServer::wholeTransfers() const {
     std::lock_guard<std::mutex> lock(mutex);
     return wholeCount;
+}
+
+int ScriptedServer::wholeAnswers() const {
+    std::lock_guard<std::mutex> lock(mutex);
+    return wholeAnswerCount;
 }
 
 qint64 ScriptedServer::bytesSent() const {
@@ -128,8 +141,11 @@ FileVersion ScriptedServer::heldFor(const Version& version) const {
         return {};
     case Naming::WeakTag:
         return {"W/" + tagOf(version, 1), false};
+    case Naming::RenewedWeakTag:
+        return {"W/" + renewedTag(), false};
     case Naming::Date:
     case Naming::RenewedDate:
+    case Naming::RunDate:
         return {validatorOf(version, 1), false};
     default:
         return {validatorOf(version, 1), true};
@@ -148,9 +164,13 @@ QByteArray ScriptedServer::dateOf(const Version& version, int node) const {
 }
 
 QByteArray ScriptedServer::renewedDate() const {
-    const int seconds = requestCount % 60;
+    const int seconds = (kind.naming == Naming::RunDate ? runCount : requestCount) % 60;
     return QByteArray("Sat, 10 Feb 2024 10:00:") + (seconds < 10 ? "0" : "") +
            QByteArray::number(seconds) + " GMT";
+}
+
+QByteArray ScriptedServer::renewedTag() const {
+    return "\"r" + QByteArray::number(requestCount) + "\"";
 }
 
 bool ScriptedServer::tagged(const Version& version) const {
@@ -160,23 +180,30 @@ bool ScriptedServer::tagged(const Version& version) const {
 
 // What the server compares an If-Range with.
 QByteArray ScriptedServer::validatorOf(const Version& version, int node) const {
-    if (kind.naming == Naming::None || kind.naming == Naming::WeakTag)
+    if (kind.naming == Naming::None || kind.naming == Naming::WeakTag ||
+        kind.naming == Naming::RenewedWeakTag)
         return QByteArray();
     if (tagged(version))
         return tagOf(version, node);
-    return kind.naming == Naming::RenewedDate ? renewedDate() : dateOf(version, node);
+    return kind.naming == Naming::RenewedDate || kind.naming == Naming::RunDate
+               ? renewedDate()
+               : dateOf(version, node);
 }
 
 void ScriptedServer::describe(Response& response, int node) const {
     if (kind.naming == Naming::None)
         return;
+    if (kind.naming == Naming::RenewedWeakTag) {
+        response.setHeader("ETag", ("W/" + renewedTag()).toStdString());
+        return;
+    }
     if (tagged(current)) {
         const QByteArray tag = tagOf(current, node);
         response.setHeader("ETag",
                            (kind.naming == Naming::WeakTag ? "W/" + tag : tag).toStdString());
         return;
     }
-    if (kind.naming == Naming::RenewedDate) {
+    if (kind.naming == Naming::RenewedDate || kind.naming == Naming::RunDate) {
         response.setHeader("Last-Modified", renewedDate().toStdString());
         response.setHeader("Date", renewedDate().toStdString());
         return;
@@ -205,6 +232,8 @@ Response ScriptedServer::serve(qint64 first, std::function<void()>& then) {
         return refuseRange(length);
     Response response;
     response.status = first >= 0 ? 206 : 200;
+    if (response.status == 200)
+        ++wholeAnswerCount;
     const qint64 from = std::max<qint64>(first, 0);
     if (first >= 0)
         response.setHeader(
@@ -254,6 +283,8 @@ Response ScriptedServer::serve(qint64 first, std::function<void()>& then) {
             cutDone = true;
             then = std::move(afterCut);
         }
+    } else if (lineCut > 0 && body > lineCut) {
+        cutAt(lineCut);
     } else {
         bytesCount += body;
         if (response.status == 200)
@@ -338,6 +369,11 @@ void HeldWaits::holdNextRetry() {
 bool HeldWaits::waitUntilHolding() {
     std::unique_lock<std::mutex> lock(mutex);
     return changed.wait_for(lock, std::chrono::seconds(20), [this] { return holding; });
+}
+
+bool HeldWaits::isHolding() const {
+    std::lock_guard<std::mutex> lock(mutex);
+    return holding;
 }
 
 int HeldWaits::retryWaits() const {

@@ -32,12 +32,14 @@ enum class Framing { Length, Chunked, ChunkedWithLength, Close };
 // How the server names the versions of its file.
 enum class Naming {
     None,
-    Tag,         // a strong ETag
-    WeakTag,     // a weak ETag: it tells versions apart, but is never sent
-    Date,        // Last-Modified without a Date: nobody can tell it settled
-    SettledDate, // Last-Modified a week before the answer's Date
-    RenewedDate, // Last-Modified renewed at every answer, as a dynamic server's is
-    TagThenDate, // an ETag for the first version; the next has only a settled date
+    Tag,            // a strong ETag
+    WeakTag,        // a weak ETag: it tells versions apart, but is never sent
+    Date,           // Last-Modified without a Date: nobody can tell it settled
+    SettledDate,    // Last-Modified a week before the answer's Date
+    RenewedDate,    // Last-Modified renewed at every answer, as a dynamic server's is
+    RenewedWeakTag, // a weak ETag renewed at every answer
+    RunDate,        // Last-Modified renewed at every run: a second's precision, a quick run
+    TagThenDate,    // an ETag for the first version; the next has only a settled date
 };
 
 struct ServerKind {
@@ -48,6 +50,11 @@ struct ServerKind {
 
     // Whether its answers tell the versions of its file apart.
     bool namesVersions() const { return naming != Naming::None; }
+    // Whether it names another version at every answer.
+    bool renews() const {
+        return naming == Naming::RenewedDate || naming == Naming::RenewedWeakTag ||
+               naming == Naming::RunDate;
+    }
     QByteArray name() const;
 };
 
@@ -71,6 +78,8 @@ public:
     // The coming answers are cut as listed (Cut::None: not cut); `then` runs once the
     // first is made.
     void cutNext(QList<Cut> list, std::function<void()> then);
+    // A line that cuts every answer after `bytes` of its body; 0: none.
+    void cutEvery(qint64 bytes);
     // The answer after the first cut one has this status; `then` runs before it goes out.
     void answerAfterTheCut(int status, std::function<void()> then);
     // The answer after `skipped` more stops once `where` of its body went out, until
@@ -84,6 +93,8 @@ public:
     int requestsThisRun() const;
     // 200 answers whose body went out whole.
     int wholeTransfers() const;
+    // 200 answers, whether their body went out whole or not.
+    int wholeAnswers() const;
     // Body bytes of the file that went out in 200 and 206 answers of the last run.
     qint64 bytesSent() const;
     QStringList log() const;
@@ -97,6 +108,7 @@ private:
     QByteArray tagOf(const Version& version, int node) const;
     QByteArray dateOf(const Version& version, int node) const;
     QByteArray renewedDate() const;
+    QByteArray renewedTag() const;
     bool tagged(const Version& version) const;
     QByteArray validatorOf(const Version& version, int node) const;
     void describe(devservice::Response& response, int node) const;
@@ -109,6 +121,7 @@ private:
     ServerKind kind;
     Version current;
     QList<Cut> cuts;
+    qint64 lineCut = 0;
     std::function<void()> afterCut;
     int afterCutStatus = 0;
     bool cutDone = false;
@@ -120,8 +133,10 @@ private:
     bool released = false;
     int requestCount = 0;
     int wholeCount = 0;
+    int wholeAnswerCount = 0;
     qint64 bytesCount = 0;
     int runStart = 0;
+    int runCount = 0;
     QStringList requestLog;
     QList<devservice::Request> requestList;
 };
@@ -136,6 +151,7 @@ public:
     void reset();
     void holdNextRetry();
     bool waitUntilHolding();
+    bool isHolding() const;
     int retryWaits() const;
 
 private:

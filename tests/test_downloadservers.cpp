@@ -7,8 +7,9 @@
 // during them. Over every case:
 //  - a sound server's file ends "Completed", byte for byte, with at most three requests
 //    more than the answers cut and two whole transfers more than the cuts of a server
-//    without ranges (a server that renews its date at every answer: one whole transfer
-//    more than the same server naming no version); a server with ranges that names its
+//    without ranges (a server that renews its date or weak ETag at every answer: two
+//    requests and one whole transfer more than the same server naming no version); a
+//    server with ranges that names its
 //    version alike in every answer sends no byte of an unchanged file twice. Or, where the
 //    service's size no longer fits the server's file, the job ends telling so;
 //  - no job ends "Completed" with anything but exactly one version of the server's file.
@@ -123,10 +124,10 @@ std::optional<Expected> expectedOf(const ServerKind& kind, const Story& story) {
         return Expected{2}; // every answer is the whole file
     if (story.replacedFirst() && story.start == Start::Fresh)
         return Expected{2}; // there is nothing of the first version to continue
-    // A renewed date never names a partial file's version again: its first part is refused,
-    // and the whole file asked for, also at the next location. Held in the middle, that
-    // whole answer's date is the second change: the run has learnt that they name nothing.
-    const bool renewedPartial = kind.naming == Naming::RenewedDate && story.start == Start::Partial;
+    // A renewed version never names a partial file's again: its first part is refused, and
+    // the whole file asked for, also at the next location. Held in the middle, that whole
+    // answer's version is the second change: the run has learnt that they name nothing.
+    const bool renewedPartial = kind.renews() && story.start == Start::Partial;
     const bool datesSpent = renewedPartial && story.heldMidAnswer();
     // The version of the bytes on disk is held: kept with a partial file, or named by the
     // first answer of the run, and kept in the history across a restart.
@@ -200,7 +201,8 @@ void TestDownloadServers::everyServer_data() {
     // named alike. With them, each way of naming versions, the dates where it matters most,
     // as If-Range.
     QList<ServerKind> kinds;
-    for (const Naming naming : {Naming::None, Naming::Tag, Naming::WeakTag, Naming::RenewedDate})
+    for (const Naming naming :
+         {Naming::None, Naming::Tag, Naming::WeakTag, Naming::RenewedDate, Naming::RenewedWeakTag})
         kinds.append({Ranges::None, kFraming, naming, false});
     for (const Ranges ranges : {Ranges::Totals, Ranges::NoTotals}) {
         kinds.append({ranges, kFraming, Naming::None, false});
@@ -210,6 +212,7 @@ void TestDownloadServers::everyServer_data() {
         kinds.append({ranges, kFraming, Naming::Date, true});
         kinds.append({ranges, kFraming, Naming::SettledDate, true});
         kinds.append({ranges, kFraming, Naming::RenewedDate, true});
+        kinds.append({ranges, kFraming, Naming::RenewedWeakTag, false});
         kinds.append({ranges, kFraming, Naming::TagThenDate, false});
         kinds.append({ranges, kFraming, Naming::TagThenDate, true});
     }
@@ -377,17 +380,17 @@ void TestDownloadServers::interrupt(const ServerKind& kind, const Story& story,
         // job holds what the answer said, and the bytes that came are on disk (however
         // many of them the stopped job wrote). The answer then ends there.
         // The first answer the job takes: the second when the first is refused (a renewed
-        // date names another version than the one kept) or completes nothing.
-        const bool refused = kind.naming == Naming::RenewedDate && story.start == Start::Partial &&
-                             kind.ranges != Ranges::None;
+        // version is another than the one kept) or completes nothing.
+        const bool refused =
+            kind.renews() && story.start == Start::Partial && kind.ranges != Ranges::None;
         bench.server.holdNext(story.cut,
                               story.interrupt == Interrupt::MidSecondAnswer || refused ? 1 : 0);
         bench.job->startDownload();
         QVERIFY(bench.server.waitUntilHeld());
         // Until the job has taken the answer; then it holds the version the answer named
-        // (renewed dates name none once they changed twice).
+        // (renewed versions name none once they changed twice).
         QVERIFY(waitFor([&] { return bench.job->serverRecord().unfinished; }));
-        if (kind.naming != Naming::RenewedDate)
+        if (!kind.renews())
             QCOMPARE(bench.job->serverRecord().version,
                      bench.server.heldFor(story.replacedFirst() ? next : first));
         history = historyOf(*bench.job);
@@ -424,9 +427,9 @@ void TestDownloadServers::everyServer() {
         return;
     }
     const int cuts = story.cutCount();
-    // A server that renews its date at every answer costs at most two requests and one
-    // whole transfer more: its dates mean nothing once they changed twice.
-    const bool renewed = kind.naming == Naming::RenewedDate;
+    // A server that renews its date or weak ETag at every answer costs at most two requests
+    // and one whole transfer more: they mean nothing once they changed twice.
+    const bool renewed = kind.renews();
     QVERIFY2(outcome.requests <= cuts + 3 + (renewed ? 2 : 0), trace);
     if (expected.version == 0) {
         QVERIFY2(outcome.state == 4 && outcome.text == kChanged, trace);

@@ -82,6 +82,7 @@ struct Row {
 } // namespace
 
 Q_DECLARE_METATYPE(Row)
+Q_DECLARE_METATYPE(FileVersion)
 
 class TestServerFile : public QObject {
     Q_OBJECT
@@ -96,7 +97,9 @@ private slots:
     void refusalProvesItsTotal();
     void refusalWhereAnAnswerEndedCleanly();
     void askingAgainIsBounded();
-    void renewedDatesNameNothing();
+    void renewedVersionsNameNothing_data();
+    void renewedVersionsNameNothing();
+    void renewalCountsOverTheRuns();
     void newLocationNamesItsOwnVersion();
 };
 
@@ -294,25 +297,75 @@ void TestServerFile::askingAgainIsBounded() {
     }
 }
 
-// A dynamic server renews its date at every answer: once its unsettled dates changed
-// twice, they name nothing, and its parts continue the file. Settled dates never do.
-void TestServerFile::renewedDatesNameNothing() {
-    Record record;
-    record.version = {"Mon, 01 Jan 2024 10:00:00 GMT", false};
-    ServerFile file(kSize, record);
-    QCOMPARE(part(file, QList<QByteArray>{kRest} + dated(10, 0), 100, 100), Verdict::AskWhole);
-    QCOMPARE(play(file, answerOf(200, QList<QByteArray>{kLength} + dated(20, 0)), 0, false, false,
+// A dynamic server renews its versions that promise no bytes (unsettled dates, weak ETags)
+// at every answer: once that kind changed twice, it names nothing, and the server's parts
+// continue the file, in later runs too. Versions that promise bytes never do.
+void TestServerFile::renewedVersionsNameNothing_data() {
+    QTest::addColumn<FileVersion>("held");
+    QTest::addColumn<QList<QByteArrayList>>("named"); // by the next three answers
+    QTest::addColumn<bool>("renewed");
+    const auto tags = [](const char* form) {
+        QList<QByteArrayList> lines;
+        for (const char* name : {"b", "c", "d"})
+            lines << QByteArrayList{"ETag: " + QByteArray(form).replace('x', name)};
+        return lines;
+    };
+    const FileVersion date{"Mon, 01 Jan 2024 10:00:00 GMT", false};
+    QTest::newRow("unsettled dates")
+        << date << QList<QByteArrayList>{dated(10, 0), dated(20, 0), dated(30, 0)} << true;
+    QTest::newRow("weak ETags") << FileVersion{"W/\"a\"", false} << tags("W/\"x\"") << true;
+    QTest::newRow("ETags without quotes") << FileVersion{"W/\"a\"", false} << tags("x") << true;
+    QTest::newRow("settled dates")
+        << FileVersion{date.validator, true}
+        << QList<QByteArrayList>{dated(100, 600), dated(200, 600), dated(300, 600)} << false;
+    QTest::newRow("strong ETags") << kHeld << tags("\"x\"") << false;
+}
+
+void TestServerFile::renewedVersionsNameNothing() {
+    QFETCH(FileVersion, held);
+    QFETCH(QList<QByteArrayList>, named);
+    QFETCH(bool, renewed);
+    ServerFile file(kSize, Record{held, -1, {}, false});
+    QCOMPARE(part(file, QByteArrayList{kRest} + named[0], 100, 100), Verdict::AskWhole);
+    QCOMPARE(
+        play(file, answerOf(200, QByteArrayList{kLength} + named[1]), 0, false, false, 100, false)
+            .verdict,
+        Verdict::Retry);
+    QCOMPARE(file.record().version.isEmpty(), renewed);
+    // The next run judges as this one would: what the server renews is still nothing.
+    ServerFile restarted(kSize, file.record());
+    QCOMPARE(
+        part(restarted, QByteArrayList{"Content-Range: bytes 100-149/200"} + named[2], 100, 150),
+        renewed ? Verdict::AskAgain : Verdict::AskWhole);
+    if (renewed)
+        QCOMPARE(part(restarted, QByteArrayList{"Content-Range: bytes 150-199/200"} + named[0], 150,
+                      200),
+                 Verdict::Completed);
+}
+
+// Each change of weak versions counts once, over the runs: a server whose dates change once
+// a second shows one change a run (its part refused, then its whole answer, of the same
+// second, taken), and is found out at the next; a file replaced once, whose whole answer
+// never came, is not taken for such a server at the next run's part.
+void TestServerFile::renewalCountsOverTheRuns() {
+    const Record held{{"Mon, 01 Jan 2024 10:00:00 GMT", false}, -1, {}, false};
+    const QByteArrayList rest{kRest};
+    ServerFile first(kSize, held);
+    QCOMPARE(part(first, rest + dated(10, 0), 100, 100), Verdict::AskWhole);
+    QCOMPARE(play(first, answerOf(200, QByteArrayList{kLength} + dated(10, 0)), 0, false, false,
                   100, false)
                  .verdict,
              Verdict::Retry);
-    QVERIFY(file.record().version.isEmpty());
-    QCOMPARE(part(file, QList<QByteArray>{kRest} + dated(30, 0), 100, 200), Verdict::Completed);
+    ServerFile second(kSize, first.record());
+    QCOMPARE(part(second, rest + dated(20, 0), 100, 200), Verdict::Completed);
+    QCOMPARE(second.record().weakChanges, ServerFile::kRenewedChanges);
 
-    record.version = {"Mon, 01 Jan 2024 10:00:00 GMT", true};
-    ServerFile settled(kSize, record);
-    for (int modified : {100, 200, 300})
-        QCOMPARE(part(settled, QList<QByteArray>{kRest} + dated(modified, 600), 100, 100),
-                 Verdict::AskWhole);
+    ServerFile replaced(kSize, held);
+    QCOMPARE(part(replaced, rest + dated(10, 0), 100, 100), Verdict::AskWhole);
+    play(replaced, answerOf(0, {}), 0, false, false, 100, false);
+    ServerFile next(kSize, replaced.record());
+    QCOMPARE(part(next, rest + dated(10, 0), 100, 100), Verdict::AskWhole);
+    QCOMPARE(next.record().weakChanges, 1);
 }
 
 // Another location's versions compare with nothing held, neither the bytes' nor those of
