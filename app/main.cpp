@@ -1,11 +1,11 @@
 // briskotool: the desktop client. One running copy per user; a later start hands its
 // command line to the running copy and ends.
+#include "app/startup.h"
 #include "core/briskologger.h"
 #include "core/ganalytics.h"
 #include "core/globals.h"
-#include "core/opensslthreads.h"
-#include "app/startup.h"
 #include "core/localpaths.h"
+#include "core/opensslthreads.h"
 #include "core/updatehelper.h"
 #include "core/windowposition.h"
 #include "mainwindow/mainform.h"
@@ -83,8 +83,8 @@ int main(int argc, char** argv) {
     startup::loadToolkitTranslation(toolkitTranslator, settings);
 
     // Starts that share the settings or the transfer lists are one copy.
-    SingleInstance instance(QStringLiteral("briskotool"),
-                            SingleInstance::defaultFolders() << transferListsFolder());
+    SingleInstance instance(QStringLiteral("briskotool"), SingleInstance::defaultFolders()
+                                                              << transferListsFolder());
     const QString message =
         startup::buildStartupMessage(QCoreApplication::arguments().mid(1), QDir::currentPath());
     startup::HandOver handedOver;

@@ -166,8 +166,7 @@ SingleInstance::Lock SingleInstance::lockAt(Lock::Kind kind, const QString& fold
     // (/proc/self/fd/N/NAME), which the kernel resolves to the same folder for the bind of
     // the running copy and the connect of a later one alike; the descriptor stays open as
     // long as the socket may be removed by that name.
-    lock.folderFd =
-        ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    lock.folderFd = ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (lock.folderFd >= 0)
         lock.socketAddress =
             QStringLiteral("/proc/self/fd/%1/%2.socket").arg(lock.folderFd).arg(name);
@@ -412,7 +411,8 @@ void SingleInstance::dropAll() {
             continue;
         if (lock.kind == Lock::Kind::Own) {
             // Removed while still held, and only while it is the file at the path.
-            struct stat held {}, placed {};
+            struct stat held {
+            }, placed{};
             if (::fstat(lock.fd, &held) == 0 &&
                 ::lstat(QFile::encodeName(lock.path).constData(), &placed) == 0 &&
                 sameFile(held, placed))
@@ -521,8 +521,8 @@ void SingleInstance::stopListening() {
 
 void SingleInstance::release() {
     stopListening();
-    const bool held = std::any_of(locks_.cbegin(), locks_.cend(),
-                                  [](const Lock& lock) { return lock.fd >= 0; });
+    const bool held =
+        std::any_of(locks_.cbegin(), locks_.cend(), [](const Lock& lock) { return lock.fd >= 0; });
     if (!held)
         return;
     // Only once nobody is listening: a start that comes meanwhile finds the lock held and

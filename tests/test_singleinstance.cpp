@@ -200,7 +200,8 @@ public:
             // Options of the sanitizer trees are added to theirs.
             const QString before = variables.value(it.key());
             const bool options = it.key().endsWith(QLatin1String("_OPTIONS")) && !before.isEmpty();
-            variables.insert(it.key(), options ? before + QLatin1Char(':') + it.value() : it.value());
+            variables.insert(it.key(),
+                             options ? before + QLatin1Char(':') + it.value() : it.value());
         }
         process_.setProcessEnvironment(childEnvironment(variables));
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -460,8 +461,13 @@ void TestSingleInstance::anotherUsersPlaceIsTakenOverOrTold() {
     } seen;
     withFileModesInForce([&] {
         SingleInstance next("theirs");
-        seen = {next.isRunning(), next.lockFailure(), next.inTheWayPath(),
-                next.otherOwner(),  next.foreignFolders(), false, false};
+        seen = {next.isRunning(),
+                next.lockFailure(),
+                next.inTheWayPath(),
+                next.otherOwner(),
+                next.foreignFolders(),
+                false,
+                false};
         seen.laterFindsIt = SingleInstance("theirs").isRunning();
         seen.held = isHeld(path);
     });
