@@ -107,7 +107,10 @@ bool EndingCopyNotice::operator()(int pauseMs) {
             QCoreApplication::translate("QApplication",
                                         "Brisko Tool đang đóng bản đang chạy.\n"
                                         "Chương trình sẽ mở ngay khi bản đó đóng xong."),
-            QMessageBox::Cancel);
+            QMessageBox::NoButton);
+        // Qt has no Vietnamese for its own buttons.
+        window_->addButton(QCoreApplication::translate("QApplication", "Hủy"),
+                           QMessageBox::RejectRole);
         window_->setModal(false);
         QObject::connect(window_.get(), &QMessageBox::finished, [this] { stopped_ = true; });
         window_->show();

@@ -1856,6 +1856,10 @@ sudo chown -R %3 &quot;%1&quot;</source>
 Give the folder back to yourself, for example with the command:
 sudo chown -R %3 &quot;%1&quot;</translation>
     </message>
+    <message>
+        <source>Hủy</source>
+        <translation type="unfinished">Cancel</translation>
+    </message>
 </context>
 <context>
     <name>ReLogin</name>

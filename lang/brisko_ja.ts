@@ -1854,6 +1854,10 @@ sudo chown -R %3 &quot;%1&quot;</source>
 次のようなコマンドでフォルダーの所有者を自分に戻してください:
 sudo chown -R %3 &quot;%1&quot;</translation>
     </message>
+    <message>
+        <source>Hủy</source>
+        <translation type="unfinished">キャンセル</translation>
+    </message>
 </context>
 <context>
     <name>QFileSystemModel</name>

@@ -1854,6 +1854,10 @@ sudo chown -R %3 &quot;%1&quot;</source>
 Hãy trả thư mục lại cho bạn, chẳng hạn bằng lệnh:
 sudo chown -R %3 &quot;%1&quot;</translation>
     </message>
+    <message>
+        <source>Hủy</source>
+        <translation type="unfinished">Hủy</translation>
+    </message>
 </context>
 <context>
     <name>QFileDialog</name>
