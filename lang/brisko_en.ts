@@ -1858,7 +1858,7 @@ sudo chown -R %3 &quot;%1&quot;</translation>
     </message>
     <message>
         <source>Hủy</source>
-        <translation type="unfinished">Cancel</translation>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>

@@ -1856,7 +1856,7 @@ sudo chown -R %3 &quot;%1&quot;</translation>
     </message>
     <message>
         <source>Hủy</source>
-        <translation type="unfinished">キャンセル</translation>
+        <translation>キャンセル</translation>
     </message>
 </context>
 <context>
