@@ -59,7 +59,7 @@ static bool listsBesideTheProgram(bool installed) {
 
 QString transferListsFolder() {
     return listsBesideTheProgram(isInstalledCopy()) ? platform::programFolder()
-                                                     : platform::userDataFolder();
+                                                    : platform::userDataFolder();
 }
 
 QString historyFilePath(qint64 accountId, const QString& shortName, const QString& longName) {
