@@ -230,6 +230,14 @@ bool SingleInstance::takeAll() {
             break;
         case Attempt::Held:
             foundRunning(lock);
+            // Another user's copy whose lock file this user could open, but whose socket is
+            // its owner's alone: nothing can be handed to it, and it is no copy that ends.
+            if (heldBy_ != ::geteuid() && !runningCopyListens()) {
+                otherCopy_ = false;
+                inTheWay_ = lock.path;
+                otherOwner_ = heldBy_;
+                fail(LockFailure::AnotherUsersCopy, EWOULDBLOCK);
+            }
             return true;
         case Attempt::HeldByAnotherUser:
             dropAll();
@@ -331,8 +339,10 @@ SingleInstance::Attempt SingleInstance::tryLock(Lock& lock) {
     const int refused = lockNow(fd);
     if (refused != 0) {
         ::close(fd);
-        if (refused == EWOULDBLOCK)
+        if (refused == EWOULDBLOCK) {
+            heldBy_ = opened.st_uid;
             return Attempt::Held;
+        }
         // No locks on that file system (ENOLCK: NFS without its lock daemon).
         openError_ = refused;
         return Attempt::Unusable;

@@ -170,6 +170,7 @@ private:
     QStringList peers_; // where the running copy may listen
     QString inTheWay_;
     uid_t otherOwner_ = 0;
+    uid_t heldBy_ = 0; // the owner of the lock file found held last
     std::vector<ForeignFolder> foreign_;
     int openError_ = 0;
     int error_ = 0;

@@ -407,6 +407,9 @@ void TestSingleInstance::anotherUsersPlaceIsTakenOverOrTold_data() {
     // over to (its socket is its owner's alone).
     QTest::newRow("another user's lock file, held") << "held file"
                                                     << "told";
+    // One the user may open, and so lock, all the same.
+    QTest::newRow("another user's lock file, held, readable to all") << "held readable file"
+                                                                     << "told";
     // Nothing of the user's can be made there: the stand-in in the user's lock folder
     // serves, and the folder is told with its owner.
     QTest::newRow("another user's data folder") << "folder"
@@ -435,13 +438,16 @@ void TestSingleInstance::anotherUsersPlaceIsTakenOverOrTold() {
         socket = first.socketPath();
     }
     const QByteArray other = QFile::encodeName(placed == "folder" ? folder : path);
-    QCOMPARE(::chmod(other.constData(), placed == "folder" ? 0700 : 0600), 0);
+    QCOMPARE(::chmod(other.constData(), placed == "folder"               ? 0700
+                                        : placed == "held readable file" ? 0644
+                                                                         : 0600),
+             0);
     QCOMPARE(::chown(other.constData(), 65534, 65534), 0);
     // The live copy of theirs: holding its lock file, listening beside it.
     int holder = -1;
     QLocalServer theirs;
     struct stat before {};
-    if (placed == "held file") {
+    if (placed.startsWith("held")) {
         holder = ::open(other.constData(), O_RDONLY | O_CLOEXEC);
         QVERIFY(holder >= 0 && ::flock(holder, LOCK_EX) == 0);
         theirs.setSocketOptions(QLocalServer::UserAccessOption);
