@@ -17,10 +17,12 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -113,6 +115,7 @@ private slots:
     void handOverTakesOverFromACopyThatEnds();
     void silentRunningCopyIsTold();
     void aStartDuringAnEndWaitsAndRuns();
+    void aWaitingStartWaitsUntilTheUserStops();
     void startsThatShareTheirFilesAreOneCopy_data();
     void startsThatShareTheirFilesAreOneCopy();
     void anotherUsersCopyIsToldAndLeftAlone();
@@ -436,6 +439,36 @@ void TestStartup::aStartDuringAnEndWaitsAndRuns() {
     QVERIFY(isHeld(lock));
     start.terminate();
     QVERIFY(start.waitForFinished(30000));
+}
+
+// While its window shows, a start waits for an ending copy as long as that takes, past
+// the wait of a start that shows nothing; "Hủy" in the window ends the wait, and the start.
+void TestStartup::aWaitingStartWaitsUntilTheUserStops() {
+    QVERIFY(QDir().mkpath(platform::userDataFolder()));
+    QLockFile ending(platform::userDataFolder() + QStringLiteral("/waiting.lock"));
+    QVERIFY(ending.tryLock(0));
+    SingleInstance later(QStringLiteral("waiting"));
+    QVERIFY(later.isRunning());
+    startup::EndingCopyNotice notice;
+    int pauses = 0;
+    QElapsedTimer waited;
+    waited.start();
+    const startup::HandOver result =
+        startup::handOver(later, QStringLiteral("x"), 100, 20, 100, [&](int pauseMs) {
+            const bool waits = notice(pauseMs);
+            if (++pauses == 20) {
+                for (QWidget* top : QApplication::topLevelWidgets()) {
+                    auto* shown = qobject_cast<QMessageBox*>(top);
+                    if (shown && shown->isVisible() && !shown->buttons().isEmpty())
+                        shown->buttons().first()->click();
+                }
+            }
+            return waits;
+        });
+    QVERIFY(result.cancelled);
+    QVERIFY(!result.delivered);
+    QCOMPARE(pauses, 21);
+    QVERIFY(waited.elapsed() > 100);
 }
 
 void TestStartup::startsThatShareTheirFilesAreOneCopy_data() {
