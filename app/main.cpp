@@ -4,6 +4,7 @@
 #include "core/briskologger.h"
 #include "core/ganalytics.h"
 #include "core/globals.h"
+#include "core/localpaths.h"
 #include "core/opensslthreads.h"
 #include "core/updatehelper.h"
 #include "core/windowposition.h"
@@ -24,13 +25,15 @@
 #include <curl/curl.h>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
-// BRISKO_PRINT_MESSAGES=1 writes what this copy receives from later copies to the
-// standard output, and "ready" once it listens: for watching the hand-over from outside.
-void printMessages(SingleInstance& instance) {
-    std::printf("ready\n");
+// BRISKO_PRINT_MESSAGES=1 writes this copy's own message, what it receives from later
+// copies, and "ready" once it listens, to the standard output: for watching the hand-over
+// from outside.
+void printMessages(SingleInstance& instance, const QString& own) {
+    std::printf("message (own): %s\nready\n", own.toUtf8().constData());
     std::fflush(stdout);
     QObject::connect(&instance, &SingleInstance::messageReceived, [](const QString& message) {
         const bool gui = QThread::currentThread() == QCoreApplication::instance()->thread();
@@ -38,6 +41,25 @@ void printMessages(SingleInstance& instance) {
                     message.toUtf8().constData());
         std::fflush(stdout);
     });
+}
+
+// Why this copy can neither run nor hand over, told in a box.
+void tellLockFailure(const SingleInstance& instance) {
+    switch (instance.lockFailure()) {
+    case SingleInstance::LockFailure::FolderInTheWay:
+        startup::tellFolderAtLock(instance.inTheWayPath());
+        break;
+    case SingleInstance::LockFailure::NotOurs:
+        startup::tellNotOursAtLock(instance.inTheWayPath());
+        break;
+    case SingleInstance::LockFailure::AnotherUsersCopy:
+        startup::tellAnotherUsersCopy(instance.otherOwner(), instance.inTheWayPath());
+        break;
+    case SingleInstance::LockFailure::CannotCreate:
+    case SingleInstance::LockFailure::None:
+        startup::tellLockFailure(instance.lockFolders(), instance.error());
+        break;
+    }
 }
 
 } // namespace
@@ -54,35 +76,41 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     windowposition::placeFramelessWindows();
 
-    SingleInstance instance;
+    // The language of the boxes a start may show before it runs. Nothing is stored yet:
+    // a start that hands over leaves the settings to the running copy.
+    SettingsStore settings;
+    QTranslator translator;
+    startup::loadTranslation(translator, settings, false);
+    QTranslator toolkitTranslator;
+    startup::loadToolkitTranslation(toolkitTranslator, settings);
+
+    // Starts that share the settings or the transfer lists are one copy.
+    SingleInstance instance(QStringLiteral("briskotool"), SingleInstance::defaultFolders()
+                                                              << transferListsFolder());
     const QString message =
         startup::buildStartupMessage(QCoreApplication::arguments().mid(1), QDir::currentPath());
-    const startup::HandOver handedOver = startup::handOver(instance, message);
-    if (handedOver.delivered)
+    startup::HandOver handedOver;
+    {
+        startup::EndingCopyNotice notice;
+        handedOver = startup::handOver(instance, message, 5000, 200, startup::kEndingCopyWaitMs,
+                                       std::ref(notice));
+    }
+    if (handedOver.delivered || handedOver.cancelled)
         return 0;
     programexit::setInstanceStopListening([&instance] { instance.stopListening(); });
     programexit::setInstanceRelease([&instance] { instance.release(); });
     UpdateHelper::setProgramEnd(&programexit::quit);
 
-    SettingsStore settings;
+    startup::loadTranslation(translator, settings);
     analytics = new GAnalytics(&app, QStringLiteral("UA-00000000-1"), QString());
     analytics->readSystemInfo();
     statisticsLogger = new BriskoLogger;
 
-    QTranslator translator;
-    startup::loadTranslation(translator, settings);
-    QTranslator toolkitTranslator;
-    startup::loadToolkitTranslation(toolkitTranslator, settings);
     // No start ends without a window and without saying why.
     if (instance.lockFailed()) {
         // Without the lock a later copy could not find this one, and two copies would run
         // the same transfers into the same files.
-        if (instance.lockFailure() == SingleInstance::LockFailure::FolderInTheWay)
-            startup::tellFolderAtLock(instance.lockPath());
-        else if (instance.lockFailure() == SingleInstance::LockFailure::NotOurs)
-            startup::tellNotOursAtLock(instance.notOursPath());
-        else
-            startup::tellLockFailure(instance.lockFolder());
+        tellLockFailure(instance);
         programexit::end(1);
     }
     if (handedOver.otherCopyRuns) {
@@ -106,7 +134,10 @@ int main(int argc, char** argv) {
     QObject::connect(window, &MainForm::needtoShow, window,
                      [window] { startup::activateWindow(window); });
     if (qEnvironmentVariableIsSet("BRISKO_PRINT_MESSAGES"))
-        printMessages(instance);
+        printMessages(instance, message);
+    // What the user must mend: said once the messages of later starts have somewhere to go.
+    for (const SingleInstance::ForeignFolder& foreign : instance.foreignFolders())
+        startup::tellForeignFolder(foreign.path, foreign.owner);
 
     startup::applyProxy(settings);
     startup::installCaBundle(platform::programFolder() + QStringLiteral("/ca.crt"));

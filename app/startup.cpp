@@ -11,14 +11,21 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QLibraryInfo>
 #include <QRegularExpression>
 #include <QSslConfiguration>
 #include <QTextCodec>
 #include <QThread>
+#include <QTimer>
 #include <QTranslator>
 #include <QWidget>
+
+#include <cerrno>
+#include <pwd.h>
+#include <unistd.h>
+#include <vector>
 
 namespace startup {
 
@@ -47,7 +54,7 @@ QString buildStartupMessage(const QStringList& arguments, const QString& current
 }
 
 HandOver handOver(SingleInstance& instance, const QString& message, int budgetMs, int pauseMs,
-                  int endingMs) {
+                  int endingMs, const EndingWait& whileEnding) {
     HandOver result;
     result.otherCopyRuns = instance.isRunning();
     if (!result.otherCopyRuns)
@@ -69,12 +76,51 @@ HandOver handOver(SingleInstance& instance, const QString& message, int budgetMs
         }
         // Nobody listens while the lock is held: the copy is ending (or not listening yet),
         // and the lock is let go once its files are written.
-        if (budgetMs < endingMs && !instance.runningCopyListens())
+        const bool ending = !instance.runningCopyListens();
+        if (ending && whileEnding) {
+            if (!whileEnding(pauseMs)) {
+                result.cancelled = true;
+                return result;
+            }
+            // A copy that listens again is a new one, with the whole budget for it.
+            clock.restart();
+            continue;
+        }
+        if (ending && budgetMs < endingMs)
             budgetMs = endingMs;
         if (clock.elapsed() + pauseMs >= budgetMs)
             return result;
         QThread::msleep(static_cast<unsigned long>(pauseMs));
     }
+}
+
+EndingCopyNotice::EndingCopyNotice() = default;
+
+EndingCopyNotice::~EndingCopyNotice() = default;
+
+bool EndingCopyNotice::operator()(int pauseMs) {
+    if (!window_) {
+        qWarning("waiting for the running copy to end: it holds the single-copy lock and no "
+                 "longer listens");
+        window_ = std::make_unique<QMessageBox>(
+            QMessageBox::Information, QStringLiteral("Brisko Tool"),
+            QCoreApplication::translate("QApplication",
+                                        "Brisko Tool đang đóng bản đang chạy.\n"
+                                        "Chương trình sẽ mở ngay khi bản đó đóng xong."),
+            QMessageBox::NoButton);
+        // Qt has no Vietnamese for its own buttons.
+        window_->addButton(QCoreApplication::translate("QApplication", "Hủy"),
+                           QMessageBox::RejectRole);
+        window_->setModal(false);
+        QObject::connect(window_.get(), &QMessageBox::finished, [this] { stopped_ = true; });
+        window_->show();
+    }
+    QEventLoop pause;
+    QTimer::singleShot(pauseMs, &pause, &QEventLoop::quit);
+    pause.exec();
+    if (stopped_)
+        qWarning("the start stopped waiting for the running copy to end");
+    return !stopped_;
 }
 
 QNetworkProxy chosenProxy(const SettingsStore& settings) {
@@ -109,11 +155,12 @@ void applyProxy(const SettingsStore& settings) {
     utils::set_proxy_provider(&applyProxySettings);
 }
 
-bool loadTranslation(QTranslator& translator, SettingsStore& settings) {
-    if (settings.text(SettingsKeys::Language).isEmpty())
-        settings.setValue(SettingsKeys::Language, QStringLiteral("brisko_vi.qm"));
+bool loadTranslation(QTranslator& translator, SettingsStore& settings, bool storeDefault) {
+    const QString vietnamese = QStringLiteral("brisko_vi.qm");
+    if (storeDefault && settings.text(SettingsKeys::Language).isEmpty())
+        settings.setValue(SettingsKeys::Language, vietnamese);
     const QString file = platform::programFolder() + QStringLiteral("/lang/") +
-                         settings.text(SettingsKeys::Language);
+                         settings.text(SettingsKeys::Language, vietnamese);
     const bool loaded = translator.load(file);
     QCoreApplication::installTranslator(&translator);
     return loaded;
@@ -142,14 +189,28 @@ void tellCannotRun(const QString& why) {
 
 } // namespace
 
-void tellLockFailure(const QString& folder) {
-    qWarning("cannot run: the single-copy lock cannot be written in %s", qUtf8Printable(folder));
+void tellLockFailure(const QStringList& folders, int error) {
+    qWarning("cannot run: no single-copy lock could be made in %s: %s",
+             qUtf8Printable(folders.join(QStringLiteral(", "))),
+             qUtf8Printable(qt_error_string(error)));
+    // The reason as it is: a disk is said to be full only when it is.
+    QString why;
+    if (error == ENOSPC || error == EDQUOT)
+        why = QCoreApplication::translate("QApplication", "Ổ đĩa đã đầy.");
+    else if (error == EROFS)
+        why = QCoreApplication::translate("QApplication", "Ổ đĩa chỉ cho phép đọc.");
+    else if (error == EACCES || error == EPERM)
+        why = QCoreApplication::translate("QApplication", "Bạn không có quyền ghi vào đó.");
+    else
+        why = qt_error_string(error);
+    QStringList shown;
+    for (const QString& folder : folders)
+        shown << QDir::toNativeSeparators(folder);
     tellCannotRun(QCoreApplication::translate(
-                      "QApplication",
-                      "Brisko Tool không thể chạy: không ghi được tệp khóa vào thư mục\n%1\n"
-                      "Ổ đĩa có thể đã đầy hoặc chỉ cho phép đọc. Hãy giải phóng dung lượng hoặc "
-                      "kiểm tra quyền ghi, rồi mở lại chương trình.")
-                      .arg(QDir::toNativeSeparators(folder)));
+                      "QApplication", "Brisko Tool không thể chạy: không tạo được tệp khóa ở thư "
+                                      "mục nào trong số:\n%1\n%2\nHãy kiểm tra quyền ghi của "
+                                      "các thư mục này, rồi mở lại chương trình.")
+                      .arg(shown.join(QLatin1Char('\n')), why));
 }
 
 void tellFolderAtLock(const QString& lockPath) {
@@ -179,6 +240,45 @@ void tellRunningCopySilent() {
     tellCannotRun(QCoreApplication::translate(
         "QApplication", "Brisko Tool đang chạy nhưng không trả lời, nên không mở thêm được.\n"
                         "Hãy đợi một lát rồi mở lại chương trình, hoặc đóng bản đang chạy."));
+}
+
+QString userName(uid_t uid) {
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found)
+        return QString::fromLocal8Bit(found->pw_name);
+    return QString::number(uid);
+}
+
+void tellAnotherUsersCopy(uid_t owner, const QString& lockPath) {
+    const QString name = userName(owner);
+    qWarning("cannot run: a copy of user %s holds the single-copy lock %s", qUtf8Printable(name),
+             qUtf8Printable(lockPath));
+    tellCannotRun(
+        QCoreApplication::translate(
+            "QApplication",
+            "Brisko Tool đang chạy dưới người dùng %1 với chính các tập tin của bạn (tệp khóa "
+            "%2), nên không mở thêm được và không chuyển được liên kết sang bản đó.\n"
+            "Hãy đóng bản của người dùng %1 (có thể là bản đã mở bằng sudo), rồi mở lại "
+            "chương trình.")
+            .arg(name, QDir::toNativeSeparators(lockPath)));
+}
+
+void tellForeignFolder(const QString& folder, uid_t owner) {
+    const QString name = userName(owner);
+    qWarning("the folder %s belongs to user %s: nothing of this user's can be kept there",
+             qUtf8Printable(folder), qUtf8Printable(name));
+    UserPrompt::current()->warning(
+        nullptr, QCoreApplication::translate("QApplication", "Cảnh báo!"),
+        QCoreApplication::translate(
+            "QApplication",
+            "Thư mục %1 thuộc về người dùng %2, nên Brisko Tool không lưu được gì vào đó: "
+            "những gì chương trình giữ ở đây (cài đặt, danh sách tải lên và tải xuống) sẽ "
+            "không được lưu.\nHãy trả thư mục lại cho bạn, chẳng hạn bằng lệnh:\n"
+            "sudo chown -R %3 \"%1\"")
+            .arg(QDir::toNativeSeparators(folder), name, userName(::geteuid())),
+        QMessageBox::Ok, QMessageBox::NoButton);
 }
 
 void installCaBundle(const QString& path) {

@@ -2,9 +2,15 @@
 // The steps of the program's start-up that can stand on their own: the start-up
 // message, the hand-over to a running copy, proxy, translation, CA bundle and bringing
 // a window forward. main() strings them together.
+#include <QMessageBox>
 #include <QNetworkProxy>
 #include <QString>
 #include <QStringList>
+
+#include <sys/types.h>
+
+#include <functional>
+#include <memory>
 
 class QTranslator;
 class QWidget;
@@ -26,20 +32,44 @@ QString buildStartupMessage(const QStringList& arguments, const QString& current
 struct HandOver {
     bool otherCopyRuns = false; // this copy is not the running one
     bool delivered = false;     // and has handed its message over: it ends
+    bool cancelled = false;     // the user stopped waiting for a copy that ends: it ends
     int attempts = 0;
 };
 
-// How long a start waits for a running copy that holds its lock but no longer listens: it
-// is ending, and lets go once the settings and the transfer lists are written (the closing
-// wait of the lists at most, and a moment for the settings).
+// How long a start waits for a running copy that holds its lock but no longer listens,
+// when nobody is shown that it waits: the copy is ending, and lets go once the settings
+// and the transfer lists are written (the closing wait of the lists at most, and a moment
+// for the settings).
 constexpr int kEndingCopyWaitMs = 15000;
 
+// What a start does while the running copy ends, at each pause instead of sleeping
+// `pauseMs`: false once the user no longer wants to wait.
+using EndingWait = std::function<bool(int pauseMs)>;
+
 // When another copy runs, hands it the message, trying again after a short pause while
-// it fails (the other copy may not listen yet), for at most budgetMs in all, or endingMs
-// while the copy holding the lock listens no more. A copy that ends (or dies) meanwhile
-// leaves its lock to this one, which then is the running one.
+// it fails (the other copy may not listen yet), for at most budgetMs in all. While the
+// copy holding the lock listens no more, it is ending: with `whileEnding` the start waits
+// for it as long as that says so, otherwise for endingMs at most. A copy that ends (or
+// dies) meanwhile leaves its lock to this one, which then is the running one.
 HandOver handOver(SingleInstance& instance, const QString& message, int budgetMs = 5000,
-                  int pauseMs = 200, int endingMs = kEndingCopyWaitMs);
+                  int pauseMs = 200, int endingMs = kEndingCopyWaitMs,
+                  const EndingWait& whileEnding = {});
+
+// The small window a start shows while the running copy ends, from the first pause on:
+// it says that the program opens once that copy has ended, and offers to stop waiting.
+// Used as handOver's EndingWait; the window goes with the object.
+class EndingCopyNotice {
+public:
+    EndingCopyNotice();
+    ~EndingCopyNotice();
+    EndingCopyNotice(const EndingCopyNotice&) = delete;
+    EndingCopyNotice& operator=(const EndingCopyNotice&) = delete;
+    bool operator()(int pauseMs);
+
+private:
+    std::unique_ptr<QMessageBox> window_;
+    bool stopped_ = false;
+};
 
 // The toolkit's proxy as the settings choose it; DefaultProxy (leave the toolkit alone)
 // when none is chosen or its host is empty.
@@ -49,16 +79,17 @@ QNetworkProxy chosenProxy(const SettingsStore& settings);
 void applyProxy(const SettingsStore& settings);
 
 // Loads the translation the "Language" setting names from the program folder's "lang"
-// folder ("brisko_vi.qm", stored, when none is set) and installs the translator, loaded
-// or not. True when the file was loaded.
-bool loadTranslation(QTranslator& translator, SettingsStore& settings);
+// folder ("brisko_vi.qm", stored unless `storeDefault` is false, when none is set) and
+// installs the translator, loaded or not. True when the file was loaded. A start that
+// may still hand over stores nothing: the settings are the running copy's to write.
+bool loadTranslation(QTranslator& translator, SettingsStore& settings, bool storeDefault = true);
 // Loads and installs the toolkit's own translation (its buttons and choosers) for the
 // language the "Language" setting names, where the system has one; false when it has none.
 bool loadToolkitTranslation(QTranslator& translator, const SettingsStore& settings);
 
-// Tells the user that this copy cannot run, as its single-copy lock cannot be made in
-// `folder` (a full or read-only disk), and logs it.
-void tellLockFailure(const QString& folder);
+// Tells the user that this copy cannot run, as no single-copy lock could be made in any
+// of `folders`, for the reason `error` (an errno), and logs it.
+void tellLockFailure(const QStringList& folders, int error);
 // Tells the user that this copy cannot run, as a folder that cannot be removed (one with
 // files in it) stands at the single-copy lock's path `lockPath`, and logs it.
 void tellFolderAtLock(const QString& lockPath);
@@ -68,6 +99,15 @@ void tellNotOursAtLock(const QString& path);
 // Tells the user that this copy cannot run, as a live copy holds the single-copy lock but
 // took no message, and logs it.
 void tellRunningCopySilent();
+// Tells the user that this copy cannot run, as a copy of another user's (`owner`: one
+// started with sudo that kept the environment) holds the single-copy lock `lockPath` of
+// the user's files, and cannot be handed anything; and logs it.
+void tellAnotherUsersCopy(uid_t owner, const QString& lockPath);
+// Warns the user that nothing can be kept in `folder`, which belongs to `owner`, and
+// how to give it back; logs it. The program goes on.
+void tellForeignFolder(const QString& folder, uid_t owner);
+// The name of the user `uid`, or its number where it has none.
+QString userName(uid_t uid);
 
 // Every transfer, and the toolkit's own TLS, trusts the certificates in this PEM file.
 void installCaBundle(const QString& path);

@@ -52,17 +52,27 @@ bool isInstalledCopy() {
     return comparablePath(stored) == comparablePath(platform::programFilePath());
 }
 
+// A portable copy keeps its lists beside the program, where it may write.
+static bool listsBesideTheProgram(bool installed) {
+    return !installed && platform::isWritableFolder(platform::programFolder());
+}
+
+QString transferListsFolder() {
+    return listsBesideTheProgram(isInstalledCopy()) ? platform::programFolder()
+                                                    : platform::userDataFolder();
+}
+
 QString historyFilePath(qint64 accountId, const QString& shortName, const QString& longName) {
     const QString id = QString::number(accountId);
     const QString name = QStringLiteral("/history.%1.%2.xml").arg(shortName, id);
     const QString programFolder = platform::programFolder();
-    if (!isInstalledCopy()) {
-        if (platform::isWritableFolder(programFolder))
-            return programFolder + name;
-        return dataFolderMade() + name;
-    }
+    const bool installed = isInstalledCopy();
+    if (listsBesideTheProgram(installed))
+        return programFolder + name;
     const QString current = dataFolderMade() + name;
-    takeOverLegacyFile(programFolder + '/' + longName + '.' + id + QStringLiteral(".tmp"), current);
+    if (installed)
+        takeOverLegacyFile(programFolder + '/' + longName + '.' + id + QStringLiteral(".tmp"),
+                           current);
     return current;
 }
 

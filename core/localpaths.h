@@ -9,6 +9,10 @@
 // True when the setting "path" names this very program file (the installed copy).
 bool isInstalledCopy();
 
+// The folder of the transfer lists: the data folder for an installed copy, the program
+// folder for a portable one, unless it is read-only (then the data folder too).
+QString transferListsFolder();
+
 // The per-account history file "history.<short>.<id>.xml". An installed copy keeps
 // it in the per-user data folder and takes over a legacy "<long>.<id>.tmp" of the
 // program folder; a portable copy keeps it beside the program, or in the data folder

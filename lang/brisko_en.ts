@@ -1807,20 +1807,58 @@ Move or delete that folder, then open the program again.</translation>
         <translation>the file is too large</translation>
     </message>
     <message>
-        <source>Brisko Tool không thể chạy: không ghi được tệp khóa vào thư mục
-%1
-Ổ đĩa có thể đã đầy hoặc chỉ cho phép đọc. Hãy giải phóng dung lượng hoặc kiểm tra quyền ghi, rồi mở lại chương trình.</source>
-        <translation>Brisko Tool cannot run: its lock file cannot be written in the folder
-%1
-The disk may be full or read-only. Free some space or check the write permission, then open the program again.</translation>
-    </message>
-    <message>
         <source>Brisko Tool không thể chạy: ở chỗ của tệp khóa có một tệp hoặc thư mục của người dùng khác
 %1
 Hãy di chuyển hoặc xóa nó (có thể cần quyền quản trị), rồi mở lại chương trình.</source>
         <translation>Brisko Tool cannot run: another user&apos;s file or folder stands where its lock file goes
 %1
 Move or delete it (this may need administrator rights), then open the program again.</translation>
+    </message>
+    <message>
+        <source>Brisko Tool đang đóng bản đang chạy.
+Chương trình sẽ mở ngay khi bản đó đóng xong.</source>
+        <translation>Brisko Tool is closing the copy that was running.
+The program opens as soon as that copy has closed.</translation>
+    </message>
+    <message>
+        <source>Ổ đĩa đã đầy.</source>
+        <translation>The disk is full.</translation>
+    </message>
+    <message>
+        <source>Ổ đĩa chỉ cho phép đọc.</source>
+        <translation>The disk is read-only.</translation>
+    </message>
+    <message>
+        <source>Bạn không có quyền ghi vào đó.</source>
+        <translation>You may not write there.</translation>
+    </message>
+    <message>
+        <source>Brisko Tool không thể chạy: không tạo được tệp khóa ở thư mục nào trong số:
+%1
+%2
+Hãy kiểm tra quyền ghi của các thư mục này, rồi mở lại chương trình.</source>
+        <translation>Brisko Tool cannot run: its lock file could not be made in any of these folders:
+%1
+%2
+Check that you may write to them, then open the program again.</translation>
+    </message>
+    <message>
+        <source>Brisko Tool đang chạy dưới người dùng %1 với chính các tập tin của bạn (tệp khóa %2), nên không mở thêm được và không chuyển được liên kết sang bản đó.
+Hãy đóng bản của người dùng %1 (có thể là bản đã mở bằng sudo), rồi mở lại chương trình.</source>
+        <translation>Brisko Tool is running as user %1 with your own files (lock file %2), so another copy cannot open and links cannot be handed to it.
+Close the copy of user %1 (perhaps one opened with sudo), then open the program again.</translation>
+    </message>
+    <message>
+        <source>Thư mục %1 thuộc về người dùng %2, nên Brisko Tool không lưu được gì vào đó: những gì chương trình giữ ở đây (cài đặt, danh sách tải lên và tải xuống) sẽ không được lưu.
+Hãy trả thư mục lại cho bạn, chẳng hạn bằng lệnh:
+sudo chown -R %3 &quot;%1&quot;</source>
+        <translation>The folder %1 belongs to user %2, so Brisko Tool cannot save anything there: what the program keeps there (settings, upload and download lists) will not be saved.
+Give the folder back to yourself, for example with the command:
+sudo chown -R %3 &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Hủy</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>

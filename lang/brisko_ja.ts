@@ -1805,20 +1805,58 @@ Hãy di chuyển hoặc xóa thư mục đó, rồi mở lại chương trình.<
         <translation>ファイルが大きすぎます</translation>
     </message>
     <message>
-        <source>Brisko Tool không thể chạy: không ghi được tệp khóa vào thư mục
-%1
-Ổ đĩa có thể đã đầy hoặc chỉ cho phép đọc. Hãy giải phóng dung lượng hoặc kiểm tra quyền ghi, rồi mở lại chương trình.</source>
-        <translation>Brisko Tool を実行できません: フォルダーにロックファイルを書き込めません
-%1
-ディスクがいっぱいか、読み取り専用になっている可能性があります。空き容量を確保するか書き込み権限を確認してから、プログラムをもう一度開いてください。</translation>
-    </message>
-    <message>
         <source>Brisko Tool không thể chạy: ở chỗ của tệp khóa có một tệp hoặc thư mục của người dùng khác
 %1
 Hãy di chuyển hoặc xóa nó (có thể cần quyền quản trị), rồi mở lại chương trình.</source>
         <translation>Brisko Tool を実行できません: ロックファイルの場所に別のユーザーのファイルまたはフォルダーがあります
 %1
 それを移動するか削除してから (管理者権限が必要な場合があります)、プログラムをもう一度開いてください。</translation>
+    </message>
+    <message>
+        <source>Brisko Tool đang đóng bản đang chạy.
+Chương trình sẽ mở ngay khi bản đó đóng xong.</source>
+        <translation>実行中の Brisko Tool を終了しています。
+終了し次第、プログラムが開きます。</translation>
+    </message>
+    <message>
+        <source>Ổ đĩa đã đầy.</source>
+        <translation>ディスクがいっぱいです。</translation>
+    </message>
+    <message>
+        <source>Ổ đĩa chỉ cho phép đọc.</source>
+        <translation>ディスクは読み取り専用です。</translation>
+    </message>
+    <message>
+        <source>Bạn không có quyền ghi vào đó.</source>
+        <translation>そこに書き込む権限がありません。</translation>
+    </message>
+    <message>
+        <source>Brisko Tool không thể chạy: không tạo được tệp khóa ở thư mục nào trong số:
+%1
+%2
+Hãy kiểm tra quyền ghi của các thư mục này, rồi mở lại chương trình.</source>
+        <translation>Brisko Tool を実行できません: 次のどのフォルダーにもロックファイルを作成できませんでした:
+%1
+%2
+これらのフォルダーへの書き込み権限を確認してから、プログラムを開き直してください。</translation>
+    </message>
+    <message>
+        <source>Brisko Tool đang chạy dưới người dùng %1 với chính các tập tin của bạn (tệp khóa %2), nên không mở thêm được và không chuyển được liên kết sang bản đó.
+Hãy đóng bản của người dùng %1 (có thể là bản đã mở bằng sudo), rồi mở lại chương trình.</source>
+        <translation>Brisko Tool がユーザー %1 として、あなたのファイル (ロックファイル %2) を使って実行中のため、もう一つ開くことも、そちらへリンクを渡すこともできません。
+ユーザー %1 のコピー (sudo で開いたものかもしれません) を閉じてから、プログラムを開き直してください。</translation>
+    </message>
+    <message>
+        <source>Thư mục %1 thuộc về người dùng %2, nên Brisko Tool không lưu được gì vào đó: những gì chương trình giữ ở đây (cài đặt, danh sách tải lên và tải xuống) sẽ không được lưu.
+Hãy trả thư mục lại cho bạn, chẳng hạn bằng lệnh:
+sudo chown -R %3 &quot;%1&quot;</source>
+        <translation>フォルダー %1 はユーザー %2 のものなので、Brisko Tool はそこに何も保存できません: プログラムがそこに置くもの (設定、アップロードとダウンロードの一覧) は保存されません。
+次のようなコマンドでフォルダーの所有者を自分に戻してください:
+sudo chown -R %3 &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Hủy</source>
+        <translation>キャンセル</translation>
     </message>
 </context>
 <context>

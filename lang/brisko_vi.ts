@@ -1805,20 +1805,58 @@ Hãy di chuyển hoặc xóa thư mục đó, rồi mở lại chương trình.<
         <translation>tập tin quá lớn</translation>
     </message>
     <message>
-        <source>Brisko Tool không thể chạy: không ghi được tệp khóa vào thư mục
-%1
-Ổ đĩa có thể đã đầy hoặc chỉ cho phép đọc. Hãy giải phóng dung lượng hoặc kiểm tra quyền ghi, rồi mở lại chương trình.</source>
-        <translation>Brisko Tool không thể chạy: không ghi được tệp khóa vào thư mục
-%1
-Ổ đĩa có thể đã đầy hoặc chỉ cho phép đọc. Hãy giải phóng dung lượng hoặc kiểm tra quyền ghi, rồi mở lại chương trình.</translation>
-    </message>
-    <message>
         <source>Brisko Tool không thể chạy: ở chỗ của tệp khóa có một tệp hoặc thư mục của người dùng khác
 %1
 Hãy di chuyển hoặc xóa nó (có thể cần quyền quản trị), rồi mở lại chương trình.</source>
         <translation>Brisko Tool không thể chạy: ở chỗ của tệp khóa có một tệp hoặc thư mục của người dùng khác
 %1
 Hãy di chuyển hoặc xóa nó (có thể cần quyền quản trị), rồi mở lại chương trình.</translation>
+    </message>
+    <message>
+        <source>Brisko Tool đang đóng bản đang chạy.
+Chương trình sẽ mở ngay khi bản đó đóng xong.</source>
+        <translation>Brisko Tool đang đóng bản đang chạy.
+Chương trình sẽ mở ngay khi bản đó đóng xong.</translation>
+    </message>
+    <message>
+        <source>Ổ đĩa đã đầy.</source>
+        <translation>Ổ đĩa đã đầy.</translation>
+    </message>
+    <message>
+        <source>Ổ đĩa chỉ cho phép đọc.</source>
+        <translation>Ổ đĩa chỉ cho phép đọc.</translation>
+    </message>
+    <message>
+        <source>Bạn không có quyền ghi vào đó.</source>
+        <translation>Bạn không có quyền ghi vào đó.</translation>
+    </message>
+    <message>
+        <source>Brisko Tool không thể chạy: không tạo được tệp khóa ở thư mục nào trong số:
+%1
+%2
+Hãy kiểm tra quyền ghi của các thư mục này, rồi mở lại chương trình.</source>
+        <translation>Brisko Tool không thể chạy: không tạo được tệp khóa ở thư mục nào trong số:
+%1
+%2
+Hãy kiểm tra quyền ghi của các thư mục này, rồi mở lại chương trình.</translation>
+    </message>
+    <message>
+        <source>Brisko Tool đang chạy dưới người dùng %1 với chính các tập tin của bạn (tệp khóa %2), nên không mở thêm được và không chuyển được liên kết sang bản đó.
+Hãy đóng bản của người dùng %1 (có thể là bản đã mở bằng sudo), rồi mở lại chương trình.</source>
+        <translation>Brisko Tool đang chạy dưới người dùng %1 với chính các tập tin của bạn (tệp khóa %2), nên không mở thêm được và không chuyển được liên kết sang bản đó.
+Hãy đóng bản của người dùng %1 (có thể là bản đã mở bằng sudo), rồi mở lại chương trình.</translation>
+    </message>
+    <message>
+        <source>Thư mục %1 thuộc về người dùng %2, nên Brisko Tool không lưu được gì vào đó: những gì chương trình giữ ở đây (cài đặt, danh sách tải lên và tải xuống) sẽ không được lưu.
+Hãy trả thư mục lại cho bạn, chẳng hạn bằng lệnh:
+sudo chown -R %3 &quot;%1&quot;</source>
+        <translation>Thư mục %1 thuộc về người dùng %2, nên Brisko Tool không lưu được gì vào đó: những gì chương trình giữ ở đây (cài đặt, danh sách tải lên và tải xuống) sẽ không được lưu.
+Hãy trả thư mục lại cho bạn, chẳng hạn bằng lệnh:
+sudo chown -R %3 &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Hủy</source>
+        <translation>Hủy</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,7 @@
 // then what waited for the login handed over), the options, and the logout that tears
 // the tabs down again.
 #include "mainwindow/mainform.h"
+#include "mainwindow/programexit.h"
 
 #include "api/client.h"
 #include "api/userapi.h"
@@ -301,6 +302,10 @@ void MainForm::logout(QString reason) {
 }
 
 void MainForm::tearDown(const QString& reason, std::function<void()> then, int askedAt) {
+    // The program ends: a start from now on waits for it instead of handing its links to
+    // a window that is going, however long the tabs take to stop their transfers.
+    if (reason == QLatin1String("1"))
+        programexit::stopListening();
     const int level = std::min(OpenWindows::loopLevel(), askedAt);
     if (pendingTearDown) {
         // Closing overrides a logout still waiting: no login dialog then.

@@ -48,11 +48,6 @@ int remaining(const QDeadlineTimer& deadline) {
     return int(qMax<qint64>(0, deadline.remainingTime()));
 }
 
-void stopListening() {
-    if (instanceStopListening())
-        instanceStopListening()();
-}
-
 void letGoOfInstance() {
     if (instanceRelease())
         instanceRelease()();
@@ -100,6 +95,11 @@ void restart() {
 
 void setInstanceStopListening(std::function<void()> stop) {
     instanceStopListening() = std::move(stop);
+}
+
+void stopListening() {
+    if (instanceStopListening())
+        instanceStopListening()();
 }
 
 void setInstanceRelease(std::function<void()> release) {

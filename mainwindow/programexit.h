@@ -22,6 +22,10 @@ void restart();
 // What stops the single-instance listening, and what lets go of its lock (set by main;
 // nothing when unset).
 void setInstanceStopListening(std::function<void()> stopListening);
+// Stops the single-instance listening, as the first step of an end: a copy started from
+// then on does not hand its command line to this one, which would not act on it, but
+// waits for the lock and runs with it.
+void stopListening();
 void setInstanceRelease(std::function<void()> release);
 
 // Replaces what quit() does (an empty function restores the real exit).

@@ -22,6 +22,10 @@ const settingsformat::Value* find(const settingsformat::Map& values, const QStri
 
 SettingsStore::SettingsStore() : m_file(&platform::SettingsFile::of(userSettingsPath())) {}
 
+QString SettingsStore::userFileName() {
+    return userSettingsPath();
+}
+
 SettingsStore::SettingsStore(const QString& iniFile)
     : m_file(&platform::SettingsFile::of(iniFile)) {}
 

@@ -22,6 +22,8 @@ class SettingsStore {
 public:
     // The per-user store of the program.
     SettingsStore();
+    // Its file (~/.config/Brisko/Brisko Tool.conf, following XDG_CONFIG_HOME).
+    static QString userFileName();
     // A store kept in the given INI file (tests, companions given an explicit file).
     explicit SettingsStore(const QString& iniFile);
     // Hands what this store changed to the writer thread; does not wait.

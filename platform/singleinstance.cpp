@@ -1,21 +1,27 @@
 #include "platform/singleinstance.h"
 
 #include "platform/atomicfile.h"
+#include "platform/settingsstore.h"
 #include "platform/storefile.h"
 #include "platform/userfolders.h"
 
+#include <QCryptographicHash>
 #include <QDataStream>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -29,8 +35,8 @@ constexpr int kProbeMs = 1000;
 // How long a start waits for another one that is replacing what stood at the lock's path:
 // a few calls, unless that one was stopped.
 constexpr std::chrono::milliseconds kGuardWait{5000};
-// Looks at the lock's path before giving up; every look but the last found it changed by
-// another start (or by hand) meanwhile.
+// Looks at the locks' paths before giving up; every look but the last found one changed
+// by another start (or by hand) meanwhile.
 constexpr int kLooks = 20;
 
 std::atomic<void (*)(SingleInstance::Step)> g_stepHook{nullptr};
@@ -49,105 +55,269 @@ bool fitsAnAddress(const QString& path) {
     return size_t(QFile::encodeName(path).size()) < sizeof(sockaddr_un::sun_path);
 }
 
+int lockNow(int fd) {
+    int locked = 0;
+    do
+        locked = ::flock(fd, LOCK_EX | LOCK_NB);
+    while (locked != 0 && errno == EINTR);
+    return locked == 0 ? 0 : errno;
+}
+
+enum class Holding { Held, Free, Unknown };
+
+// Whether any process holds a lock on the file, as /proc/locks tells every user by the
+// file's device and inode: a file another user owns need not be opened for it.
+Holding holding(const struct stat& file) {
+    const int fd = ::open("/proc/locks", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return Holding::Unknown;
+    QByteArray all;
+    char buffer[16384];
+    ssize_t got = 0;
+    while ((got = ::read(fd, buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR))
+        all.append(buffer, int(qMax<ssize_t>(got, 0)));
+    ::close(fd);
+    if (got < 0)
+        return Holding::Unknown;
+    // "1: FLOCK  ADVISORY  WRITE 4242 fe:01:1234567 0 EOF"
+    char id[64];
+    std::snprintf(id, sizeof id, " %02x:%02x:%llu ", ::major(file.st_dev), ::minor(file.st_dev),
+                  static_cast<unsigned long long>(file.st_ino));
+    for (const QByteArray& line : all.split('\n')) {
+        if (line.contains(id))
+            return Holding::Held;
+    }
+    return Holding::Free;
+}
+
+QString cleanFolder(const QString& folder) {
+    return QDir::cleanPath(QDir::current().absoluteFilePath(folder));
+}
+
+// The name of a shared folder's stand-in in the user's lock folder.
+QString standInName(const QString& id, const QString& folder) {
+    const QByteArray digest =
+        QCryptographicHash::hash(QFile::encodeName(folder), QCryptographicHash::Sha256);
+    return id + QLatin1Char('-') + QString::fromLatin1(digest.toHex().left(16));
+}
+
 } // namespace
 
 void SingleInstance::setStepHookForTests(void (*hook)(Step)) {
     g_stepHook = hook;
 }
 
-SingleInstance::SingleInstance(const QString& id, QObject* parent) : QObject(parent) {
-    lockFolder_ = platform::userDataFolder();
-    platform::makePrivateFolders(lockFolder_);
-    socketPath_ = lockFolder_ + QLatin1Char('/') + id + QStringLiteral(".socket");
-    lockPath_ = lockFolder_ + QLatin1Char('/') + id + QStringLiteral(".lock");
-    // A socket's path has room for 107 bytes, and a home folder can be deeper than that
-    // leaves. Such a path is reached through this process's own descriptor of the folder
-    // (/proc/self/fd/N/NAME), which the kernel resolves to the same folder for the bind of
-    // the running copy and the connect of a later one alike; the descriptor stays open as
-    // long as the socket may be removed by that name.
-    socketAddress_ = socketPath_;
-    if (!fitsAnAddress(socketPath_)) {
-        folderFd_ =
-            ::open(QFile::encodeName(lockFolder_).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-        if (folderFd_ >= 0)
-            socketAddress_ = QStringLiteral("/proc/self/fd/%1/%2.socket").arg(folderFd_).arg(id);
+QStringList SingleInstance::defaultFolders() {
+    return {platform::userDataFolder(), QFileInfo(SettingsStore::userFileName()).absolutePath()};
+}
+
+SingleInstance::SingleInstance(const QString& id, const QStringList& folders, QObject* parent)
+    : QObject(parent) {
+    QStringList shared;
+    for (const QString& folder : folders) {
+        const QString clean = cleanFolder(folder);
+        if (!folder.isEmpty() && !shared.contains(clean))
+            shared << clean;
+    }
+    const QString own = platform::userLockFolder();
+    for (const QString& folder : qAsConst(shared)) {
+        platform::makePrivateFolders(folder);
+        locks_.push_back(lockAt(Lock::Kind::Shared, folder, id));
+        if (own.isEmpty())
+            continue;
+        locks_.push_back(lockAt(Lock::Kind::Own, own, standInName(id, folder)));
+        const int standIn = int(locks_.size()) - 1;
+        locks_[size_t(standIn)].partner = standIn - 1;
+        locks_[size_t(standIn - 1)].partner = standIn;
     }
     // Where older versions kept theirs: the session's own private temporary folder, unless
     // it had to be replaced by another (they could not have used it either).
     const QString olderFolder =
         QDir::tempPath() + QStringLiteral("/briskotool-%1").arg(::geteuid());
-    if (platform::privateTempFolder() == olderFolder) {
-        olderLockPath_ = olderFolder + QLatin1Char('/') + id + QStringLiteral(".lock");
-        const QString olderSocket = olderFolder + QLatin1Char('/') + id + QStringLiteral(".socket");
-        if (fitsAnAddress(olderSocket))
-            olderSocketPath_ = olderSocket;
-    }
+    if (platform::privateTempFolder() == olderFolder)
+        locks_.push_back(lockAt(Lock::Kind::Older, olderFolder, id));
     acquire();
 }
 
 SingleInstance::~SingleInstance() {
     release();
-    if (folderFd_ >= 0)
-        ::close(folderFd_);
+    for (const Lock& lock : locks_) {
+        if (lock.folderFd >= 0)
+            ::close(lock.folderFd);
+    }
+}
+
+SingleInstance::Lock SingleInstance::lockAt(Lock::Kind kind, const QString& folder,
+                                            const QString& name) const {
+    Lock lock;
+    lock.kind = kind;
+    lock.folder = folder;
+    lock.path = folder + QLatin1Char('/') + name + QStringLiteral(".lock");
+    lock.socketPath = folder + QLatin1Char('/') + name + QStringLiteral(".socket");
+    lock.socketAddress = lock.socketPath;
+    if (fitsAnAddress(lock.socketPath))
+        return lock;
+    lock.socketAddress.clear();
+    // Older versions reach their socket by its path alone.
+    if (kind == Lock::Kind::Older)
+        return lock;
+    // A socket's path has room for 107 bytes, and a home folder can be deeper than that
+    // leaves. Such a path is reached through this process's own descriptor of the folder
+    // (/proc/self/fd/N/NAME), which the kernel resolves to the same folder for the bind of
+    // the running copy and the connect of a later one alike; the descriptor stays open as
+    // long as the socket may be removed by that name.
+    lock.folderFd = ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (lock.folderFd >= 0)
+        lock.socketAddress =
+            QStringLiteral("/proc/self/fd/%1/%2.socket").arg(lock.folderFd).arg(name);
+    return lock;
+}
+
+QString SingleInstance::lockFolder() const {
+    return locks_.empty() ? QString() : locks_.front().folder;
+}
+
+QString SingleInstance::lockPath() const {
+    return locks_.empty() ? QString() : locks_.front().path;
+}
+
+QString SingleInstance::socketPath() const {
+    return locks_.empty() ? QString() : locks_.front().socketPath;
+}
+
+QStringList SingleInstance::lockFolders() const {
+    QStringList folders;
+    for (const Lock& lock : locks_) {
+        if (lock.kind != Lock::Kind::Older && !folders.contains(lock.folder))
+            folders << lock.folder;
+    }
+    return folders;
 }
 
 void SingleInstance::acquire() {
     otherCopy_ = false;
     failure_ = LockFailure::None;
-    peerAddress_ = socketAddress_;
+    error_ = 0;
+    peers_.clear();
+    inTheWay_.clear();
+    otherOwner_ = 0;
+    foreign_.clear();
     for (int look = 0; look < kLooks; ++look) {
-        switch (tryLock()) {
-        case Attempt::Taken:
-            // A copy that answers although this one holds the lock lost its lock file (to a
-            // hand, or to an older copy of the program that removed it): it still runs. One
-            // of an older version holds its own lock.
-            if (someoneListens() || !takeOlderLock()) {
-                ::close(lockFd_);
-                lockFd_ = -1;
-                otherCopy_ = true;
-                return;
-            }
-            reached(Step::Locked);
-            listen();
+        if (takeAll())
             return;
-        case Attempt::Held:
-            otherCopy_ = true;
-            return;
-        case Attempt::InTheWay:
-            reached(Step::InTheWay);
-            if (!clearTheWay())
-                return;
-            break;
-        case Attempt::Moved:
-            break;
-        case Attempt::Failed:
-            fail(LockFailure::CannotCreate, openError_);
-            return;
-        }
     }
     fail(LockFailure::CannotCreate, EAGAIN);
 }
 
-SingleInstance::Attempt SingleInstance::tryLock() {
-    const QByteArray path = QFile::encodeName(lockPath_);
+bool SingleInstance::takeAll() {
+    int firstError = 0;
+    for (Lock& lock : locks_) {
+        Attempt attempt = tryLock(lock);
+        if (attempt == Attempt::InTheWay) {
+            reached(Step::InTheWay);
+            attempt = clearTheWay(lock);
+        }
+        switch (attempt) {
+        case Attempt::Taken:
+            break;
+        case Attempt::Unusable:
+            // Its stand-in serves; what the user can mend is told.
+            if (lock.kind == Lock::Kind::Shared) {
+                firstError = firstError ? firstError : openError_;
+                if (openError_ == EACCES || openError_ == EPERM)
+                    noteForeign(lock.folder);
+            }
+            break;
+        case Attempt::Held:
+            foundRunning(lock);
+            // Another user's copy whose lock file this user could open, but whose socket is
+            // its owner's alone: nothing can be handed to it, and it is no copy that ends.
+            if (heldBy_ != ::geteuid() && !runningCopyListens()) {
+                otherCopy_ = false;
+                inTheWay_ = lock.path;
+                otherOwner_ = heldBy_;
+                fail(LockFailure::AnotherUsersCopy, EWOULDBLOCK);
+            }
+            return true;
+        case Attempt::HeldByAnotherUser:
+            dropAll();
+            fail(LockFailure::AnotherUsersCopy, EWOULDBLOCK);
+            return true;
+        case Attempt::Moved:
+            dropAll();
+            return false;
+        case Attempt::Failed:
+            dropAll();
+            return true;
+        case Attempt::InTheWay:
+            break;
+        }
+    }
+    QStringList ours;
+    bool holdsOne = false;
+    for (const Lock& lock : locks_) {
+        holdsOne = holdsOne || (lock.fd >= 0 && lock.kind != Lock::Kind::Older);
+        // An older copy whose lock file was removed from under it still answers beside it.
+        if (lock.fd >= 0 || lock.kind == Lock::Kind::Older)
+            ours << lock.socketAddress;
+    }
+    if (!holdsOne) {
+        dropAll();
+        fail(LockFailure::CannotCreate, firstError ? firstError : openError_);
+        return true;
+    }
+    // A copy that answers although this one holds the locks lost its lock files (to a
+    // hand, or to an older copy of the program that removed them): it still runs.
+    const QString answering = this->answering(ours);
+    if (!answering.isEmpty()) {
+        dropAll();
+        otherCopy_ = true;
+        peers_ = QStringList{answering};
+        return true;
+    }
+    reached(Step::Locked);
+    listen();
+    return true;
+}
+
+SingleInstance::Attempt SingleInstance::tryLock(Lock& lock) {
+    const QByteArray path = QFile::encodeName(lock.path);
     int fd = -1;
     int error = 0;
     // Only a regular file is ever opened: a FIFO or a device is not even touched, and
     // nothing here waits for a writer or a reader.
-    const auto openAs = [this, &fd, &error](int access) {
-        return platform::openRegularFile(lockPath_, access | O_CREAT, &fd, &error, false);
+    const auto openAs = [&lock, &fd, &error](int access) {
+        return platform::openRegularFile(lock.path, access | O_CREAT, &fd, &error, false);
     };
     // For writing too, as NFS locks only files open for writing; for reading alone where
     // writing is refused (a read-only disk).
     platform::Standing standing = openAs(O_RDWR);
+    if (lock.kind == Lock::Kind::Older) {
+        // What is no file there, or cannot be opened, no copy can hold either; an older
+        // copy replaces it itself.
+        if (standing != platform::Standing::Opened)
+            return Attempt::Unusable;
+    }
     if (standing == platform::Standing::Failed && (error == EACCES || error == EROFS))
         standing = openAs(O_RDONLY);
     if (standing == platform::Standing::Failed && error == EACCES) {
-        // Another user's file (root's, after a start under sudo that kept the environment):
-        // the folder is this user's, and it is replaced like anything else in the way.
         struct stat placed {};
-        if (::lstat(path.constData(), &placed) == 0 && placed.st_uid != ::geteuid())
-            return Attempt::InTheWay;
+        if (::lstat(path.constData(), &placed) == 0 && placed.st_uid != ::geteuid()) {
+            // Another user's file (root's, after a start under sudo that kept the
+            // environment): replaced like anything else in the way, unless a live process
+            // holds it. Whether one does, where it cannot be told, it stays.
+            switch (holding(placed)) {
+            case Holding::Free:
+                return Attempt::InTheWay;
+            case Holding::Held:
+                inTheWay_ = lock.path;
+                otherOwner_ = placed.st_uid;
+                return Attempt::HeldByAnotherUser;
+            case Holding::Unknown:
+                openError_ = EACCES;
+                return Attempt::Unusable;
+            }
+        }
         // A lock file whose mode was changed under it (it may be held all the same).
         if (::fchmodat(AT_FDCWD, path.constData(), 0600, AT_SYMLINK_NOFOLLOW) == 0)
             standing = openAs(O_RDWR);
@@ -161,155 +331,215 @@ SingleInstance::Attempt SingleInstance::tryLock() {
         return Attempt::Moved;
     case platform::Standing::Failed:
         openError_ = error;
-        return Attempt::Failed;
+        return Attempt::Unusable;
     }
     struct stat opened {};
     ::fstat(fd, &opened);
     reached(Step::Opened);
-    int locked = 0;
-    do
-        locked = ::flock(fd, LOCK_EX | LOCK_NB);
-    while (locked != 0 && errno == EINTR);
-    if (locked != 0) {
-        openError_ = errno;
+    const int refused = lockNow(fd);
+    if (refused != 0) {
         ::close(fd);
-        return openError_ == EWOULDBLOCK ? Attempt::Held : Attempt::Failed;
+        if (refused == EWOULDBLOCK) {
+            heldBy_ = opened.st_uid;
+            return Attempt::Held;
+        }
+        // No locks on that file system (ENOLCK: NFS without its lock daemon).
+        openError_ = refused;
+        return Attempt::Unusable;
     }
-    // A lock on a file that no longer stands at the path (replaced while it was opened)
-    // is one no later start could find.
+    // A lock on a file that no longer stands at the path (replaced, or removed by the
+    // stand-in's last holder, while it was opened) is one no later start could find.
     struct stat now {};
     if (::lstat(path.constData(), &now) != 0 || !sameFile(now, opened)) {
         ::close(fd);
         return Attempt::Moved;
     }
-    lockFd_ = fd;
+    lock.fd = fd;
     return Attempt::Taken;
 }
 
-bool SingleInstance::takeOlderLock() {
-    if (olderLockPath_.isEmpty())
-        return true;
-    // An older copy whose lock file was removed from under it still answers beside it.
-    if (!olderSocketPath_.isEmpty() && someoneListens(olderSocketPath_)) {
-        peerAddress_ = olderSocketPath_;
-        return false;
-    }
-    // What is no file there, or cannot be opened, no copy can hold either; an older copy
-    // replaces it itself.
-    int fd = -1;
-    if (platform::openRegularFile(olderLockPath_, O_RDWR | O_CREAT, &fd, nullptr, false) !=
-        platform::Standing::Opened)
-        return true;
-    int locked = 0;
-    do
-        locked = ::flock(fd, LOCK_EX | LOCK_NB);
-    while (locked != 0 && errno == EINTR);
-    if (locked == 0) {
-        olderLockFd_ = fd;
-        return true;
-    }
-    const bool held = errno == EWOULDBLOCK;
-    ::close(fd);
-    if (held && !olderSocketPath_.isEmpty())
-        peerAddress_ = olderSocketPath_;
-    return !held;
-}
-
-bool SingleInstance::clearTheWay() {
-    platform::FolderLock guard(lockFolder_);
+SingleInstance::Attempt SingleInstance::clearTheWay(Lock& lock) {
+    if (lock.kind == Lock::Kind::Older)
+        return Attempt::Unusable;
+    platform::FolderLock guard(lock.folder);
     switch (guard.lock(kGuardWait)) {
     case platform::FolderLock::State::Held:
         break;
     case platform::FolderLock::State::Busy:
-        fail(LockFailure::CannotCreate, EWOULDBLOCK);
-        return false;
+        openError_ = EWOULDBLOCK;
+        return Attempt::Unusable;
     case platform::FolderLock::State::Unsupported:
-        fail(LockFailure::CannotCreate, ENOLCK);
-        return false;
+        openError_ = ENOLCK;
+        return Attempt::Unusable;
     }
     reached(Step::Guarded);
-    // Looked at again inside the guard: another start may have replaced it meanwhile, and
-    // a lock file of this user's is never removed.
-    const QByteArray path = QFile::encodeName(lockPath_);
+    // Looked at again inside the guard: another start may have replaced it meanwhile. A
+    // lock file of this user's is never removed, nor one a live process holds.
+    const QByteArray path = QFile::encodeName(lock.path);
     struct stat placed {};
     if (::lstat(path.constData(), &placed) != 0 ||
         (S_ISREG(placed.st_mode) && placed.st_uid == ::geteuid()))
-        return true;
+        return Attempt::Moved;
+    if (S_ISREG(placed.st_mode)) {
+        const Holding held = holding(placed);
+        if (held == Holding::Held) {
+            inTheWay_ = lock.path;
+            otherOwner_ = placed.st_uid;
+            return Attempt::HeldByAnotherUser;
+        }
+        if (held == Holding::Unknown) {
+            openError_ = EACCES;
+            return Attempt::Unusable;
+        }
+    }
     const bool folder = S_ISDIR(placed.st_mode);
     if ((folder ? ::rmdir(path.constData()) : ::unlink(path.constData())) != 0 && errno != ENOENT) {
-        const int error = errno;
-        if (folder && (error == ENOTEMPTY || error == EEXIST)) {
-            fail(LockFailure::FolderInTheWay, error);
+        openError_ = errno;
+        // In the user's own lock folder the stand-in is passed over; in a shared folder,
+        // what stands there is the user's to move.
+        if (lock.kind == Lock::Kind::Own)
+            return Attempt::Unusable;
+        if (folder && (openError_ == ENOTEMPTY || openError_ == EEXIST)) {
+            inTheWay_ = lock.path;
+            fail(LockFailure::FolderInTheWay, openError_);
         } else if (placed.st_uid != ::geteuid()) {
-            notOursPath_ = lockPath_;
-            fail(LockFailure::NotOurs, error);
+            inTheWay_ = lock.path;
+            otherOwner_ = placed.st_uid;
+            fail(LockFailure::NotOurs, openError_);
         } else {
-            fail(LockFailure::CannotCreate, error);
+            return Attempt::Unusable;
         }
-        return false;
+        return Attempt::Failed;
     }
     reached(Step::Replaced);
-    return true;
+    return Attempt::Moved;
+}
+
+void SingleInstance::dropAll() {
+    for (Lock& lock : locks_) {
+        if (lock.fd < 0)
+            continue;
+        if (lock.kind == Lock::Kind::Own) {
+            // Removed while still held, and only while it is the file at the path.
+            struct stat held {
+            }, placed{};
+            if (::fstat(lock.fd, &held) == 0 &&
+                ::lstat(QFile::encodeName(lock.path).constData(), &placed) == 0 &&
+                sameFile(held, placed))
+                ::unlink(QFile::encodeName(lock.path).constData());
+        }
+        ::close(lock.fd);
+        lock.fd = -1;
+    }
+}
+
+void SingleInstance::foundRunning(const Lock& held) {
+    dropAll();
+    otherCopy_ = true;
+    peers_.clear();
+    // A copy that cannot listen in the shared folder (a read-only one) listens beside its
+    // stand-in.
+    const Lock* standIn = held.partner >= 0 ? &locks_[size_t(held.partner)] : nullptr;
+    for (const Lock* at : {&held, standIn}) {
+        if (at && !at->socketAddress.isEmpty())
+            peers_ << at->socketAddress;
+    }
 }
 
 void SingleInstance::fail(LockFailure failure, int error) {
     // Nobody to hand over to, unless a copy answers all the same.
-    otherCopy_ = someoneListens();
-    if (otherCopy_)
+    QStringList everywhere;
+    for (const Lock& lock : locks_) {
+        if (!lock.socketAddress.isEmpty())
+            everywhere << lock.socketAddress;
+    }
+    const QString answering = this->answering(everywhere);
+    if (!answering.isEmpty()) {
+        otherCopy_ = true;
+        peers_ = QStringList{answering};
         return;
-    // A folder of another user's (made by a start under sudo) is no full or read-only disk.
-    struct stat folder {};
-    if (failure == LockFailure::CannotCreate && (error == EACCES || error == EPERM) &&
-        ::stat(QFile::encodeName(lockFolder_).constData(), &folder) == 0 &&
-        folder.st_uid != ::geteuid()) {
-        failure = LockFailure::NotOurs;
-        notOursPath_ = lockFolder_;
     }
     failure_ = failure;
-    qWarning("Single instance: cannot take the lock %s: %s", qUtf8Printable(lockPath_),
+    error_ = error;
+    qWarning("Single instance: cannot take the lock %s: %s",
+             qUtf8Printable(inTheWay_.isEmpty() ? lockPath() : inTheWay_),
              qPrintable(qt_error_string(error)));
 }
 
-bool SingleInstance::takeOverIfFree() {
-    if (lockFd_ < 0)
-        acquire();
-    return lockFd_ >= 0;
+void SingleInstance::noteForeign(const QString& folder) {
+    // The folder, or the nearest one above it that can be looked at: the one that is
+    // another user's stops the user's files from being kept there.
+    for (QString at = folder; !at.isEmpty() && at != QLatin1String("/");
+         at = QFileInfo(at).path()) {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(at).constData(), &st) == 0) {
+            const bool known =
+                std::any_of(foreign_.cbegin(), foreign_.cend(),
+                            [&at](const ForeignFolder& seen) { return seen.path == at; });
+            if (st.st_uid != ::geteuid() && !known)
+                foreign_.push_back({at, st.st_uid});
+            return;
+        }
+        if (errno != EACCES && errno != ENOENT)
+            return;
+    }
 }
 
-bool SingleInstance::someoneListens(const QString& address) const {
-    QLocalSocket probe;
-    probe.connectToServer(address.isEmpty() ? socketAddress_ : address);
-    const bool connected = probe.waitForConnected(kProbeMs);
-    probe.abort();
-    return connected;
+bool SingleInstance::takeOverIfFree() {
+    const auto holds = [this] {
+        return std::any_of(locks_.cbegin(), locks_.cend(),
+                           [](const Lock& lock) { return lock.fd >= 0; });
+    };
+    if (!holds())
+        acquire();
+    return holds();
+}
+
+QString SingleInstance::answering(const QStringList& addresses) const {
+    for (const QString& address : addresses) {
+        if (address.isEmpty())
+            continue;
+        QLocalSocket probe;
+        probe.connectToServer(address);
+        const bool connected = probe.waitForConnected(kProbeMs);
+        probe.abort();
+        if (connected)
+            return address;
+    }
+    return QString();
+}
+
+bool SingleInstance::runningCopyListens() const {
+    return !answering(peers_).isEmpty();
 }
 
 void SingleInstance::stopListening() {
     bool closed = false;
-    for (QLocalServer** server : {&server_, &olderServer_}) {
-        if (!*server)
+    bool held = false;
+    for (Lock& lock : locks_) {
+        held = held || lock.fd >= 0;
+        if (!lock.server)
             continue;
-        (*server)->close(); // removes the socket file
-        delete *server;
-        *server = nullptr;
+        lock.server->close(); // removes the socket file
+        delete lock.server;
+        lock.server = nullptr;
         closed = true;
     }
-    if (closed && lockFd_ >= 0)
+    if (closed && held)
         reached(Step::ServerClosed);
 }
 
 void SingleInstance::release() {
     stopListening();
-    if (lockFd_ < 0)
+    const bool held =
+        std::any_of(locks_.cbegin(), locks_.cend(), [](const Lock& lock) { return lock.fd >= 0; });
+    if (!held)
         return;
     // Only once nobody is listening: a start that comes meanwhile finds the lock held and
-    // tries again. The files stay; removing one would let a later start take a lock that
-    // the one after could not find.
-    if (olderLockFd_ >= 0)
-        ::close(olderLockFd_);
-    olderLockFd_ = -1;
-    ::close(lockFd_);
-    lockFd_ = -1;
+    // tries again. The files in the shared folders stay; removing one would let a later
+    // start take a lock that the one after could not find, and older versions do not look
+    // at the path again.
+    dropAll();
     reached(Step::LockDropped);
 }
 
@@ -318,9 +548,10 @@ bool SingleInstance::isRunning() const {
 }
 
 void SingleInstance::listen() {
-    server_ = serve(socketAddress_);
-    if (olderLockFd_ >= 0 && !olderSocketPath_.isEmpty())
-        olderServer_ = serve(olderSocketPath_);
+    for (Lock& lock : locks_) {
+        if (lock.fd >= 0 && !lock.socketAddress.isEmpty())
+            lock.server = serve(lock.socketAddress);
+    }
     reached(Step::Listening);
 }
 
@@ -372,15 +603,23 @@ void SingleInstance::readFrom(QLocalSocket* socket) {
 }
 
 bool SingleInstance::sendMessage(const QString& message, int timeoutMs) {
-    if (lockFd_ >= 0)
+    if (!otherCopy_)
         return false;
     QElapsedTimer clock;
     clock.start();
     auto left = [&] { return qMax(0, timeoutMs - int(clock.elapsed())); };
 
+    // The first place where the running copy takes the call.
     QLocalSocket socket;
-    socket.connectToServer(peerAddress_);
-    if (!socket.waitForConnected(left()))
+    bool connected = false;
+    for (const QString& peer : qAsConst(peers_)) {
+        socket.connectToServer(peer);
+        connected = socket.waitForConnected(left());
+        if (connected)
+            break;
+        socket.abort();
+    }
+    if (!connected)
         return false;
     const QByteArray bytes = message.toUtf8();
     QByteArray frame;

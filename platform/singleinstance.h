@@ -1,17 +1,36 @@
 #pragma once
-// Keeps one running copy of the program per user: the first copy holds a lock on a lock
-// file and listens on a local socket; a later copy hands its start-up message to it and
-// ends. Both live in the user's data folder, which every session of the user finds,
-// whatever its temporary folder or runtime folder. The lock file is never removed: its
-// lock (flock) is held through a descriptor for the life of the process, and the kernel
-// lets go of it however the process ends, so no lock is ever left behind to be judged.
+// Keeps one running copy of the program for the files it keeps: the first copy holds a
+// lock on a lock file in each folder whose files copies share (the data folder, the
+// settings' folder and, for a portable copy, the program folder that keeps its transfer
+// lists), and listens on a local socket beside each; a later start that finds any of them
+// held hands its start-up message to the copy that holds it and ends. So two starts that
+// share the settings or the lists are one copy, whatever their temporary, runtime or data
+// folders. The lock files there are never removed: a lock (flock) is held through a
+// descriptor for the life of the process, and the kernel lets go of it however the
+// process ends, so no lock is ever left behind to be judged.
 //
-// Copies of older versions kept both in the temporary folder of their session
+// Each of those folders also has a stand-in in the user's own lock folder
+// (platform::userLockFolder, one fixed place per user whatever the session's variables),
+// named after the folder, which the running copy holds and listens beside as well. It
+// serves where the folder itself cannot hold a lock or a socket (one that belongs to
+// another user, is read-only, or whose file system has no locks), and it keeps copies of
+// one user together where they might judge the folder differently.
+//
+// Copies of older versions kept their lock in the temporary folder of their session
 // ($TMPDIR/briskotool-UID). The running copy holds that lock too, and listens beside it,
 // where its session has that folder: an older copy started there finds it and hands over,
 // and a start that finds an older copy holding it hands over to that one.
+//
+// A lock file another user's live process holds (a copy started with sudo that kept the
+// environment) is never removed: /proc/locks shows it held without opening it. Such a
+// copy cannot be reached either (its socket is its owner's alone), so the start says so.
 #include <QObject>
 #include <QString>
+#include <QStringList>
+
+#include <sys/types.h>
+
+#include <vector>
 
 class QLocalServer;
 class QLocalSocket;
@@ -19,13 +38,16 @@ class QLocalSocket;
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
-    // Why this copy could not take the lock although no live copy holds it.
+    // Why this copy can neither run nor hand over.
     enum class LockFailure {
         None,
-        CannotCreate,   // the lock file cannot be made or opened (a full or read-only disk)
-        FolderInTheWay, // a folder that cannot be removed (one with files in it) stands there
-        NotOurs         // another user's file stands there, or the folder is another user's,
-                        // and cannot be replaced
+        CannotCreate,    // no lock file could be made or locked, in the shared folders nor in
+                         // the user's lock folder: error() says why
+        FolderInTheWay,  // a folder that cannot be removed (one with files in it) stands
+                         // at a lock's path
+        NotOurs,         // another user's file stands at a lock's path and cannot be removed
+        AnotherUsersCopy // a live process of another user holds a lock: otherOwner()'s copy,
+                         // which cannot be handed over to
     };
 
     // The steps of taking the lock and of letting it go, in their order.
@@ -33,91 +55,125 @@ public:
         InTheWay,     // something that is no lock file stands at its path
         Guarded,      // the folder's guard held to replace it, not looked at again yet
         Replaced,     // it is gone, the guard still held
-        Opened,       // the lock file open, not locked yet
-        Locked,       // locked: this copy is the running one, not listening yet
+        Opened,       // a lock file open, not locked yet
+        Locked,       // every lock taken: this copy is the running one, not listening yet
         Listening,    // listening for later copies
         ServerClosed, // ending: no longer listening, still locked
-        LockDropped   // ending: the lock let go
+        LockDropped   // ending: the locks let go
     };
     // Called at every step, on the thread that takes or lets go of the lock, so that a
     // test can stop a copy between two of them. nullptr (the default) calls nothing.
     static void setStepHookForTests(void (*hook)(Step));
 
-    // `id` names the program; copies with the same id and user share one instance.
+    // A folder of another user's where this copy's files would be kept: it can keep
+    // nothing there (a start under sudo that kept the environment made it).
+    struct ForeignFolder {
+        QString path;
+        uid_t owner;
+    };
+
+    // The folders whose files copies share: the data folder first, then the settings'.
+    static QStringList defaultFolders();
+
+    // `id` names the program; copies with the same id that share any of `folders` are one.
     explicit SingleInstance(const QString& id = QStringLiteral("briskotool"),
+                            const QStringList& folders = defaultFolders(),
                             QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // True when another copy is the running one: a live copy holds the lock, or answers
-    // on the socket although its lock file is gone.
+    // True when another copy is the running one: a live copy holds one of the locks, or
+    // answers on a socket although its lock file is gone.
     bool isRunning() const;
-    // Set when this copy could not take the lock although no live copy holds it. Such a
-    // copy is not the running one and has nobody to hand over to.
+    // Set when this copy can neither run nor hand over: it is not the running one and has
+    // nobody to hand over to.
     LockFailure lockFailure() const { return failure_; }
     bool lockFailed() const { return failure_ != LockFailure::None; }
-    // The folder the lock file goes into, and the lock file's path.
-    QString lockFolder() const { return lockFolder_; }
-    QString lockPath() const { return lockPath_; }
-    // What stands in the way, for NotOurs: the lock file's path or its folder's.
-    QString notOursPath() const { return notOursPath_; }
+    // The errno of a CannotCreate failure.
+    int error() const { return error_; }
+    // The first shared folder (the data folder), its lock file's path, and its socket.
+    QString lockFolder() const;
+    QString lockPath() const;
+    QString socketPath() const;
+    // Every folder where a lock file was looked for, shared ones first.
+    QStringList lockFolders() const;
+    // The lock file's path a failure is about: what stands there (FolderInTheWay,
+    // NotOurs), or what another user's copy holds (AnotherUsersCopy); and whose it is.
+    QString inTheWayPath() const { return inTheWay_; }
+    uid_t otherOwner() const { return otherOwner_; }
+    // The shared folders that belong to another user, found while taking the lock.
+    const std::vector<ForeignFolder>& foreignFolders() const { return foreign_; }
+
     // Hands `message` to the running copy and waits for its acknowledgement; false when
     // there is none or a step took longer than `timeoutMs`.
     bool sendMessage(const QString& message, int timeoutMs);
     // Whether the running copy listens: one that holds the lock but does not is ending
     // (or is not listening yet).
-    bool runningCopyListens() const { return someoneListens(peerAddress_); }
+    bool runningCopyListens() const;
     // Tries the lock again, after a hand-over that found nobody: the copy that held it may
     // have ended (or died) meanwhile. True when this copy is the running one now.
     bool takeOverIfFree();
 
     // Stops listening: a copy started from now on finds the lock held and nobody to hand
-    // over to, and tries again until the lock is let go (the first step of the end).
+    // over to, and waits until the lock is let go (the first step of the end).
     void stopListening();
-    // Stops listening, then lets go of the lock, so that a copy started now becomes the
+    // Stops listening, then lets go of the locks, so that a copy started now becomes the
     // running one (a restart, or the end once its files are written). Afterwards this copy
     // is no longer the first one.
     void release();
-
-    // Where the socket lives (beside the lock).
-    QString socketPath() const { return socketPath_; }
 
 signals:
     // A message from a later copy, on the thread of this object (the GUI thread).
     void messageReceived(const QString& message);
 
 private:
-    enum class Attempt { Taken, Held, InTheWay, Moved, Failed };
+    // One lock file and the socket beside it.
+    struct Lock {
+        enum class Kind {
+            Shared, // in a folder whose files copies share
+            Own,    // its stand-in in the user's lock folder
+            Older   // older versions' in the session's temporary folder
+        };
+        Kind kind = Kind::Shared;
+        QString folder;
+        QString path;
+        QString socketPath;
+        QString socketAddress; // what the socket is reached by (see lockAt)
+        int partner = -1;      // a shared lock's stand-in, and back
+        int folderFd = -1;     // the folder, for a socket address too long for a path
+        int fd = -1;           // held while this copy runs
+        QLocalServer* server = nullptr;
+    };
+    enum class Attempt { Taken, Held, HeldByAnotherUser, InTheWay, Moved, Unusable, Failed };
 
+    Lock lockAt(Lock::Kind kind, const QString& folder, const QString& name) const;
     void acquire();
-    Attempt tryLock();
-    // Takes the lock older versions kept in the session's temporary folder as well; false
-    // when an older copy holds it (the hand-over then goes to its socket).
-    bool takeOlderLock();
-    // Removes what stands at the lock's path and is no lock file, under the folder's
-    // guard; false (and failure_ set) when it cannot be removed.
-    bool clearTheWay();
-    // Sets the failure and says why, unless a copy answers all the same.
+    // Takes every lock it can; false when the attempt is to be made again (something at
+    // a path changed meanwhile).
+    bool takeAll();
+    Attempt tryLock(Lock& lock);
+    // Removes what stands at a lock's path and is no lock file, under the folder's guard.
+    Attempt clearTheWay(Lock& lock);
+    // Lets go of every lock taken (a stand-in's file goes with it: only copies of this
+    // version use those, and they look at the path again once they have locked).
+    void dropAll();
+    // Another copy runs: the hand-over goes to the sockets of the lock it holds.
+    void foundRunning(const Lock& held);
     void fail(LockFailure failure, int error);
+    void noteForeign(const QString& folder);
     void listen();
     QLocalServer* serve(const QString& address);
     void readFrom(QLocalSocket* socket);
-    // Whether a copy answers at `address` (this one's socket when empty).
-    bool someoneListens(const QString& address = QString()) const;
+    // The first of `addresses` where a copy answers; empty when none does.
+    QString answering(const QStringList& addresses) const;
 
-    QString socketPath_;
-    QString socketAddress_; // what the socket is reached by (see the constructor)
-    QString lockPath_;
-    QString lockFolder_;
-    QString notOursPath_;
-    QString olderLockPath_;   // empty where the session's temporary folder is not the usual
-    QString olderSocketPath_; // empty where it cannot be reached by its path
-    QString peerAddress_;     // where the running copy listens
-    int folderFd_ = -1;       // the lock's folder, for a socket address too long for a path
-    int lockFd_ = -1;         // held for the life of the running copy; never unlinked
-    int olderLockFd_ = -1;    // held with it
+    std::vector<Lock> locks_;
+    QStringList peers_; // where the running copy may listen
+    QString inTheWay_;
+    uid_t otherOwner_ = 0;
+    uid_t heldBy_ = 0; // the owner of the lock file found held last
+    std::vector<ForeignFolder> foreign_;
     int openError_ = 0;
+    int error_ = 0;
     bool otherCopy_ = false;
     LockFailure failure_ = LockFailure::None;
-    QLocalServer* server_ = nullptr;
-    QLocalServer* olderServer_ = nullptr;
 };

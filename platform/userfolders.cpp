@@ -85,6 +85,20 @@ QString privateTempFolder() {
     return g_fallbackTemp;
 }
 
+QString userLockFolder() {
+    const QByteArray uid = QByteArray::number(qulonglong(geteuid()));
+    // The runtime folder systemd makes at a login; it goes with the user's last session.
+    const QByteArray runtime = "/run/user/" + uid;
+    struct stat st {};
+    if (lstat(runtime.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() &&
+        (st.st_mode & 077) == 0 && makePrivateFolder(runtime + "/briskotool"))
+        return QFile::decodeName(runtime + "/briskotool");
+    const QByteArray temporary = "/tmp/briskotool-" + uid;
+    if (makePrivateFolder(temporary))
+        return QFile::decodeName(temporary);
+    return QString();
+}
+
 QString programFilePath() {
     {
         std::lock_guard<std::mutex> lock(g_mutex);

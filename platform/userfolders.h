@@ -20,6 +20,12 @@ bool makePrivateFolders(const QString& folder);
 // is a link or open to others, is never used: a fresh private folder replaces it.
 QString privateTempFolder();
 
+// A folder private to this user (0700) at one fixed place that every session of the
+// user finds, whatever its TMPDIR or XDG_RUNTIME_DIR: "briskotool" in the user's runtime
+// folder /run/user/UID where that is the user's own, else /tmp/briskotool-UID. Created on
+// first use; empty when neither can be had as the user's own.
+QString userLockFolder();
+
 // The running program file and its folder. Tests can pretend to run from elsewhere.
 QString programFilePath();
 QString programFolder();

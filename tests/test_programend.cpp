@@ -578,6 +578,10 @@ void TestProgramEnd::everyEndKeepsWhatItHandedOver() {
     // No longer listening before anything else; the lock let go only once a new copy finds
     // everything on disk, with nothing left on screen meanwhile.
     QVERIFY2(stoppedAt >= 0 && stoppedAt < releasedAt, lines.join('|').constData());
+    // An end from the window stops listening as it begins, not once the tabs have stopped
+    // their transfers (a logout first lets the tabs go before any end).
+    if (!mode.startsWith(QLatin1String("login-")) && mode != QLatin1String("update-end"))
+        QVERIFY2(stoppedAt < lines.indexOf("tabs gone"), lines.join('|').constData());
     QCOMPARE(lines[releasedAt], QByteArray("released settings=yes lists=yes windows=hidden"));
     if (restarts) {
         // The new copy finds everything on disk, and the lock free.

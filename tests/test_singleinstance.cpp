@@ -128,8 +128,11 @@ void onStep(Step step) {
     }
 }
 
-// Arguments: --copy ID STEP MESSAGE, STEP "-" for none.
+// Arguments: --copy ID STEP MESSAGE, STEP "-" for none. With BRISKO_TEST_MODES_IN_FORCE
+// set, file modes bind the copy as they bind an ordinary user, root or not.
 int run(int argc, char** argv) {
+    if (qEnvironmentVariableIsSet("BRISKO_TEST_MODES_IN_FORCE"))
+        letGoOfFileModeOverrides();
     QCoreApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     for (const auto& known : kSteps) {
@@ -154,6 +157,8 @@ int run(int argc, char** argv) {
         say("silent");
         return 1;
     }
+    for (const SingleInstance::ForeignFolder& foreign : instance.foreignFolders())
+        say("foreign " + QFile::encodeName(foreign.path) + ' ' + QByteArray::number(foreign.owner));
     say("running");
     QObject::connect(&instance, &SingleInstance::messageReceived,
                      [](const QString& message) { say("message " + message.toUtf8()); });
@@ -191,8 +196,13 @@ public:
     bool start(const QString& id, const QString& stopAt,
                const QMap<QString, QString>& environment = {}) {
         QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
-        for (auto it = environment.cbegin(); it != environment.cend(); ++it)
-            variables.insert(it.key(), it.value());
+        for (auto it = environment.cbegin(); it != environment.cend(); ++it) {
+            // Options of the sanitizer trees are added to theirs.
+            const QString before = variables.value(it.key());
+            const bool options = it.key().endsWith(QLatin1String("_OPTIONS")) && !before.isEmpty();
+            variables.insert(it.key(),
+                             options ? before + QLatin1Char(':') + it.value() : it.value());
+        }
         process_.setProcessEnvironment(childEnvironment(variables));
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process_.start(QCoreApplication::applicationFilePath(),
@@ -284,6 +294,8 @@ private slots:
     void anotherUsersPlaceIsTakenOverOrTold();
     void copiesOfOneUserFindEachOther_data();
     void copiesOfOneUserFindEachOther();
+    void startsWhereverTheDataFolderIs_data();
+    void startsWhereverTheDataFolderIs();
     void abandonedLockIsTakenOver_data();
     void abandonedLockIsTakenOver();
     void folderWithFilesIsNotReplaced();
@@ -387,84 +399,206 @@ void TestSingleInstance::lockThatCannotBeOpenedIsNoRunningCopy() {
 
 void TestSingleInstance::anotherUsersPlaceIsTakenOverOrTold_data() {
     QTest::addColumn<QString>("placed");
-    QTest::addColumn<bool>("taken"); // else told as another user's, never as the disk's
+    QTest::addColumn<QString>("outcome");
     // Left by a start under sudo that kept the environment: root's, 0600.
-    QTest::newRow("another user's lock file") << "file" << true;
-    QTest::newRow("another user's data folder") << "folder" << false;
+    QTest::newRow("another user's lock file") << "file"
+                                              << "taken";
+    // A copy so started still runs: its lock is never removed, and it cannot be handed
+    // over to (its socket is its owner's alone).
+    QTest::newRow("another user's lock file, held") << "held file"
+                                                    << "told";
+    // One the user may open, and so lock, all the same.
+    QTest::newRow("another user's lock file, held, readable to all") << "held readable file"
+                                                                     << "told";
+    // Nothing of the user's can be made there: the stand-in in the user's lock folder
+    // serves, and the folder is told with its owner.
+    QTest::newRow("another user's data folder") << "folder"
+                                                << "stand-in";
 }
 
 // What another user left where the lock goes: a file of theirs in the user's own folder is
-// taken over; a folder of theirs, where nothing of the user's can be made, is told as it
-// is, not as a full or read-only disk.
+// taken over unless a live process holds it; a folder of theirs, where nothing of the
+// user's can be made, leaves the lock to its stand-in and is told, never as a full or
+// read-only disk.
 void TestSingleInstance::anotherUsersPlaceIsTakenOverOrTold() {
+    if (::geteuid() != 0)
+        QSKIP("giving a file to another user needs root (chown); startsWhereverTheDataFolderIs "
+              "covers the stand-in as an ordinary user");
     QFETCH(QString, placed);
-    QFETCH(bool, taken);
+    QFETCH(QString, outcome);
     QTemporaryDir data;
     QVERIFY(data.isValid());
     const QByteArray savedData = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
-    QString path, folder;
+    QString path, folder, socket;
     {
         const SingleInstance first("theirs");
         path = first.lockPath();
         folder = first.lockFolder();
+        socket = first.socketPath();
     }
-    const QByteArray other = QFile::encodeName(placed == "file" ? path : folder);
-    QCOMPARE(::chmod(other.constData(), placed == "file" ? 0600 : 0700), 0);
+    const QByteArray other = QFile::encodeName(placed == "folder" ? folder : path);
+    QCOMPARE(::chmod(other.constData(), placed == "folder"               ? 0700
+                                        : placed == "held readable file" ? 0644
+                                                                         : 0600),
+             0);
     QCOMPARE(::chown(other.constData(), 65534, 65534), 0);
+    // The live copy of theirs: holding its lock file, listening beside it.
+    int holder = -1;
+    QLocalServer theirs;
+    struct stat before {};
+    if (placed.startsWith("held")) {
+        holder = ::open(other.constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(holder >= 0 && ::flock(holder, LOCK_EX) == 0);
+        theirs.setSocketOptions(QLocalServer::UserAccessOption);
+        QVERIFY(theirs.listen(socket));
+        QCOMPARE(::chown(QFile::encodeName(socket).constData(), 65534, 65534), 0);
+        QCOMPARE(::stat(other.constData(), &before), 0);
+    }
 
     struct Seen {
         bool running = false;
         SingleInstance::LockFailure failure = SingleInstance::LockFailure::None;
-        QString notOurs;
+        QString inTheWay;
+        uid_t owner = 0;
+        std::vector<SingleInstance::ForeignFolder> foreign;
+        bool laterFindsIt = false;
         bool held = false;
     } seen;
     withFileModesInForce([&] {
         SingleInstance next("theirs");
-        seen = {next.isRunning(), next.lockFailure(), next.notOursPath(), isHeld(path)};
+        seen = {next.isRunning(),
+                next.lockFailure(),
+                next.inTheWayPath(),
+                next.otherOwner(),
+                next.foreignFolders(),
+                false,
+                false};
+        seen.laterFindsIt = SingleInstance("theirs").isRunning();
+        seen.held = isHeld(path);
     });
+    struct stat after {};
+    const bool stillThere = ::stat(other.constData(), &after) == 0 &&
+                            after.st_ino == before.st_ino && QFileInfo::exists(socket);
+    if (holder >= 0)
+        ::close(holder);
     QCOMPARE(::chown(QFile::encodeName(folder).constData(), ::geteuid(), ::getegid()), 0);
     qputenv("XDG_DATA_HOME", savedData);
     QVERIFY(!seen.running);
-    if (taken) {
+    if (outcome == "taken") {
         QCOMPARE(seen.failure, SingleInstance::LockFailure::None);
         QVERIFY(seen.held);
         QCOMPARE(QFileInfo(path).ownerId(), ::geteuid());
+    } else if (outcome == "told") {
+        QCOMPARE(seen.failure, SingleInstance::LockFailure::AnotherUsersCopy);
+        QCOMPARE(seen.inTheWay, path);
+        QCOMPARE(seen.owner, uid_t(65534));
+        QVERIFY2(stillThere, "their lock file or socket was removed");
     } else {
-        QCOMPARE(seen.failure, SingleInstance::LockFailure::NotOurs);
-        QCOMPARE(seen.notOurs, folder);
+        QCOMPARE(seen.failure, SingleInstance::LockFailure::None);
+        QCOMPARE(int(seen.foreign.size()), 1);
+        QCOMPARE(seen.foreign.front().path, folder);
+        QCOMPARE(seen.foreign.front().owner, uid_t(65534));
+        QVERIFY(seen.laterFindsIt);
     }
 }
 
 void TestSingleInstance::copiesOfOneUserFindEachOther_data() {
-    QTest::addColumn<QString>("variable"); // what the later copy's session has otherwise
-    QTest::addColumn<bool>("both");        // and the running copy's too
+    QTest::addColumn<QStringList>("variables"); // what the later copy's session has otherwise
+    QTest::addColumn<bool>("both");             // and the running copy's too
     // A desktop launcher and a terminal, a login shell that sets its own.
-    QTest::newRow("another temporary folder") << "TMPDIR" << false;
-    QTest::newRow("another runtime folder") << "XDG_RUNTIME_DIR" << false;
+    QTest::newRow("another temporary folder") << QStringList{"TMPDIR"} << false;
+    QTest::newRow("another runtime folder") << QStringList{"XDG_RUNTIME_DIR"} << false;
     // Deeper than a socket's path has room for.
-    QTest::newRow("a data folder past a socket's path") << "XDG_DATA_HOME" << true;
+    QTest::newRow("a data folder past a socket's path") << QStringList{"XDG_DATA_HOME"} << true;
+    // The settings are the same: so are the account, its transfers and their files.
+    QTest::newRow("another data folder and temporary folder, the same settings")
+        << QStringList{"XDG_DATA_HOME", "TMPDIR"} << false;
 }
 
 // Two starts of one user whose sessions differ: the later one finds the running one and
 // hands its message over.
 void TestSingleInstance::copiesOfOneUserFindEachOther() {
-    QFETCH(QString, variable);
+    QFETCH(QStringList, variables);
     QFETCH(bool, both);
     QTemporaryDir elsewhere;
     QVERIFY(elsewhere.isValid());
-    QString value = elsewhere.path();
-    if (variable == "XDG_DATA_HOME")
-        value += QLatin1Char('/') + QString(120, QLatin1Char('d'));
-    QVERIFY(QDir().mkpath(value));
-    const QMap<QString, QString> other{{variable, value}};
-    const QString id = "sessions-" + variable;
+    QMap<QString, QString> other;
+    for (const QString& variable : qAsConst(variables)) {
+        QString value = elsewhere.filePath(variable);
+        if (variable == "XDG_DATA_HOME" && both)
+            value += QLatin1Char('/') + QString(120, QLatin1Char('d'));
+        QVERIFY(QDir().mkpath(value));
+        other.insert(variable, value);
+    }
+    const QString id = "sessions-" + variables.join('-');
     Copy a("A"), b("B");
     QVERIFY(a.start(id, QString(), both ? other : QMap<QString, QString>()));
     QVERIFY2(a.waitFor("running"), a.transcript().constData());
     QVERIFY(b.start(id, QString(), other));
     QVERIFY2(b.finish() && b.said("handed over"), transcripts({&a, &b}).constData());
     QVERIFY2(a.waitFor("message B"), a.transcript().constData());
+    a.write("end");
+    QVERIFY2(a.finish() && a.said("ended"), a.transcript().constData());
+}
+
+void TestSingleInstance::startsWhereverTheDataFolderIs_data() {
+    QTest::addColumn<QString>("folder");
+    // An NFS home without its lock daemon: flock() fails with ENOLCK there.
+    QTest::newRow("without locks") << "no locks";
+    QTest::newRow("read-only, with the lock file of an earlier start") << "read-only, lock file";
+    QTest::newRow("read-only, no lock file") << "read-only";
+    // After a start under sudo that kept the environment made it (root's, 0700).
+    QTest::newRow("another user's") << "another user's";
+}
+
+// The data folder cannot hold the lock or its socket: the first copy runs all the same,
+// with the lock's stand-in in the user's lock folder, and the next start finds it there
+// and hands its message over. What the user must mend, and only that, is told.
+void TestSingleInstance::startsWhereverTheDataFolderIs() {
+    QFETCH(QString, folder);
+    if (folder == "another user's" && ::geteuid() != 0)
+        QSKIP("giving a folder to another user needs root (chown); the rows before cover the "
+              "stand-in as an ordinary user");
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QByteArray savedData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
+    const QString data = platform::userDataFolder();
+    qputenv("XDG_DATA_HOME", savedData);
+    const QString id = QStringLiteral("wherever");
+    QVERIFY(QDir().mkpath(data));
+    QMap<QString, QString> environment{{"XDG_DATA_HOME", home.path()},
+                                       {"BRISKO_TEST_MODES_IN_FORCE", "1"}};
+    const QByteArray path = QFile::encodeName(data);
+    if (folder == "no locks") {
+        environment.insert("LD_PRELOAD", QStringLiteral(NOLOCKS_PATH));
+        environment.insert("BRISKO_TEST_NO_LOCKS_UNDER", data);
+        // The preloaded library comes before the sanitizer's.
+        environment.insert("ASAN_OPTIONS", "verify_asan_link_order=0");
+    } else if (folder.startsWith("read-only")) {
+        if (folder.endsWith("lock file")) {
+            QFile earlier(data + QLatin1Char('/') + id + QStringLiteral(".lock"));
+            QVERIFY(earlier.open(QIODevice::WriteOnly));
+        }
+        QCOMPARE(::chmod(path.constData(), 0500), 0);
+    } else {
+        QCOMPARE(::chown(path.constData(), 65534, 65534), 0);
+    }
+
+    Copy a("A"), b("B");
+    QVERIFY(a.start(id, QString(), environment));
+    const bool ran = a.waitFor("running");
+    if (ran) {
+        QVERIFY(b.start(id, QString(), environment));
+        b.finish();
+    }
+    ::chmod(path.constData(), 0700);
+    QCOMPARE(::chown(path.constData(), ::geteuid(), ::getegid()), 0);
+    QVERIFY2(ran, a.transcript().constData());
+    QVERIFY2(b.said("handed over"), transcripts({&a, &b}).constData());
+    QVERIFY2(a.waitFor("message B"), a.transcript().constData());
+    QCOMPARE(a.said("foreign " + path + " 65534"), folder == "another user's");
     a.write("end");
     QVERIFY2(a.finish() && a.said("ended"), a.transcript().constData());
 }

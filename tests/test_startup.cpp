@@ -1,7 +1,7 @@
 // Start-up: the start-up message, the hand-over between two real copies of briskotool,
 // the proxy and translation set-up, and what the main window keeps before the login.
-#include "core/ruridudi.h"
 #include "app/startup.h"
+#include "core/ruridudi.h"
 #include "mainwindow/loginform.h"
 #include "mainwindow/mainform.h"
 #include "platform/hostconfig.h"
@@ -17,10 +17,12 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -35,6 +37,7 @@
 #include <future>
 #include <sys/file.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -60,6 +63,26 @@ bool isHeld(const QString& path) {
         return false;
     const bool held = ::flock(file.handle(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
     return held;
+}
+
+// briskotool in `folder`, a folder of its own: a portable copy keeps its transfer lists,
+// and so a lock, beside the program.
+QString programIn(const QString& folder) {
+    const QString binary = folder + QStringLiteral("/briskotool");
+    if (::link(BRISKOTOOL_PATH, QFile::encodeName(binary).constData()) != 0)
+        QFile::copy(QStringLiteral(BRISKOTOOL_PATH), binary);
+    return binary;
+}
+
+// Reads a child's standard error until it has said `line`, or ended, or 30 s passed.
+QByteArray errorsUntil(QProcess& child, const QByteArray& line) {
+    QByteArray errors = child.readAllStandardError();
+    QDeadlineTimer deadline(30000);
+    while (!errors.contains(line) && child.state() == QProcess::Running && !deadline.hasExpired()) {
+        child.waitForReadyRead(500);
+        errors += child.readAllStandardError();
+    }
+    return errors;
 }
 
 // Every match of a pattern in a text, sorted, so that word order may change.
@@ -91,6 +114,11 @@ private slots:
     void abandonedLockIsTakenOverByTheNextStart();
     void handOverTakesOverFromACopyThatEnds();
     void silentRunningCopyIsTold();
+    void aStartDuringAnEndWaitsAndRuns();
+    void aWaitingStartWaitsUntilTheUserStops();
+    void startsThatShareTheirFilesAreOneCopy_data();
+    void startsThatShareTheirFilesAreOneCopy();
+    void anotherUsersCopyIsToldAndLeftAlone();
     void folderAtTheLockIsTold();
     void proxyChoice_data();
     void proxyChoice();
@@ -108,6 +136,8 @@ private:
 
     DevServiceFixture fixture;
     QTemporaryDir workFolder;
+    QTemporaryDir programFolder;
+    QString program; // the copies' program
     QProcess first;
     QByteArray firstOutput;
 };
@@ -115,7 +145,9 @@ private:
 void TestStartup::initTestCase() {
     // The copies started here talk to the stand-in only, never to the real hosts.
     QVERIFY(fixture.start());
-    QVERIFY(workFolder.isValid());
+    QVERIFY(workFolder.isValid() && programFolder.isValid());
+    program = programIn(programFolder.path());
+    QVERIFY(QFileInfo(program).isExecutable());
 }
 
 void TestStartup::cleanupTestCase() {
@@ -202,7 +234,7 @@ void TestStartup::laterCopyHandsItsMessageOver() {
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), session.path());
         later.setProcessEnvironment(environment);
     }
-    later.start(QStringLiteral(BRISKOTOOL_PATH), arguments);
+    later.start(program, arguments);
     QVERIFY(later.waitForFinished(20000));
     QCOMPARE(later.exitStatus(), QProcess::NormalExit);
     QCOMPARE(later.exitCode(), 0);
@@ -220,7 +252,7 @@ bool TestStartup::startRunningCopy(QProcess& copy, QByteArray& output) {
     copy.setProcessChannelMode(QProcess::SeparateChannels);
     connect(&copy, &QProcess::readyReadStandardOutput, this,
             [&copy, &output] { output += copy.readAllStandardOutput(); });
-    copy.start(QStringLiteral(BRISKOTOOL_PATH), QStringList());
+    copy.start(program, QStringList());
     if (!copy.waitForStarted(10000))
         return false;
     QDeadlineTimer deadline(20000);
@@ -287,7 +319,7 @@ void TestStartup::abandonedLockIsTakenOverByTheNextStart() {
                                    .arg(running.exitCode())
                                    .arg(QString::fromUtf8(output))));
     QProcess later;
-    later.start(QStringLiteral(BRISKOTOOL_PATH), {QStringLiteral("-d"), QStringLiteral("L1")});
+    later.start(program, {QStringLiteral("-d"), QStringLiteral("L1")});
     QVERIFY(later.waitForFinished(20000));
     QCOMPARE(later.exitStatus(), QProcess::NormalExit);
     QCOMPARE(later.exitCode(), 0);
@@ -363,7 +395,7 @@ void TestStartup::silentRunningCopyIsTold() {
     QVERIFY(hung.listen(socketPath));
     QProcess later;
     later.setReadChannel(QProcess::StandardError);
-    later.start(QStringLiteral(BRISKOTOOL_PATH), {QStringLiteral("-d"), QStringLiteral("L1")});
+    later.start(program, {QStringLiteral("-d"), QStringLiteral("L1")});
     QVERIFY(later.waitForStarted(10000));
     QByteArray errors;
     const QByteArray told =
@@ -377,6 +409,201 @@ void TestStartup::silentRunningCopyIsTold() {
     QVERIFY(later.waitForFinished(10000));
 }
 
+// A start that finds the running copy ending (its lock held, nobody listening) says at
+// once that it waits, in a window, and once that copy has let go it runs as the new copy,
+// with its own link.
+void TestStartup::aStartDuringAnEndWaitsAndRuns() {
+    const QString lock = clearedLock();
+    QLockFile ending(lock);
+    QVERIFY(ending.tryLock(0));
+    QProcess start;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("BRISKO_PRINT_MESSAGES"), QStringLiteral("1"));
+    start.setProcessEnvironment(childEnvironment(environment));
+    start.start(program, {QStringLiteral("-d"), QStringLiteral("L1")});
+    QVERIFY(start.waitForStarted(10000));
+    const QByteArray waiting = "waiting for the running copy to end";
+    const QByteArray errors = errorsUntil(start, waiting);
+    QVERIFY2(errors.contains(waiting) && !errors.contains("cannot run"), errors.constData());
+    QCOMPARE(start.state(), QProcess::Running);
+
+    ending.unlock();
+    QByteArray output;
+    QDeadlineTimer deadline(30000);
+    while (!output.contains("ready\n") && start.state() == QProcess::Running &&
+           !deadline.hasExpired()) {
+        start.waitForReadyRead(500);
+        output += start.readAllStandardOutput();
+    }
+    QVERIFY2(output.contains("message (own): -d|L1\nready\n"), output.constData());
+    QVERIFY(isHeld(lock));
+    start.terminate();
+    QVERIFY(start.waitForFinished(30000));
+}
+
+// While its window shows, a start waits for an ending copy as long as that takes, past
+// the wait of a start that shows nothing; "Hủy" in the window ends the wait, and the start.
+void TestStartup::aWaitingStartWaitsUntilTheUserStops() {
+    QVERIFY(QDir().mkpath(platform::userDataFolder()));
+    QLockFile ending(platform::userDataFolder() + QStringLiteral("/waiting.lock"));
+    QVERIFY(ending.tryLock(0));
+    SingleInstance later(QStringLiteral("waiting"));
+    QVERIFY(later.isRunning());
+    startup::EndingCopyNotice notice;
+    int pauses = 0;
+    QElapsedTimer waited;
+    waited.start();
+    const startup::HandOver result =
+        startup::handOver(later, QStringLiteral("x"), 100, 20, 100, [&](int pauseMs) {
+            const bool waits = notice(pauseMs);
+            if (++pauses == 20) {
+                for (QWidget* top : QApplication::topLevelWidgets()) {
+                    auto* shown = qobject_cast<QMessageBox*>(top);
+                    if (shown && shown->isVisible() && !shown->buttons().isEmpty())
+                        shown->buttons().first()->click();
+                }
+            }
+            return waits;
+        });
+    QVERIFY(result.cancelled);
+    QVERIFY(!result.delivered);
+    QCOMPARE(pauses, 21);
+    QVERIFY(waited.elapsed() > 100);
+}
+
+void TestStartup::startsThatShareTheirFilesAreOneCopy_data() {
+    QTest::addColumn<bool>("oneProgram"); // both run one portable program file
+    // Two sessions, or a start under another environment: every per-user folder differs
+    // but one.
+    QTest::newRow("the same settings, all else apart") << false;
+    QTest::newRow("the same portable program folder, all else apart") << true;
+}
+
+// Two starts that share their settings, or the portable program folder that keeps their
+// transfer lists, are one copy: the later one hands its links over, whatever their other
+// folders.
+void TestStartup::startsThatShareTheirFilesAreOneCopy() {
+    QFETCH(bool, oneProgram);
+    QTemporaryDir place;
+    QVERIFY(place.isValid());
+    QProcessEnvironment environments[2];
+    QString programs[2];
+    for (int i = 0; i < 2; ++i) {
+        QProcessEnvironment& environment = environments[i];
+        environment = QProcessEnvironment::systemEnvironment();
+        const QString own = place.filePath(QString::number(i));
+        for (const char* variable :
+             {"XDG_DATA_HOME", "TMPDIR", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME"}) {
+            if (!oneProgram && qstrcmp(variable, "XDG_CONFIG_HOME") == 0)
+                continue;
+            QVERIFY(QDir().mkpath(own + QLatin1Char('/') + QLatin1String(variable)));
+            environment.insert(QLatin1String(variable),
+                               own + QLatin1Char('/') + QLatin1String(variable));
+        }
+        QVERIFY(QDir().mkpath(own + QStringLiteral("/program")));
+        programs[i] = oneProgram ? program : programIn(own + QStringLiteral("/program"));
+    }
+    environments[0].insert(QStringLiteral("BRISKO_PRINT_MESSAGES"), QStringLiteral("1"));
+    QProcess running;
+    running.setProcessEnvironment(childEnvironment(environments[0]));
+    running.start(programs[0], QStringList());
+    QVERIFY(running.waitForStarted(10000));
+    QByteArray output;
+    QDeadlineTimer deadline(30000);
+    while (!output.contains("ready\n") && running.state() == QProcess::Running &&
+           !deadline.hasExpired()) {
+        running.waitForReadyRead(500);
+        output += running.readAllStandardOutput();
+    }
+    QVERIFY2(output.contains("ready\n"), running.readAllStandardError().constData());
+
+    QProcess later;
+    later.setProcessEnvironment(childEnvironment(environments[1]));
+    later.start(programs[1], {QStringLiteral("-d"), QStringLiteral("L2")});
+    const bool ended = later.waitForFinished(20000);
+    if (!ended)
+        later.kill();
+    while (!output.contains("message (gui thread): -d|L2\n") && running.waitForReadyRead(2000))
+        output += running.readAllStandardOutput();
+    running.terminate();
+    QVERIFY(running.waitForFinished(30000));
+    QVERIFY2(ended && later.exitCode() == 0, "the later start ran beside the first");
+    QVERIFY2(output.contains("message (gui thread): -d|L2\n"), output.constData());
+}
+
+// A copy started by root with the user's environment (sudo -E) still runs and holds its
+// lock files in the user's folders: the user's start removes nothing of it and does not
+// run beside it, but says whose copy runs; root's copy goes on as it was.
+void TestStartup::anotherUsersCopyIsToldAndLeftAlone() {
+    if (::geteuid() != 0)
+        QSKIP("starting a copy as another user needs root; test_singleinstance covers another "
+              "user's live lock in process where it can");
+    constexpr uid_t kUser = 1234;
+    // The user's own folders, where both can reach them.
+    QTemporaryDir place(QStringLiteral("/tmp/brisko-sudo-XXXXXX"));
+    QVERIFY(place.isValid());
+    QVERIFY(QFile(place.path())
+                .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                QFileDevice::ExeOwner | QFileDevice::ExeOther));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString data = place.filePath(QStringLiteral("data"));
+    for (const QString& folder : {QStringLiteral("home"), QStringLiteral("config/Brisko"),
+                                  QStringLiteral("data/Brisko/Brisko Tool"), QStringLiteral("tmp")})
+        QVERIFY(QDir().mkpath(place.filePath(folder)));
+    QProcess own;
+    own.start(QStringLiteral("chown"),
+              {QStringLiteral("-R"), QStringLiteral("1234:1234"),
+               place.filePath(QStringLiteral("home")), place.filePath(QStringLiteral("config")),
+               data, place.filePath(QStringLiteral("tmp"))});
+    QVERIFY(own.waitForFinished(10000) && own.exitCode() == 0);
+    environment.insert(QStringLiteral("HOME"), place.filePath(QStringLiteral("home")));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), place.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), data);
+    environment.insert(QStringLiteral("TMPDIR"), place.filePath(QStringLiteral("tmp")));
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    environment.insert(QStringLiteral("BRISKO_PRINT_MESSAGES"), QStringLiteral("1"));
+
+    QProcess root;
+    root.setProcessEnvironment(childEnvironment(environment));
+    root.start(program, QStringList());
+    QVERIFY(root.waitForStarted(10000));
+    QByteArray output;
+    QDeadlineTimer deadline(30000);
+    while (!output.contains("ready\n") && root.state() == QProcess::Running &&
+           !deadline.hasExpired()) {
+        root.waitForReadyRead(500);
+        output += root.readAllStandardOutput();
+    }
+    QVERIFY2(output.contains("ready\n"), root.readAllStandardError().constData());
+    const QString lock = data + QStringLiteral("/Brisko/Brisko Tool/briskotool.lock");
+    const QString socket = data + QStringLiteral("/Brisko/Brisko Tool/briskotool.socket");
+    const QFileInfo before(lock);
+    QCOMPARE(before.ownerId(), 0u);
+
+    QProcess user;
+    user.setProcessEnvironment(childEnvironment(environment));
+    user.start(QStringLiteral("setpriv"),
+               {QStringLiteral("--reuid=%1").arg(kUser), QStringLiteral("--regid=%1").arg(kUser),
+                QStringLiteral("--clear-groups"), program, QStringLiteral("-d"),
+                QStringLiteral("L1")});
+    QVERIFY(user.waitForStarted(10000));
+    const QByteArray told =
+        "cannot run: a copy of user root holds the single-copy lock " + QFile::encodeName(lock);
+    const QByteArray errors = errorsUntil(user, told);
+    const bool boxWaits = user.state() == QProcess::Running;
+    user.kill();
+    user.waitForFinished(10000);
+    const bool rootRuns = root.state() == QProcess::Running;
+    const bool kept = isHeld(lock) && QFileInfo(socket).exists() && QFileInfo(lock).ownerId() == 0u;
+    root.terminate();
+    QVERIFY(root.waitForFinished(30000));
+    QVERIFY2(errors.contains(told), errors.constData());
+    QVERIFY(boxWaits);
+    QVERIFY(rootRuns);
+    QVERIFY2(kept, "root's lock file or socket was removed");
+    QVERIFY(!output.contains("message (gui thread)"));
+}
+
 // A folder with files in it stands where the lock belongs: it is not the program's to
 // remove, so the start says what stands there, and where, instead of blaming the disk.
 void TestStartup::folderAtTheLockIsTold() {
@@ -384,7 +611,7 @@ void TestStartup::folderAtTheLockIsTold() {
     QVERIFY(QDir().mkpath(lock + QStringLiteral("/inside")));
     QProcess blocked;
     blocked.setReadChannel(QProcess::StandardError);
-    blocked.start(QStringLiteral(BRISKOTOOL_PATH), QStringList());
+    blocked.start(program, QStringList());
     QVERIFY(blocked.waitForStarted(10000));
     QByteArray errors;
     const QByteArray told =

@@ -13,17 +13,24 @@
 
 #include <thread>
 
+// Lets go of the calling thread's capabilities to pass over file modes, for good; the
+// threads it starts from then on inherit that. A child process that calls it first thing
+// in main() runs with file modes in force throughout.
+inline void letGoOfFileModeOverrides() {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct caps[_LINUX_CAPABILITY_U32S_3]{};
+    if (::syscall(SYS_capget, &header, caps) == 0) {
+        const __u32 passOver = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
+        caps[0].effective &= ~passOver;
+        caps[0].permitted &= ~passOver;
+        caps[0].inheritable &= ~passOver;
+        ::syscall(SYS_capset, &header, caps);
+    }
+}
+
 template <class Run> void withFileModesInForce(Run run) {
     std::thread thread([&run] {
-        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-        __user_cap_data_struct caps[_LINUX_CAPABILITY_U32S_3]{};
-        if (::syscall(SYS_capget, &header, caps) == 0) {
-            const __u32 passOver = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
-            caps[0].effective &= ~passOver;
-            caps[0].permitted &= ~passOver;
-            caps[0].inheritable &= ~passOver;
-            ::syscall(SYS_capset, &header, caps);
-        }
+        letGoOfFileModeOverrides();
         run();
     });
     thread.join();
