@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -62,12 +63,39 @@ public:
                 act(row, job);
         }
     }
+    // Whether a chosen job still in the queue model runs now: it ran when it was chosen,
+    // or it started while the command's question was open.
+    template <class Model> bool anyRunningIn(Model* model) const {
+        for (Job* job : jobs()) {
+            if (model->rowOf(job) >= 0 && job->isRunning())
+                return true;
+        }
+        return false;
+    }
+    // The chosen jobs that stand in `list` now (those that finished meanwhile, for the
+    // finished table's list).
+    QList<Job*> in(const QList<Job*>& list) const {
+        QList<Job*> found;
+        for (Job* job : jobs()) {
+            if (list.contains(job))
+                found << job;
+        }
+        return found;
+    }
 
 private:
     // Guarded: a job freed meanwhile is no job of the list, even when a new one takes
     // its address.
     QList<QPointer<Job>> chosen;
 };
+
+// The jobs' names as a box shows them in rich text, each in bold.
+template <class Job> QString boldNames(const QList<Job*>& jobs) {
+    QStringList names;
+    for (const Job* job : jobs)
+        names << QStringLiteral("<b>%1</b>").arg(job->getName().toHtmlEscaped());
+    return names.join(QStringLiteral(", "));
+}
 
 // The jobs of the rows selected in `table` now, taken from `list`, the table's jobs.
 template <class Job>

@@ -154,21 +154,16 @@ void FormDownload::on_btnDel_clicked() {
                                        tr("Vui lòng chọn ít nhất một tập tin cần xoá"));
         return;
     }
-    if (queuePage) {
-        for (const DownloadFile* job : chosen.jobs()) {
-            if (job->isRunning()) {
-                UserPrompt::current()->warning(
-                    this, tr("Thông báo"),
-                    tr("Bạn phải <b>dừng tải xuống</b> các tập tin đã chọn trước khi xóa"));
-                return;
-            }
-        }
-    }
+    if (queuePage && refusedWhileRunning(chosen))
+        return;
     if (!confirmDelete())
         return;
     // The downloads chosen, wherever they stand after the question, from the table they
-    // were chosen in. The model refuses one started meanwhile.
+    // were chosen in. One may have started meanwhile (refused as if it had run when it
+    // was chosen) or finished (it stays on the finished page, and the user is told).
     if (queuePage) {
+        if (refusedWhileRunning(chosen))
+            return;
         chosen.inModel(downloadModel, [this](int row, DownloadFile* job) {
             if (downloadModel->removeRows(row, 1, QModelIndex()))
                 discard(job);
@@ -177,7 +172,28 @@ void FormDownload::on_btnDel_clicked() {
         removeFinished(chosen, true);
     }
     saveAllDownloads();
+    if (queuePage)
+        tellFinishedMeanwhile(chosen.in(downloadedFiles));
     emit delCompleted();
+}
+
+bool FormDownload::refusedWhileRunning(const ChosenJobs<DownloadFile>& chosen) {
+    if (!chosen.anyRunningIn(downloadModel))
+        return false;
+    UserPrompt::current()->warning(
+        this, tr("Thông báo"),
+        tr("Bạn phải <b>dừng tải xuống</b> các tập tin đã chọn trước khi xóa"));
+    return true;
+}
+
+void FormDownload::tellFinishedMeanwhile(const QList<DownloadFile*>& finished) {
+    if (finished.isEmpty())
+        return;
+    UserPrompt::current()->information(
+        this, tr("Thông báo"),
+        tr("%1 đã tải xong trong lúc chờ xác nhận nên không bị xóa: tập tin nằm trong trang "
+           "\"Tập tin đã tải\".")
+            .arg(queueview::boldNames(finished)));
 }
 
 QList<DownloadFile*> FormDownload::removeFinished(const ChosenJobs<DownloadFile>& chosen,

@@ -152,24 +152,19 @@ void FormUpload::on_btnDel_clicked() {
         emit delCompleted();
         return;
     }
-    if (queuePage) {
-        for (const UploadFile* job : chosen.jobs()) {
-            if (job->isRunning()) {
-                UserPrompt::current()->warning(
-                    this, tr("Thông báo"),
-                    tr("Bạn phải <b>dừng tải lên</b> các tập tin đã chọn trước khi xóa"));
-                return;
-            }
-        }
-    }
+    if (queuePage && refusedWhileRunning(chosen))
+        return;
     const auto answer = UserPrompt::current()->warning(
         this, tr("Xác nhận xóa"), tr("Bạn có chắc muốn xóa tập tin này không?"),
         QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
     if (answer == QMessageBox::Ok) {
         // The uploads chosen, wherever they stand after the question, from the table
-        // they were chosen in (the page may have changed meanwhile). The model refuses
-        // one started meanwhile.
+        // they were chosen in (the page may have changed meanwhile). One may have started
+        // meanwhile (refused as if it had run when it was chosen) or finished (it stays on
+        // the finished page, and the user is told).
         if (queuePage) {
+            if (refusedWhileRunning(chosen))
+                return;
             chosen.inModel(model, [this](int row, UploadFile* job) {
                 if (model->removeRows(row, 1, QModelIndex()))
                     discard(job);
@@ -182,8 +177,29 @@ void FormUpload::on_btnDel_clicked() {
             });
         }
         saveUploads();
+        if (queuePage)
+            tellFinishedMeanwhile(chosen.in(uploadedJobs));
     }
     emit delCompleted();
+}
+
+bool FormUpload::refusedWhileRunning(const ChosenJobs<UploadFile>& chosen) {
+    if (!chosen.anyRunningIn(model))
+        return false;
+    UserPrompt::current()->warning(
+        this, tr("Thông báo"),
+        tr("Bạn phải <b>dừng tải lên</b> các tập tin đã chọn trước khi xóa"));
+    return true;
+}
+
+void FormUpload::tellFinishedMeanwhile(const QList<UploadFile*>& finished) {
+    if (finished.isEmpty())
+        return;
+    UserPrompt::current()->information(
+        this, tr("Thông báo"),
+        tr("%1 đã tải lên xong trong lúc chờ xác nhận nên không bị xóa: tập tin nằm trong trang "
+           "\"Tập tin đã tải\".")
+            .arg(queueview::boldNames(finished)));
 }
 
 void FormUpload::contextMoveFirst_clicked() {
