@@ -723,7 +723,8 @@ void TestFormManageOps::nothingLeftIsTold() {
     QCOMPARE(handed.size(), 0);
     QCOMPARE(actions.calls().size(), 0);
     QCOMPARE(QApplication::clipboard()->text(), QString());
-    QVERIFY(table()->state() != QAbstractItemView::EditingState); // no name editor
+    for (int row = 0; row < table()->model()->rowCount(); ++row) // no name editor
+        QVERIFY(!table()->indexWidget(table()->model()->index(row, ColName)));
 }
 
 namespace {
