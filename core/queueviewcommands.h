@@ -2,6 +2,8 @@
 // What the transfer tabs' commands share on their queue tables: the selected rows, the
 // jobs they hold, and moving the selected rows one step or to either end with the
 // selection following them. Works on any queue model with moveItem, moveUp and moveDown.
+#include "core/userprompt.h"
+
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QIcon>
@@ -89,12 +91,28 @@ private:
     QList<QPointer<Job>> chosen;
 };
 
-// The jobs' names as a box shows them in rich text, each in bold.
-template <class Job> QString boldNames(const QList<Job*>& jobs) {
+// A delete from the queue refuses, in a warning box with `text`, while a chosen job still
+// in `model` runs; whether it did.
+template <class Job, class Model>
+bool refusedWhileRunning(QWidget* parent, const ChosenJobs<Job>& chosen, Model* model,
+                         const QString& title, const QString& text) {
+    if (!chosen.anyRunningIn(model))
+        return false;
+    UserPrompt::current()->warning(parent, title, text);
+    return true;
+}
+
+// Tells, in a box with `text`, which chosen jobs a delete from the queue left alone because
+// they finished meanwhile; `text` takes their names, in bold, as %1.
+template <class Job>
+void tellFinishedMeanwhile(QWidget* parent, const QList<Job*>& finished, const QString& title,
+                           const QString& text) {
+    if (finished.isEmpty())
+        return;
     QStringList names;
-    for (const Job* job : jobs)
+    for (const Job* job : finished)
         names << QStringLiteral("<b>%1</b>").arg(job->getName().toHtmlEscaped());
-    return names.join(QStringLiteral(", "));
+    UserPrompt::current()->information(parent, title, text.arg(names.join(QStringLiteral(", "))));
 }
 
 // The jobs of the rows selected in `table` now, taken from `list`, the table's jobs.

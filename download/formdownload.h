@@ -124,11 +124,6 @@ private:
     queueview::ChosenJobs<DownloadFile> chosenInQueue() const;
     queueview::ChosenJobs<DownloadFile> chosenFinished() const;
     bool confirmDelete();
-    // Whether a chosen download still in the queue runs, which the box then refuses to
-    // delete.
-    bool refusedWhileRunning(const queueview::ChosenJobs<DownloadFile>& chosen);
-    // Tells which chosen downloads a delete left alone because they finished meanwhile.
-    void tellFinishedMeanwhile(const QList<DownloadFile*>& finished);
     // Takes those of `chosen` still in the finished table out of it; the jobs taken.
     QList<DownloadFile*> removeFinished(const queueview::ChosenJobs<DownloadFile>& chosen,
                                         bool discardJobs);

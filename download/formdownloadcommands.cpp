@@ -154,7 +154,12 @@ void FormDownload::on_btnDel_clicked() {
                                        tr("Vui lòng chọn ít nhất một tập tin cần xoá"));
         return;
     }
-    if (queuePage && refusedWhileRunning(chosen))
+    const auto refusedWhileRunning = [&] {
+        return queueview::refusedWhileRunning(
+            this, chosen, downloadModel, tr("Thông báo"),
+            tr("Bạn phải <b>dừng tải xuống</b> các tập tin đã chọn trước khi xóa"));
+    };
+    if (queuePage && refusedWhileRunning())
         return;
     if (!confirmDelete())
         return;
@@ -162,7 +167,7 @@ void FormDownload::on_btnDel_clicked() {
     // were chosen in. One may have started meanwhile (refused as if it had run when it
     // was chosen) or finished (it stays on the finished page, and the user is told).
     if (queuePage) {
-        if (refusedWhileRunning(chosen))
+        if (refusedWhileRunning())
             return;
         chosen.inModel(downloadModel, [this](int row, DownloadFile* job) {
             if (downloadModel->removeRows(row, 1, QModelIndex()))
@@ -173,27 +178,11 @@ void FormDownload::on_btnDel_clicked() {
     }
     saveAllDownloads();
     if (queuePage)
-        tellFinishedMeanwhile(chosen.in(downloadedFiles));
+        queueview::tellFinishedMeanwhile(
+            this, chosen.in(downloadedFiles), tr("Thông báo"),
+            tr("%1 đã tải xong trong lúc chờ xác nhận nên không bị xóa: tập tin nằm trong trang "
+               "\"Tập tin đã tải\"."));
     emit delCompleted();
-}
-
-bool FormDownload::refusedWhileRunning(const ChosenJobs<DownloadFile>& chosen) {
-    if (!chosen.anyRunningIn(downloadModel))
-        return false;
-    UserPrompt::current()->warning(
-        this, tr("Thông báo"),
-        tr("Bạn phải <b>dừng tải xuống</b> các tập tin đã chọn trước khi xóa"));
-    return true;
-}
-
-void FormDownload::tellFinishedMeanwhile(const QList<DownloadFile*>& finished) {
-    if (finished.isEmpty())
-        return;
-    UserPrompt::current()->information(
-        this, tr("Thông báo"),
-        tr("%1 đã tải xong trong lúc chờ xác nhận nên không bị xóa: tập tin nằm trong trang "
-           "\"Tập tin đã tải\".")
-            .arg(queueview::boldNames(finished)));
 }
 
 QList<DownloadFile*> FormDownload::removeFinished(const ChosenJobs<DownloadFile>& chosen,

@@ -113,11 +113,6 @@ private:
     // The uploads selected now in either table, held as jobs through what follows.
     queueview::ChosenJobs<UploadFile> chosenInQueue() const;
     queueview::ChosenJobs<UploadFile> chosenFinished() const;
-    // Whether a chosen upload still in the queue runs, which the box then refuses to
-    // delete.
-    bool refusedWhileRunning(const queueview::ChosenJobs<UploadFile>& chosen);
-    // Tells which chosen uploads a delete left alone because they finished meanwhile.
-    void tellFinishedMeanwhile(const QList<UploadFile*>& finished);
     QStringList selectedLinks() const;
     void fillFinishedRow(int row, const UploadFile* job);
     void sendClick(const QString& action, const QString& label);

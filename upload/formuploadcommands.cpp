@@ -152,7 +152,12 @@ void FormUpload::on_btnDel_clicked() {
         emit delCompleted();
         return;
     }
-    if (queuePage && refusedWhileRunning(chosen))
+    const auto refusedWhileRunning = [&] {
+        return queueview::refusedWhileRunning(
+            this, chosen, model, tr("Thông báo"),
+            tr("Bạn phải <b>dừng tải lên</b> các tập tin đã chọn trước khi xóa"));
+    };
+    if (queuePage && refusedWhileRunning())
         return;
     const auto answer = UserPrompt::current()->warning(
         this, tr("Xác nhận xóa"), tr("Bạn có chắc muốn xóa tập tin này không?"),
@@ -163,7 +168,7 @@ void FormUpload::on_btnDel_clicked() {
         // meanwhile (refused as if it had run when it was chosen) or finished (it stays on
         // the finished page, and the user is told).
         if (queuePage) {
-            if (refusedWhileRunning(chosen))
+            if (refusedWhileRunning())
                 return;
             chosen.inModel(model, [this](int row, UploadFile* job) {
                 if (model->removeRows(row, 1, QModelIndex()))
@@ -178,28 +183,12 @@ void FormUpload::on_btnDel_clicked() {
         }
         saveUploads();
         if (queuePage)
-            tellFinishedMeanwhile(chosen.in(uploadedJobs));
+            queueview::tellFinishedMeanwhile(
+                this, chosen.in(uploadedJobs), tr("Thông báo"),
+                tr("%1 đã tải lên xong trong lúc chờ xác nhận nên không bị xóa: tập tin nằm "
+                   "trong trang \"Tập tin đã tải\"."));
     }
     emit delCompleted();
-}
-
-bool FormUpload::refusedWhileRunning(const ChosenJobs<UploadFile>& chosen) {
-    if (!chosen.anyRunningIn(model))
-        return false;
-    UserPrompt::current()->warning(
-        this, tr("Thông báo"),
-        tr("Bạn phải <b>dừng tải lên</b> các tập tin đã chọn trước khi xóa"));
-    return true;
-}
-
-void FormUpload::tellFinishedMeanwhile(const QList<UploadFile*>& finished) {
-    if (finished.isEmpty())
-        return;
-    UserPrompt::current()->information(
-        this, tr("Thông báo"),
-        tr("%1 đã tải lên xong trong lúc chờ xác nhận nên không bị xóa: tập tin nằm trong trang "
-           "\"Tập tin đã tải\".")
-            .arg(queueview::boldNames(finished)));
 }
 
 void FormUpload::contextMoveFirst_clicked() {
