@@ -53,21 +53,21 @@ void BusyFocus::hold(const void* source) {
     window->setFocus(Qt::OtherFocusReason);
 }
 
-bool BusyFocus::release(const void* source) {
+BusyFocus::Release BusyFocus::release(const void* source) {
     if (source) {
         if (sources.erase(source) == 0)
-            return false;
+            return Release::NotHeld;
     } else {
         if (unnamedHolds == 0)
-            return false;
+            return Release::NotHeld;
         --unnamedHolds;
     }
-    return sources.empty() && unnamedHolds == 0;
+    return sources.empty() && unnamedHolds == 0 ? Release::Free : Release::StillHeld;
 }
 
 void BusyFocus::giveBack(const void* source) {
-    if (release(source))
-        restore(kept, false);
+    if (release(source) == Release::Free)
+        restoreOnceFree();
 }
 
 namespace {
@@ -79,8 +79,19 @@ bool takesTyping(const QLineEdit* field) {
 } // namespace
 
 void BusyFocus::giveBackTo(QLineEdit* field, const void* source) {
-    if (!release(source))
+    const Release released = release(source);
+    if (released == Release::NotHeld)
         return;
+    // Another hold may still keep the window busy: the refusal waits for the last one to
+    // let go, whose giveBack() knows nothing of it.
+    refused = field;
+    if (released == Release::Free)
+        restoreOnceFree();
+}
+
+void BusyFocus::restoreOnceFree() {
+    QLineEdit* field = refused;
+    refused = nullptr;
     const bool typing = takesTyping(field);
     restore(typing ? field : kept.data(), typing);
 }

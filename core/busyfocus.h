@@ -39,8 +39,8 @@ public:
     // until then.
     void giveBack(const void* source = nullptr);
     // As giveBack(), for a window whose call was about the text of `field` (refused, or
-    // to be typed again): the focus goes to the field, its whole text selected. Where it
-    // was when the field takes no input now.
+    // to be typed again): the focus goes to the field, its whole text selected, once
+    // nothing holds the window any more. Where it was when the field takes no input then.
     void giveBackTo(QLineEdit* field, const void* source = nullptr);
     // After a refusal the window tells itself, before any call (a blank name, a password
     // too short): the focus goes to the field, its whole text selected, as giveBackTo()
@@ -52,8 +52,13 @@ protected:
 
 private:
     explicit BusyFocus(QWidget* window);
-    // Whether `source` let go of the window and nothing holds it any more.
-    bool release(const void* source);
+    enum class Release { NotHeld, StillHeld, Free };
+    // Lets go of the hold of `source`: whether it held the window, and whether anything
+    // still does.
+    Release release(const void* source);
+    // The focus given back once nothing holds the window: to a field refused meanwhile,
+    // else where it was.
+    void restoreOnceFree();
     void restore(QWidget* wanted, bool select);
     void focusOn(QWidget* target, bool select);
     void stopAwaiting();
@@ -66,6 +71,8 @@ private:
     QWidget* window;
     QPointer<QWidget> home;
     QPointer<QWidget> kept;
+    // A field whose text a call refused while another hold still kept the window busy.
+    QPointer<QLineEdit> refused;
     std::set<const void*> sources;
     int unnamedHolds = 0;
     // Where the focus goes once it shows again, and whether its text is selected then.

@@ -2,6 +2,8 @@
 // What the transfer tabs' commands share on their queue tables: the selected rows, the
 // jobs they hold, and moving the selected rows one step or to either end with the
 // selection following them. Works on any queue model with moveItem, moveUp and moveDown.
+#include "core/userprompt.h"
+
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QIcon>
@@ -9,6 +11,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -62,12 +65,55 @@ public:
                 act(row, job);
         }
     }
+    // Whether a chosen job still in the queue model runs now: it ran when it was chosen,
+    // or it started while the command's question was open.
+    template <class Model> bool anyRunningIn(Model* model) const {
+        for (Job* job : jobs()) {
+            if (model->rowOf(job) >= 0 && job->isRunning())
+                return true;
+        }
+        return false;
+    }
+    // The chosen jobs that stand in `list` now (those that finished meanwhile, for the
+    // finished table's list).
+    QList<Job*> in(const QList<Job*>& list) const {
+        QList<Job*> found;
+        for (Job* job : jobs()) {
+            if (list.contains(job))
+                found << job;
+        }
+        return found;
+    }
 
 private:
     // Guarded: a job freed meanwhile is no job of the list, even when a new one takes
     // its address.
     QList<QPointer<Job>> chosen;
 };
+
+// A delete from the queue refuses, in a warning box with `text`, while a chosen job still
+// in `model` runs; whether it did.
+template <class Job, class Model>
+bool refusedWhileRunning(QWidget* parent, const ChosenJobs<Job>& chosen, Model* model,
+                         const QString& title, const QString& text) {
+    if (!chosen.anyRunningIn(model))
+        return false;
+    UserPrompt::current()->warning(parent, title, text);
+    return true;
+}
+
+// Tells, in a box with `text`, which chosen jobs a delete from the queue left alone because
+// they finished meanwhile; `text` takes their names, in bold, as %1.
+template <class Job>
+void tellFinishedMeanwhile(QWidget* parent, const QList<Job*>& finished, const QString& title,
+                           const QString& text) {
+    if (finished.isEmpty())
+        return;
+    QStringList names;
+    for (const Job* job : finished)
+        names << QStringLiteral("<b>%1</b>").arg(job->getName().toHtmlEscaped());
+    UserPrompt::current()->information(parent, title, text.arg(names.join(QStringLiteral(", "))));
+}
 
 // The jobs of the rows selected in `table` now, taken from `list`, the table's jobs.
 template <class Job>

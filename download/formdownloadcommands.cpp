@@ -154,21 +154,21 @@ void FormDownload::on_btnDel_clicked() {
                                        tr("Vui lòng chọn ít nhất một tập tin cần xoá"));
         return;
     }
-    if (queuePage) {
-        for (const DownloadFile* job : chosen.jobs()) {
-            if (job->isRunning()) {
-                UserPrompt::current()->warning(
-                    this, tr("Thông báo"),
-                    tr("Bạn phải <b>dừng tải xuống</b> các tập tin đã chọn trước khi xóa"));
-                return;
-            }
-        }
-    }
+    const auto refusedWhileRunning = [&] {
+        return queueview::refusedWhileRunning(
+            this, chosen, downloadModel, tr("Thông báo"),
+            tr("Bạn phải <b>dừng tải xuống</b> các tập tin đã chọn trước khi xóa"));
+    };
+    if (queuePage && refusedWhileRunning())
+        return;
     if (!confirmDelete())
         return;
     // The downloads chosen, wherever they stand after the question, from the table they
-    // were chosen in. The model refuses one started meanwhile.
+    // were chosen in. One may have started meanwhile (refused as if it had run when it
+    // was chosen) or finished (it stays on the finished page, and the user is told).
     if (queuePage) {
+        if (refusedWhileRunning())
+            return;
         chosen.inModel(downloadModel, [this](int row, DownloadFile* job) {
             if (downloadModel->removeRows(row, 1, QModelIndex()))
                 discard(job);
@@ -177,6 +177,11 @@ void FormDownload::on_btnDel_clicked() {
         removeFinished(chosen, true);
     }
     saveAllDownloads();
+    if (queuePage)
+        queueview::tellFinishedMeanwhile(
+            this, chosen.in(downloadedFiles), tr("Thông báo"),
+            tr("%1 đã tải xong trong lúc chờ xác nhận nên không bị xóa: tập tin nằm trong trang "
+               "\"Tập tin đã tải\"."));
     emit delCompleted();
 }
 

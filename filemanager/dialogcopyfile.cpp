@@ -50,7 +50,8 @@ void DialogCopyFile::on_treeCopy_itemClicked(QTreeWidgetItem* item, int) {
 }
 
 void DialogCopyFile::on_btn_accept_clicked() {
-    const std::vector<std::string> items = linkcodes.now();
+    // Nothing left to act on: the user is told, and the dialog has no more to do.
+    const std::vector<std::string> items = linkcodes.nowOrTell(this);
     if (items.empty()) {
         close();
         return;

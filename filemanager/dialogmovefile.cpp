@@ -79,7 +79,8 @@ void DialogMoveFIle::listingBusy(bool busy) {
 void DialogMoveFIle::on_btn_accept_clicked() {
     if (picker->isListing())
         return;
-    const std::vector<std::string> items = linkcodes.now();
+    // Nothing left to act on: the user is told, and the dialog has no more to do.
+    const std::vector<std::string> items = linkcodes.nowOrTell(this);
     if (items.empty()) {
         close();
         return;

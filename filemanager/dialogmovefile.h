@@ -26,7 +26,7 @@ public:
     ~DialogMoveFIle() override;
 
     // Where the chosen entries are listed: those gone by the time the user confirms are
-    // left out, and with none left the dialog just closes.
+    // left out, and with none left the dialog says that nothing was done and closes.
     void listedBy(ChosenEntries::Listed listed) { linkcodes.listedBy(std::move(listed)); }
 
 signals:

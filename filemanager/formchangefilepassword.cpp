@@ -81,7 +81,8 @@ void formChangeFilePassword::on_btn_accept_clicked() {
         BusyFocus::of(this).refusedIn(ui->txtFilePassword);
         return;
     }
-    const std::vector<std::string> items = linkcodes.now();
+    // Nothing left to act on: the user is told, and the dialog has no more to do.
+    const std::vector<std::string> items = linkcodes.nowOrTell(this);
     if (items.empty()) {
         close();
         return;

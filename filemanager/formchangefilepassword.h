@@ -24,7 +24,7 @@ public:
     // Switches to the wording of changing an existing password (not empty).
     void setCurrentPassword(QString password);
     // Where the chosen entries are listed: those gone by the time the user confirms are
-    // left out, and with none left the dialog just closes.
+    // left out, and with none left the dialog says that nothing was done and closes.
     void listedBy(ChosenEntries::Listed listed) { linkcodes.listedBy(std::move(listed)); }
 
 signals:

@@ -48,7 +48,8 @@ public:
 
     // The number of selected rows that are files.
     int countSelectedFiles();
-    // The number of selected rows that have a share link.
+    // Collects the share links of the selected rows into linkList, in the order the
+    // selection reports them, the last one into keptLink; their number.
     int collectSelectedLinks();
 
 signals:
@@ -136,8 +137,9 @@ private:
     // The link codes of the selected rows that have one, top to bottom, without a word
     // to the user.
     std::vector<std::string> selectedCodes() const;
-    // What a command acts on: the entries the context menu was opened for while it is
-    // open (those still listed), else the selected ones (a box says when there are none).
+    // What a command acts on: while the context menu is open, the entries it was opened
+    // for (linkList) still listed, top to bottom (a box says that nothing was done when
+    // none is); else the selected ones (a box says when there are none).
     std::vector<std::string> chosenCodes();
     // The share links of the entries with the link codes, in their order.
     QStringList linksOf(const std::vector<std::string>& codes) const;
@@ -151,6 +153,8 @@ private:
     // Of `codes`, those the table lists now, in their order; and that as a dialog's
     // narrowing of the entries it was opened for.
     std::vector<std::string> stillListed(const std::vector<std::string>& codes) const;
+    // Of `codes`, those the table lists now, top to bottom as it shows them.
+    std::vector<std::string> listedTopToBottom(const std::vector<std::string>& codes) const;
     ChosenEntries::Listed listedHere() const;
     // The record of the shown folder's entry with the link code, or nullptr.
     const brisko::file* recordOf(const std::string& code) const;
@@ -189,10 +193,15 @@ private:
     // thread, their results dropped when the tab is gone.
     ServiceCallRunner* calls;
     std::vector<std::string> requestCodes;  // the entries of the secure or direct-link call
-    // While the context menu is open: the entries it was opened for, and the one whose
-    // name its "Sửa tên" edits (the current one, if its name cell was current).
+    // The share links collected from the selection when the context menu opened last, in
+    // the order the selection reported them: while the menu is open, the entries its
+    // commands act on. keptLink is the last one collected, the link "Sao chép links"
+    // copies; it stays when a collection finds none.
+    QStringList linkList;
+    QString keptLink;
+    // While the context menu is open for entries with links: the one whose name its "Sửa
+    // tên" edits (the current one, if its name cell was current; else none).
     struct MenuChoice {
-        std::vector<std::string> codes;
         std::string renamed;
     };
     std::optional<MenuChoice> menuChoice;

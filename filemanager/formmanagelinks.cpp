@@ -60,10 +60,16 @@ void FormManage::sayNoLink() {
 }
 
 int FormManage::collectSelectedLinks() {
-    const QModelIndexList cells = selectedLinkCells();
-    return int(std::count_if(cells.begin(), cells.end(), [](const QModelIndex& cell) {
-        return !cell.data().toString().isEmpty();
-    }));
+    linkList.clear();
+    for (const QModelIndex& cell : selectedLinkCells()) {
+        // Rows without a share link have none to collect.
+        const QString link = cell.data().toString();
+        if (link.isEmpty())
+            continue;
+        keptLink = link;
+        linkList.append(link);
+    }
+    return int(linkList.size());
 }
 
 int FormManage::countSelectedFiles() {
@@ -93,10 +99,14 @@ QStringList FormManage::linksOf(const std::vector<std::string>& codes) const {
 
 void FormManage::exportLinks() {
     sendEvent("Click MenuContext", "Copy link");
-    // One link, the last of those chosen, also when several are.
-    const QStringList links = linksOf(chosenCodes());
-    if (!links.isEmpty())
-        QApplication::clipboard()->setText(links.last(), QClipboard::Clipboard);
+    // One link, also when several rows are chosen: the kept one, of the row the selection
+    // reported last, while the tab still lists its entry.
+    const QStringList links = linksOf({filetable::linkCodeOf(keptLink).toStdString()});
+    if (links.isEmpty()) {
+        ChosenEntries::tellNoneLeft(this);
+        return;
+    }
+    QApplication::clipboard()->setText(links.front(), QClipboard::Clipboard);
 }
 
 void FormManage::sendLinksViaMail() {
@@ -126,7 +136,7 @@ bool FormManage::holdsDefaultFolder(const std::vector<std::string>& codes) const
 }
 
 void FormManage::DownloadFile() {
-    // None: the user was told why, or all of the menu's entries went meanwhile.
+    // None: the user was told why (nothing chosen, or nothing chosen still listed).
     const std::vector<std::string> codes = chosenCodes();
     if (codes.empty())
         return;

@@ -20,25 +20,26 @@
 
 #include <QMenu>
 
+#include <algorithm>
 #include <set>
+#include <utility>
 
 // ---- context menu
 
 void FormManage::on_tableManage_customContextMenuRequested(QPoint pos) {
     QMenu menu(this);
     fillContextMenu(&menu);
-    // Every entry acts on the rows the menu was opened for: a listing that arrives while
-    // it is open replaces the rows and clears the selection.
-    std::vector<std::string> codes = selectedCodes();
-    if (!codes.empty()) {
+    // Every entry acts on the rows the menu was opened for, collected in linkList as it
+    // was filled: a listing that arrives while it is open replaces the rows and clears the
+    // selection.
+    if (!linkList.isEmpty()) {
         // "Sửa tên" edits the current name cell, when it is that of a chosen row.
         const QModelIndex current = ui->tableManage->currentIndex();
         const bool named =
             current.column() == filetable::ColName &&
             ui->tableManage->selectionModel()->isRowSelected(current.row(), QModelIndex());
         const QString link = current.sibling(current.row(), filetable::ColLink).data().toString();
-        menuChoice = MenuChoice{std::move(codes),
-                                named ? filetable::linkCodeOf(link).toStdString() : std::string()};
+        menuChoice = MenuChoice{named ? filetable::linkCodeOf(link).toStdString() : std::string()};
     }
     // The position is the viewport's, below the header and right of the row numbers.
     menu.exec(ui->tableManage->viewport()->mapToGlobal(pos));
@@ -111,11 +112,12 @@ void FormManage::context_Edit_Filename() {
 
 QModelIndex FormManage::renamedCell() {
     if (menuChoice && !menuChoice->renamed.empty()) {
-        // Left alone when it went meanwhile.
         const std::vector<int> rows = sourceRowsOf({menuChoice->renamed});
-        return rows.empty()
-                   ? QModelIndex()
-                   : proxyModel->mapFromSource(model->index(rows.front(), filetable::ColName));
+        if (rows.empty()) {
+            ChosenEntries::tellNoneLeft(this);
+            return {};
+        }
+        return proxyModel->mapFromSource(model->index(rows.front(), filetable::ColName));
     }
     if (ui->tableManage->selectionModel()->selectedRows(filetable::ColName).isEmpty()) {
         UserPrompt::current()->critical(this, appText("Lỗi!"), tr("Bạn chưa chọn file"),
@@ -196,8 +198,10 @@ void FormManage::on_btnDel_2_clicked() {
         return;
     // The folder may have been listed again while the question was open.
     const std::vector<std::string> codes = stillListed(chosen);
-    if (codes.empty())
+    if (codes.empty()) {
+        ChosenEntries::tellNoneLeft(this);
         return;
+    }
     const bool started = calls->call<brisko::file_api>(
         QStringLiteral("delete"), [codes](brisko::file_api& api) { return api.deleteItems(codes); },
         [this](const ServiceCallResult& result) {
@@ -294,7 +298,15 @@ void FormManage::createDirectLink_finish(bool result, bool status, int errorCode
 }
 
 std::vector<std::string> FormManage::chosenCodes() {
-    return menuChoice ? stillListed(menuChoice->codes) : getList_LinkCode_Of_FileSelected();
+    if (!menuChoice)
+        return getList_LinkCode_Of_FileSelected();
+    std::vector<std::string> opened;
+    for (const QString& link : linkList)
+        opened.push_back(filetable::linkCodeOf(link).toStdString());
+    std::vector<std::string> codes = listedTopToBottom(opened);
+    if (codes.empty())
+        ChosenEntries::tellNoneLeft(this);
+    return codes;
 }
 
 ChosenEntries::Listed FormManage::listedHere() const {
@@ -311,6 +323,19 @@ std::vector<std::string> FormManage::stillListed(const std::vector<std::string>&
             still.push_back(code);
     }
     return still;
+}
+
+std::vector<std::string>
+FormManage::listedTopToBottom(const std::vector<std::string>& codes) const {
+    std::vector<std::pair<int, std::string>> shown;
+    for (int row : sourceRowsOf(codes))
+        shown.emplace_back(proxyModel->mapFromSource(model->index(row, 0)).row(),
+                           filetable::linkCodeOf(model->row(row).link).toStdString());
+    std::sort(shown.begin(), shown.end());
+    std::vector<std::string> ordered;
+    for (auto& entry : shown)
+        ordered.push_back(std::move(entry.second));
+    return ordered;
 }
 
 std::string FormManage::passwordOf(const std::vector<std::string>& codes) const {

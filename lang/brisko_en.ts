@@ -17,6 +17,17 @@
     </message>
 </context>
 <context>
+    <name>ChosenEntries</name>
+    <message>
+        <source>Thông báo</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>Các mục đã chọn không còn trong thư mục này (đã được di chuyển hoặc xóa), nên không có gì được thực hiện.</source>
+        <translation>The chosen items are no longer in this folder (they were moved or deleted), so nothing was done.</translation>
+    </message>
+</context>
+<context>
     <name>DialogCopyFile</name>
     <message>
         <source>Dialog</source>
@@ -818,6 +829,10 @@ Please add the files to the list again</translation>
         <source>No</source>
         <translation>No</translation>
     </message>
+    <message>
+        <source>%1 đã tải xong trong lúc chờ xác nhận nên không bị xóa: tập tin nằm trong trang &quot;Tập tin đã tải&quot;.</source>
+        <translation>Not removed, as the download finished while you were asked to confirm (see the &quot;Downloaded files&quot; page): %1</translation>
+    </message>
 </context>
 <context>
     <name>FormInfo</name>
@@ -1356,6 +1371,10 @@ Please add the files to the list again</translation>
 Vui lòng thêm lại vào danh sách</source>
         <translation>The list of uploads is damaged
 Please add the files to the list again</translation>
+    </message>
+    <message>
+        <source>%1 đã tải lên xong trong lúc chờ xác nhận nên không bị xóa: tập tin nằm trong trang &quot;Tập tin đã tải&quot;.</source>
+        <translation>Not removed, as the upload finished while you were asked to confirm (see the &quot;Uploaded files&quot; page): %1</translation>
     </message>
 </context>
 <context>

@@ -17,6 +17,17 @@
     </message>
 </context>
 <context>
+    <name>ChosenEntries</name>
+    <message>
+        <source>Thông báo</source>
+        <translation>お知らせ</translation>
+    </message>
+    <message>
+        <source>Các mục đã chọn không còn trong thư mục này (đã được di chuyển hoặc xóa), nên không có gì được thực hiện.</source>
+        <translation>選択した項目はこのフォルダーにもうありません（移動または削除されました）。何も実行されませんでした。</translation>
+    </message>
+</context>
+<context>
     <name>DialogCopyFile</name>
     <message>
         <source>Dialog</source>
@@ -818,6 +829,10 @@ Vui lòng thêm lại vào danh sách</source>
         <source>No</source>
         <translation>いいえ</translation>
     </message>
+    <message>
+        <source>%1 đã tải xong trong lúc chờ xác nhận nên không bị xóa: tập tin nằm trong trang &quot;Tập tin đã tải&quot;.</source>
+        <translation>%1 は確認を待つ間にダウンロードが完了したため、削除されませんでした。「ダウンロード済み」ページにあります。</translation>
+    </message>
 </context>
 <context>
     <name>FormInfo</name>
@@ -1354,6 +1369,10 @@ Vui lòng thêm lại vào danh sách</source>
 Vui lòng thêm lại vào danh sách</source>
         <translation>アップロード一覧が壊れています
 ファイルをもう一度一覧に追加してください</translation>
+    </message>
+    <message>
+        <source>%1 đã tải lên xong trong lúc chờ xác nhận nên không bị xóa: tập tin nằm trong trang &quot;Tập tin đã tải&quot;.</source>
+        <translation>%1 は確認を待つ間にアップロードが完了したため、削除されませんでした。「アップロード済み」ページにあります。</translation>
     </message>
 </context>
 <context>

@@ -17,6 +17,17 @@
     </message>
 </context>
 <context>
+    <name>ChosenEntries</name>
+    <message>
+        <source>Thông báo</source>
+        <translation>Thông báo</translation>
+    </message>
+    <message>
+        <source>Các mục đã chọn không còn trong thư mục này (đã được di chuyển hoặc xóa), nên không có gì được thực hiện.</source>
+        <translation>Các mục đã chọn không còn trong thư mục này (đã được di chuyển hoặc xóa), nên không có gì được thực hiện.</translation>
+    </message>
+</context>
+<context>
     <name>DialogCopyFile</name>
     <message>
         <source>Dialog</source>
@@ -818,6 +829,10 @@ Vui lòng thêm lại vào danh sách</translation>
         <source>No</source>
         <translation>No</translation>
     </message>
+    <message>
+        <source>%1 đã tải xong trong lúc chờ xác nhận nên không bị xóa: tập tin nằm trong trang &quot;Tập tin đã tải&quot;.</source>
+        <translation>%1 đã tải xong trong lúc chờ xác nhận nên không bị xóa: tập tin nằm trong trang &quot;Tập tin đã tải&quot;.</translation>
+    </message>
 </context>
 <context>
     <name>FormInfo</name>
@@ -1354,6 +1369,10 @@ Vui lòng thêm lại vào danh sách</translation>
 Vui lòng thêm lại vào danh sách</source>
         <translation>Danh sách các tập tin tải lên bị lỗi
 Vui lòng thêm lại vào danh sách</translation>
+    </message>
+    <message>
+        <source>%1 đã tải lên xong trong lúc chờ xác nhận nên không bị xóa: tập tin nằm trong trang &quot;Tập tin đã tải&quot;.</source>
+        <translation>%1 đã tải lên xong trong lúc chờ xác nhận nên không bị xóa: tập tin nằm trong trang &quot;Tập tin đã tải&quot;.</translation>
     </message>
 </context>
 <context>

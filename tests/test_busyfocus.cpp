@@ -34,6 +34,12 @@ void TestBusyFocus::steps_data() {
         << QStringList{"hold A=window", "hold A=window", "back A=field"};
     QTest::newRow("two sources") << QStringList{"hold A=window", "hold B=window", "back A=window",
                                                 "back B=field"};
+    QTest::newRow("refused while another source holds") << QStringList{
+        "hold A=window", "hold B=window", "backTo A=window", "back B=field selected"};
+    QTest::newRow("refused while another hold without a source is on")
+        << QStringList{"hold=window", "hold=window", "backTo=window", "back=field selected"};
+    QTest::newRow("refused, then given back alike")
+        << QStringList{"hold A=window", "backTo A=field selected", "hold A=window", "back A=field"};
 }
 
 void TestBusyFocus::steps() {
@@ -66,8 +72,8 @@ void TestBusyFocus::steps() {
         BusyFocus& keys = BusyFocus::of(&dialog);
         if (action.startsWith(QLatin1String("hold")))
             keys.hold(source(action));
-        else if (action == QLatin1String("backTo"))
-            keys.giveBackTo(field);
+        else if (action.startsWith(QLatin1String("backTo")))
+            keys.giveBackTo(field, source(action));
         else if (action.startsWith(QLatin1String("back")))
             keys.giveBack(source(action));
         else if (action == QLatin1String("hide"))

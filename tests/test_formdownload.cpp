@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSemaphore>
 #include <QTabWidget>
@@ -43,15 +44,27 @@
 
 namespace {
 
-// A job whose thread runs until released.
+// A job whose thread runs until released; one that `completes` then ends as a finished
+// download does.
 class BlockedJob : public DownloadFile {
 public:
-    BlockedJob(const QString& name, const QString& path)
-        : DownloadFile(name, path, {}, {}, "1", "false", "https://u/" + name, {}, 10) {}
+    BlockedJob(const QString& name, const QString& path, bool completes = false)
+        : DownloadFile(name, path, {}, {}, "1", "false", "https://u/" + name, {}, 10),
+          completes(completes) {}
     QSemaphore released;
 
 protected:
-    void run() override { released.acquire(); }
+    void run() override {
+        released.acquire();
+        if (!completes)
+            return;
+        setFinished(true);
+        emitChanged(DownloadDone);
+        releasePlace();
+    }
+
+private:
+    const bool completes;
 };
 
 // Records the local files and folders that would be opened.
@@ -114,6 +127,8 @@ private slots:
     void runningJobsVersionIsSaved();
     void clicksAreReported();
     void deleteRefusedWhileRunning();
+    void deleteFindsWhatRunsAfterTheQuestion_data();
+    void deleteFindsWhatRunsAfterTheQuestion();
     void deleteNeedsConfirmation_data();
     void deleteNeedsConfirmation();
     void redownload_data();
@@ -775,6 +790,82 @@ void TestDownloadTab::deleteRefusedWhileRunning() {
     QVERIFY(running->wait(10000));
 }
 
+void TestDownloadTab::deleteFindsWhatRunsAfterTheQuestion_data() {
+    // One download at a time: "first" runs, "next" waits for its place, "idle" is not
+    // queued. While "Xác nhận xóa" is open, "first" ends and "next" starts in its place
+    // (and, in the last row, ends too).
+    QTest::addColumn<QStringList>("chosen");
+    QTest::addColumn<bool>("nextEnds");
+    QTest::addColumn<QString>("told"); // the box after the question, if any
+    QTest::addColumn<QStringList>("queueAfter");
+    QTest::addColumn<QStringList>("finishedAfter");
+    const QString running =
+        QString::fromUtf8("Bạn phải <b>dừng tải xuống</b> các tập tin đã chọn trước khi xóa");
+    QTest::newRow("the chosen one starts") << QStringList{"next"} << false << running
+                                           << QStringList{"next", "idle"} << QStringList{"first"};
+    QTest::newRow("the chosen one starts, beside one that could go")
+        << QStringList{"idle", "next"} << false << running << QStringList{"next", "idle"}
+        << QStringList{"first"};
+    QTest::newRow("another one starts")
+        << QStringList{"idle"} << false << QString() << QStringList{"next"} << QStringList{"first"};
+    QTest::newRow("the chosen one starts and finishes")
+        << QStringList{"next", "idle"} << true
+        << QString::fromUtf8("<b>next</b> đã tải xong trong lúc chờ xác nhận nên không bị xóa: "
+                             "tập tin nằm trong trang \"Tập tin đã tải\".")
+        << QStringList() << QStringList{"next", "first"};
+}
+
+// What the user chose is judged again once the question is answered: a download that
+// started meanwhile is refused as one running when it was chosen, one that finished
+// meanwhile is named; neither is kept without a word.
+void TestDownloadTab::deleteFindsWhatRunsAfterTheQuestion() {
+    QFETCH(QStringList, chosen);
+    QFETCH(bool, nextEnds);
+    QFETCH(QString, told);
+    makeTab();
+    tab->setDownloadThreads(1);
+    auto* first = new BlockedJob("first", folder->filePath("first"), true);
+    auto* next = new BlockedJob("next", folder->filePath("next"), true);
+    model()->addJobs({first, next});
+    addQueued({"idle"});
+    model()->queueItem(0);
+    model()->queueItem(1);
+    QVERIFY(first->isRunning());
+    QVERIFY(!next->isRunning());
+    // Ended before the tab goes, which waits for the downloads it stops.
+    const auto releaseAll = qScopeGuard([&] {
+        for (BlockedJob* job : {first, next})
+            job->released.release();
+    });
+    showPage(1);
+    QList<int> rows;
+    for (const QString& name : chosen)
+        rows << int(names(model()->getJobs()).indexOf(name));
+    select(queueView(), rows);
+
+    prompt->answer(QMessageBox::Ok, [&] {
+        first->released.release();
+        QTRY_VERIFY(next->isRunning());
+        if (nextEnds) {
+            next->released.release();
+            QTRY_VERIFY(DownloadTabProbe::finished(*tab).contains(next));
+        }
+        QVERIFY(!DownloadTabProbe::finished(*tab).isEmpty());
+    });
+    if (!told.isEmpty())
+        prompt->answer(QMessageBox::Ok);
+    QMetaObject::invokeMethod(tab.get(), "on_btnDel_clicked");
+
+    QCOMPARE(prompt->asked().size(), told.isEmpty() ? 1 : 2);
+    QCOMPARE(prompt->asked().at(0).title, QString::fromUtf8("Xác nhận xóa"));
+    if (!told.isEmpty())
+        QCOMPARE(prompt->asked().at(1).text, told);
+    QTEST(names(model()->getJobs()), "queueAfter");
+    QTEST(names(DownloadTabProbe::finished(*tab)), "finishedAfter");
+    // The history says the same.
+    QCOMPARE(historyNames(), names(model()->getJobs()) + names(DownloadTabProbe::finished(*tab)));
+}
+
 void TestDownloadTab::deleteNeedsConfirmation_data() {
     QTest::addColumn<int>("page");
     QTest::addColumn<int>("answer");
@@ -974,8 +1065,8 @@ void TestDownloadTab::chosenDownloadsStayChosen_data() {
         << "on_btnDel_clicked" << 1 << QList<int>{3} << "+n0" << ok << false << QStringList()
         << QStringList{"q0", "q1", "q2", "n0"} << QStringList{"f0", "f1", "f2"} << QStringList()
         << QStringList();
-    QTest::newRow("queue delete, the chosen one finishes")
-        << "on_btnDel_clicked" << 1 << QList<int>{1} << "q1" << ok << false << QStringList()
+    QTest::newRow("queue delete, the chosen one finishes") // and the user is told
+        << "on_btnDel_clicked" << 1 << QList<int>{1} << "q1" << (ok + ok) << false << QStringList()
         << QStringList{"q0", "q2", "q3"} << q1Done << QStringList() << QStringList();
     QTest::newRow("finished delete, one lands at the top")
         << "on_btnDel_clicked" << 0 << QList<int>{1} << "q0" << ok << false << QStringList()

@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QUrlQuery>
 
+#include <algorithm>
+
 using filetable::ColLink;
 using filetable::ColName;
 
@@ -207,14 +209,17 @@ void TestFormManage::busyStateDoesNotCount() {
 
 void TestFormManage::linksToClipboardAndMail() {
     platform::RecordingSystemActions actions;
-    selectRows({"ghi chú.txt", "trống.bin", "Tài liệu"});
+    // Chosen bottom up: the row the selection reports last is the top one.
+    QStringList chosen{"ghi chú.txt", "trống.bin", "Tài liệu"};
+    std::sort(chosen.begin(), chosen.end(),
+              [this](const QString& a, const QString& b) { return rowOf(a) > rowOf(b); });
+    selectRows(chosen);
     QCOMPARE(form->collectSelectedLinks(), 3);
     QCOMPARE(form->countSelectedFiles(), 2);
     FormManageProbe::copyLink(*form);
+    // One link: the one collected last.
     const QString clip = QApplication::clipboard()->text();
-    QVERIFY(QStringList({session->linkOf("/ghi chú.txt"), session->linkOf("/trống.bin"),
-                         session->linkOf("/Tài liệu")})
-                .contains(clip));
+    QCOMPARE(clip, session->linkOf("/" + chosen.last().toStdString()));
 
     FormManageProbe::mail(*form);
     QCOMPARE(actions.calls().size(), 1);
@@ -227,8 +232,10 @@ void TestFormManage::linksToClipboardAndMail() {
     const QStringList body = query.queryItemValue("body", QUrl::FullyDecoded).split('\n');
     QCOMPARE(body.size(), 4); // three links, each ended by a line feed
     QCOMPARE(body.last(), QString());
-    QVERIFY(body.contains(session->linkOf("/Tài liệu")));
-    QCOMPARE(clip, body[2]); // the kept link is the last one gathered
+    // The mail lists them top to bottom, as the table shows them.
+    QCOMPARE(body.mid(0, 3), QStringList({session->linkOf("/" + chosen[2].toStdString()),
+                                          session->linkOf("/" + chosen[1].toStdString()),
+                                          session->linkOf("/" + chosen[0].toStdString())}));
 }
 
 void TestFormManage::downloadHandOff() {

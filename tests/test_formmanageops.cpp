@@ -60,6 +60,8 @@ private slots:
     void chosenEntriesStayChosen();
     void menuActsOnTheEntriesItWasOpenedFor_data();
     void menuActsOnTheEntriesItWasOpenedFor();
+    void nothingLeftIsTold_data();
+    void nothingLeftIsTold();
     void guiTurnsWhileCallsRun_data();
     void guiTurnsWhileCallsRun();
     void closingWhileBusy_data();
@@ -600,7 +602,7 @@ void TestFormManageOps::menuActsOnTheEntriesItWasOpenedFor_data() {
     QTest::newRow("download") << "download"
                               << "trống.bin";
     QTest::newRow("copy links") << "copy"
-                                << "trống.bin";
+                                << "ghi chú.txt";
     QTest::newRow("mail links") << "mail"
                                 << "ghi chú.txt";
     QTest::newRow("rename") << "rename"
@@ -648,6 +650,81 @@ void TestFormManageOps::menuActsOnTheEntriesItWasOpenedFor() {
         QVERIFY(qobject_cast<QLineEdit*>(table()->indexWidget(editing)));
     }
     QCOMPARE(prompt->asked().size(), 0);
+}
+
+void TestFormManageOps::nothingLeftIsTold_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QStringList>("chosen"); // the last one is moved away meanwhile
+    const QStringList one{"ghi chú.txt"};
+    QTest::newRow("delete") << "delete" << one;
+    QTest::newRow("password dialog") << "password" << one;
+    QTest::newRow("move dialog") << "move" << one;
+    QTest::newRow("copy dialog") << "copy" << one;
+    for (const char* entry : {"Giữ bảo đảm file", "Tắt Directlink", "Tạo mật khẩu", "Tải xuống",
+                              "Sao chép links", "Gửi link cho bạn bè", "Sửa tên"})
+        QTest::addRow("menu, %s", entry) << QString::fromUtf8(entry) << one;
+    // The one link it copies is that of the row the selection reported last.
+    QTest::newRow("menu, Sao chép links, the last one chosen")
+        << QStringLiteral("Sao chép links") << QStringList{"ghi chú.txt", "trống.bin"};
+}
+
+// While the command's question, dialog or menu is open, what it was chosen for is moved
+// into another folder and the folder is listed again. Nothing is left to act on: the
+// user is told so, no request goes out and nothing is handed over.
+void TestFormManageOps::nothingLeftIsTold() {
+    QFETCH(QString, command);
+    QFETCH(QStringList, chosen);
+    const auto moveAway = [&] { this->moveAway(chosen.last()); };
+    platform::RecordingSystemActions actions;
+    QApplication::clipboard()->clear();
+    QSignalSpy handed(form.get(), &FormManage::downloadFile);
+    ModalAnswerer dialogs;
+    selectRows(chosen);
+    if (command == "delete")
+        prompt->answer(QMessageBox::Yes, moveAway);
+    prompt->answer(QMessageBox::Ok); // the box that says nothing was done
+    if (command == "delete") {
+        FormManageProbe::remove(*form);
+    } else if (command == "password" || command == "move" || command == "copy") {
+        dialogs.next([&](QDialog* dialog) {
+            settle(dialog);
+            moveAway();
+            if (auto* password = dialog->findChild<QLineEdit*>("txtFilePassword"))
+                password->setText("mật khẩu ổn");
+            dialog->findChild<QPushButton*>("btn_accept")->click();
+            // Told over the dialog, which then closes.
+            QVERIFY(!prompt->asked().isEmpty());
+            QCOMPARE(prompt->asked().last().parent.data(), dialog);
+            QVERIFY(!dialog->isVisible());
+        });
+        if (command == "password")
+            FormManageProbe::password(*form);
+        else
+            command == "move" ? FormManageProbe::move(*form) : FormManageProbe::copy(*form);
+        QCOMPARE(dialogs.answered().size(), 1);
+    } else {
+        whileMenuOpen([&](QMenu* menu) {
+            moveAway();
+            trigger(menu, command);
+        });
+    }
+    waitIdle();
+    drainCalls();
+
+    QVERIFY(!prompt->asked().isEmpty());
+    QCOMPARE(prompt->asked().last().kind, ScriptedUserPrompt::Kind::Information);
+    QCOMPARE(prompt->asked().last().text,
+             QString::fromUtf8("Các mục đã chọn không còn trong thư mục này (đã được di chuyển "
+                               "hoặc xóa), nên không có gì được thực hiện."));
+    for (const char* path : {"/api/fileops/delete", "/api/fileops/createFilePass",
+                             "/api/fileops/move", "/api/fileops/copy", "/api/fileops/changeSecure",
+                             "/api/share/SetDirectLink", "/api/fileops/rename"})
+        QVERIFY2(requests(path).empty(), path);
+    QCOMPARE(handed.size(), 0);
+    QCOMPARE(actions.calls().size(), 0);
+    QCOMPARE(QApplication::clipboard()->text(), QString());
+    for (int row = 0; row < table()->model()->rowCount(); ++row) // no name editor
+        QVERIFY(!table()->indexWidget(table()->model()->index(row, ColName)));
 }
 
 namespace {

@@ -29,12 +29,14 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
-#include <QPushButton>
 #include <QtTest>
 
 #include <atomic>
@@ -79,6 +81,30 @@ QTreeWidget* treeOf(DialogUpload& dialog) {
     return dialog.findChild<QTreeWidget*>(QStringLiteral("treeMegaFolderWidget"));
 }
 
+// An upload whose transfer lasts until released, and then ends as a finished one does.
+class BlockedUpload : public UploadFile {
+public:
+    BlockedUpload(const MegaFile& folder, const QString& name, const QString& path)
+        : UploadFile(folder, name, path, QString(), QString(), QString()) {}
+    ~BlockedUpload() override {
+        released.release();
+        wait();
+    }
+    QSemaphore released;
+    // Its thread is in the transfer (the start's calls to the service are done).
+    std::atomic<bool> transferring{false};
+
+protected:
+    void sendFile() override {
+        transferring = true;
+        released.acquire();
+        setMlink(QStringLiteral("https://www.localhost/file/") + getName());
+        setFinished(true);
+        setStateAndText(StateIdle, QString());
+        emitChanged(UploadDone);
+    }
+};
+
 } // namespace
 
 class TestFormUpload : public QObject {
@@ -95,6 +121,8 @@ private slots:
     void deleteOnSelections();
     void chosenUploadsStayChosen_data();
     void chosenUploadsStayChosen();
+    void deleteFindsWhatRunsAfterTheQuestion_data();
+    void deleteFindsWhatRunsAfterTheQuestion();
     void moveCommands();
     void contextMenusOpenAtThePointer_data();
     void contextMenusOpenAtThePointer();
@@ -399,12 +427,13 @@ void TestFormUpload::chosenUploadsStayChosen_data() {
     QTest::addColumn<int>("finishing"); // the upload that finishes while the question is open
     QTest::addColumn<QStringList>("queueAfter");
     QTest::addColumn<QStringList>("finishedAfter");
+    QTest::addColumn<bool>("told"); // that the chosen one finished and was left alone
     QTest::newRow("queue, another finishes")
-        << 1 << 2 << 1 << QStringList{"u0", "u3"} << QStringList{"u1", "f0", "f1", "f2"};
-    QTest::newRow("queue, the chosen one finishes")
-        << 1 << 1 << 1 << QStringList{"u0", "u2", "u3"} << QStringList{"u1", "f0", "f1", "f2"};
+        << 1 << 2 << 1 << QStringList{"u0", "u3"} << QStringList{"u1", "f0", "f1", "f2"} << false;
+    QTest::newRow("queue, the chosen one finishes") << 1 << 1 << 1 << QStringList{"u0", "u2", "u3"}
+                                                    << QStringList{"u1", "f0", "f1", "f2"} << true;
     QTest::newRow("finished, one lands at the top")
-        << 0 << 1 << 0 << QStringList{"u1", "u2", "u3"} << QStringList{"u0", "f0", "f2"};
+        << 0 << 1 << 0 << QStringList{"u1", "u2", "u3"} << QStringList{"u0", "f0", "f2"} << false;
 }
 
 // The delete holds the uploads chosen, not their rows, through its question.
@@ -431,7 +460,11 @@ void TestFormUpload::chosenUploadsStayChosen() {
         finisher->setFinished(true);
         model->uploadChanged(finisher, UploadFile::UploadDone);
     });
+    QFETCH(bool, told);
+    if (told)
+        prompt->answer(QMessageBox::Ok);
     UploadTabProbe::del(tab);
+    QCOMPARE(prompt->asked().size(), told ? 2 : 1);
     const auto names = [](const QList<UploadFile*>& list) {
         QStringList found;
         for (const UploadFile* job : list)
@@ -456,6 +489,90 @@ struct RowLookProbe : TransferRowLook {
 };
 
 } // namespace
+
+void TestFormUpload::deleteFindsWhatRunsAfterTheQuestion_data() {
+    // One upload at a time: "first" runs, "next" waits for its place, "idle" is not
+    // queued. While "Xác nhận xóa" is open, "first" ends and "next" starts in its place
+    // (and, in the last row, ends too).
+    QTest::addColumn<QStringList>("chosen");
+    QTest::addColumn<bool>("nextEnds");
+    QTest::addColumn<QString>("told"); // the box after the question, if any
+    QTest::addColumn<QStringList>("queueAfter");
+    QTest::addColumn<QStringList>("finishedAfter");
+    const QString running =
+        QString::fromUtf8("Bạn phải <b>dừng tải lên</b> các tập tin đã chọn trước khi xóa");
+    QTest::newRow("the chosen one starts") << QStringList{"next"} << false << running
+                                           << QStringList{"next", "idle"} << QStringList{"first"};
+    QTest::newRow("the chosen one starts, beside one that could go")
+        << QStringList{"idle", "next"} << false << running << QStringList{"next", "idle"}
+        << QStringList{"first"};
+    QTest::newRow("another one starts")
+        << QStringList{"idle"} << false << QString() << QStringList{"next"} << QStringList{"first"};
+    QTest::newRow("the chosen one starts and finishes")
+        << QStringList{"next", "idle"} << true
+        << QString::fromUtf8("<b>next</b> đã tải lên xong trong lúc chờ xác nhận nên không bị "
+                             "xóa: tập tin nằm trong trang \"Tập tin đã tải\".")
+        << QStringList() << QStringList{"next", "first"};
+}
+
+// As on the download tab: what was chosen is judged again once the question is answered.
+void TestFormUpload::deleteFindsWhatRunsAfterTheQuestion() {
+    QFETCH(QStringList, chosen);
+    QFETCH(bool, nextEnds);
+    QFETCH(QString, told);
+    const auto names = [](const QList<UploadFile*>& list) {
+        QStringList found;
+        for (const UploadFile* job : list)
+            found << job->getName();
+        return found;
+    };
+    SettingsStore().setValue(SettingsKeys::UploadThreads, 1);
+    FormUpload tab;
+    TableUploadModel* model = UploadTabProbe::model(tab);
+    const QString path = fx.writeFile("c.bin", 10);
+    auto* first = new BlockedUpload(fx.folder(), "first", path);
+    auto* next = new BlockedUpload(fx.folder(), "next", path);
+    auto* idle = new UploadFile(fx.folder(), "idle", path, "", "", "");
+    for (UploadFile* job : {static_cast<UploadFile*>(first), static_cast<UploadFile*>(next), idle})
+        job->setSize(10);
+    UploadTabProbe::place(tab, {first, next, idle});
+    // Ended before the tab goes, which waits for the transfers it stops.
+    const auto releaseAll = qScopeGuard([&] {
+        for (BlockedUpload* job : {first, next})
+            job->released.release();
+    });
+    model->queueItem(0);
+    model->queueItem(1);
+    QTRY_VERIFY_WITH_TIMEOUT(first->transferring, kUploadWaitMs);
+    QVERIFY(!next->isRunning());
+    tab.findChild<QTabWidget*>(QStringLiteral("SubTabUpload"))->setCurrentIndex(1);
+    auto* table = tab.findChild<QAbstractItemView*>(QStringLiteral("tableUploading"));
+    for (const QString& name : chosen)
+        table->selectionModel()->select(
+            table->model()->index(int(names(model->getJobs()).indexOf(name)), 0),
+            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+
+    prompt->answer(QMessageBox::Ok, [&] {
+        first->released.release();
+        QTRY_VERIFY_WITH_TIMEOUT(next->transferring, kUploadWaitMs);
+        QVERIFY(UploadTabProbe::finished(tab).contains(first));
+        if (nextEnds) {
+            next->released.release();
+            QTRY_VERIFY_WITH_TIMEOUT(UploadTabProbe::finished(tab).contains(next), kUploadWaitMs);
+        }
+    });
+    if (!told.isEmpty())
+        prompt->answer(QMessageBox::Ok);
+    UploadTabProbe::del(tab);
+
+    QCOMPARE(prompt->asked().size(), told.isEmpty() ? 1 : 2);
+    QCOMPARE(prompt->asked().at(0).title, QString::fromUtf8("Xác nhận xóa"));
+    if (!told.isEmpty())
+        QCOMPARE(prompt->asked().at(1).text, told);
+    QTEST(names(model->getJobs()), "queueAfter");
+    QTEST(names(UploadTabProbe::finished(tab)), "finishedAfter");
+    tab.waitForSaves();
+}
 
 void TestFormUpload::queueRowsLook() {
     // The model gives each row's state; the queue view draws the state's icon in the status

@@ -152,24 +152,24 @@ void FormUpload::on_btnDel_clicked() {
         emit delCompleted();
         return;
     }
-    if (queuePage) {
-        for (const UploadFile* job : chosen.jobs()) {
-            if (job->isRunning()) {
-                UserPrompt::current()->warning(
-                    this, tr("Thông báo"),
-                    tr("Bạn phải <b>dừng tải lên</b> các tập tin đã chọn trước khi xóa"));
-                return;
-            }
-        }
-    }
+    const auto refusedWhileRunning = [&] {
+        return queueview::refusedWhileRunning(
+            this, chosen, model, tr("Thông báo"),
+            tr("Bạn phải <b>dừng tải lên</b> các tập tin đã chọn trước khi xóa"));
+    };
+    if (queuePage && refusedWhileRunning())
+        return;
     const auto answer = UserPrompt::current()->warning(
         this, tr("Xác nhận xóa"), tr("Bạn có chắc muốn xóa tập tin này không?"),
         QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
     if (answer == QMessageBox::Ok) {
         // The uploads chosen, wherever they stand after the question, from the table
-        // they were chosen in (the page may have changed meanwhile). The model refuses
-        // one started meanwhile.
+        // they were chosen in (the page may have changed meanwhile). One may have started
+        // meanwhile (refused as if it had run when it was chosen) or finished (it stays on
+        // the finished page, and the user is told).
         if (queuePage) {
+            if (refusedWhileRunning())
+                return;
             chosen.inModel(model, [this](int row, UploadFile* job) {
                 if (model->removeRows(row, 1, QModelIndex()))
                     discard(job);
@@ -182,6 +182,11 @@ void FormUpload::on_btnDel_clicked() {
             });
         }
         saveUploads();
+        if (queuePage)
+            queueview::tellFinishedMeanwhile(
+                this, chosen.in(uploadedJobs), tr("Thông báo"),
+                tr("%1 đã tải lên xong trong lúc chờ xác nhận nên không bị xóa: tập tin nằm "
+                   "trong trang \"Tập tin đã tải\"."));
     }
     emit delCompleted();
 }
