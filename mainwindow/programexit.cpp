@@ -9,6 +9,7 @@
 #include "mainwindow/settingssavereport.h"
 #include "platform/endsignals.h"
 #include "platform/ownthreads.h"
+#include "platform/standardstreams.h"
 #include "platform/settingsstore.h"
 #include "platform/systemactions.h"
 #include "platform/userfolders.h"
@@ -21,7 +22,6 @@
 
 #include <curl/curl.h>
 
-#include <cstdio>
 #include <cstdlib>
 
 namespace programexit {
@@ -137,7 +137,7 @@ void end(int status) {
     // The writers whose lists were waited for above leave their threads now; the update
     // check was cancelled with the calls.
     const bool threadsEnded = platform::waitForOwnThreads(remaining(deadline));
-    std::fflush(nullptr);
+    platform::flushStandardStreams();
     // An end a signal asked for ends by that signal, as if it had not been caught: whoever
     // started the program sees why it ended (a shell loop stops on Ctrl+C).
     const int signalNumber = EndSignals::arrived();
