@@ -102,7 +102,8 @@ void TestStuckDiskEnd::endsPastAStuckWrite() {
     QProcess process;
     process.setProcessEnvironment(childEnvironment(QProcessEnvironment::systemEnvironment()));
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kChildArgument), end});
+    process.start(QCoreApplication::applicationFilePath(),
+                  {QString::fromLatin1(kChildArgument), end});
     QVERIFY(process.waitForStarted(10000));
     QByteArray output;
     const QDeadlineTimer ready(60000);
