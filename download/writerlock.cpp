@@ -32,10 +32,8 @@ WriterLock::WriterLock(const QString& path, int flags) {
     TransferEnvironment& environment = TransferEnvironment::current();
     for (int opened = 0; opened <= kReopens; ++opened) {
         const int fd = ::open(name.constData(), flags | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            m_error = errno;
+        if (fd < 0)
             return;
-        }
         int locked = 0;
         do
             locked = environment.lockFile(fd, path);
@@ -61,11 +59,6 @@ WriterLock WriterLock::forWriting(const QString& path) {
 
 WriterLock WriterLock::ofExisting(const QString& path) {
     return WriterLock(path, O_RDONLY | O_NONBLOCK);
-}
-
-WriterLock::WriterLock(WriterLock&& other) noexcept
-    : m_fd(other.m_fd), m_state(other.m_state), m_error(other.m_error) {
-    other.m_fd = -1;
 }
 
 WriterLock::~WriterLock() {

@@ -13,17 +13,15 @@ public:
         Held,      // the file is the holder's to write
         Unguarded, // the file system has no locks
         Busy,      // another writer holds it
-        NoFile,    // the file could not be opened (error())
+        NoFile,    // the file could not be opened
     };
 
     // Opens the file for appending, made when missing and never cut, and takes its lock.
     static WriterLock forWriting(const QString& path);
-    // Takes the lock of the file there, to move or delete it (NoFile with ENOENT when
-    // there is none). Never waits on what stands there (a FIFO).
+    // Takes the lock of the file there, to move or delete it (NoFile when there is none).
+    // Never waits on what stands there (a FIFO).
     static WriterLock ofExisting(const QString& path);
 
-    WriterLock(WriterLock&& other) noexcept;
-    WriterLock& operator=(WriterLock&&) = delete;
     WriterLock(const WriterLock&) = delete;
     WriterLock& operator=(const WriterLock&) = delete;
     // Closes the descriptor, which lets go of the lock (unless a copy of it is still
@@ -34,13 +32,10 @@ public:
     bool mayWrite() const { return m_state == State::Held || m_state == State::Unguarded; }
     // The open file while the state allows writing; -1 otherwise.
     int descriptor() const { return m_fd; }
-    // errno of a failed open.
-    int error() const { return m_error; }
 
 private:
     WriterLock(const QString& path, int flags);
 
     int m_fd = -1;
     State m_state = State::NoFile;
-    int m_error = 0;
 };
