@@ -8,6 +8,7 @@
 #include "core/windowshape.h"
 #include "download/folderquestion.h"
 #include "download/localfilename.h"
+#include "download/writerlock.h"
 #include "platform/settingskeys.h"
 #include "platform/settingsstore.h"
 #include "transfer/transferenvironment.h"
@@ -251,6 +252,14 @@ bool DialogFileInfo::moveJob(DownloadFile* job, const QString& newPath) {
     }
     const QString oldPath = job->getPath();
     if (QFile::exists(oldPath)) {
+        // Held while the file moves: a writer elsewhere (another copy of the program
+        // downloading it) is never left writing into a file that moved away, or copied
+        // without its last bytes.
+        const WriterLock writer = WriterLock::ofExisting(oldPath);
+        if (writer.state() == WriterLock::State::Busy) {
+            refuseBusy(job);
+            return false;
+        }
         FileMove moved = renameDownloadFile(oldPath, newPath);
         if (moved == FileMove::NeedsCopy) {
             const QPointer<DownloadFile> guarded(job);

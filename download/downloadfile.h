@@ -135,6 +135,8 @@ private:
     struct RunContext;
     Outcome transfer(RunContext& run);
     Outcome attempt(RunContext& run);
+    Outcome openFailure();
+    Outcome writerElsewhere(RunContext& run);
     Judgement judge(RunContext& run, const DownloadAttempt& at, CURLcode result, qint64 local);
     QString transferFailure(RunContext& run, CURLcode result);
     QString writeFailure(RunContext& run);

@@ -7,6 +7,7 @@
 #include "download/downloadattempt.h"
 #include "download/downloadfile.h"
 #include "download/serverfile.h"
+#include "download/writerlock.h"
 #include "platform/ownthreads.h"
 #include "platform/settingskeys.h"
 #include "platform/settingsstore.h"
@@ -27,6 +28,9 @@
 #include <memory>
 #include <utility>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 using std::chrono::milliseconds;
@@ -42,6 +46,11 @@ constexpr long kReceiveBuffer = 512 * 1024;
 constexpr long kSmallestReceiveBuffer = 1024; // libcurl's minimum
 constexpr size_t kFileBuffer = 1024 * 1024;
 constexpr qint64 kLowDiskSpace = 102400;
+
+qint64 lengthOf(int fd) {
+    struct stat info {};
+    return ::fstat(fd, &info) == 0 ? qint64(info.st_size) : 0;
+}
 
 struct HeaderListFree {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
@@ -62,7 +71,7 @@ struct DownloadFile::RunContext {
     QByteArray range;
     double limit = 0; // bytes a second; 0: none
     int retryMs = kFirstRetryWaitMs;
-    int attempts = 0;
+    int requests = 0;      // attempts that asked the server
     int failures = 0;      // attempts that failed
     bool answered = false; // whether any attempt got an answer
     bool askWhole = false; // the requests ask for the whole file
@@ -168,26 +177,38 @@ DownloadFile::Outcome DownloadFile::transfer(RunContext& run) {
 }
 
 DownloadFile::Outcome DownloadFile::attempt(RunContext& run) {
-    const QFileInfo info(run.path);
-    const bool exists = info.exists();
-    const qint64 length = exists ? info.size() : 0;
+    // The file's lock comes first: what the file holds, and so where this attempt goes on
+    // from, is read only once no other writer can change it. It is held until the attempt
+    // is over, past the close of the stream that writes.
+    const WriterLock writer = WriterLock::forWriting(run.path);
+    if (writer.state() == WriterLock::State::Busy)
+        return writerElsewhere(run);
+    if (!writer.mayWrite()) {
+        // A file made read-only once whole needs no writer.
+        if (run.requests == 0 && run.server.wholeOnDisk(QFileInfo(run.path).size()))
+            return Outcome::Completed;
+        return openFailure();
+    }
+    const qint64 length = lengthOf(writer.descriptor());
     // A file already whole on disk needs no request; once the run has asked, only an
     // answer completes it (a cut one may have brought every byte, but it said no end).
-    if (run.attempts++ == 0 && exists && run.server.wholeOnDisk(length))
+    if (run.requests == 0 && run.server.wholeOnDisk(length))
         return Outcome::Completed;
-    if (exists && run.sizeKnown && length > run.size) {
+    if (run.sizeKnown && length > run.size) {
         // Not ours to cut: the file may be the user's.
         setStateAndText(StateFailed, tr("Tập tin trên máy lớn hơn tập tin cần tải. Vui lòng chọn "
                                         "đường dẫn khác để tải."));
         emitChanged(StatusChanged);
         return Outcome::Failed;
     }
-    FILE* file = std::fopen(QFile::encodeName(run.path).constData(), exists ? "ab" : "wb");
+    // A stream of its own descriptor: closing it reports the last write's failure, and
+    // leaves the lock with the attempt.
+    const int streamFd = ::dup(writer.descriptor());
+    FILE* file = streamFd < 0 ? nullptr : ::fdopen(streamFd, "ab");
     if (!file) {
-        setStateAndText(StateFailed, tr("Error opening local file"));
-        emitChanged(StatusChanged);
-        releasePlace();
-        return Outcome::Stopped;
+        if (streamFd >= 0)
+            ::close(streamFd);
+        return openFailure();
     }
     std::setvbuf(file, nullptr, _IOFBF, kFileBuffer);
 
@@ -217,13 +238,14 @@ DownloadFile::Outcome DownloadFile::attempt(RunContext& run) {
         QMutexLocker lock(&fieldsMutex);
         tracker.start(length);
     }
+    ++run.requests;
     CURLcode result = curl_easy_perform(run.handle);
     curl_easy_setopt(run.handle, CURLOPT_HTTPHEADER, nullptr);
     if (std::fclose(file) != 0 && result == CURLE_OK) {
         at.writeFailed = true;
         result = CURLE_WRITE_ERROR;
     }
-    qint64 local = QFileInfo(run.path).size();
+    qint64 local = lengthOf(writer.descriptor());
     if (at.stopped || result == CURLE_ABORTED_BY_CALLBACK) {
         showBytesOnDisk(local);
         setStatusText(tr("Dừng"));
@@ -237,10 +259,26 @@ DownloadFile::Outcome DownloadFile::attempt(RunContext& run) {
     // An answer proven to be of another file keeps none of its bytes: a later start must
     // not find them standing for the file.
     if (judgement.verdict == ServerFile::Verdict::Changed && at.kept > 0 &&
-        QFile::resize(run.path, at.offset))
+        ::ftruncate(writer.descriptor(), at.offset) == 0)
         local = at.offset;
     showBytesOnDisk(local);
     return act(run, judgement);
+}
+
+DownloadFile::Outcome DownloadFile::openFailure() {
+    setStateAndText(StateFailed, tr("Error opening local file"));
+    emitChanged(StatusChanged);
+    releasePlace();
+    return Outcome::Stopped;
+}
+
+DownloadFile::Outcome DownloadFile::writerElsewhere(RunContext& run) {
+    // Nothing is written, and nothing of the file is judged: its writer is still at it.
+    // The bytes stay for the next attempt, which comes after the usual wait.
+    setStateAndText(StateFailed,
+                    tr("Tập tin đang được một chương trình khác ghi. Sẽ thử lại sau."));
+    emitChanged(StatusChanged);
+    return failureWait(run);
 }
 
 void DownloadFile::showBytesOnDisk(qint64 local) {

@@ -5,6 +5,7 @@
 #include "core/userprompt.h"
 #include "download/dialogfileinfo.h"
 #include "download/formdownload.h"
+#include "download/localfilename.h"
 #include "ui_formdownload.h"
 
 #include <QDesktopServices>
@@ -214,9 +215,7 @@ void FormDownload::contextRedownload_clicked() {
     if (!confirmDelete())
         return;
     for (DownloadFile* job : removeFinished(chosen, false)) {
-        const QString path = job->getPath();
-        if (QFile::exists(path))
-            QFile::remove(path);
+        removeDownloadFile(job->getPath());
         job->setFinished(false);
         job->setStatusText(tr("Tải lại"));
         job->setProgress(-1);

@@ -1,6 +1,7 @@
 #include "download/localfilename.h"
 
 #include "download/downloadfile.h"
+#include "download/writerlock.h"
 #include "transfer/transferenvironment.h"
 
 #include <QDir>
@@ -182,4 +183,10 @@ FileMove renameDownloadFile(const QString& from, const QString& to) {
     if (moved)
         return FileMove::Moved;
     return errno == EXDEV ? FileMove::NeedsCopy : FileMove::Failed; // EXDEV: a bind mount
+}
+
+void removeDownloadFile(const QString& path) {
+    const WriterLock writer = WriterLock::ofExisting(path);
+    if (writer.mayWrite())
+        ::unlink(QFile::encodeName(path).constData());
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Local file names for files named by the service: names the file systems and the other
 // programs of this machine take, free names so that a download never writes over an
-// existing file or another download's file, and the rename of a download's file.
+// existing file or another download's file, and the rename and deletion of a download's
+// file.
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -50,3 +51,8 @@ FileMove renameDownloadFile(const QString& from, const QString& to);
 // created empty and exclusively first, so only that is replaced. False, with errno,
 // when `to` exists or the rename fails (then `to` is gone again).
 bool renameOverPlaceholder(const QString& from, const QString& to);
+
+// Deletes the file of a download that starts afresh, under the file's lock: a file that
+// another writer holds (another copy of the program downloading it) is left to it, and
+// the new download waits for it like any download of a file being written.
+void removeDownloadFile(const QString& path);

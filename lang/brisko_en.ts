@@ -596,6 +596,10 @@ Please check it and try again</translation>
         <source>Máy chủ tải xuống chuyển sang địa chỉ khác. Vui lòng thử lại sau.</source>
         <translation>The download server redirected to another address. Please try again later.</translation>
     </message>
+    <message>
+        <source>Tập tin đang được một chương trình khác ghi. Sẽ thử lại sau.</source>
+        <translation>Another program is writing to this file. Will try again later.</translation>
+    </message>
 </context>
 <context>
     <name>FormDownload</name>

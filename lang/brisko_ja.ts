@@ -596,6 +596,10 @@ Vui lòng kiểm tra lại</source>
         <source>Máy chủ tải xuống chuyển sang địa chỉ khác. Vui lòng thử lại sau.</source>
         <translation>ダウンロードサーバーが別のアドレスへリダイレクトしました。しばらくしてからもう一度お試しください。</translation>
     </message>
+    <message>
+        <source>Tập tin đang được một chương trình khác ghi. Sẽ thử lại sau.</source>
+        <translation>このファイルは別のプログラムが書き込み中です。後でもう一度試します。</translation>
+    </message>
 </context>
 <context>
     <name>FormDownload</name>

@@ -596,6 +596,10 @@ Vui lòng kiểm tra lại</translation>
         <source>Máy chủ tải xuống chuyển sang địa chỉ khác. Vui lòng thử lại sau.</source>
         <translation>Máy chủ tải xuống chuyển sang địa chỉ khác. Vui lòng thử lại sau.</translation>
     </message>
+    <message>
+        <source>Tập tin đang được một chương trình khác ghi. Sẽ thử lại sau.</source>
+        <translation>Tập tin đang được một chương trình khác ghi. Sẽ thử lại sau.</translation>
+    </message>
 </context>
 <context>
     <name>FormDownload</name>

@@ -10,6 +10,7 @@
 #include "platform/endsignals.h"
 #include "platform/ownthreads.h"
 #include "platform/settingsstore.h"
+#include "platform/standardstreams.h"
 #include "platform/systemactions.h"
 #include "platform/userfolders.h"
 #include "transfer/historyfile.h"
@@ -147,7 +148,7 @@ namespace {
     // The writers whose lists were waited for above leave their threads now; the update
     // check was cancelled with the calls.
     const bool threadsEnded = platform::waitForOwnThreads(remaining(deadline));
-    std::fflush(nullptr);
+    platform::flushStandardStreams();
     // An end a signal asked for ends by that signal, as if it had not been caught: whoever
     // started the program sees why it ended (a shell loop stops on Ctrl+C).
     const int signalNumber = EndSignals::arrived();

@@ -1,5 +1,7 @@
 #include "platform/endsignals.h"
 
+#include "platform/standardstreams.h"
+
 #include <QSocketNotifier>
 
 #include <atomic>
@@ -130,7 +132,7 @@ int EndSignals::arrived() {
 }
 
 void EndSignals::endBy(int signalNumber) {
-    std::fflush(nullptr);
+    platform::flushStandardStreams();
     restoreDefault(signalNumber);
     sigset_t only;
     sigemptyset(&only);

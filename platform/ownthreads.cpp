@@ -1,5 +1,7 @@
 #include "platform/ownthreads.h"
 
+#include "platform/standardstreams.h"
+
 #include <QCoreApplication>
 
 #include <chrono>
@@ -34,7 +36,7 @@ void waitAtTheEndOfMain() {
     std::fputs("a thread of the program still runs at the end of main; the program ends "
                "without its clean-up\n",
                stderr);
-    std::fflush(nullptr);
+    platform::flushStandardStreams();
     std::_Exit(EXIT_FAILURE);
 }
 

@@ -1,5 +1,7 @@
 #include "tests/faketransferenvironment.h"
 
+#include <cerrno>
+
 FakeTransferEnvironment::FakeTransferEnvironment() {
     replaced = TransferEnvironment::install(this);
 }
@@ -23,4 +25,12 @@ bool FakeTransferEnvironment::diskSpace(const QString&, qint64& total, qint64& f
 
 CURL* FakeTransferEnvironment::createHandle() {
     return handlesFail ? nullptr : TransferEnvironment::createHandle();
+}
+
+int FakeTransferEnvironment::lockFile(int fd, const QString& path) {
+    ++locksAsked;
+    if (lockError == 0)
+        return TransferEnvironment::lockFile(fd, path);
+    errno = lockError;
+    return -1;
 }

@@ -3,10 +3,11 @@
 // lifetime.
 #include "transfer/transferenvironment.h"
 
+#include <atomic>
 #include <map>
 
 // A volume of the test's choosing: its file-system name, free space (or a failing
-// query), and optionally no libcurl handles at all.
+// query), optionally no libcurl handles at all, and optionally no file locks.
 class FakeTransferEnvironment : public TransferEnvironment {
 public:
     FakeTransferEnvironment();
@@ -15,6 +16,7 @@ public:
     std::string fileSystemName(const std::string& folder) override;
     bool diskSpace(const QString& folder, qint64& total, qint64& freeForCaller) override;
     CURL* createHandle() override;
+    int lockFile(int fd, const QString& path) override;
 
     // Set before jobs run. Folders listed in fileSystems have their own.
     std::string fileSystem = "ext4";
@@ -22,6 +24,9 @@ public:
     bool spaceAnswers = true;
     qint64 freeBytes = qint64(1) << 40;
     bool handlesFail = false;
+    // Not 0: every lock fails with this errno, as on a file system without locks.
+    int lockError = 0;
+    std::atomic<int> locksAsked{0};
 
 private:
     TransferEnvironment* replaced = nullptr;

@@ -25,6 +25,11 @@ target_compile_definitions(test_translations PRIVATE
 # Frameless windows under a real X server and window manager: runs only when
 # BRISKO_TEST_WM_DISPLAY names a display with one (Xvfb with openbox, say), skipped otherwise.
 brisko_add_test(test_windowmanager SOURCES test_windowmanager.cpp LIBS mainwindow uitestsupport xcb)
+# The end while a download is stuck writing to a disk that stopped answering, in a child
+# process for each way of ending.
+brisko_add_test(test_stuckdiskend SOURCES test_stuckdiskend.cpp downloadjobfixture.cpp
+    downloadjobfixture.h faketransferenvironment.cpp faketransferenvironment.h shortwaits.cpp
+    shortwaits.h LIBS testsupport download core mainwindow)
 # The ends of the program, each in a child process of its own (quits, restarts, the
 # self-update's end, signals, a display that goes away, a session manager's quit), and an
 # account's teardown that a hidden dialog holds.

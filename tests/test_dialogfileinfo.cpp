@@ -30,6 +30,8 @@
 #include <atomic>
 #include <memory>
 
+#include <sys/file.h>
+
 namespace {
 
 // A job whose thread runs until released.
@@ -70,6 +72,7 @@ private slots:
     void oneJob_data();
     void oneJob();
     void runningJobIsReadOnly();
+    void fileWrittenElsewhereStays();
     void severalJobs_data();
     void severalJobs();
     void otherDownloadsPathsAreTaken_data();
@@ -236,6 +239,32 @@ void TestDialogFileInfo::runningJobIsReadOnly() {
     QCOMPARE(starting->getPath(), folder->filePath("b.mkv"));
     QCOMPARE(prompt->asked().last().text,
              QStringLiteral("Tập tin b.mkv đang được tải, không thể đổi tên hay chuyển tập tin."));
+}
+
+void TestDialogFileInfo::fileWrittenElsewhereStays() {
+    // Another writer (another copy of the program) holds the file: it is not moved away
+    // from under it, and moves once that one has let go.
+    DownloadFile* download = job("a.mkv");
+    QVERIFY(touch(download->getPath()));
+    QFile writer(download->getPath());
+    QVERIFY(writer.open(QIODevice::Append));
+    QCOMPARE(::flock(writer.handle(), LOCK_EX | LOCK_NB), 0);
+    for (const bool held : {true, false}) {
+        if (!held)
+            writer.close();
+        DialogFileInfo dialog({download});
+        field(dialog, "txt_fileName")->setText("b.mkv");
+        if (held)
+            prompt->answer(QMessageBox::Ok);
+        okButton(dialog)->click();
+        const QString at = folder->filePath(held ? "a.mkv" : "b.mkv");
+        QCOMPARE(download->getPath(), at);
+        QVERIFY(QFile::exists(at));
+        QCOMPARE(QFile::exists(folder->filePath("b.mkv")), !held);
+    }
+    QCOMPARE(prompt->asked().size(), 1);
+    QCOMPARE(prompt->asked().last().text,
+             QStringLiteral("Tập tin a.mkv đang được tải, không thể đổi tên hay chuyển tập tin."));
 }
 
 void TestDialogFileInfo::severalJobs_data() {

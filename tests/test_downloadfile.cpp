@@ -1,6 +1,7 @@
 // Download jobs fetching real HTTPS locations from the stand-in, checked byte for byte:
 // fresh and resumed downloads, expired locations, failing and misbehaving servers,
-// stops at every stage, and completion that is proven by the length.
+// stops at every stage, completion that is proven by the length, and the one writer of
+// a file (another holding it, a file system without locks).
 #include "core/ruridudi.h"
 #include "download/downloadhistory.h"
 #include "platform/settingskeys.h"
@@ -14,6 +15,13 @@
 #include <QUrl>
 #include <QtTest>
 
+#include <cerrno>
+#include <functional>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 using devservice::Fault;
 using devservice::LocationFault;
 
@@ -26,12 +34,38 @@ const QString kPartial = "Partial file downloaded";
 const QString kUnavailable = "Service is not available";
 const QString kStopped = "Dừng";
 const QString kServerFileChanged = "Tập tin trên máy chủ đã thay đổi. Vui lòng tải lại tập tin.";
+const QString kWriterElsewhere = "Tập tin đang được một chương trình khác ghi. Sẽ thử lại sau.";
 
 QList<qint64> retryWaits(int count) {
     QList<qint64> waits;
     for (int i = 0; i < count; ++i)
         waits.append(10000 + 1000 * i);
     return waits;
+}
+
+// Runs `act` on the job's thread when the job first asks how long to wait before its next
+// attempt, before the wait begins; the waits themselves are the fixture's.
+class AtFirstRetryWait : public TimeSource {
+public:
+    explicit AtFirstRetryWait(std::function<void()> act)
+        : act(std::move(act)), replaced(TimeSource::install(this)) {}
+    ~AtFirstRetryWait() override { TimeSource::install(replaced); }
+    std::chrono::milliseconds duration(Wait kind, std::chrono::milliseconds designed) override {
+        if (kind == Wait::Retry && act) {
+            act();
+            act = nullptr;
+        }
+        return replaced->duration(kind, designed);
+    }
+
+private:
+    std::function<void()> act;
+    TimeSource* replaced;
+};
+
+QByteArray bytesOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -46,6 +80,9 @@ private slots:
     void resumesPartialFile();
     void completeFileNeedsNoRequest();
     void longerLocalFileIsLeftAlone();
+    void anotherWriterHoldsTheFile();
+    void locklessFileSystem_data();
+    void locklessFileSystem();
     void zipResumes();
     void expiredLocation_data();
     void expiredLocation();
@@ -164,6 +201,79 @@ void TestDownloadFile::longerLocalFileIsLeftAlone() {
     QCOMPARE(service().requests().size(), size_t(0));
     QVERIFY(fixture.waits.designed(TimeSource::Wait::Retry).isEmpty());
     QCOMPARE(run.releases(), 1);
+}
+
+void TestDownloadFile::anotherWriterHoldsTheFile() {
+    // Another copy of the program is resuming the same partial file: while it holds the
+    // file, the job writes nothing, cuts nothing and asks for nothing, and says so; then
+    // it goes on from where the other left the file.
+    const TestFile& file = DownloadJobFixture::kSmall;
+    auto job = fixture.job(file, "small.bin");
+    const QString path = job->getPath();
+    QVERIFY(DownloadJobFixture::writeFile(path, DownloadJobFixture::content(file, 0, 100000)));
+    job->setSession(fixture.issueLocation(file));
+    service().requests().clear();
+    int other = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    QVERIFY(other >= 0);
+    QCOMPARE(::flock(other, LOCK_EX | LOCK_NB), 0);
+    QByteArray whileHeld;
+    size_t requestsWhileHeld = 0;
+    QString textWhileHeld;
+    AtFirstRetryWait atWait([&] {
+        whileHeld = bytesOf(path);
+        requestsWhileHeld = service().requests().size();
+        textWhileHeld = job->getStatusText();
+        const QByteArray more = DownloadJobFixture::content(file, 100000, 50000);
+        if (::write(other, more.constData(), size_t(more.size())) != more.size())
+            whileHeld.clear();
+        ::close(other);
+        other = -1;
+    });
+    JobRecorder run(job.get());
+    QVERIFY(run.runToEnd());
+    if (other >= 0)
+        ::close(other);
+    QCOMPARE(whileHeld, DownloadJobFixture::content(file, 0, 100000));
+    QCOMPARE(requestsWhileHeld, size_t(0));
+    QCOMPARE(textWhileHeld, kWriterElsewhere);
+    QVERIFY(run.texts().contains(kWriterElsewhere));
+    QCOMPARE(job->getStatusText(), QString("Completed"));
+    QVERIFY(downloaded(*job, file));
+    const auto gets = fixture.locationRequests();
+    QCOMPARE(gets.size(), size_t(1));
+    QCOMPARE(QString::fromStdString(gets[0].header("Range").value_or("")),
+             QString("bytes=150000-"));
+    // The place went back for the wait, as after any failure; the location stays.
+    QCOMPARE(run.releases(), 2);
+    QCOMPARE(fixture.waits.designed(TimeSource::Wait::Retry), retryWaits(1));
+}
+
+void TestDownloadFile::locklessFileSystem_data() {
+    QTest::addColumn<int>("error");
+    QTest::addColumn<qint64>("present");
+    QTest::newRow("NFS without its lock daemon, fresh") << ENOLCK << 0LL;
+    QTest::newRow("NFS without its lock daemon, resumed") << ENOLCK << 100000LL;
+    QTest::newRow("no locks at all, resumed") << EOPNOTSUPP << 100000LL;
+}
+
+void TestDownloadFile::locklessFileSystem() {
+    // Where the file cannot be locked, it is written unguarded, as it always was.
+    QFETCH(int, error);
+    QFETCH(qint64, present);
+    FakeTransferEnvironment lockless;
+    lockless.lockError = error;
+    const TestFile& file = DownloadJobFixture::kSmall;
+    auto job = fixture.job(file, "small.bin");
+    if (present > 0)
+        QVERIFY(DownloadJobFixture::writeFile(job->getPath(),
+                                              DownloadJobFixture::content(file, 0, present)));
+    JobRecorder run(job.get());
+    QVERIFY(run.runToEnd());
+    QCOMPARE(job->getStatusText(), QString("Completed"));
+    QVERIFY(downloaded(*job, file));
+    QVERIFY(lockless.locksAsked > 0);
+    QVERIFY(!run.texts().contains(kWriterElsewhere));
+    QVERIFY(fixture.waits.designed(TimeSource::Wait::Retry).isEmpty());
 }
 
 void TestDownloadFile::zipResumes() {

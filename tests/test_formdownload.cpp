@@ -42,6 +42,8 @@
 #include <memory>
 #include <mutex>
 
+#include <sys/file.h>
+
 namespace {
 
 // A job whose thread runs until released; one that `completes` then ends as a finished
@@ -922,16 +924,21 @@ void TestDownloadTab::redownload_data() {
     QTest::addColumn<int>("redownloadAnswer");
     QTest::addColumn<int>("deleteAnswer"); // 0: not asked
     QTest::addColumn<bool>("moved");
-    QTest::newRow("confirmed") << int(QMessageBox::Ok) << int(QMessageBox::Ok) << true;
+    // Another writer (another copy of the program) holds the file's lock.
+    QTest::addColumn<bool>("held");
+    QTest::newRow("confirmed") << int(QMessageBox::Ok) << int(QMessageBox::Ok) << true << false;
+    QTest::newRow("confirmed, the file being written elsewhere: left to its writer")
+        << int(QMessageBox::Ok) << int(QMessageBox::Ok) << true << true;
     QTest::newRow("deletion cancelled")
-        << int(QMessageBox::Ok) << int(QMessageBox::Cancel) << false;
-    QTest::newRow("cancelled") << int(QMessageBox::Cancel) << 0 << false;
+        << int(QMessageBox::Ok) << int(QMessageBox::Cancel) << false << false;
+    QTest::newRow("cancelled") << int(QMessageBox::Cancel) << 0 << false << false;
 }
 
 void TestDownloadTab::redownload() {
     QFETCH(int, redownloadAnswer);
     QFETCH(int, deleteAnswer);
     QFETCH(bool, moved);
+    QFETCH(bool, held);
     makeTab();
     addQueued({"queued"});
     const QList<DownloadFile*> finished = addFinished({"present", "kept", "removed by hand"});
@@ -940,6 +947,11 @@ void TestDownloadTab::redownload() {
     QVERIFY(present.open(QIODevice::WriteOnly));
     present.write("old bytes");
     present.close();
+    QFile writer(present.fileName());
+    if (held) {
+        QVERIFY(writer.open(QIODevice::Append));
+        QCOMPARE(::flock(writer.handle(), LOCK_EX | LOCK_NB), 0);
+    }
     showPage(0);
     select(finishedTable(), {2, 0});
     prompt->answer(QMessageBox::StandardButton(redownloadAnswer));
@@ -953,7 +965,9 @@ void TestDownloadTab::redownload() {
                                "Sau khi bạn tải lại nếu tập tin tồn tại sẽ bị xóa."));
     if (deleteAnswer)
         QCOMPARE(prompt->asked().at(1).title, QString::fromUtf8("Xác nhận xóa"));
-    QCOMPARE(QFile::exists(present.fileName()), !moved);
+    QCOMPARE(QFile::exists(present.fileName()), !moved || held);
+    if (held)
+        QCOMPARE(present.size(), qint64(9));
     if (!moved) {
         QCOMPARE(names(model()->getJobs()), QStringList({"queued"}));
         QCOMPARE(names(DownloadTabProbe::finished(*tab)),

@@ -9,6 +9,7 @@
 
 #include <atomic>
 
+#include <sys/file.h>
 #include <sys/stat.h>
 
 namespace {
@@ -62,6 +63,10 @@ bool TransferEnvironment::copyAcross(const QString& from, const QString& to) {
         return false;
     }
     return target.commit();
+}
+
+int TransferEnvironment::lockFile(int fd, const QString&) {
+    return ::flock(fd, LOCK_EX | LOCK_NB);
 }
 
 TransferEnvironment& TransferEnvironment::current() {

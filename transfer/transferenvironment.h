@@ -1,8 +1,9 @@
 #pragma once
-// What the transfers ask of the machine besides their own files: the file system and
-// free space of a volume (a download's target, a history file's folder), libcurl
-// handles, and the move of a file to another volume. One replaceable instance, so tests
-// can fake a FAT32 or full disk, a handle that can't be made, or a slow move.
+// What the transfers ask of the machine besides their own files' bytes: the file system
+// and free space of a volume (a download's target, a history file's folder), libcurl
+// handles, the move of a file to another volume, and the lock of a download's file. One
+// replaceable instance, so tests can fake a FAT32 or full disk, a handle that can't be
+// made, a slow move, or a file system without locks.
 #include <curl/curl.h>
 
 #include <QString>
@@ -28,6 +29,10 @@ public:
     // stays as it was and false comes back (a full disk, a file-size limit). Blocks for
     // the copy.
     virtual bool copyAcross(const QString& from, const QString& to);
+    // Takes the exclusive lock of the open file `fd` (at `path`) without waiting: 0, or
+    // -1 with errno (EWOULDBLOCK: another holds it; ENOLCK, EOPNOTSUPP and the like: the
+    // file system has no locks).
+    virtual int lockFile(int fd, const QString& path);
 
     // The instance in use: the installed one, else the real machine.
     static TransferEnvironment& current();
