@@ -29,6 +29,9 @@
 #include <atomic>
 #include <memory>
 
+#include <pwd.h>
+#include <unistd.h>
+
 namespace {
 
 const char kLoginPath[] = "/api/user/login";
@@ -265,11 +268,16 @@ void TestLoginForm::passphraseNamesMachineAndUser() {
     {
         EnvironmentValue computer("COMPUTERNAME", QByteArray());
         EnvironmentValue user("USERNAME", QByteArray());
+        // The system's name of the user, or, for a uid it has no name for (a container's,
+        // say), the session's.
+        EnvironmentValue session("USER", "session-user");
+        const passwd* entry = getpwuid(geteuid());
+        const QString name = entry ? QString::fromLocal8Bit(entry->pw_name) : "session-user";
+        QCOMPARE(RememberedPassword::userName(), name);
         const QByteArray phrase = RememberedPassword::passphrase(salt);
         QVERIFY(phrase.contains(salt.toUtf8()));
         QVERIFY(phrase.contains(QHostInfo::localHostName().toUtf8()));
-        QVERIFY(!RememberedPassword::userName().isEmpty());
-        QVERIFY(phrase.endsWith(RememberedPassword::userName().toUtf8()));
+        QVERIFY(phrase.endsWith(name.toUtf8()));
     }
     EnvironmentValue computer("COMPUTERNAME", "OFFICE-PC");
     EnvironmentValue user("USERNAME", "lan");

@@ -300,7 +300,7 @@ void TestPlatform::damagedRegistryIsKeptAside() {
         return;
     QCOMPARE(QFile::exists(copy), damaged);
     if (damaged)
-        QCOMPARE(readAll(copy), text);
+        QCOMPARE(readAsOwner(copy), text);
     platform::Registry registry(path, nullptr);
     QVERIFY(readAll(path).contains("Software"));
     QFile::remove(copy);

@@ -364,9 +364,7 @@ void TestRssFeed::damagedHistoryIsKeptAside() {
     });
     if (QTest::currentTestFailed())
         return;
-    QFile copy(platform::damagedCopyPath(path));
-    QVERIFY(copy.open(QIODevice::ReadOnly));
-    QCOMPARE(copy.readAll(), damaged);
+    QCOMPARE(readAsOwner(platform::damagedCopyPath(path)), damaged);
 }
 
 QTEST_GUILESS_MAIN(TestRssFeed)

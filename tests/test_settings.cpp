@@ -414,14 +414,14 @@ void TestSettings::unreadableFileIsKeptAsideAndReplacedReadable() {
     });
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(readAll(platform::damagedCopyPath(path)), original);
+    QCOMPARE(readAsOwner(platform::damagedCopyPath(path)), original);
 
     const QByteArray cut = "[General]\nUpload_Dir=/up\nLangu";
     writeRaw(path, cut);
     SettingsStore store(path);
     store.setValue("Language", "brisko_vi.qm");
     QVERIFY(store.sync());
-    QCOMPARE(readAll(platform::damagedCopyPath(path)), original);
+    QCOMPARE(readAsOwner(platform::damagedCopyPath(path)), original);
     QCOMPARE(readAll(platform::damagedCopyPath(path, 1)), cut);
 }
 

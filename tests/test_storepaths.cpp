@@ -522,7 +522,7 @@ void TestStorePaths::whateverStandsThereIsReplaced() {
         QCOMPARE(size, original.size);
     } else {
         QVERIFY(QFileInfo(copy).isFile());
-        QCOMPARE(readAll(copy), original.content);
+        QCOMPARE(readAsOwner(copy), original.content);
         struct stat info {};
         QCOMPARE(::stat(QFile::encodeName(copy).constData(), &info), 0);
         QCOMPARE(info.st_uid, original.owner == 0 ? ::geteuid() : original.owner);

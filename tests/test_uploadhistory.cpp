@@ -237,7 +237,7 @@ void TestUploadHistory::unreadableFileIsKeptAside() {
     });
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(readAll(platform::damagedCopyPath(historyPath())), old);
+    QCOMPARE(readAsOwner(platform::damagedCopyPath(historyPath())), old);
 }
 
 void TestUploadHistory::emptyElementTakesNothingFromTheOneBefore() {

@@ -7,7 +7,12 @@
 // that. Without them there is nothing to let go of. Whether the modes are in force is
 // the test's to check (a file of mode 0200 does not open), and a failure inside `run` is
 // the caller's to see afterwards (QTest::currentTestFailed).
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
 #include <linux/capability.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -34,4 +39,21 @@ template <class Run> void withFileModesInForce(Run run) {
         run();
     });
     thread.join();
+}
+
+// Reads a file as its owner can: a file its owner may not read (a damaged store of mode
+// 0200, kept aside as it was) gets the owner's read bit for the read, and its own mode
+// back afterwards. Only root reads such a file as it stands. What cannot be read reads as
+// nothing.
+inline QByteArray readAsOwner(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info {};
+    const bool lent = ::stat(name.constData(), &info) == 0 && S_ISREG(info.st_mode) &&
+                      (info.st_mode & S_IRUSR) == 0 &&
+                      ::chmod(name.constData(), (info.st_mode & 07777) | S_IRUSR) == 0;
+    QFile file(path);
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    if (lent)
+        ::chmod(name.constData(), info.st_mode & 07777);
+    return bytes;
 }
