@@ -3,6 +3,7 @@
 #include "platform/mainthread.h"
 #include "platform/ownthreads.h"
 
+#include <QElapsedTimer>
 #include <QMetaObject>
 
 #include <chrono>
@@ -31,6 +32,7 @@ BackgroundSaver::~BackgroundSaver() {
 }
 
 void BackgroundSaver::save() {
+    ++counted.asked;
     if (snapshotAsked)
         return;
     snapshotAsked = true;
@@ -40,15 +42,24 @@ void BackgroundSaver::save() {
 void BackgroundSaver::handOver() {
     snapshotAsked = false;
     // The owner is going: from the hand-over on, the writer thread logs what fails.
-    hand(snapshot(), true);
+    hand(snapshotNow(), true);
 }
 
 void BackgroundSaver::takeSnapshot() {
     if (!snapshotAsked)
         return; // taken already by a flush
     snapshotAsked = false;
-    if (Task task = snapshot())
+    if (Task task = snapshotNow())
         hand(std::move(task));
+}
+
+BackgroundSaver::Task BackgroundSaver::snapshotNow() {
+    QElapsedTimer clock;
+    clock.start();
+    Task task = snapshot();
+    ++counted.snapshots;
+    counted.snapshotNs += clock.nsecsElapsed();
+    return task;
 }
 
 void BackgroundSaver::hand(Task task, bool ownerGoes) {

@@ -42,6 +42,15 @@ public:
     // waiting save, then reports what is finished. False when they did not end in time.
     bool flush(int timeoutMs);
 
+    // What this saver did so far, for benchmarks: saves asked for, snapshots taken and the
+    // time the owner's thread spent taking them.
+    struct Counts {
+        int asked = 0;
+        int snapshots = 0;
+        qint64 snapshotNs = 0;
+    };
+    Counts counts() const { return counted; }
+
 signals:
     // On the owner's thread, with the result of the newest save finished since the last
     // report: a failure that a later save made good is not told.
@@ -50,6 +59,7 @@ signals:
 private:
     struct State;
     void takeSnapshot();
+    Task snapshotNow();
     // Hands a task (if any) to the writer thread; `ownerGoes`: nothing is reported to
     // the owner from then on, a failure is logged.
     void hand(Task task, bool ownerGoes = false);
@@ -61,4 +71,5 @@ private:
     Snapshot snapshot;
     bool snapshotAsked = false;
     bool delivering = false;
+    Counts counted;
 };
