@@ -357,8 +357,8 @@ void Bench::scenarioManyFinishing() {
     clock.start();
     tab->on_btnStart_clicked();
     const double startMs = double(clock.nsecsElapsed()) / 1e6;
-    // The finishes are measured, from the moment every download runs.
-    runUntil([&] { return tab->countRunningDownloads() == kManyAtOnce; }, 60000);
+    // Measured from the moment the start has returned: the runs begin, then the batches
+    // finish.
     StallMeter meter;
     meter.start();
     const bool done = runUntil([&] { return completed >= kManyAtOnce; }, 600000);
