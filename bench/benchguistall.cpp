@@ -330,9 +330,8 @@ void Bench::scenarioManyFinishing() {
     // Four batches of 25, each held to sizeD a second: one batch finishes each second.
     std::vector<Remote> files;
     for (int batch = 1; batch <= kManyBatches; ++batch) {
-        const std::vector<Remote> added =
-            addFiles(QStringLiteral("many%1").arg(batch), kManyAtOnce / kManyBatches,
-                     options.sizeD * batch);
+        const std::vector<Remote> added = addFiles(
+            QStringLiteral("many%1").arg(batch), kManyAtOnce / kManyBatches, options.sizeD * batch);
         files.insert(files.end(), added.begin(), added.end());
     }
     if (files.size() != size_t(kManyAtOnce) ||

@@ -21,7 +21,8 @@
 //   login_<entries>_parse_ms, login_<entries>_add_ms, login_<entries>_ms (the two
 //   together), queue_all_<entries>_ms, stop_all_<entries>_ms for 10500 and 50500;
 //   login_ratio, queue_all_ratio, stop_all_ratio (50 500 over 10 500);
-//   entries, file_bytes, snapshot_ms_median, snapshot_ms_max, save_ms_median, save_ms_max, load_ms_median, load_ms_max.
+//   entries, file_bytes, snapshot_ms_median, snapshot_ms_max, save_ms_median, save_ms_max,
+//   load_ms_median, load_ms_max.
 #include "download/downloadhistory.h"
 #include "download/tabledownloadmodel.h"
 

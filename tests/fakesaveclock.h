@@ -31,9 +31,9 @@ public:
     void advance(std::chrono::milliseconds step) {
         const TimePoint end = at + step;
         for (;;) {
-            const auto next = std::min_element(
-                wakes.begin(), wakes.end(),
-                [](const Wake& a, const Wake& b) { return a.due < b.due; });
+            const auto next =
+                std::min_element(wakes.begin(), wakes.end(),
+                                 [](const Wake& a, const Wake& b) { return a.due < b.due; });
             if (next == wakes.end() || next->due > end)
                 break;
             const Wake wake = *next;

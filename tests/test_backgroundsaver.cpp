@@ -116,8 +116,7 @@ void TestBackgroundSaver::snapshotsAreSpacedInTime() {
     QCOMPARE(recorded.clock.waiting(), 0);
 
     const auto& snapshots = recorded.snapshots;
-    QVERIFY2(int(snapshots.size()) <= mostSnapshots,
-             qPrintable(QString::number(snapshots.size())));
+    QVERIFY2(int(snapshots.size()) <= mostSnapshots, qPrintable(QString::number(snapshots.size())));
     for (size_t i = 1; i < snapshots.size(); ++i)
         QVERIFY(snapshots[i].at - snapshots[i - 1].at >= kSpacing);
     // Every state asked for is copied within the spacing (this one or a later one).

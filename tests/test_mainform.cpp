@@ -659,8 +659,8 @@ void TestMainForm::powerOffWritesFirstWhileTheWindowGoesOn() {
     FormDownload* downloads = MainFormProbe::formDownload(*window);
     downloads->saveAllDownloads();
     QCoreApplication::processEvents(); // copied: the next save waits for its turn
-    auto* latest = new DownloadFile("finished just before", "/d/finished just before", "code",
-                                    {}, "1", "false", "https://www.example/file/f", {}, 1);
+    auto* latest = new DownloadFile("finished just before", "/d/finished just before", "code", {},
+                                    "1", "false", "https://www.example/file/f", {}, 1);
     latest->setFinished(true);
     DownloadTabProbe::finished(*downloads).prepend(latest);
     downloads->saveAllDownloads();

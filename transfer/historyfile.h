@@ -37,7 +37,8 @@ void appendAttribute(QString& out, const char* name, const QString& value);
 // (`Job::kept()`, taken under the job's lock once), whose `finished` member says which it
 // was. Cheap and on the jobs' own thread; the document is then built from the copies
 // anywhere.
-template <class Job> QVector<typename Job::Kept> snapshot(const QList<Job*>& jobs, int maxFinished) {
+template <class Job>
+QVector<typename Job::Kept> snapshot(const QList<Job*>& jobs, int maxFinished) {
     QVector<typename Job::Kept> entries;
     entries.reserve(jobs.size());
     int finishedCount = 0;
