@@ -230,10 +230,11 @@ void Bench::closeTab(std::unique_ptr<FormDownload> tab, const char* scenario) {
 
 void Bench::report(const char* scenario, const StallMeter& meter, const QString& extra) {
     std::printf("%s: worst %.1f ms (GUI thread CPU in it %.1f ms), p99 %.1f ms over %zu ticks "
-                "in %.0f ms; GUI thread CPU %.0f ms; sleeper worst %.1f ms; %s\n    %s\n",
+                "in %.0f ms; GUI thread CPU %.0f ms, at most %.1f ms in one tick; sleeper worst "
+                "%.1f ms; %s\n    %s\n",
                 scenario, meter.worst(), meter.worstCpuMs, meter.percentile(0.99), meter.ticks(),
-                meter.wallMs, meter.cpuMs, meter.sleeperWorst(), qPrintable(extra),
-                meter.stallsText().c_str());
+                meter.wallMs, meter.cpuMs, meter.busiestCpuMs(), meter.sleeperWorst(),
+                qPrintable(extra), meter.stallsText().c_str());
     std::fflush(stdout);
 }
 
