@@ -1,8 +1,9 @@
 // What may stand at a store's path when the program starts, for each store the program
 // writes (the settings, registry.json, both queue histories, the film categories): a file
 // with a bad byte or cut short, an attribute name XML forbids, an empty one, one its owner
-// cannot read, another user's, one of gigabytes, a folder, a FIFO, a socket, a device,
-// links. The start reads
+// cannot read, another user's, one of gigabytes, one past its store's own bound (a few
+// megabytes: a list that large is sound), a folder, a FIFO, a socket, a device, links.
+// The start reads
 // what it can without waiting for anything, the save after it replaces whatever stands
 // there and keeps the original beside it, whole, and the start after that reads the new
 // file with nothing to tell. Run with file modes in force, as for an ordinary user.
