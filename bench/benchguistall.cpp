@@ -5,7 +5,9 @@
 //      10 000 queued entries in the history (every completion rewrites the history);
 //   b) "Start all" of 10 downloads while the service takes 50 ms to hand out each
 //      download location;
-//   c) 10 steady transfers, held to a rate, measured after they are under way.
+//   c) 10 steady transfers, held to a rate, measured after they are under way;
+//   d) 100 downloads started at once, in a queue of 5 000 entries, finishing in four
+//      batches a second apart, with the history's save requests and snapshots counted.
 // For each it prints the worst and the 99th-percentile lateness, and the GUI thread's
 // own CPU time (its work, as against waiting for a CPU on a loaded machine).
 // Then one case per window action that asks the service something (guistallwindows.cpp),
@@ -17,17 +19,19 @@
 // late the sleeping thread was meanwhile.
 //
 // Usage: brisko-bench-guistall [--dir FOLDER] [--size BYTES] [--rate BYTES_PER_SECOND]
-//                              [--steady S] [--latency MS] [--only a|b|c|windows|CASE]
+//                              [--steady S] [--latency MS] [--only a|b|c|d|windows|CASE]
 //   --dir     where the downloads and the history go; give a folder on a real disk
 //             (default: a new folder in the current one)
 //   --size    bytes of each download of (a) (default 33554432)
 //   --rate    per-download rate of (c) (default 2097152)
 //   --steady  seconds measured in (c) (default 10)
 //   --latency how long the window cases' service holds back each API reply (default 300)
+//   --size-d  bytes of each download of (d)'s first batch, and its rate (default 1048576)
 //   --only    one situation, all window cases ("windows") or one of them by name
 #include "api/userapi.h"
 #include "bench/guistallwindows.h"
 #include "bench/stallmeter.h"
+#include "core/backgroundsaver.h"
 #include "core/globals.h"
 #include "core/localpaths.h"
 #include "core/ruridudi.h"
@@ -64,10 +68,15 @@ const char kEmail[] = "stall@brisko.local";
 const char kPassword[] = "stall-password";
 const char kSessionPath[] = "/api/session/download";
 constexpr int kQueuedEntries = 10000;
+// (d): downloads started at once, in a queue of this many entries.
+constexpr int kManyAtOnce = 100;
+constexpr int kManyQueue = 5000;
+constexpr int kManyBatches = 4;
 
 struct Options {
     QString dir;
     qint64 size = 32 << 20;
+    qint64 sizeD = 1 << 20;
     qint64 rate = 2 << 20;
     int steadySeconds = 10;
     int latencyMs = 300;
@@ -83,6 +92,7 @@ public:
     void scenarioCompletions();
     void scenarioStartAll();
     void scenarioSteady();
+    void scenarioManyFinishing();
     void windowCases(const QString& only) { runWindowCases(fixture, options.latencyMs, only); }
 
 private:
@@ -220,10 +230,11 @@ void Bench::closeTab(std::unique_ptr<FormDownload> tab, const char* scenario) {
 
 void Bench::report(const char* scenario, const StallMeter& meter, const QString& extra) {
     std::printf("%s: worst %.1f ms (GUI thread CPU in it %.1f ms), p99 %.1f ms over %zu ticks "
-                "in %.0f ms; GUI thread CPU %.0f ms; sleeper worst %.1f ms; %s\n    %s\n",
+                "in %.0f ms; GUI thread CPU %.0f ms, at most %.1f ms in one tick; sleeper worst "
+                "%.1f ms; %s\n    %s\n",
                 scenario, meter.worst(), meter.worstCpuMs, meter.percentile(0.99), meter.ticks(),
-                meter.wallMs, meter.cpuMs, meter.sleeperWorst(), qPrintable(extra),
-                meter.stallsText().c_str());
+                meter.wallMs, meter.cpuMs, meter.busiestCpuMs(), meter.sleeperWorst(),
+                qPrintable(extra), meter.stallsText().c_str());
     std::fflush(stdout);
 }
 
@@ -315,12 +326,68 @@ void Bench::scenarioSteady() {
     QDir(folder).removeRecursively();
 }
 
+void Bench::scenarioManyFinishing() {
+    const QString folder = QDir(options.dir).filePath(QStringLiteral("d"));
+    // Four batches of 25, each held to sizeD a second: one batch finishes each second.
+    std::vector<Remote> files;
+    for (int batch = 1; batch <= kManyBatches; ++batch) {
+        const std::vector<Remote> added = addFiles(
+            QStringLiteral("many%1").arg(batch), kManyAtOnce / kManyBatches, options.sizeD * batch);
+        files.insert(files.end(), added.begin(), added.end());
+    }
+    if (files.size() != size_t(kManyAtOnce) ||
+        !writeHistory(files, folder, kManyQueue - kManyAtOnce)) {
+        std::fprintf(stderr, "(d): cannot prepare the files\n");
+        return;
+    }
+    fixture.service().locationFaults().setBandwidth(static_cast<std::uint64_t>(options.sizeD));
+    std::unique_ptr<FormDownload> tab = openTab();
+    tab->setDownloadThreads(kManyAtOnce);
+    auto* saver = tab->findChild<BackgroundSaver*>();
+    int completed = 0;
+    QObject::connect(tab.get(), qOverload<DownloadFile*>(&FormDownload::filedownloadDone),
+                     [&completed](DownloadFile*) { ++completed; });
+    auto* table = child<QTableView>(*tab, "tableDownloading");
+    table->selectionModel()->select(
+        QItemSelection(table->model()->index(0, 0), table->model()->index(kManyAtOnce - 1, 0)),
+        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+
+    const BackgroundSaver::Counts before = saver ? saver->counts() : BackgroundSaver::Counts();
+    QElapsedTimer clock;
+    clock.start();
+    tab->on_btnStart_clicked();
+    const double startMs = double(clock.nsecsElapsed()) / 1e6;
+    // Measured from the moment the start has returned: the runs begin, then the batches
+    // finish.
+    StallMeter meter;
+    meter.start();
+    const bool done = runUntil([&] { return completed >= kManyAtOnce; }, 600000);
+    meter.stop();
+    const BackgroundSaver::Counts after = saver ? saver->counts() : BackgroundSaver::Counts();
+    const int snapshots = after.snapshots - before.snapshots;
+    const double snapshotMs = double(after.snapshotNs - before.snapshotNs) / 1e6;
+    std::printf("(d): starting the 100 took %.1f ms on the GUI thread\n", startMs);
+    report("(d) 100 at once finishing, 5000 queued", meter,
+           QStringLiteral("%1 of %2 completed%3; %4 save requests, %5 snapshots of the list "
+                          "(%6 ms on the GUI thread, %7 ms each)")
+               .arg(completed)
+               .arg(kManyAtOnce)
+               .arg(done ? "" : ", TIMED OUT")
+               .arg(after.asked - before.asked)
+               .arg(snapshots)
+               .arg(snapshotMs, 0, 'f', 1)
+               .arg(snapshots ? snapshotMs / snapshots : 0.0, 0, 'f', 2));
+    closeTab(std::move(tab), "(d)");
+    fixture.service().locationFaults().setBandwidth(0);
+    QDir(folder).removeRecursively();
+}
+
 int usage(const char* problem) {
     std::fprintf(stderr,
                  "brisko-bench-guistall: %s\n"
                  "usage: brisko-bench-guistall [--dir FOLDER] [--size BYTES] "
                  "[--rate BYTES_PER_SECOND] [--steady S] [--latency MS]\n"
-                 "       [--only a|b|c|windows|%s]\n",
+                 "       [--size-d BYTES] [--only a|b|c|d|windows|%s]\n",
                  problem, qPrintable(windowCaseNames().join(QLatin1Char('|'))));
     return 2;
 }
@@ -336,6 +403,8 @@ bool parse(int argc, char** argv, Options& options) {
             options.dir = value;
         else if (arg == "--size")
             options.size = value.toLongLong(&ok);
+        else if (arg == "--size-d")
+            options.sizeD = value.toLongLong(&ok);
         else if (arg == "--rate")
             options.rate = value.toLongLong(&ok);
         else if (arg == "--steady")
@@ -349,8 +418,8 @@ bool parse(int argc, char** argv, Options& options) {
         if (!ok)
             return false;
     }
-    const QStringList only = QStringList{"", "a", "b", "c", "windows"} + windowCaseNames();
-    return options.size > 0 && options.rate > 0 && options.steadySeconds > 0 &&
+    const QStringList only = QStringList{"", "a", "b", "c", "d", "windows"} + windowCaseNames();
+    return options.size > 0 && options.sizeD > 0 && options.rate > 0 && options.steadySeconds > 0 &&
            options.latencyMs >= 0 && only.contains(options.only);
 }
 
@@ -398,6 +467,8 @@ int main(int argc, char** argv) {
         bench.scenarioStartAll();
     if (options.only.isEmpty() || options.only == "c")
         bench.scenarioSteady();
+    if (options.only.isEmpty() || options.only == "d")
+        bench.scenarioManyFinishing();
     if (options.only.isEmpty() || options.only == "windows")
         bench.windowCases(QString());
     else if (windowCaseNames().contains(options.only))

@@ -10,8 +10,9 @@
 // times stays near 5; the goal for parse and add together is at most 6.
 //
 // Save: the same list of 10 000 queued and 500 finished downloads, every one with a
-// password, saved and loaded the way the tab does (the whole document built in memory,
-// written atomically; read back into jobs).
+// password, copied as a save of the tab copies it on the GUI thread (snapshot), then saved
+// and loaded the way the tab does (the whole document built in memory, written atomically;
+// read back into jobs).
 //
 // Seen: a damaged list whose one download carries 10 000 to 80 000 answers seen (the
 // program writes 16 at most), loaded as at login, beside the same list with those bytes in
@@ -26,7 +27,8 @@
 //   login_<entries>_parse_ms, login_<entries>_add_ms, login_<entries>_ms (the two
 //   together), queue_all_<entries>_ms, stop_all_<entries>_ms for 10500 and 50500;
 //   login_ratio, queue_all_ratio, stop_all_ratio (50 500 over 10 500);
-//   entries, file_bytes, save_ms_median, save_ms_max, load_ms_median, load_ms_max;
+//   entries, file_bytes, snapshot_ms_median, snapshot_ms_max, save_ms_median, save_ms_max,
+//   load_ms_median, load_ms_max;
 //   seen_<answers>_bytes, seen_<answers>_load_ms and seen_<answers>_xml_ms (the bytes
 //   passed over) for 10000, 20000, 40000 and 80000.
 #include "download/downloadhistory.h"
@@ -156,12 +158,22 @@ void printLogin(const Login& login) {
 // Saves and loads the list of kSaveQueued queued and 500 finished downloads.
 bool timeSaves(const QString& path, int rounds) {
     const QList<DownloadFile*> jobs = makeJobs(kSaveQueued);
+    std::vector<double> snapshots;
     std::vector<double> saves;
     std::vector<double> loads;
     int loaded = 0;
     for (int round = 0; round < rounds; ++round) {
         QElapsedTimer clock;
         clock.start();
+        // What a save costs the GUI thread: the copy of the entries.
+        const QVector<DownloadHistory::Entry> copied = DownloadHistory::snapshot(jobs);
+        snapshots.push_back(msSince(clock));
+        if (copied.size() != jobs.size()) {
+            std::fprintf(stderr, "the snapshot missed entries\n");
+            qDeleteAll(jobs);
+            return false;
+        }
+        clock.restart();
         const auto result = DownloadHistory::write(
             path, DownloadHistory::document(jobs, QStringLiteral("bench@brisko.local")));
         saves.push_back(msSince(clock));
@@ -178,6 +190,8 @@ bool timeSaves(const QString& path, int rounds) {
     qDeleteAll(jobs);
     std::printf("entries=%d\n", loaded);
     std::printf("file_bytes=%lld\n", static_cast<long long>(QFileInfo(path).size()));
+    std::printf("snapshot_ms_median=%.2f\nsnapshot_ms_max=%.2f\n", median(snapshots),
+                *std::max_element(snapshots.begin(), snapshots.end()));
     std::printf("save_ms_median=%.1f\nsave_ms_max=%.1f\n", median(saves),
                 *std::max_element(saves.begin(), saves.end()));
     std::printf("load_ms_median=%.1f\nload_ms_max=%.1f\n", median(loads),

@@ -108,6 +108,13 @@ double StallMeter::worst() const {
     return worstLate;
 }
 
+double StallMeter::busiestCpuMs() const {
+    double most = 0;
+    for (const Tick& tick : ticks_)
+        most = std::max(most, tick.cpuMs);
+    return most;
+}
+
 double StallMeter::percentile(double p) const {
     if (ticks_.empty())
         return 0;

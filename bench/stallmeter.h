@@ -27,6 +27,9 @@ public:
     double worst() const;
     double percentile(double p) const;
     size_t ticks() const { return ticks_.size(); }
+    // The most the GUI thread computed between two ticks: its own work, however busy the
+    // machine.
+    double busiestCpuMs() const;
     // The sleeping thread's worst lateness over the same time.
     double sleeperWorst() const;
 

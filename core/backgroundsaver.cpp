@@ -3,12 +3,14 @@
 #include "platform/mainthread.h"
 #include "platform/ownthreads.h"
 
+#include <QElapsedTimer>
 #include <QMetaObject>
+#include <QTimer>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
-#include <optional>
 
 struct BackgroundSaver::State {
     std::mutex mutex;
@@ -19,6 +21,33 @@ struct BackgroundSaver::State {
     BackgroundSaver* owner = nullptr; // cleared, under the mutex, before the owner goes
     std::optional<int> unreported;    // the newest finished save's result, not yet told
 };
+
+namespace {
+
+std::atomic<BackgroundSaver::Clock*> installedClock{nullptr};
+
+} // namespace
+
+BackgroundSaver::Clock::~Clock() = default;
+
+BackgroundSaver::Clock::TimePoint BackgroundSaver::Clock::now() {
+    return std::chrono::steady_clock::now();
+}
+
+void BackgroundSaver::Clock::wakeAfter(QObject* context, std::chrono::milliseconds delay,
+                                       std::function<void()> wake) {
+    QTimer::singleShot(delay, context, std::move(wake));
+}
+
+BackgroundSaver::Clock& BackgroundSaver::Clock::current() {
+    static Clock real;
+    Clock* installed = installedClock.load();
+    return installed ? *installed : real;
+}
+
+BackgroundSaver::Clock* BackgroundSaver::Clock::install(Clock* clock) {
+    return installedClock.exchange(clock);
+}
 
 BackgroundSaver::BackgroundSaver(Snapshot snapshot, QObject* parent)
     : QObject(parent), state(std::make_shared<State>()), snapshot(std::move(snapshot)) {
@@ -31,24 +60,60 @@ BackgroundSaver::~BackgroundSaver() {
 }
 
 void BackgroundSaver::save() {
+    ++counted.asked;
     if (snapshotAsked)
         return;
     snapshotAsked = true;
-    QMetaObject::invokeMethod(this, &BackgroundSaver::takeSnapshot, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &BackgroundSaver::snapshotWhenDue, Qt::QueuedConnection);
+}
+
+void BackgroundSaver::saveNow() {
+    ++counted.asked;
+    snapshotAsked = true;
+    takeSnapshot();
+}
+
+void BackgroundSaver::snapshotWhenDue() {
+    // Taken already (by a flush), or put off: its wake-up comes.
+    if (!snapshotAsked || wakeArmed)
+        return;
+    Clock& clock = Clock::current();
+    const Clock::TimePoint now = clock.now();
+    if (lastSnapshot && now < *lastSnapshot + kSpacing) {
+        wakeArmed = true;
+        const auto wait =
+            std::chrono::ceil<std::chrono::milliseconds>(*lastSnapshot + kSpacing - now);
+        clock.wakeAfter(this, wait, [this] {
+            wakeArmed = false;
+            snapshotWhenDue(); // the last snapshot may be newer than when this was put off
+        });
+        return;
+    }
+    takeSnapshot();
 }
 
 void BackgroundSaver::handOver() {
     snapshotAsked = false;
     // The owner is going: from the hand-over on, the writer thread logs what fails.
-    hand(snapshot(), true);
+    hand(snapshotNow(), true);
 }
 
 void BackgroundSaver::takeSnapshot() {
     if (!snapshotAsked)
         return; // taken already by a flush
     snapshotAsked = false;
-    if (Task task = snapshot())
+    lastSnapshot = Clock::current().now();
+    if (Task task = snapshotNow())
         hand(std::move(task));
+}
+
+BackgroundSaver::Task BackgroundSaver::snapshotNow() {
+    QElapsedTimer clock;
+    clock.start();
+    Task task = snapshot();
+    ++counted.snapshots;
+    counted.snapshotNs += clock.nsecsElapsed();
+    return task;
 }
 
 void BackgroundSaver::hand(Task task, bool ownerGoes) {

@@ -3,15 +3,20 @@
 // on the disk. A save asked for takes a snapshot of what the file will hold (in memory,
 // cheap) once the events being handled are done, so a burst of requests (ten completions
 // delivered together) costs one snapshot; the snapshot is a task that builds the file from
-// it and commits it, on the writer thread. A save taken while another runs waits; a newer
-// one replaces a waiting one, so a burst of saves ends in one more write, with the newest
-// snapshot. Results come back on the owner's thread. Every member is called there. The
-// writer thread ends once nothing waits, and the end of the program waits for it
+// it and commits it, on the writer thread. Snapshots are at least kSpacing apart: a save
+// asked for sooner after the last one is taken when that time is up, with what the file
+// will hold then, so that a list of thousands is copied once a second at most however
+// many transfers report. A save taken while another runs waits; a newer one replaces a
+// waiting one, so a burst of saves ends in one more write, with the newest snapshot.
+// Results come back on the owner's thread. Every member is called there. The writer thread
+// ends once nothing waits, and the end of the program waits for it
 // (platform::startOwnThread).
 #include <QObject>
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class BackgroundSaver : public QObject {
     Q_OBJECT
@@ -24,6 +29,28 @@ public:
     // write (nobody logged in, say).
     using Snapshot = std::function<Task()>;
 
+    // The time snapshots are spaced by, and the wake-up of a snapshot put off: the steady
+    // clock and a timer, unless a test installs a fake one.
+    class Clock {
+    public:
+        using TimePoint = std::chrono::steady_clock::time_point;
+        virtual ~Clock();
+        virtual TimePoint now();
+        // Calls `wake` on `context`'s thread once `delay` has passed; never once `context`
+        // is gone.
+        virtual void wakeAfter(QObject* context, std::chrono::milliseconds delay,
+                               std::function<void()> wake);
+
+        // The clock in use: the installed one, else the real one.
+        static Clock& current();
+        // Makes `clock` current (not owned; null: back to the real one) and returns the
+        // one it replaces. On the owners' thread, while no save is put off.
+        static Clock* install(Clock* clock);
+    };
+
+    // The least time between two snapshots that save() takes.
+    static constexpr std::chrono::milliseconds kSpacing{1000};
+
     BackgroundSaver(Snapshot snapshot, QObject* parent);
     // Does not wait: a save still running or waiting is finished by the writer thread on
     // its own; a failure of it is only logged.
@@ -32,8 +59,13 @@ public:
     // How long closing the program waits for the last save.
     static constexpr int kClosingWaitMs = 10000;
 
-    // Asks for a save: the snapshot is taken when control is back in the event loop.
+    // Asks for a save: the snapshot is taken when control is back in the event loop, or,
+    // within kSpacing of the last one, when that time is up.
     void save();
+    // Takes a snapshot now, however recent the last one, and hands it to the writer
+    // thread without waiting; the result is reported as a save's. For what must be on its
+    // way to the disk before something that comes next (a power-off).
+    void saveNow();
     // Takes a snapshot now and hands it to the writer thread, without waiting (what an
     // owner about to go does: the data goes with it). Nothing is reported after it: a
     // failure is only logged.
@@ -42,6 +74,15 @@ public:
     // waiting save, then reports what is finished. False when they did not end in time.
     bool flush(int timeoutMs);
 
+    // What this saver did so far, for benchmarks: saves asked for, snapshots taken and the
+    // time the owner's thread spent taking them.
+    struct Counts {
+        int asked = 0;
+        int snapshots = 0;
+        qint64 snapshotNs = 0;
+    };
+    Counts counts() const { return counted; }
+
 signals:
     // On the owner's thread, with the result of the newest save finished since the last
     // report: a failure that a later save made good is not told.
@@ -49,7 +90,10 @@ signals:
 
 private:
     struct State;
+    // Takes the snapshot asked for, or puts it off until kSpacing after the last one.
+    void snapshotWhenDue();
     void takeSnapshot();
+    Task snapshotNow();
     // Hands a task (if any) to the writer thread; `ownerGoes`: nothing is reported to
     // the owner from then on, a failure is logged.
     void hand(Task task, bool ownerGoes = false);
@@ -60,5 +104,8 @@ private:
     std::shared_ptr<State> state;
     Snapshot snapshot;
     bool snapshotAsked = false;
+    bool wakeArmed = false; // a snapshot put off waits for its wake-up
+    std::optional<Clock::TimePoint> lastSnapshot;
     bool delivering = false;
+    Counts counted;
 };

@@ -307,7 +307,8 @@ QString UpdateHelper::installStatusPath() {
 void UpdateHelper::foldInstallStatus() {
     const QString path = installStatusPath();
     QByteArray bytes;
-    const platform::StoreOpening opening = platform::readStore(path, &bytes);
+    const platform::StoreOpening opening =
+        platform::readStore(path, platform::storebound::kUpdateStatus, &bytes);
     if (opening == platform::StoreOpening::Missing)
         return;
     // What is no file (a FIFO, say) holds no status, and goes as a status of no use does.

@@ -143,6 +143,23 @@ qint64 DownloadFile::getSize() const {
     return size;
 }
 
+DownloadFile::Kept DownloadFile::kept() const {
+    QMutexLocker lock(&fieldsMutex);
+    Kept copy;
+    copy.name = name;
+    copy.path = path;
+    copy.desc = desc;
+    copy.url = url;
+    copy.typeFile = typeFile;
+    copy.session = session;
+    copy.password = password;
+    copy.record = record;
+    copy.size = size;
+    copy.progress = tracker.progress();
+    copy.finished = finished;
+    return copy;
+}
+
 ServerFile::Record DownloadFile::serverRecord() const {
     QMutexLocker lock(&fieldsMutex);
     return record;

@@ -91,6 +91,25 @@ public:
     // own; -1 for a fresh tracker (re-download).
     void setProgress(double fraction);
 
+    // What the history file keeps of the job, copied under one lock: a save copies every
+    // job of the list at once, on the GUI thread.
+    struct Kept {
+        QString name;
+        QString path;
+        QString desc;
+        QString url;
+        QString typeFile;
+        QString session;
+        QString password;
+        // What the runs learnt of the server's file (unfinished entries only): optional
+        // attributes that older readers pass over.
+        ServerFile::Record record;
+        qint64 size = 0;
+        double progress = 0.0;
+        bool finished = false;
+    };
+    Kept kept() const;
+
     // What the runs learnt of the server's file, from the version of the bytes on disk to
     // the lengths its answers proved: the job's from the moment an answer's first byte is
     // written, and kept in the history, so that the next run judges as this one would.

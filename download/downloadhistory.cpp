@@ -96,20 +96,7 @@ double restoredProgress(const QString& text, const QString& path, qint64 size) {
 } // namespace
 
 QVector<DownloadHistory::Entry> DownloadHistory::snapshot(const QList<DownloadFile*>& jobs) {
-    return historyfile::snapshot<Entry>(jobs, kMaxFinished, [](const DownloadFile& job) {
-        Entry entry;
-        entry.name = job.getName();
-        entry.path = job.getPath();
-        entry.desc = job.getDesc();
-        entry.url = job.getUrl();
-        entry.typeFile = job.getTypeFile();
-        entry.session = job.getSession();
-        entry.password = job.getPassword();
-        entry.record = job.serverRecord();
-        entry.size = job.getSize();
-        entry.progress = job.progress();
-        return entry;
-    });
+    return historyfile::snapshot(jobs, kMaxFinished);
 }
 
 QByteArray DownloadHistory::document(const QList<DownloadFile*>& jobs, const QString& user,

@@ -32,21 +32,7 @@ public:
 
     // What the file keeps of one download: copies, so the document can be built on
     // another thread while the job goes on. The password is enciphered only then.
-    struct Entry {
-        QString name;
-        QString path;
-        QString desc;
-        QString url;
-        QString typeFile;
-        QString session;
-        QString password;
-        // What the runs learnt of the server's file (unfinished entries only): optional
-        // attributes that older readers pass over.
-        ServerFile::Record record;
-        qint64 size = 0;
-        double progress = 0.0;
-        bool finished = false;
-    };
+    using Entry = DownloadFile::Kept;
 
     using Loaded = historyfile::Loaded<DownloadFile>;
 

@@ -50,7 +50,8 @@ FormDownload::FormDownload(QWidget* parent)
             &FormDownload::DownloadComplete);
     connect(downloadModel, &TableDownloadModel::speedChanged, this, &FormDownload::speedUpdate);
     connect(downloadModel, &TableDownloadModel::dataChangedRC, this, &FormDownload::dataChanged);
-    // What a crash would lose of a running job is written at once.
+    // What a crash would lose of a running job is written within a second (the saver's
+    // spacing).
     connect(downloadModel, &TableDownloadModel::historyChanged, this,
             &FormDownload::saveAllDownloads);
     downloadModel->setHeaderLabels({tr("Tập tin"), tr("Dung lượng"), tr("Trạng thái"),

@@ -38,9 +38,12 @@ public:
     // The downloads transferring right now (state 0).
     int countRunningDownloads() const;
     // Writes the queue, then the finished downloads, to the history file: the lists are
-    // copied once the events being handled are done, the file is written on the history's
-    // own thread.
+    // copied once the events being handled are done, a second after the last copy at the
+    // soonest (BackgroundSaver), the file is written on the history's own thread.
     void saveAllDownloads();
+    // The same, with the lists copied now: for what must be on its way to the disk before
+    // something that comes next (a power-off).
+    void saveAllDownloadsNow();
     // Waits (bounded) until the history file holds the last save asked for, and reports
     // a failed save. For logging out, quitting and powering off.
     void waitForSaves();

@@ -16,6 +16,10 @@ void FormDownload::saveAllDownloads() {
     historySaver->save();
 }
 
+void FormDownload::saveAllDownloadsNow() {
+    historySaver->saveNow();
+}
+
 BackgroundSaver::Task FormDownload::saveDownloadList(const QList<DownloadFile*>& jobs) const {
     return historyfile::saveTask<DownloadHistory>(
         historyPath(), jobs, currentUser ? currentUser->getEmail() : QString());

@@ -145,11 +145,12 @@ void MainForm::powerOffOnceSaved() {
     if (powerOffWait)
         return; // one power-off on its way is enough
     // What a power-off would lose is written first, by the writer threads: the window goes
-    // on meanwhile, also while a peer holds a folder's lock or the disk is slow.
+    // on meanwhile, also while a peer holds a folder's lock or the disk is slow. The lists
+    // are copied now, also a save put off for its turn.
     if (formDownload)
-        formDownload->saveAllDownloads();
+        formDownload->saveAllDownloadsNow();
     if (formUpload)
-        formUpload->saveUploads();
+        formUpload->saveUploadsNow();
     auto settingsWritten = std::make_shared<bool>(false);
     SettingsStore().whenSaved(this, [settingsWritten](bool saved, const QString& error) {
         if (!saved)
@@ -169,10 +170,7 @@ void MainForm::powerOffOnceSaved() {
         powerOffWait = nullptr;
         shutdownWindows();
     });
-    // Started once the lists' saves asked above have taken their snapshots, which they do
-    // when control is back in the event loop.
-    QMetaObject::invokeMethod(
-        powerOffWait, [timer = powerOffWait] { timer->start(20); }, Qt::QueuedConnection);
+    powerOffWait->start(20);
 }
 
 bool MainForm::shutdownWindows() {

@@ -32,7 +32,7 @@ ReadResult read(const QString& path) {
     // No file, or a link to none, holds no choice. One that cannot be read (or is no file),
     // or not whole, is kept aside before the next choice writes over it (or removes it):
     // what could not be read is not lost.
-    switch (platform::readStore(path, &bytes)) {
+    switch (platform::readStore(path, platform::storebound::kCategories, &bytes)) {
     case platform::StoreOpening::Missing:
         return result;
     case platform::StoreOpening::Unreadable:

@@ -136,7 +136,7 @@ Registry::Registry(const QString& storeFile, SettingsStore* programSettings)
         m_roots[i]->name = QString::fromLatin1(rootName(i));
     }
     QByteArray bytes;
-    const StoreOpening opening = readStore(m_file, &bytes);
+    const StoreOpening opening = readStore(m_file, storebound::kKeyStore, &bytes);
     if (opening != StoreOpening::Opened) {
         // One that is there but cannot be read (or is no file) is damaged, and kept aside
         // as such; no file, or a link to none, is an empty registry.

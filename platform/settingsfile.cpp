@@ -68,7 +68,7 @@ settingsformat::Parsed readFile(const QString& path, const Stamp& stamp) {
     if (!stamp.exists)
         return {};
     QByteArray bytes;
-    switch (readStore(path, &bytes)) {
+    switch (readStore(path, storebound::kKeyStore, &bytes)) {
     case StoreOpening::Missing:
         return {};
     case StoreOpening::Unreadable: {

@@ -33,11 +33,11 @@ QString systemError(int code) {
 
 enum class Read { Whole, TooLarge, Failed };
 
-// Reads what `fd` holds up to its end, but never more than kMaxStoreBytes; Failed (with
+// Reads what `fd` holds up to its end, but never more than `maxBytes`; Failed (with
 // errno) on a failed read.
-Read readAll(int fd, qint64 sizeHint, QByteArray* bytes) {
+Read readAll(int fd, qint64 sizeHint, qint64 maxBytes, QByteArray* bytes) {
     bytes->clear();
-    bytes->reserve(int(qBound<qint64>(0, sizeHint, kMaxStoreBytes)) + 1);
+    bytes->reserve(int(qBound<qint64>(0, sizeHint, maxBytes)) + 1);
     char buffer[64 * 1024];
     for (;;) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -48,7 +48,7 @@ Read readAll(int fd, qint64 sizeHint, QByteArray* bytes) {
                 continue;
             return Read::Failed;
         }
-        if (bytes->size() + qint64(got) > kMaxStoreBytes)
+        if (bytes->size() + qint64(got) > maxBytes)
             return Read::TooLarge; // it grew while it was read
         bytes->append(buffer, int(got));
     }
@@ -94,7 +94,7 @@ Standing openRegularFile(const QString& path, int flags, int* fd, int* error, bo
     return Standing::Opened;
 }
 
-StoreOpening readStore(const QString& path, QByteArray* bytes, QString* error) {
+StoreOpening readStore(const QString& path, qint64 maxBytes, QByteArray* bytes, QString* error) {
     bytes->clear();
     int fd = -1;
     int code = 0;
@@ -114,7 +114,7 @@ StoreOpening readStore(const QString& path, QByteArray* bytes, QString* error) {
     // A sparse file of gigabytes takes no room on the disk and no time to make, but would
     // take every byte of memory to read.
     const Read read =
-        info.st_size > kMaxStoreBytes ? Read::TooLarge : readAll(fd, info.st_size, bytes);
+        info.st_size > maxBytes ? Read::TooLarge : readAll(fd, info.st_size, maxBytes, bytes);
     if (read != Read::Whole) {
         result = unreadable(error, read == Read::TooLarge ? tooLarge() : systemError(errno));
         bytes->clear();

@@ -35,16 +35,26 @@ enum class StoreOpening {
     Unreadable, // something is there that cannot be read: `error` says why
 };
 
-// The largest store read. The program's own stores stay far below it (a settings file of
-// a few kilobytes; a queue of 50 000 downloads is about 16 MB, so this is some 800 000 of
-// them), so a larger file is damage: it is refused before a byte of it is read, and kept
-// aside by the next save like any damaged store, and reading stays bounded in memory and
-// time.
-constexpr qint64 kMaxStoreBytes = 256 * 1024 * 1024;
+// The largest file of each store that is read, by what the store holds: far beyond any
+// the program writes, so that a larger one is damage (a sparse file of gigabytes, a file
+// that something else filled). It is refused before a byte of it is read, told as any
+// damaged store is ("tập tin quá lớn") and kept aside by the next save, so reading stays
+// bounded in memory and time, and a store of kilobytes never costs what a list may.
+namespace storebound {
+// The settings file and the registry: keys and values of a few kilobytes.
+constexpr qint64 kKeyStore = 2 * 1024 * 1024;
+// A transfer list: a queue of 50 000 downloads is about 16 MB, so this is some 800 000.
+constexpr qint64 kTransferList = 256 * 1024 * 1024;
+// The film categories chosen for automatic downloads: a line or two each.
+constexpr qint64 kCategories = 2 * 1024 * 1024;
+// The outcome of an update: one word.
+constexpr qint64 kUpdateStatus = 4096;
+} // namespace storebound
 
 // Reads the whole store at `path` into `bytes` (openRegularFile, links followed). A file
-// larger than kMaxStoreBytes, or one that grows past it while it is read, is Unreadable.
-// The descriptor is the reader's own, opened and closed here.
-StoreOpening readStore(const QString& path, QByteArray* bytes, QString* error = nullptr);
+// larger than `maxBytes` (its store's bound), or one that grows past it while it is read,
+// is Unreadable. The descriptor is the reader's own, opened and closed here.
+StoreOpening readStore(const QString& path, qint64 maxBytes, QByteArray* bytes,
+                       QString* error = nullptr);
 
 } // namespace platform

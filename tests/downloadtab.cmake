@@ -3,7 +3,7 @@
 brisko_add_test(test_localfilename SOURCES test_localfilename.cpp LIBS download)
 brisko_add_test(test_downloadhistory
     SOURCES test_downloadhistory.cpp downloadtabsession.cpp downloadtabsession.h
-            downloadtabprobe.h
+            downloadtabprobe.h fakesaveclock.h
     LIBS uitestsupport downloadui)
 brisko_add_test(test_dialogdownload
     SOURCES test_dialogdownload.cpp downloadtabsession.cpp downloadtabsession.h

@@ -9,6 +9,7 @@
 #include "download/formdownload.h"
 #include "tests/downloadtabprobe.h"
 #include "tests/downloadtabsession.h"
+#include "tests/fakesaveclock.h"
 #include "tests/helddisk.h"
 #include "tests/support/scripteduserprompt.h"
 #include "tools/devservice/demoaccount.h"
@@ -214,6 +215,7 @@ private slots:
     void savesAskedDuringASaveAreCoalesced();
     void nextTabWritesAfterTheClosedOne();
     void handedOverSaveFailureIsLogged();
+    void answersAreCopiedOnceASecond();
 
 private:
     std::unique_ptr<DownloadTabSession> session;
@@ -885,6 +887,60 @@ void TestDownloadHistory::handedOverSaveFailureIsLogged() {
     QCoreApplication::processEvents();
     QTRY_COMPARE_WITH_TIMEOUT(warnings.count(), 1, 20000);
     QCOMPARE(reported.count(), 0);
+}
+
+// A hundred downloads answering, 400 answers in 4 s (what their runs learn, then their
+// completions): the list is copied once a second at most, the last answer is written when
+// its second is up, and closing the tab writes what changed since at once.
+void TestDownloadHistory::answersAreCopiedOnceASecond() {
+    ScriptedUserPrompt prompt;
+    FakeSaveClock clock;
+    {
+        FormDownload tab(nullptr);
+        TableDownloadModel* model = DownloadTabProbe::model(tab);
+        Jobs made;
+        for (int i = 0; i < 100; ++i)
+            model->addJob(job(made, QString::number(i), false));
+        const QList<DownloadFile*> jobs = raw(made);
+        for (auto& j : made)
+            j.release(); // the tab's now
+        const BackgroundSaver* saver = tab.findChild<BackgroundSaver*>();
+        QVERIFY(saver);
+        const int before = saver->counts().snapshots;
+        for (int answer = 0; answer < 400; ++answer) {
+            DownloadFile* answered = jobs.at(answer % 100);
+            if (answer < 350) {
+                answered->setSession(QStringLiteral("https://dl.example/%1").arg(answer));
+                emit model->historyChanged(answered);
+            } else { // 50 to 99 complete
+                answered->setFinished(true);
+                emit model->downloadComplete(answered);
+            }
+            clock.advance(std::chrono::milliseconds(10));
+            QCoreApplication::processEvents();
+        }
+        clock.advance(BackgroundSaver::kSpacing);
+        QCoreApplication::processEvents();
+        QVERIFY2(saver->counts().snapshots - before <= 5,
+                 qPrintable(QString::number(saver->counts().snapshots - before)));
+        tab.waitForSaves();
+        const auto loaded = DownloadHistory::load(session->historyPath());
+        const std::shared_ptr<void> freed(nullptr, [&](void*) { deleteAll(loaded.jobs); });
+        QCOMPARE(loaded.jobs.size(), 100);
+        QCOMPARE(loaded.jobs.at(49)->getName(), QStringLiteral("49"));
+        QCOMPARE(loaded.jobs.at(49)->getSession(), QStringLiteral("https://dl.example/349"));
+        QCOMPARE(loaded.jobs.at(50)->getName(), QStringLiteral("99")); // the newest finished
+        QVERIFY(loaded.jobs.at(50)->isFinished());
+
+        jobs.at(49)->setSession(QStringLiteral("https://dl.example/closing"));
+        emit model->historyChanged(jobs.at(49));
+        QCoreApplication::processEvents(); // put off: within a second of the last copy
+    }
+    QVERIFY(historyfile::waitForWrites(20000));
+    const auto loaded = DownloadHistory::load(session->historyPath());
+    const std::shared_ptr<void> freed(nullptr, [&](void*) { deleteAll(loaded.jobs); });
+    QCOMPARE(loaded.jobs.size(), 100);
+    QCOMPARE(loaded.jobs.at(49)->getSession(), QStringLiteral("https://dl.example/closing"));
 }
 
 QTEST_MAIN(TestDownloadHistory)

@@ -31,6 +31,7 @@
 #include "platform/settingskeys.h"
 #include "platform/settingsstore.h"
 #include "tests/downloadtabprobe.h"
+#include "tests/fakesaveclock.h"
 #include "tests/mainformprobe.h"
 #include "tests/mainwindowsession.h"
 #include "tests/modalanswerer.h"
@@ -645,14 +646,25 @@ void TestMainForm::shutdown() {
 
 // The countdown runs out while a peer holds the settings' folder (the browser host stopped
 // in the middle of a save): the window goes on while the lists and the settings are
-// written, and the power-off is asked for once they are on disk.
+// written, and the power-off is asked for once they are on disk, with a change of the
+// download list whose save waited for its turn too.
 void TestMainForm::powerOffWritesFirstWhileTheWindowGoesOn() {
     SettingsStore settings;
     settings.setValue(SettingsKeys::DownloadAutoShutdown, true);
     const std::shared_ptr<void> switchOff(
         nullptr, [](void*) { SettingsStore().remove(SettingsKeys::DownloadAutoShutdown); });
+    FakeSaveClock clock; // a save put off waits until the test moves the time: never
     auto window = loggedInWindow();
     QVERIFY(window);
+    FormDownload* downloads = MainFormProbe::formDownload(*window);
+    downloads->saveAllDownloads();
+    QCoreApplication::processEvents(); // copied: the next save waits for its turn
+    auto* latest = new DownloadFile("finished just before", "/d/finished just before", "code", {},
+                                    "1", "false", "https://www.example/file/f", {}, 1);
+    latest->setFinished(true);
+    DownloadTabProbe::finished(*downloads).prepend(latest);
+    downloads->saveAllDownloads();
+    QCoreApplication::processEvents();
     downloadStoppedByUser = false;
     platform::RecordingSystemActions actions;
     const auto poweredOff = [&actions] {
@@ -677,6 +689,11 @@ void TestMainForm::powerOffWritesFirstWhileTheWindowGoesOn() {
     QFile written(settingsFile);
     QVERIFY(written.open(QIODevice::ReadOnly));
     QVERIFY(written.readAll().contains("PowerOffMarker=ran out"));
+    QFile list(downloadHistoryFilePath(session.accountId().toLongLong()));
+    QVERIFY(list.open(QIODevice::ReadOnly));
+    QVERIFY(list.readAll().contains("finished just before"));
+    DownloadTabProbe::finished(*downloads).removeOne(latest);
+    delete latest;
     window->logout(QStringLiteral("1"));
 }
 

@@ -1,8 +1,9 @@
 // What may stand at a store's path when the program starts, for each store the program
 // writes (the settings, registry.json, both queue histories, the film categories): a file
 // with a bad byte or cut short, an attribute name XML forbids, an empty one, one its owner
-// cannot read, another user's, one of gigabytes, a folder, a FIFO, a socket, a device,
-// links. The start reads
+// cannot read, another user's, one of gigabytes, one past its store's own bound (a few
+// megabytes: a list that large is sound), a folder, a FIFO, a socket, a device, links.
+// The start reads
 // what it can without waiting for anything, the save after it replaces whatever stands
 // there and keeps the original beside it, whole, and the start after that reads the new
 // file with nothing to tell. Run with file modes in force, as for an ordinary user.
@@ -12,6 +13,7 @@
 #include "platform/registry.h"
 #include "platform/settingsfile.h"
 #include "platform/settingsstore.h"
+#include "platform/storefile.h"
 #include "tests/support/filemodesinforce.h"
 #include "tests/support/filesystemkinds.h"
 #include "upload/uploadhistory.h"
@@ -59,10 +61,15 @@ enum class Standing {
     OtherOwner,
     NoHardLinks,
     Huge, // sound at its start, then gigabytes of nothing (a sparse file)
+    // Sound, and blank lines after it up to a byte more than a store of keys may hold: a
+    // list that large is read, the others are refused.
+    PastKeyStoreBound,
 };
 
 // A sparse file larger than any the program writes, past what a QByteArray can hold.
 constexpr qint64 kHugeBytes = 2600LL * 1000 * 1000;
+
+const qint64 kPastKeyStoreBytes = platform::storebound::kKeyStore + 1;
 
 const QStringList kCandidates{"first", "second", "added"};
 
@@ -345,7 +352,8 @@ void TestStorePaths::whateverStandsThereIsReplaced_data() {
         {Standing::Mode0200, "mode 0200"},
         {Standing::OtherOwner, "another owner's 0600"},
         {Standing::NoHardLinks, "mode 0200, no hard links"},
-        {Standing::Huge, "a sparse 2.6 GB file"}};
+        {Standing::Huge, "a sparse 2.6 GB file"},
+        {Standing::PastKeyStoreBound, "2 MiB and a byte"}};
     for (const auto& store : stores)
         for (const auto& standing : standings)
             if (isXml(store.first) || standing.first != Standing::BadAttributeName)
@@ -411,6 +419,15 @@ void TestStorePaths::whateverStandsThereIsReplaced() {
         break;
     case Standing::Huge:
         original.size = kHugeBytes; // refused before a byte of it is read
+        break;
+    case Standing::PastKeyStoreBound:
+        damaged = sound + QByteArray(int(kPastKeyStoreBytes - sound.size()), '\n');
+        // Each store has its bound: the settings, the registry and the film categories
+        // hold a few kilobytes, a transfer list may hold megabytes.
+        if (store == Store::Downloads || store == Store::Uploads) {
+            kept = QStringList{"first", "second"};
+            isDamaged = false;
+        }
         break;
     default:
         damaged = sound; // sound, but not readable, or not there

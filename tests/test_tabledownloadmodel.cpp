@@ -549,8 +549,11 @@ void TestTableDownloadModel::randomSequences() {
         QCOMPARE(model->runningCount(), started().size());
         // A free place never stays free while a job waits for one.
         QVERIFY(pending.isEmpty() || model->runningCount() == maximum);
-        for (FakeJob* job : jobs)
+        for (FakeJob* job : jobs) {
             QCOMPARE(int(table.contains(job)) + int(completed.contains(job)), 1);
+            // Also after rows above it left, or it moved down.
+            QCOMPARE(model->rowOf(job), table.indexOf(job));
+        }
         QList<DownloadFile*> pendingInTableOrder;
         for (DownloadFile* job : table) {
             if (pending.contains(job))

@@ -90,7 +90,8 @@ bool readDocument(const QString& path, QByteArray* bytes, QString* unreadable) {
         return true;
     // No file (a link to none too) is an empty list; one that is there but will not open
     // or be read, or is no file, is damaged.
-    if (platform::readStore(path, bytes, unreadable) != platform::StoreOpening::Opened)
+    if (platform::readStore(path, platform::storebound::kTransferList, bytes, unreadable) !=
+        platform::StoreOpening::Opened)
         return false;
     // Read as text: line ends as the lists have always been read.
     bytes->replace("\r\n", "\n");

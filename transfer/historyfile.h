@@ -33,20 +33,20 @@ void appendEscaped(QString& out, const QString& text, bool attribute);
 void appendAttribute(QString& out, const char* name, const QString& value);
 
 // What the file will hold of the jobs, in list order: every unfinished job and the first
-// `maxFinished` finished ones, each copied by `take(job)` into an entry whose `finished`
-// member says which it was. Cheap and on the jobs' own thread; the document is then built
-// from the copies anywhere.
-template <class Entry, class Job, class Take>
-QVector<Entry> snapshot(const QList<Job*>& jobs, int maxFinished, Take take) {
-    QVector<Entry> entries;
+// `maxFinished` finished ones, each as the job's own copy of what the file keeps
+// (`Job::kept()`, taken under the job's lock once), whose `finished` member says which it
+// was. Cheap and on the jobs' own thread; the document is then built from the copies
+// anywhere.
+template <class Job>
+QVector<typename Job::Kept> snapshot(const QList<Job*>& jobs, int maxFinished) {
+    QVector<typename Job::Kept> entries;
     entries.reserve(jobs.size());
     int finishedCount = 0;
     for (const Job* job : jobs) {
-        const bool finished = job->isFinished();
-        if (finished && finishedCount++ >= maxFinished)
+        typename Job::Kept entry = job->kept();
+        if (entry.finished && finishedCount++ >= maxFinished)
             continue;
-        entries.append(take(*job));
-        entries.back().finished = finished;
+        entries.append(std::move(entry));
     }
     return entries;
 }

@@ -49,15 +49,22 @@ public:
     Job* at(int row) const { return allJobs.at(row); }
     bool contains(Job* job) const { return rows.contains(job); }
     bool isPending(Job* job) const { return waiting.contains(job); }
-    // The job's row, or -1. The rows noted for the jobs are checked on use and noted
-    // afresh once rows were taken out or moved.
+    // The job's row, or -1. The rows noted for the jobs are checked on use: rows taken out
+    // above a job move it up by as many, so it is looked for a little above where it was
+    // noted first (a download's progress asks for its row several times a second, and
+    // finishing jobs leave the table above the queued ones), and the whole table is noted
+    // afresh only when it is not found there (a row moved down, say).
     int rowOf(Job* job) {
-        const auto noted = rows.constFind(job);
-        if (noted == rows.cend())
+        const auto noted = rows.find(job);
+        if (noted == rows.end())
             return -1;
-        const int row = noted.value();
-        if (row < allJobs.size() && allJobs.at(row) == job)
-            return row;
+        const int from = std::min(noted.value(), int(allJobs.size()) - 1);
+        for (int row = from; row >= 0 && row > from - kNearRows; --row) {
+            if (allJobs.at(row) == job) {
+                noted.value() = row;
+                return row;
+            }
+        }
         for (int i = 0; i < allJobs.size(); ++i)
             rows[allJobs.at(i)] = i;
         return rows.value(job);
@@ -283,6 +290,9 @@ public:
     RoundRunner rounds;
 
 private:
+    // How far above its noted row rowOf looks for a job before it notes every row afresh.
+    static constexpr int kNearRows = 256;
+
     QList<Job*> allJobs;     // one per table row, in row order
     QList<Job*> pendingJobs; // queued jobs, in the order they will start
     QHash<Job*, int> rows;   // the jobs of allJobs, each with its row when last noted

@@ -40,9 +40,12 @@ public:
     // False when an upload of the queue goes into the folder (by its name).
     bool checkFolderIsUse(QString folder);
     // Writes the queue, then the finished uploads, to the history file: the lists are
-    // copied once the events being handled are done, the file is written on the history's
-    // own thread.
+    // copied once the events being handled are done, a second after the last copy at the
+    // soonest (BackgroundSaver), the file is written on the history's own thread.
     void saveUploads();
+    // The same, with the lists copied now: for what must be on its way to the disk before
+    // something that comes next (a power-off).
+    void saveUploadsNow();
     // Waits (bounded) until the history file holds the last save asked for, and reports
     // a failed save. For closing and powering off.
     void waitForSaves();

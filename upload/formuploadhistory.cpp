@@ -17,6 +17,10 @@ void FormUpload::saveUploads() {
     historySaver->save();
 }
 
+void FormUpload::saveUploadsNow() {
+    historySaver->saveNow();
+}
+
 BackgroundSaver::Task FormUpload::saveUploadList(const QList<UploadFile*>& jobs) const {
     return historyfile::saveTask<UploadHistory>(historyPath(), jobs,
                                                 currentUser ? currentUser->getEmail() : QString());

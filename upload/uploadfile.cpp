@@ -241,6 +241,10 @@ QString UploadFile::getRealUrl() const {
 
 QString UploadFile::getFileSecure() const {
     QMutexLocker lock(&fieldsMutex);
+    return fileSecureHeld();
+}
+
+QString UploadFile::fileSecureHeld() const {
     return fileSecure.trimmed().isEmpty() ? QStringLiteral("1") : fileSecure;
 }
 
@@ -269,6 +273,23 @@ void UploadFile::setState(int value) {
     state = value;
 }
 
+UploadFile::Kept UploadFile::kept() const {
+    QMutexLocker lock(&fieldsMutex);
+    Kept copy;
+    copy.folder = folder;
+    copy.name = name;
+    copy.path = path;
+    copy.desc = desc;
+    copy.realUrl = realUrl;
+    copy.fileSecure = fileSecureHeld();
+    copy.fileDirectLink = fileDirectLink;
+    copy.host = host;
+    copy.mlink = mlink;
+    copy.progress = progressHeld();
+    copy.finished = finished;
+    return copy;
+}
+
 bool UploadFile::isFinished() const {
     QMutexLocker lock(&fieldsMutex);
     return finished;
@@ -291,6 +312,10 @@ void UploadFile::setSize(qint64 value) {
 
 double UploadFile::progress() const {
     QMutexLocker lock(&fieldsMutex);
+    return progressHeld();
+}
+
+double UploadFile::progressHeld() const {
     // Every byte out is not yet a stored file: the whole shows only with the service's link.
     constexpr double kShortOfWhole = 0.9999; // reads "99.99 %"
     const double fraction = tracker.progress();

@@ -107,6 +107,23 @@ public:
     // A stored fraction (restored history): shown until the next run reports the offset.
     void setProgress(double fraction);
 
+    // What the history file keeps of the job, copied under one lock: a save copies every
+    // job of the list at once, on the GUI thread.
+    struct Kept {
+        MegaFile folder;
+        QString name;
+        QString path;
+        QString desc;
+        QString realUrl;
+        QString fileSecure;
+        QString fileDirectLink;
+        QString host;
+        QString mlink;
+        double progress = 0.0;
+        bool finished = false;
+    };
+    Kept kept() const;
+
     // Same upload: same local path, target folder and size.
     bool operator==(const UploadFile& other) const;
     // Copies the record and the tracker's state, not the thread.
@@ -209,6 +226,10 @@ private:
     static int socketOpened(void* clientp, curl_socket_t socket, curlsocktype purpose);
     static int closeSocket(void* clientp, curl_socket_t socket);
     static size_t writeReply(char* data, size_t size, size_t count, void* userdata);
+
+    // What getFileSecure and progress give, for a caller holding fieldsMutex.
+    QString fileSecureHeld() const;
+    double progressHeld() const;
 
     // Fields shared by the worker thread and the GUI thread live under this lock, held
     // only for copies.

@@ -15,20 +15,7 @@ using historyfile::progressFromText;
 } // namespace
 
 QVector<UploadHistory::Entry> UploadHistory::snapshot(const QList<UploadFile*>& jobs) {
-    return historyfile::snapshot<Entry>(jobs, kMaxFinished, [](const UploadFile& job) {
-        Entry entry;
-        entry.folder = job.getFolder();
-        entry.name = job.getName();
-        entry.path = job.getPath();
-        entry.desc = job.getDesc();
-        entry.realUrl = job.getRealUrl();
-        entry.fileSecure = job.getFileSecure();
-        entry.fileDirectLink = job.getFileDirectLink();
-        entry.host = job.getHost();
-        entry.mlink = job.getMlink();
-        entry.progress = job.progress();
-        return entry;
-    });
+    return historyfile::snapshot(jobs, kMaxFinished);
 }
 
 QByteArray UploadHistory::document(const QList<UploadFile*>& jobs, const QString& user,

@@ -20,19 +20,7 @@ public:
 
     // What the file keeps of one upload: copies, so the document can be built on another
     // thread while the job goes on.
-    struct Entry {
-        MegaFile folder;
-        QString name;
-        QString path;
-        QString desc;
-        QString realUrl;
-        QString fileSecure;
-        QString fileDirectLink;
-        QString host;
-        QString mlink;
-        double progress = 0.0;
-        bool finished = false;
-    };
+    using Entry = UploadFile::Kept;
 
     using Loaded = historyfile::Loaded<UploadFile>;
 
