@@ -273,10 +273,11 @@ void MainForm::endWithoutQuestion(int status) {
 }
 
 void MainForm::saveForSession() {
+    // Copied now: the session may end the program as soon as this returns.
     if (formDownload)
-        formDownload->saveAllDownloads();
+        formDownload->saveAllDownloadsNow();
     if (formUpload)
-        formUpload->saveUploads();
+        formUpload->saveUploadsNow();
 }
 
 void MainForm::stopTransfersNow() {

@@ -144,6 +144,7 @@ private slots:
     void shutdown_data();
     void shutdown();
     void powerOffWritesFirstWhileTheWindowGoesOn();
+    void sessionSaveCopiesTheListsAtOnce();
     void emptyQueuesStartedAfterLoginOpenNoCountdown();
     void options_data();
     void options();
@@ -692,6 +693,35 @@ void TestMainForm::powerOffWritesFirstWhileTheWindowGoesOn() {
     QFile list(downloadHistoryFilePath(session.accountId().toLongLong()));
     QVERIFY(list.open(QIODevice::ReadOnly));
     QVERIFY(list.readAll().contains("finished just before"));
+    DownloadTabProbe::finished(*downloads).removeOne(latest);
+    delete latest;
+    window->logout(QStringLiteral("1"));
+}
+
+// The session manager asks for a save and may end the program as soon as the answer is
+// back: a change whose save waits for its turn (the list was copied a moment ago) is
+// copied there and then and reaches the disk.
+void TestMainForm::sessionSaveCopiesTheListsAtOnce() {
+    FakeSaveClock clock; // a save put off waits until the test moves the time: never
+    auto window = loggedInWindow();
+    QVERIFY(window);
+    FormDownload* downloads = MainFormProbe::formDownload(*window);
+    downloads->saveAllDownloads();
+    QCoreApplication::processEvents(); // copied: the next save waits for its turn
+    auto* latest = new DownloadFile("finished before the session ends",
+                                    "/d/finished before the session ends", "code", {}, "1",
+                                    "false", "https://www.example/file/s", {}, 1);
+    latest->setFinished(true);
+    DownloadTabProbe::finished(*downloads).prepend(latest);
+    downloads->saveAllDownloads();
+    QCoreApplication::processEvents();
+    QCOMPARE(clock.waiting(), 1);
+
+    window->saveForSession();
+    QVERIFY(historyfile::waitForWrites(20000));
+    QFile list(downloadHistoryFilePath(session.accountId().toLongLong()));
+    QVERIFY(list.open(QIODevice::ReadOnly));
+    QVERIFY(list.readAll().contains("finished before the session ends"));
     DownloadTabProbe::finished(*downloads).removeOne(latest);
     delete latest;
     window->logout(QStringLiteral("1"));
