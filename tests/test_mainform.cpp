@@ -52,6 +52,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -119,6 +120,36 @@ int downloadCount(FormDownload* tab) {
 QImage iconImage(const QIcon& icon) {
     return icon.pixmap(16, 16).toImage();
 }
+
+// A download finished just after the tab's list was copied: its save waits for its turn
+// (with a FakeSaveClock installed, until the test moves the time). Taken out of the tab
+// again when this goes, which must be before a logout deletes what the tab holds.
+class FinishedAfterACopy {
+public:
+    FinishedAfterACopy(FormDownload& tab, const QString& name)
+        : tab(tab), job(name, "/d/" + name, "code", {}, "1", "false", "https://www.example/file/f",
+                        {}, 1) {
+        tab.saveAllDownloads();
+        QCoreApplication::processEvents(); // copied: the next save waits for its turn
+        job.setFinished(true);
+        DownloadTabProbe::finished(tab).prepend(&job);
+        tab.saveAllDownloads();
+        QCoreApplication::processEvents();
+    }
+    ~FinishedAfterACopy() { DownloadTabProbe::finished(tab).removeOne(&job); }
+    FinishedAfterACopy(const FinishedAfterACopy&) = delete;
+    FinishedAfterACopy& operator=(const FinishedAfterACopy&) = delete;
+
+    // Whether the list file at `path` holds it.
+    bool isIn(const QString& path) const {
+        QFile list(path);
+        return list.open(QIODevice::ReadOnly) && list.readAll().contains(job.getName().toUtf8());
+    }
+
+private:
+    FormDownload& tab;
+    DownloadFile job;
+};
 
 } // namespace
 
@@ -657,15 +688,8 @@ void TestMainForm::powerOffWritesFirstWhileTheWindowGoesOn() {
     FakeSaveClock clock; // a save put off waits until the test moves the time: never
     auto window = loggedInWindow();
     QVERIFY(window);
-    FormDownload* downloads = MainFormProbe::formDownload(*window);
-    downloads->saveAllDownloads();
-    QCoreApplication::processEvents(); // copied: the next save waits for its turn
-    auto* latest = new DownloadFile("finished just before", "/d/finished just before", "code", {},
-                                    "1", "false", "https://www.example/file/f", {}, 1);
-    latest->setFinished(true);
-    DownloadTabProbe::finished(*downloads).prepend(latest);
-    downloads->saveAllDownloads();
-    QCoreApplication::processEvents();
+    std::optional<FinishedAfterACopy> latest;
+    latest.emplace(*MainFormProbe::formDownload(*window), "finished just before");
     downloadStoppedByUser = false;
     platform::RecordingSystemActions actions;
     const auto poweredOff = [&actions] {
@@ -690,11 +714,8 @@ void TestMainForm::powerOffWritesFirstWhileTheWindowGoesOn() {
     QFile written(settingsFile);
     QVERIFY(written.open(QIODevice::ReadOnly));
     QVERIFY(written.readAll().contains("PowerOffMarker=ran out"));
-    QFile list(downloadHistoryFilePath(session.accountId().toLongLong()));
-    QVERIFY(list.open(QIODevice::ReadOnly));
-    QVERIFY(list.readAll().contains("finished just before"));
-    DownloadTabProbe::finished(*downloads).removeOne(latest);
-    delete latest;
+    QVERIFY(latest->isIn(downloadHistoryFilePath(session.accountId().toLongLong())));
+    latest.reset();
     window->logout(QStringLiteral("1"));
 }
 
@@ -705,25 +726,14 @@ void TestMainForm::sessionSaveCopiesTheListsAtOnce() {
     FakeSaveClock clock; // a save put off waits until the test moves the time: never
     auto window = loggedInWindow();
     QVERIFY(window);
-    FormDownload* downloads = MainFormProbe::formDownload(*window);
-    downloads->saveAllDownloads();
-    QCoreApplication::processEvents(); // copied: the next save waits for its turn
-    auto* latest = new DownloadFile("finished before the session ends",
-                                    "/d/finished before the session ends", "code", {}, "1",
-                                    "false", "https://www.example/file/s", {}, 1);
-    latest->setFinished(true);
-    DownloadTabProbe::finished(*downloads).prepend(latest);
-    downloads->saveAllDownloads();
-    QCoreApplication::processEvents();
+    std::optional<FinishedAfterACopy> latest;
+    latest.emplace(*MainFormProbe::formDownload(*window), "finished before the session ends");
     QCOMPARE(clock.waiting(), 1);
 
     window->saveForSession();
     QVERIFY(historyfile::waitForWrites(20000));
-    QFile list(downloadHistoryFilePath(session.accountId().toLongLong()));
-    QVERIFY(list.open(QIODevice::ReadOnly));
-    QVERIFY(list.readAll().contains("finished before the session ends"));
-    DownloadTabProbe::finished(*downloads).removeOne(latest);
-    delete latest;
+    QVERIFY(latest->isIn(downloadHistoryFilePath(session.accountId().toLongLong())));
+    latest.reset();
     window->logout(QStringLiteral("1"));
 }
 
