@@ -10,6 +10,7 @@
 #include "core/servicecallrunner.h"
 #include "platform/settingskeys.h"
 #include "platform/settingsstore.h"
+#include "tests/deletemeanwhilerows.h"
 #include "tests/guiturns.h"
 #include "tests/helddisk.h"
 #include "tests/modalanswerer.h"
@@ -491,28 +492,10 @@ struct RowLookProbe : TransferRowLook {
 } // namespace
 
 void TestFormUpload::deleteFindsWhatRunsAfterTheQuestion_data() {
-    // One upload at a time: "first" runs, "next" waits for its place, "idle" is not
-    // queued. While "Xác nhận xóa" is open, "first" ends and "next" starts in its place
-    // (and, in the last row, ends too).
-    QTest::addColumn<QStringList>("chosen");
-    QTest::addColumn<bool>("nextEnds");
-    QTest::addColumn<QString>("told"); // the box after the question, if any
-    QTest::addColumn<QStringList>("queueAfter");
-    QTest::addColumn<QStringList>("finishedAfter");
-    const QString running =
-        QString::fromUtf8("Bạn phải <b>dừng tải lên</b> các tập tin đã chọn trước khi xóa");
-    QTest::newRow("the chosen one starts") << QStringList{"next"} << false << running
-                                           << QStringList{"next", "idle"} << QStringList{"first"};
-    QTest::newRow("the chosen one starts, beside one that could go")
-        << QStringList{"idle", "next"} << false << running << QStringList{"next", "idle"}
-        << QStringList{"first"};
-    QTest::newRow("another one starts")
-        << QStringList{"idle"} << false << QString() << QStringList{"next"} << QStringList{"first"};
-    QTest::newRow("the chosen one starts and finishes")
-        << QStringList{"next", "idle"} << true
-        << QString::fromUtf8("<b>next</b> đã tải lên xong trong lúc chờ xác nhận nên không bị "
-                             "xóa: tập tin nằm trong trang \"Tập tin đã tải\".")
-        << QStringList() << QStringList{"next", "first"};
+    addDeleteMeanwhileRows(
+        QString::fromUtf8("Bạn phải <b>dừng tải lên</b> các tập tin đã chọn trước khi xóa"),
+        QString::fromUtf8("<b>next</b> đã tải lên xong trong lúc chờ xác nhận nên không bị "
+                           "xóa: tập tin nằm trong trang \"Tập tin đã tải\"."));
 }
 
 // As on the download tab: what was chosen is judged again once the question is answered.
