@@ -797,7 +797,7 @@ void TestDownloadTab::deleteFindsWhatRunsAfterTheQuestion_data() {
     addDeleteMeanwhileRows(
         QString::fromUtf8("Bạn phải <b>dừng tải xuống</b> các tập tin đã chọn trước khi xóa"),
         QString::fromUtf8("<b>next</b> đã tải xong trong lúc chờ xác nhận nên không bị xóa: "
-                           "tập tin nằm trong trang \"Tập tin đã tải\"."));
+                          "tập tin nằm trong trang \"Tập tin đã tải\"."));
 }
 
 // What the user chose is judged again once the question is answered: a download that

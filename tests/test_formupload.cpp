@@ -495,7 +495,7 @@ void TestFormUpload::deleteFindsWhatRunsAfterTheQuestion_data() {
     addDeleteMeanwhileRows(
         QString::fromUtf8("Bạn phải <b>dừng tải lên</b> các tập tin đã chọn trước khi xóa"),
         QString::fromUtf8("<b>next</b> đã tải lên xong trong lúc chờ xác nhận nên không bị "
-                           "xóa: tập tin nằm trong trang \"Tập tin đã tải\"."));
+                          "xóa: tập tin nằm trong trang \"Tập tin đã tải\"."));
 }
 
 // As on the download tab: what was chosen is judged again once the question is answered.

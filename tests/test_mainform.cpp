@@ -127,8 +127,8 @@ QImage iconImage(const QIcon& icon) {
 class FinishedAfterACopy {
 public:
     FinishedAfterACopy(FormDownload& tab, const QString& name)
-        : tab(tab), job(name, "/d/" + name, "code", {}, "1", "false", "https://www.example/file/f",
-                        {}, 1) {
+        : tab(tab),
+          job(name, "/d/" + name, "code", {}, "1", "false", "https://www.example/file/f", {}, 1) {
         tab.saveAllDownloads();
         QCoreApplication::processEvents(); // copied: the next save waits for its turn
         job.setFinished(true);
