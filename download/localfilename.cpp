@@ -186,7 +186,9 @@ FileMove renameDownloadFile(const QString& from, const QString& to) {
 }
 
 void removeDownloadFile(const QString& path) {
+    // Only another writer's lock keeps the file: one that cannot be opened to take the
+    // lock (a file its owner may not read) goes as it always did.
     const WriterLock writer = WriterLock::ofExisting(path);
-    if (writer.mayWrite())
+    if (writer.state() != WriterLock::State::Busy)
         ::unlink(QFile::encodeName(path).constData());
 }

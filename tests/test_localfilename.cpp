@@ -2,10 +2,15 @@
 // that keeps a new download off existing files and other downloads' files; the rename of
 // a download's file, which never replaces a file.
 #include "download/localfilename.h"
+#include "tests/support/filemodesinforce.h"
 
 #include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 class TestLocalFileName : public QObject {
     Q_OBJECT
@@ -14,6 +19,8 @@ private slots:
     void names();
     void renameKeepsAnExistingFile_data();
     void renameKeepsAnExistingFile();
+    void removalLeavesOnlyAHeldFile_data();
+    void removalLeavesOnlyAHeldFile();
 };
 
 namespace {
@@ -170,6 +177,36 @@ void TestLocalFileName::renameKeepsAnExistingFile() {
     // A failed move leaves no placeholder behind.
     QVERIFY(!rename(folder.filePath("gone"), folder.filePath("b.mkv")));
     QVERIFY(!QFile::exists(folder.filePath("b.mkv")));
+}
+
+void TestLocalFileName::removalLeavesOnlyAHeldFile_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("held"); // another writer holds the file's lock
+    QTest::newRow("a file") << 0644 << false;
+    QTest::newRow("a file its owner may only write") << 0200 << false;
+    QTest::newRow("a file its owner may neither read nor write") << 0 << false;
+    QTest::newRow("a file another writer holds") << 0644 << true;
+}
+
+// A re-download deletes the old file, as it always has, unless another writer holds it
+// (another copy of the program downloading it); the file's modes do not keep it. Run
+// with file modes in force, as for an ordinary user.
+void TestLocalFileName::removalLeavesOnlyAHeldFile() {
+    QFETCH(int, mode);
+    QFETCH(bool, held);
+    QTemporaryDir folder;
+    const QString path = folder.filePath("a.mkv");
+    QVERIFY(write(path, "old bytes"));
+    const int writer = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(writer >= 0);
+    if (held)
+        QCOMPARE(::flock(writer, LOCK_EX | LOCK_NB), 0);
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
+    withFileModesInForce([&] { removeDownloadFile(path); });
+    ::close(writer);
+    QCOMPARE(QFileInfo::exists(path), held);
+    // Nothing there: nothing to do.
+    withFileModesInForce([&] { removeDownloadFile(folder.filePath("gone.mkv")); });
 }
 
 QTEST_APPLESS_MAIN(TestLocalFileName)
