@@ -274,8 +274,8 @@ void tellForeignFolder(const QString& folder, uid_t owner) {
         QCoreApplication::translate(
             "QApplication",
             "Thư mục %1 thuộc về người dùng %2, nên Brisko Tool không lưu được gì vào đó: "
-            "những gì chương trình giữ ở đây (cài đặt, danh sách tải lên và tải xuống) sẽ "
-            "không được lưu.\nHãy trả thư mục lại cho bạn, chẳng hạn bằng lệnh:\n"
+            "những gì chương trình giữ ở đây sẽ không được lưu.\nHãy trả thư mục lại cho "
+            "bạn, chẳng hạn bằng lệnh:\n"
             "sudo chown -R %3 \"%1\"")
             .arg(QDir::toNativeSeparators(folder), name, userName(::geteuid())),
         QMessageBox::Ok, QMessageBox::NoButton);

@@ -1872,10 +1872,10 @@ Hãy đóng bản của người dùng %1 (có thể là bản đã mở bằng 
 Close the copy of user %1 (perhaps one opened with sudo), then open the program again.</translation>
     </message>
     <message>
-        <source>Thư mục %1 thuộc về người dùng %2, nên Brisko Tool không lưu được gì vào đó: những gì chương trình giữ ở đây (cài đặt, danh sách tải lên và tải xuống) sẽ không được lưu.
+        <source>Thư mục %1 thuộc về người dùng %2, nên Brisko Tool không lưu được gì vào đó: những gì chương trình giữ ở đây sẽ không được lưu.
 Hãy trả thư mục lại cho bạn, chẳng hạn bằng lệnh:
 sudo chown -R %3 &quot;%1&quot;</source>
-        <translation>The folder %1 belongs to user %2, so Brisko Tool cannot save anything there: what the program keeps there (settings, upload and download lists) will not be saved.
+        <translation>The folder %1 belongs to user %2, so Brisko Tool cannot save anything there: what the program keeps there will not be saved.
 Give the folder back to yourself, for example with the command:
 sudo chown -R %3 &quot;%1&quot;</translation>
     </message>

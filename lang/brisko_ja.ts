@@ -1870,10 +1870,10 @@ Hãy đóng bản của người dùng %1 (có thể là bản đã mở bằng 
 ユーザー %1 のコピー (sudo で開いたものかもしれません) を閉じてから、プログラムを開き直してください。</translation>
     </message>
     <message>
-        <source>Thư mục %1 thuộc về người dùng %2, nên Brisko Tool không lưu được gì vào đó: những gì chương trình giữ ở đây (cài đặt, danh sách tải lên và tải xuống) sẽ không được lưu.
+        <source>Thư mục %1 thuộc về người dùng %2, nên Brisko Tool không lưu được gì vào đó: những gì chương trình giữ ở đây sẽ không được lưu.
 Hãy trả thư mục lại cho bạn, chẳng hạn bằng lệnh:
 sudo chown -R %3 &quot;%1&quot;</source>
-        <translation>フォルダー %1 はユーザー %2 のものなので、Brisko Tool はそこに何も保存できません: プログラムがそこに置くもの (設定、アップロードとダウンロードの一覧) は保存されません。
+        <translation>フォルダー %1 はユーザー %2 のものなので、Brisko Tool はそこに何も保存できません: プログラムがそこに置くものは保存されません。
 次のようなコマンドでフォルダーの所有者を自分に戻してください:
 sudo chown -R %3 &quot;%1&quot;</translation>
     </message>

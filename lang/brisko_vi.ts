@@ -1870,10 +1870,10 @@ Hãy đóng bản của người dùng %1 (có thể là bản đã mở bằng 
 Hãy đóng bản của người dùng %1 (có thể là bản đã mở bằng sudo), rồi mở lại chương trình.</translation>
     </message>
     <message>
-        <source>Thư mục %1 thuộc về người dùng %2, nên Brisko Tool không lưu được gì vào đó: những gì chương trình giữ ở đây (cài đặt, danh sách tải lên và tải xuống) sẽ không được lưu.
+        <source>Thư mục %1 thuộc về người dùng %2, nên Brisko Tool không lưu được gì vào đó: những gì chương trình giữ ở đây sẽ không được lưu.
 Hãy trả thư mục lại cho bạn, chẳng hạn bằng lệnh:
 sudo chown -R %3 &quot;%1&quot;</source>
-        <translation>Thư mục %1 thuộc về người dùng %2, nên Brisko Tool không lưu được gì vào đó: những gì chương trình giữ ở đây (cài đặt, danh sách tải lên và tải xuống) sẽ không được lưu.
+        <translation>Thư mục %1 thuộc về người dùng %2, nên Brisko Tool không lưu được gì vào đó: những gì chương trình giữ ở đây sẽ không được lưu.
 Hãy trả thư mục lại cho bạn, chẳng hạn bằng lệnh:
 sudo chown -R %3 &quot;%1&quot;</translation>
     </message>
