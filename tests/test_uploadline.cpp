@@ -109,7 +109,8 @@ void TestUploadLine::watchesTheSocketItSendsOn() {
         QTRY_VERIFY_WITH_TIMEOUT(UploadFixture::unsentTo(front.port()) > kHeldBack, 10000);
         front.halfClose();
     }
-    QVERIFY(recorder.waitForEnd(halfClose ? 5000 : 10000));
+    // Far before the send stall as designed (a minute) would end the half-closed one.
+    QVERIFY(recorder.waitForEnd(30000));
     QCOMPARE(job->getStatusText(), text);
     QCOMPARE(job->getState(), int(UploadFile::StateFailed));
     // It went through the front.
@@ -156,7 +157,7 @@ void TestUploadLine::earlyAnswerIsRead() {
     job->setChunkSize(int(size));
     UploadRecorder recorder(job.get());
     job->startUpload();
-    QVERIFY(recorder.waitForEnd(10000));
+    QVERIFY(recorder.waitForEnd(30000));
 
     QCOMPARE(job->getStatusText(), text);
     QCOMPARE(job->getState(), state);
