@@ -8,14 +8,11 @@
 bool ensureFolderAsked(QWidget* parent, const QString& folder, const QString& failure) {
     if (QDir(folder).exists())
         return true;
-    const QString title =
-        QCoreApplication::translate("QApplication", QT_TRANSLATE_NOOP("QApplication", "Folder"));
+    const QString title = QCoreApplication::translate("QApplication", "Folder");
     const auto answer = UserPrompt::current()->warning(
         parent, title,
-        QCoreApplication::translate(
-            "QApplication",
-            QT_TRANSLATE_NOOP("QApplication",
-                              "Thư mục không tồn tại, bạn có muốn tạo thư mục này không?")),
+        QCoreApplication::translate("QApplication",
+                                    "Thư mục không tồn tại, bạn có muốn tạo thư mục này không?"),
         QMessageBox::Ok | QMessageBox::Cancel);
     if (answer != QMessageBox::Ok)
         return false;

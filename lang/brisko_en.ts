@@ -1883,6 +1883,14 @@ sudo chown -R %3 &quot;%1&quot;</translation>
         <source>Hủy</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>Thư mục không tồn tại, bạn có muốn tạo thư mục này không?</source>
+        <translation>The folder does not exist. Do you want to create it?</translation>
+    </message>
+    <message>
+        <source>Logout error!</source>
+        <translation>Logout error</translation>
+    </message>
 </context>
 <context>
     <name>ReLogin</name>

@@ -1881,6 +1881,14 @@ sudo chown -R %3 &quot;%1&quot;</translation>
         <source>Hủy</source>
         <translation>キャンセル</translation>
     </message>
+    <message>
+        <source>Thư mục không tồn tại, bạn có muốn tạo thư mục này không?</source>
+        <translation>フォルダーが存在しません。作成しますか？</translation>
+    </message>
+    <message>
+        <source>Logout error!</source>
+        <translation>ログアウトエラー</translation>
+    </message>
 </context>
 <context>
     <name>QFileSystemModel</name>

@@ -1881,6 +1881,14 @@ sudo chown -R %3 &quot;%1&quot;</translation>
         <source>Hủy</source>
         <translation>Hủy</translation>
     </message>
+    <message>
+        <source>Thư mục không tồn tại, bạn có muốn tạo thư mục này không?</source>
+        <translation>Thư mục không tồn tại, bạn có muốn tạo thư mục này không?</translation>
+    </message>
+    <message>
+        <source>Logout error!</source>
+        <translation>Lỗi đăng xuất</translation>
+    </message>
 </context>
 <context>
     <name>QFileDialog</name>

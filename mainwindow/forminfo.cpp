@@ -276,9 +276,7 @@ void FormInfo::on_pushButton_clicked() {
 
 void FormInfo::showLogoutError(int code, const QString& message) {
     UserPrompt::current()->critical(
-        this,
-        QCoreApplication::translate("QApplication",
-                                    QT_TRANSLATE_NOOP("QApplication", "Logout error!")),
+        this, QCoreApplication::translate("QApplication", "Logout error!"),
         message + QStringLiteral(" (%1)").arg(code), QMessageBox::Ok, QMessageBox::NoButton);
 }
 

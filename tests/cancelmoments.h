@@ -1,7 +1,8 @@
 #pragma once
 // When a test cancels a call that waits for its reply: libcurl by itself looks at a
 // waiting transfer only about once a second, so these moments, spread over that second,
-// catch a cancel that is heard only then, whatever the second's phase.
+// cancel at every phase of it. (How soon the call ends then is measured by
+// brisko-bench-filmfetch, not judged by a test.)
 #include <QtTest>
 
 // The column "heldMs": how long the reply has been awaited at the cancel.

@@ -17,11 +17,12 @@ target_compile_definitions(test_linkcapture PRIVATE BRISKOTOOL_PATH="$<TARGET_FI
 brisko_add_test(test_translations SOURCES test_translations.cpp LIBS mainwindowtestsupport app)
 add_dependencies(test_translations translations)
 target_compile_definitions(test_translations PRIVATE BRISKO_LANG_DIR="${CMAKE_BINARY_DIR}/bin/lang"
-    BRISKO_SOURCE_DIR="${CMAKE_SOURCE_DIR}" BRISKO_LUPDATE="${BRISKO_LUPDATE}")
-# The scan that refreshes the catalogues, run by the test into copies of them.
+    BRISKO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+# The sources' marked texts against the catalogues, through the scan that refreshes them.
+brisko_add_test(test_catalogues SOURCES test_catalogues.cpp LIBS Qt5::Core)
 list(JOIN BRISKO_LUPDATE_ARGS "|" BRISKO_LUPDATE_ARGS_TEXT)
-target_compile_definitions(test_translations PRIVATE
-    BRISKO_LUPDATE_ARGS="${BRISKO_LUPDATE_ARGS_TEXT}")
+target_compile_definitions(test_catalogues PRIVATE BRISKO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    BRISKO_LUPDATE="${BRISKO_LUPDATE}" BRISKO_LUPDATE_ARGS="${BRISKO_LUPDATE_ARGS_TEXT}")
 # Frameless windows under a real X server and window manager: runs only when
 # BRISKO_TEST_WM_DISPLAY names a display with one (Xvfb with openbox, say), skipped otherwise.
 brisko_add_test(test_windowmanager SOURCES test_windowmanager.cpp LIBS mainwindow uitestsupport xcb)

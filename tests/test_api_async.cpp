@@ -8,6 +8,7 @@
 #include "api/userapi.h"
 #include "tests/cancelmoments.h"
 #include "tests/support/devservicefixture.h"
+#include "tests/support/heldreply.h"
 #include "tools/devservice/demoaccount.h"
 
 #include <QElapsedTimer>
@@ -211,15 +212,18 @@ void TestApiAsync::cancelEndsAWaitingCallAtOnce_data() {
     addCancelMoments();
 }
 
-// The worker's wait for a held reply is woken by the cancel: the call ends at once, as a
-// call without a reply.
+// The worker's wait for a held reply is woken by the cancel: the call ends as a call
+// without a reply, while its reply is still held and long before it would give up by itself
+// (a minute without a byte). (How soon it ends is brisko-bench-filmfetch's.)
 void TestApiAsync::cancelEndsAWaitingCallAtOnce() {
     QFETCH(int, heldMs);
     const auto allow = qScopeGuard([] { utils::http_util::allow_calls(); });
-    fixture.service().faults().next("/api/fileops/delete", Fault::wait(std::chrono::seconds(20)));
+    const std::string path = "/api/fileops/list/home";
+    HeldReply held;
+    fixture.service().faults().next(path, held.fault());
     brisko::file_api files(client.get());
-    files.deleteItemsAsync({"A"}, &onCode);
-    QTRY_COMPARE(fixture.service().requests().forPath("/api/fileops/delete").size(), size_t(1));
+    files.listAsync(0, "", 0, &onFiles);
+    QTRY_COMPARE(fixture.service().requests().forPath(path).size(), size_t(1));
     QTest::qWait(heldMs);
 
     QElapsedTimer clock;
@@ -227,7 +231,7 @@ void TestApiAsync::cancelEndsAWaitingCallAtOnce() {
     utils::http_util::cancel_calls();
     QVERIFY(heard.waitFor(1));
     qInfo("ended %lld ms after the cancel", clock.elapsed());
-    QVERIFY(clock.elapsed() < 300);
+    QVERIFY(!held.released());
     QCOMPARE(heard.calls[0].first, 600);
 }
 

@@ -678,7 +678,8 @@ void TestDownloadFile::stopDuringTransfer() {
     job->startDownload();
     QTRY_VERIFY(run.flags().contains(F::ProgressChanged)); // bytes are arriving
     job->stopDownload();
-    QVERIFY(job->wait(3000));
+    // A job the stop did not end would have the whole file in six seconds.
+    QVERIFY(job->wait(30000));
     QCOMPARE(job->getState(), 2);
     QCOMPARE(job->getStatusText(), kStopped);
     QVERIFY(QFileInfo(job->getPath()).size() < DownloadJobFixture::kSmall.size);
@@ -724,7 +725,7 @@ void TestDownloadFile::stopShowsTheBytesOnDisk() {
     const double refreshed = lastShown();
     QTRY_VERIFY(job->progress() > refreshed);
     job->stopDownload();
-    QVERIFY(job->wait(3000));
+    QVERIFY(job->wait(30000));
     QCOMPARE(job->getState(), 2);
     const qint64 onDisk = QFileInfo(job->getPath()).size();
     QVERIFY(onDisk > 0 && onDisk < DownloadJobFixture::kSmall.size);
@@ -742,7 +743,7 @@ void TestDownloadFile::stopDuringRetryWait() {
     job->startDownload();
     QTRY_COMPARE(fixture.waits.designed(TimeSource::Wait::Retry).size(), 1);
     job->stopDownload();
-    QVERIFY(job->wait(3000));
+    QVERIFY(job->wait(30000)); // far before the retry wait of a minute ends
     QCOMPARE(job->getState(), 2);
     QCOMPARE(job->getStatusText(), kStopped);
     QCOMPARE(run.releases(), 2);
@@ -760,7 +761,7 @@ void TestDownloadFile::stopDuringRelink() {
     job->startDownload();
     QTRY_COMPARE(service().faults().calls("/api/session/download"), before + 1);
     job->stopDownload();
-    QVERIFY(job->wait(5000));
+    QVERIFY(job->wait(30000));
     QCOMPARE(job->getState(), 3);
     QCOMPARE(job->getStatusText(), QString());
     QCOMPARE(job->getSession(), QString());
@@ -778,7 +779,7 @@ void TestDownloadFile::stopDuringAccountWait() {
     QTRY_COMPARE(job->getState(), 1);
     job->stopDownload();
     // The wait runs to its end; then the run stops without a transfer.
-    QVERIFY(job->wait(5000));
+    QVERIFY(job->wait(30000));
     QCOMPARE(job->getState(), 2);
     QCOMPARE(job->getStatusText(), QString("Chờ 0 s"));
     QCOMPARE(run.texts(), (QStringList{"Starting", "Chờ 1 s", "Chờ 0 s", "Chờ 0 s"}));

@@ -846,8 +846,10 @@ void TestDownloadHistory::nextTabWritesAfterTheClosedOne() {
         DownloadTabProbe::model(tab)->moveItem(1, 0);
         closing.start();
     }
-    // (It used to wait for the disk, here up to its ten-second bound.)
-    QVERIFY2(closing.elapsed() < 5000, qPrintable(QString::number(closing.elapsed())));
+    // It used to wait for the disk, which holds the save until the next tab has saved: up
+    // to the bound of that wait, which a closing that does not wait never comes near.
+    QVERIFY2(closing.elapsed() < BackgroundSaver::kClosingWaitMs,
+             qPrintable(QString::number(closing.elapsed())));
     {
         FormDownload next(nullptr);
         QStringList names;

@@ -6,7 +6,7 @@
 #include "filemanager/dialogmovefile.h"
 #include "filemanager/formchangefilepassword.h"
 #include "tests/formmanagefixture.h"
-#include "tests/guiturns.h"
+#include "tests/support/heldreply.h"
 #include "tests/support/windowshots.h"
 
 #include <QApplication>
@@ -387,7 +387,6 @@ void TestFileDialogs::refusedListing() {
 
 namespace {
 
-const std::chrono::milliseconds kLatency(1500);
 // An entry that the moves and copies to the top level can take.
 const char kToTheTop[] = "/Music/Trịnh Công Sơn - Diễm xưa.mp3";
 
@@ -435,15 +434,15 @@ static std::unique_ptr<QDialog> startDialogCall(Window window,
     return dialog;
 }
 
-// With every reply of the call slow, the GUI thread keeps turning while it runs, and the
-// dialog shows that it is busy.
+// While the call's reply is held, the GUI thread keeps turning (it sees the request arrive
+// and lets the reply go), and the dialog shows that it is busy.
 void TestFileDialogs::guiTurnsWhileCallsRun() {
     QFETCH(int, window);
     QFETCH(QString, path);
     const std::string slow = path.isEmpty() ? listPath(QString()) : path.toStdString();
     const size_t before = requests(slow).size();
-    GuiTurns turns;
-    session->service().faults().next(slow, Fault::wait(kLatency));
+    HeldReply held;
+    session->service().faults().next(slow, held.fault());
     std::unique_ptr<QDialog> dialog = startDialogCall(Window(window), codes({kToTheTop}));
     QVERIFY(callsRunning(dialog.get()));
     // The move and the password run as background jobs of their own.
@@ -458,12 +457,14 @@ void TestFileDialogs::guiTurnsWhileCallsRun() {
     const bool accepting = !path.isEmpty();
     if (accepting)
         QVERIFY(!accept->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(requests(slow).size(), before + 1, 20000);
+    QVERIFY(callsRunning(dialog.get()));
+    held.release();
     settle(dialog.get());
+    QVERIFY(!held.ranOut());
     if (accepting)
         QVERIFY(accept->isEnabled() || !dialog->isVisible());
-    qInfo("worst pause of the GUI thread: %lld ms", turns.worstPause());
     QCOMPARE(requests(slow).size(), before + 1);
-    QVERIFY(turns.worstPause() < kLatency.count());
     QCOMPARE(prompt->asked().size(), 0);
     if (auto* tree = dialog->findChild<QTreeWidget*>()) {
         QVERIFY(tree->isEnabled());

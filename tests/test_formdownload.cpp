@@ -790,7 +790,7 @@ void TestDownloadTab::deleteRefusedWhileRunning() {
              QString::fromUtf8("Bạn phải <b>dừng tải xuống</b> các tập tin đã chọn trước khi xóa"));
     QCOMPARE(model()->rowCount(), 2);
     running->released.release();
-    QVERIFY(running->wait(10000));
+    QVERIFY(running->wait(30000));
 }
 
 void TestDownloadTab::deleteFindsWhatRunsAfterTheQuestion_data() {

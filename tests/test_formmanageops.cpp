@@ -3,9 +3,9 @@
 // switches, and the password, move and create-folder dialogs opened from the tab.
 #include "platform/recordingsystemactions.h"
 #include "tests/formmanagefixture.h"
-#include "tests/guiturns.h"
 #include "tests/modalanswerer.h"
 #include "tests/support/contextmenuprobe.h"
+#include "tests/support/heldreply.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -727,12 +727,6 @@ void TestFormManageOps::nothingLeftIsTold() {
         QVERIFY(!table()->indexWidget(table()->model()->index(row, ColName)));
 }
 
-namespace {
-
-const std::chrono::milliseconds kLatency(1500);
-
-} // namespace
-
 void TestFormManageOps::guiTurnsWhileCallsRun_data() {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("path");
@@ -759,25 +753,28 @@ static void startTabCall(FormManage& form, QTableView* table, const QString& act
     }
 }
 
-// With every reply of the call slow, the GUI thread keeps turning while it runs.
+// While the call's reply is held, the GUI thread keeps turning: it sees the request arrive
+// and lets the reply go.
 void TestFormManageOps::guiTurnsWhileCallsRun() {
     QFETCH(QString, action);
     QFETCH(QString, path);
-    session->service().faults().next(path.toStdString(), Fault::wait(kLatency));
+    HeldReply held;
+    session->service().faults().next(path.toStdString(), held.fault());
     selectRows({"ghi chú.txt"});
     if (action == "delete")
         prompt->answer(QMessageBox::Yes);
-    GuiTurns turns;
     startTabCall(*form, table(), action, rowOf("ghi chú.txt"));
     QVERIFY(callsRunning(form.get()));
     QVERIFY(!table()->isEnabled()); // busy meanwhile
     // The flags run as background jobs of their own.
     if (action == "secure" || action == "direct")
         QVERIFY(!ActionThread::waitForAllJobs(0));
+    QTRY_COMPARE_WITH_TIMEOUT(int(requests(path.toUtf8().constData()).size()), 1, 20000);
+    QVERIFY(!table()->isEnabled());
+    held.release();
     waitIdle();
-    qInfo("worst pause of the GUI thread: %lld ms", turns.worstPause());
+    QVERIFY(!held.ranOut());
     QCOMPARE(int(requests(path.toUtf8().constData()).size()), 1);
-    QVERIFY(turns.worstPause() < kLatency.count());
     QVERIFY(table()->isEnabled());
 }
 

@@ -11,10 +11,10 @@
 #include "platform/settingskeys.h"
 #include "platform/settingsstore.h"
 #include "tests/deletemeanwhilerows.h"
-#include "tests/guiturns.h"
 #include "tests/helddisk.h"
 #include "tests/modalanswerer.h"
 #include "tests/support/contextmenuprobe.h"
+#include "tests/support/heldreply.h"
 #include "tests/support/locationfetch.h"
 #include "tests/support/scripteduserprompt.h"
 #include "tests/support/windowshots.h"
@@ -283,22 +283,24 @@ void TestFormUpload::folderTreeFollowsTheListing() {
     QCOMPARE(childNames(root), listing(QString()));
 }
 
-// With the listing slow, the GUI thread keeps turning and the dialog shows the wait
-// cursor; a dialog gone before a (refused) listing arrives shows nothing.
+// While the listing's reply is held, the GUI thread keeps turning (it sees the request
+// arrive and lets the reply go) and the dialog shows the wait cursor; a dialog gone before a
+// (refused) listing arrives shows nothing.
 void TestFormUpload::folderTreeListsOffTheGuiThread() {
     const std::string rootListing = "/api/fileops/list/home";
-    const std::chrono::milliseconds latency(1500);
-    fx.service().faults().next(rootListing, devservice::Fault::wait(latency));
+    HeldReply held;
+    fx.service().faults().next(rootListing, held.fault());
     const std::size_t before = fx.sent(rootListing);
     DialogUpload dialog({});
-    GuiTurns turns;
     dialog.resetToRootFolder();
     QVERIFY(DialogUploadProbe::listing(dialog));
     QCOMPARE(dialog.cursor().shape(), Qt::WaitCursor);
+    QTRY_COMPARE_WITH_TIMEOUT(fx.sent(rootListing), before + 1, 20000);
+    QVERIFY(DialogUploadProbe::listing(dialog));
+    held.release();
     DialogUploadProbe::waitListed(dialog);
-    qInfo("worst pause of the GUI thread: %lld ms", turns.worstPause());
+    QVERIFY(!held.ranOut());
     QCOMPARE(fx.sent(rootListing), before + 1);
-    QVERIFY(turns.worstPause() < latency.count());
     QCOMPARE(childNames(treeOf(dialog)->topLevelItem(0)), listing(QString()));
     QCOMPARE(dialog.cursor().shape(), Qt::ArrowCursor);
 

@@ -18,9 +18,9 @@
 #include "mainwindow/programexit.h"
 #include "platform/singleinstance.h"
 #include "tests/cancelmoments.h"
-#include "tests/guiturns.h"
 #include "tests/support/childenvironment.h"
 #include "tests/support/devservicefixture.h"
+#include "tests/support/heldreply.h"
 #include "tools/devservice/demoaccount.h"
 
 #include <QApplication>
@@ -129,36 +129,32 @@ void TestServiceCallRunner::cleanup() {
     currentUser = nullptr;
 }
 
+// Handed to a worker, not made on the GUI thread: the call returns at once, busy, and the
+// reply, held until the GUI thread has seen the request arrive and lets it go, comes back
+// there while it turns.
 void TestServiceCallRunner::resultArrivesWhileGuiTurns() {
-    const auto held = std::chrono::milliseconds(1500);
-    fixture.service().faults().next(kCreateFolder, Fault::wait(held));
+    HeldReply held;
+    fixture.service().faults().next(kCreateFolder, held.fault());
     QObject window;
     auto* runner = new ServiceCallRunner(&window);
     QList<bool> busy;
     connect(runner, &ServiceCallRunner::busyChanged, [&](bool b) { busy << b; });
 
-    GuiTurns turns;
     bool done = false;
     ServiceCallResult result;
-    QElapsedTimer call;
-    call.start();
+    const int creates = calls(kCreateFolder);
     QVERIFY(runner->call<brisko::file_api>("create", createFolder("a"),
                                            [&](const ServiceCallResult& r) {
                                                result = r;
                                                done = true;
                                            }));
-    // Handed to a worker, not made here: back at once, and busy until the result comes.
-    const qint64 starting = call.elapsed();
     QVERIFY(runner->isBusy());
+    QTRY_COMPARE_WITH_TIMEOUT(calls(kCreateFolder), creates + 1, 30000);
+    QVERIFY(!done);
+    held.release();
     QTRY_VERIFY_WITH_TIMEOUT(done, 30000);
-    const qint64 whole = call.elapsed();
-    qInfo("call %lld ms (started in %lld ms), worst GUI pause %lld ms", whole, starting,
-          turns.worstPause());
+    QVERIFY(!held.ranOut());
     QVERIFY(result.ok);
-    QVERIFY(whole >= held.count());
-    // Well below the call: a runner that kept the GUI thread for most of it fails here.
-    QVERIFY(starting < held.count() / 3);
-    QVERIFY(turns.worstPause() < held.count() / 3);
     QCOMPARE(busy, (QList<bool>{true, false}));
     QVERIFY(!runner->isBusy());
 }
@@ -396,16 +392,9 @@ void TestServiceCallRunner::cancelledCallsEndAtOnce() {
     QFETCH(int, heldMs);
     // The reply is let go by the test at the row's end, or by the stand-in itself after a
     // while far longer than a cancel takes: a call that the cancel did not end gets it then,
-    // and the check below sees that it was let go. Shared with the stand-in, which may look
-    // at it once more after the row has ended.
-    const auto released = std::make_shared<std::atomic<bool>>(false);
-    const auto release = qScopeGuard([released] { *released = true; });
-    const QDeadlineTimer holdsUntil(20000);
-    fixture.service().faults().next(kCreateFolder, Fault::waitFor([released, holdsUntil] {
-                                        if (holdsUntil.hasExpired())
-                                            *released = true;
-                                        return released->load();
-                                    }));
+    // and the check below sees that it was let go.
+    HeldReply held(std::chrono::seconds(20));
+    fixture.service().faults().next(kCreateFolder, held.fault());
     QObject window;
     ServiceCallRunner runner(&window);
     QList<ServiceCallResult> results;
@@ -420,7 +409,7 @@ void TestServiceCallRunner::cancelledCallsEndAtOnce() {
     QVERIFY(ServiceCallRunner::waitForAllCalls(30000));
     QVERIFY(utils::http_util::wait_for_calls(30000));
     QTRY_COMPARE_WITH_TIMEOUT(results.size(), 2, 30000);
-    QVERIFY(!released->load()); // ended before the reply was let go
+    QVERIFY(!held.released()); // ended before the reply was let go
     for (const ServiceCallResult& r : results)
         QCOMPARE(r.code, int(brisko::kCodeNetworkError));
     QCOMPARE(calls(kCreateFolder), creates + 1);
@@ -429,12 +418,9 @@ void TestServiceCallRunner::cancelledCallsEndAtOnce() {
 // A copy quitting with a call and a job on their way ends while both replies are still
 // held: it waits for neither. (How soon a cancelled call ends is brisko-bench-filmfetch's.)
 void TestServiceCallRunner::quitWithACallOnItsWay() {
-    // Shared with the stand-in, which may look at it once more after the test has ended.
-    const auto released = std::make_shared<std::atomic<bool>>(false);
-    const auto release = qScopeGuard([released] { *released = true; });
-    const auto held = [released] { return released->load(); };
-    fixture.service().faults().next(kCreateFolder, Fault::waitFor(held));
-    fixture.service().faults().next(kMove, Fault::waitFor(held));
+    HeldReply held;
+    fixture.service().faults().next(kCreateFolder, held.fault());
+    fixture.service().faults().next(kMove, held.fault());
     const int creates = calls(kCreateFolder);
     const int moves = calls(kMove);
     QProcess child;

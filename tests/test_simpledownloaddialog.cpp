@@ -221,7 +221,7 @@ void TestSimpleDownloadDialog::endedWhileRunning() {
         dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Abort)->click();
     } else {
         dialog.hide();
-        QVERIFY(finished.wait(5000));
+        QVERIFY(finished.wait(20000)); // the download alone would pause 30 s
     }
     QCoreApplication::processEvents();
     QCOMPARE(finished.count(), 1);

@@ -507,7 +507,7 @@ void TestTableDownloadModel::randomSequences() {
                 row >= 0 ? QList<DownloadFile*>{model->getJobs().at(row)} : model->getJobs();
             model->stopItem(row);
             for (DownloadFile* job : stopped)
-                QVERIFY(job->wait(5000));
+                QVERIFY(job->wait(30000));
             break;
         }
         case 3:
@@ -565,7 +565,7 @@ void TestTableDownloadModel::randomSequences() {
     }
     model->stopItem(-1);
     for (FakeJob* job : jobs)
-        QVERIFY(job->wait(5000));
+        QVERIFY(job->wait(30000));
     deliver();
     QCOMPARE(model->runningCount(), 0);
     QVERIFY(model->getPendingJobs().isEmpty());

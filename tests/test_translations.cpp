@@ -1,11 +1,14 @@
 // The translations as the user meets them: the main window's menus in each language, and
 // the toolkit's own buttons and file choosers following the chosen language.
+#include "api/apiresult.h"
 #include "app/startup.h"
+#include "core/actionthread.h"
 #include "core/dialogmsg.h"
 #include "core/servicecallrunner.h"
 #include "core/userprompt.h"
 #include "download/dialogdownload.h"
 #include "download/dialogfileinfo.h"
+#include "download/folderquestion.h"
 #include "filemanager/dialogcopyfile.h"
 #include "filemanager/dialogcreatefol.h"
 #include "filemanager/dialogmovefile.h"
@@ -14,6 +17,7 @@
 #include "mainwindow/dialogabout.h"
 #include "mainwindow/dialogoption.h"
 #include "mainwindow/dialogturnoff.h"
+#include "mainwindow/forminfo.h"
 #include "mainwindow/loginform.h"
 #include "mainwindow/logoutquestion.h"
 #include "mainwindow/mainform.h"
@@ -50,7 +54,6 @@
 #include <QMessageBox>
 #include <QMutex>
 #include <QPointer>
-#include <QProcess>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -94,30 +97,6 @@ QMap<QString, QStringList> acceleratorsByMenu(const QMainWindow& window) {
     collect(QStringLiteral("menu bar"), bar->actions());
     for (const QMenu* menu : bar->findChildren<QMenu*>())
         collect(menu->objectName(), menu->actions());
-    return found;
-}
-
-// "context | source" of each message a catalogue holds, the obsolete ones left out.
-QSet<QString> messagesOf(const QString& path) {
-    QSet<QString> found;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return found;
-    QXmlStreamReader xml(&file);
-    QString context, source;
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        if (xml.name() == QLatin1String("name")) {
-            context = xml.readElementText();
-        } else if (xml.name() == QLatin1String("source")) {
-            source = xml.readElementText();
-        } else if (xml.name() == QLatin1String("translation")) {
-            const auto type = xml.attributes().value(QStringLiteral("type"));
-            if (type != QLatin1String("vanished") && type != QLatin1String("obsolete"))
-                found.insert(context + QStringLiteral(" | ") + source);
-        }
-    }
     return found;
 }
 
@@ -710,13 +689,13 @@ private slots:
     void toolkitTextsAreInTheCataloguesThatNeedThem();
     void chooserSpeaksVietnameseOnly_data();
     void chooserSpeaksVietnameseOnly();
-    void everyMarkedTextIsInTheCatalogues();
     void textsShowWhole_data();
     void textsShowWhole();
     void labelsShowWholeUnderTitleBands_data();
     void labelsShowWholeUnderTitleBands();
     void tableTitlesShowWhole_data();
     void tableTitlesShowWhole();
+    void textsMarkedOutsideAClassAreTranslated_data();
     void textsMarkedOutsideAClassAreTranslated();
     void choosersShowTheirButtonsWhole_data();
     void choosersShowTheirButtonsWhole();
@@ -880,54 +859,59 @@ void TestTranslations::chooserSpeaksVietnameseOnly() {
     QVERIFY2(untranslated.isEmpty(), qUtf8Printable(untranslated.join(QStringLiteral("; "))));
 }
 
-// The scans that refresh the catalogues find no text the program marks that they lack: a
-// text that the scans cannot see, or that nobody added, would show untranslated. Each
-// catalogue's scan also reads the list of the toolkit's texts it carries, where it has one
-// (lang/CMakeLists.txt).
-void TestTranslations::everyMarkedTextIsInTheCatalogues() {
-    QTemporaryDir copies;
-    QVERIFY(copies.isValid());
-    for (const char* language : {"vi", "en", "ja"}) {
-        const QString name = QStringLiteral("brisko_%1.ts").arg(QLatin1String(language));
-        const QString kept = QStringLiteral(BRISKO_SOURCE_DIR "/lang/") + name;
-        QVERIFY(QFile::copy(kept, copies.filePath(name)));
-        QStringList arguments = QStringLiteral(BRISKO_LUPDATE_ARGS).split(QLatin1Char('|'));
-        const QString toolkit = QStringLiteral(BRISKO_SOURCE_DIR "/lang/toolkittexts_%1.cpp")
-                                    .arg(QLatin1String(language));
-        if (QFile::exists(toolkit))
-            arguments << toolkit;
-        arguments << QStringLiteral("-ts") << copies.filePath(name);
-        QProcess lupdate;
-        lupdate.setWorkingDirectory(QStringLiteral(BRISKO_SOURCE_DIR));
-        lupdate.setProcessChannelMode(QProcess::MergedChannels);
-        lupdate.start(QStringLiteral(BRISKO_LUPDATE), arguments);
-        QVERIFY(lupdate.waitForFinished(300000));
-        QVERIFY2(lupdate.exitStatus() == QProcess::NormalExit && lupdate.exitCode() == 0,
-                 lupdate.readAll().constData());
-        const QSet<QString> held = messagesOf(kept);
-        QVERIFY(!held.isEmpty());
-        QStringList missing = (messagesOf(copies.filePath(name)) - held).values();
-        missing.sort();
-        QVERIFY2(missing.isEmpty(), qUtf8Printable(name + QStringLiteral(" lacks: ") +
-                                                   missing.join(QStringLiteral("; "))));
-    }
+void TestTranslations::textsMarkedOutsideAClassAreTranslated_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("emptyName");
+    QTest::addColumn<QStringList>("boxes"); // "title: text" of each box shown, in turn
+    const QString refusal = QStringLiteral(" (%1)").arg(int(brisko::kCodeNetworkError));
+    QTest::newRow("English") << "brisko_en.qm"
+                             << "The file name must not be empty."
+                             << QStringList{
+                                    "Log out: Are you sure you want to log out?",
+                                    "Folder: The folder does not exist. Do you want to create it?",
+                                    "Logout error: Mất kết nối" + refusal};
+    QTest::newRow("Japanese") << "brisko_ja.qm"
+                              << "ファイル名を空にすることはできません。"
+                              << QStringList{"ログアウトの確認: ログアウトしてもよろしいですか？",
+                                             "フォルダー: フォルダーが存在しません。作成しますか？",
+                                             "ログアウトエラー: Mất kết nối" + refusal};
 }
 
-// Texts translated through a context named in the call, outside any class's tr().
+// Texts translated through a context named in the call, outside any class's tr(), as the
+// boxes that show them read.
 void TestTranslations::textsMarkedOutsideAClassAreTranslated() {
-    QTranslator english;
-    QVERIFY(english.load(QStringLiteral(BRISKO_LANG_DIR "/brisko_en.qm")));
-    QCoreApplication::installTranslator(&english);
-    const QString emptyName = nameRefusalText(QString());
-    ScriptedUserPrompt prompt;
-    prompt.answer(QMessageBox::Cancel);
-    QVERIFY(!confirmLogout(nullptr));
-    QCoreApplication::removeTranslator(&english);
+    QFETCH(QString, language);
+    QFETCH(QString, emptyName);
+    QFETCH(QStringList, boxes);
+    if (!sessionStarted)
+        QVERIFY(sessionStarted = session.start());
+    const auto user = session.logIn(); // the account panel reads the account as it opens
+    QVERIFY(user);
+    const DesktopLook desktop;
+    const StartupCatalogues catalogues(language);
+    QVERIFY(catalogues.programLoaded);
+    static const QStringList names{"logout question", "missing folder", "logout error"};
+    QStringList shown;
+    DialogWatch watch([&shown, &language](QDialog& dialog) {
+        auto* box = qobject_cast<QMessageBox*>(&dialog);
+        QVERIFY(box);
+        shown << box->windowTitle() + QStringLiteral(": ") + box->text();
+        leaveShot(*box, language.section(QLatin1Char('.'), 0, 0) + QLatin1Char('-') +
+                            names.value(shown.size() - 1));
+    });
 
-    QCOMPARE(emptyName, QStringLiteral("The file name must not be empty."));
-    QCOMPARE(prompt.asked().size(), 1);
-    QCOMPARE(prompt.asked().first().title, QStringLiteral("Log out"));
-    QCOMPARE(prompt.asked().first().text, QStringLiteral("Are you sure you want to log out?"));
+    QCOMPARE(nameRefusalText(QString()), emptyName);
+    QVERIFY(!confirmLogout(nullptr));
+    QTemporaryDir parent;
+    const QString missing = parent.filePath(QStringLiteral("mới"));
+    QVERIFY(!ensureFolderAsked(nullptr, missing, QString())); // closed: not created
+    QVERIFY(!QFileInfo::exists(missing));
+    {
+        FormInfo panel;
+        panel.showLogoutError(int(brisko::kCodeNetworkError), QStringLiteral("Mất kết nối"));
+        QVERIFY(ActionThread::waitForAllJobs(30000));
+    }
+    QCOMPARE(shown, boxes);
 }
 
 void TestTranslations::textsShowWhole_data() {

@@ -109,7 +109,8 @@ void TestUploadLine::watchesTheSocketItSendsOn() {
         QTRY_VERIFY_WITH_TIMEOUT(UploadFixture::unsentTo(front.port()) > kHeldBack, 10000);
         front.halfClose();
     }
-    QVERIFY(recorder.waitForEnd(halfClose ? 5000 : 10000));
+    // Far before the send stall as designed (a minute) would end the half-closed one.
+    QVERIFY(recorder.waitForEnd(30000));
     QCOMPARE(job->getStatusText(), text);
     QCOMPARE(job->getState(), int(UploadFile::StateFailed));
     // It went through the front.
@@ -156,7 +157,7 @@ void TestUploadLine::earlyAnswerIsRead() {
     job->setChunkSize(int(size));
     UploadRecorder recorder(job.get());
     job->startUpload();
-    QVERIFY(recorder.waitForEnd(10000));
+    QVERIFY(recorder.waitForEnd(30000));
 
     QCOMPARE(job->getStatusText(), text);
     QCOMPARE(job->getState(), state);
@@ -174,43 +175,71 @@ void TestUploadLine::speedFallsWhileNothingMoves() {
     QVERIFY2(startWithSmallBuffer(kLimit), qPrintable(fx.standIn().error()));
     service().uploadStore().setBandwidthCap(1); // a few kilobytes, then nothing
     trackerNow = 1000;
+    const qint64 size = 4 * kChunk;
+    // At each SpeedChanged, the speed and the bytes the job counted as gone then; outlives
+    // the job, which reports as it ends.
+    struct Heard {
+        double speed;
+        qint64 out;
+    };
     QMutex mutex;
-    QList<double> speeds; // at each SpeedChanged; outlives the job, which reports as it ends
-    const auto job = fx.job(fx.writeFile("frozen.bin", 4 * kChunk));
-    job->setChunkSize(4 * kChunk);
+    QList<Heard> heard;
+    const auto job = fx.job(fx.writeFile("frozen.bin", size));
+    job->setChunkSize(int(size));
     job->setClock(&testClock);
     connect(
         job.get(), &UploadFile::dataChanged, this,
         [&](UploadFile* cfile, UploadFile::UploadFileFlags flag) {
             if (flag != UploadFile::SpeedChanged)
                 return;
-            const double speed = cfile->speed();
+            const Heard now{cfile->speed(), qRound64(cfile->progress() * double(size))};
             QMutexLocker lock(&mutex);
-            speeds.append(speed);
+            heard.append(now);
         },
         Qt::DirectConnection);
-    auto lastSpeed = [&] {
+    auto heardSoFar = [&] {
         QMutexLocker lock(&mutex);
-        return speeds.isEmpty() ? -1.0 : speeds.last();
+        return heard;
     };
     UploadRecorder recorder(job.get());
     job->startUpload();
-    QTRY_VERIFY_WITH_TIMEOUT(UploadFixture::unsentTo(fx.standIn().port()) > kHeldBack, 10000);
+    const auto stop = qScopeGuard([&] {
+        job->stopUpload();
+        recorder.waitForEnd(30000);
+    });
+    // Held back, with bytes gone that the job has counted.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        UploadFixture::unsentTo(fx.standIn().port()) > kHeldBack && job->progress() > 0, 30000);
 
-    // Two seconds on: what went out shows as a speed.
-    trackerNow = 1002;
-    QTRY_VERIFY_WITH_TIMEOUT(lastSpeed() > 0, 5000);
-    const double first = lastSpeed();
-    double before = first;
-    // Then less and less, as the window slides past the moment the bytes went.
-    for (const double at : {1006.0, 1014.0, 1030.0}) {
+    // The clock goes on two seconds at a time, each step bringing the row one speed. The
+    // service's side may still take a few bytes now and then (the kernel makes room in its
+    // full buffer), so the speed is judged against what the job counted as gone: it shows
+    // what went, falls while nothing more goes, and ends up near nothing once the window
+    // has passed the last bytes.
+    QList<Heard> steps;
+    double highest = 0;
+    auto settled = [&] {
+        const int n = steps.size();
+        return n >= 2 && steps[n - 1].out == steps[n - 2].out && steps[n - 1].speed < highest / 10;
+    };
+    for (double at = 1002; !settled() && at < 1400; at += 2) {
+        const int before = heardSoFar().size();
         trackerNow = at;
-        QTRY_VERIFY_WITH_TIMEOUT(lastSpeed() < before, 5000);
-        before = lastSpeed();
+        QTRY_VERIFY_WITH_TIMEOUT(heardSoFar().size() > before, 30000);
+        steps << heardSoFar().at(before);
+        highest = std::max(highest, steps.last().speed);
     }
-    QVERIFY2(before < first / 10, qPrintable(QStringLiteral("%1 after %2").arg(before).arg(first)));
-    job->stopUpload();
-    QVERIFY(recorder.waitForEnd(5000));
+    QString seen = QStringLiteral("speed / bytes gone at each step:");
+    for (const Heard& step : qAsConst(steps))
+        seen += QStringLiteral(" %1/%2").arg(step.speed).arg(step.out);
+    qInfo("%s", qPrintable(seen));
+    QVERIFY2(steps.first().speed > 0, qPrintable(seen));
+    for (int k = 1; k < steps.size(); ++k) {
+        if (steps[k].out == steps[k - 1].out && steps[k - 1].speed > 0)
+            QVERIFY2(steps[k].speed < steps[k - 1].speed, qPrintable(seen));
+    }
+    QVERIFY2(settled(), qPrintable(seen));
+    QCOMPARE(job->getState(), int(UploadFile::StateRunning)); // not ended by a stall
 }
 
 QTEST_GUILESS_MAIN(TestUploadLine)

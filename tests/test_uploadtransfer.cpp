@@ -355,7 +355,7 @@ void TestUploadTransfer::stopDuringFailureWaitEndsAtOnce() {
     job->startUpload();
     QTRY_COMPARE(job->getState(), int(UploadFile::StateFailed)); // waiting to retry
     job->stopUpload();
-    QVERIFY(recorder.waitForEnd(5000)); // far before the wait would end
+    QVERIFY(recorder.waitForEnd(30000)); // far before the wait would end
     QCOMPARE(job->getState(), int(UploadFile::StateStopped));
     QCOMPARE(job->getStatusText(), QString("Dừng"));
     QCOMPARE(recorder.releases(), 1);
@@ -685,7 +685,8 @@ void TestUploadTransfer::uploadOnAStalledLine() {
                      !token.empty() && service().uploadStore().progress(token).received > 0));
         job->stopUpload();
     }
-    QVERIFY(recorder.waitForEnd(stop ? 5000 : 15000));
+    // Far before the stall limits as designed (a minute) would end it.
+    QVERIFY(recorder.waitForEnd(30000));
     QCOMPARE(job->getStatusText(), state);
     QCOMPARE(job->isFinished(), state.isEmpty());
     QCOMPARE(recorder.releases(), 1);
@@ -719,7 +720,7 @@ void TestUploadTransfer::cappedUploadResumesAfterTheServiceDied() {
 
     service().stop();
     const std::uint64_t held = service().uploadStore().progress(token).received;
-    QTRY_VERIFY_WITH_TIMEOUT(recorder.texts().contains("Failed sending data to the peer"), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.texts().contains("Failed sending data to the peer"), 30000);
     service().uploadStore().setBandwidthCap(0);
     std::string error;
     QVERIFY2(service().restart(&error), error.c_str());

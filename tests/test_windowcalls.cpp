@@ -5,10 +5,10 @@
 // still on its way for the account.
 #include "core/actionthread.h"
 #include "core/globals.h"
+#include "core/localpaths.h"
 #include "core/mediaplayerinfo.h"
 #include "core/relogin.h"
 #include "core/ruridudi.h"
-#include "core/localpaths.h"
 #include "core/servicecallrunner.h"
 #include "core/userprompt.h"
 #include "download/dialogfileinfo.h"
@@ -16,9 +16,6 @@
 #include "filemanager/dialogcreatefol.h"
 #include "filemanager/dialogmovefile.h"
 #include "filemanager/formchangefilepassword.h"
-#include "tests/otherdisk.h"
-#include "transfer/historyfile.h"
-#include "transfer/transferenvironment.h"
 #include "mainwindow/forminfo.h"
 #include "mainwindow/loginform.h"
 #include "mainwindow/programexit.h"
@@ -28,12 +25,15 @@
 #include "platform/settingsstore.h"
 #include "tests/downloadtabprobe.h"
 #include "tests/formmanagefixture.h"
-#include "tests/guiturns.h"
 #include "tests/mainformprobe.h"
 #include "tests/mainwindowsession.h"
+#include "tests/otherdisk.h"
 #include "tests/support/environmentvalue.h"
+#include "tests/support/heldreply.h"
 #include "tests/support/scripteduserprompt.h"
 #include "tools/devservice/demoaccount.h"
+#include "transfer/historyfile.h"
+#include "transfer/transferenvironment.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -62,9 +62,6 @@ const char kAccountPath[] = "/api/user/get";
 const char kSessionPath[] = "/api/session/download";
 const std::string kExpired = R"({"code":201,"msg":"Phiên đăng nhập đã hết hạn"})";
 constexpr auto kLatency = std::chrono::milliseconds(300);
-// Where the GUI thread's pauses are measured: long enough that a loaded machine's own
-// pauses stay well below it.
-constexpr auto kSlowLatency = std::chrono::milliseconds(1500);
 constexpr int kWaitMs = 20000;
 
 // A dialog shown now, the login dialog aside.
@@ -231,9 +228,9 @@ void TestWindowCalls::logoutKeepsTheWindowTurning() {
     auto window = loggedInWindow();
     QVERIFY(window);
     LoginQuitter quitLogin(*window);
-    latency(kSlowLatency);
+    HeldReply held;
+    session.service().faults().next(kLogoutPath, held.fault());
     const int logouts = calls(kLogoutPath);
-    GuiTurns turns;
 
     // The queues' start and pause buttons, as they look while they take input.
     QList<QPushButton*> queueButtons;
@@ -262,11 +259,14 @@ void TestWindowCalls::logoutKeepsTheWindowTurning() {
         MainFormProbe::formInfo(*window)
             ->findChild<QPushButton*>(QStringLiteral("pushButton"))
             ->click();
+    // The window turns while the reply is held: it sees the request arrive and lets it go.
+    QTRY_COMPARE_WITH_TIMEOUT(calls(kLogoutPath), logouts + 1, kWaitMs);
+    QVERIFY(currentUser);
+    held.release();
     QTRY_VERIFY_WITH_TIMEOUT(!currentUser, kWaitMs);
+    QVERIFY(!held.ranOut());
     QVERIFY(!QApplication::overrideCursor());
 
-    qInfo("worst pause of the GUI thread: %lld ms", turns.worstPause());
-    QVERIFY(turns.worstPause() < kSlowLatency.count());
     QCOMPARE(prompt->asked().size(), 1);
     QCOMPARE(calls(kLogoutPath) - logouts, 1);
     QCOMPARE(quitStatuses, QList<int>{0}); // the login dialog came back
@@ -391,17 +391,25 @@ void TestWindowCalls::loginReadKeepsTheDialogTurning() {
     QString accountId;
     connect(&form, &LoginForm::loginFinish,
             [&accountId](RuriDudi& user) { accountId = user.getUserId(); });
-    latency(kSlowLatency);
+    HeldReply loginReply;
+    HeldReply accountReply;
+    session.service().faults().next(kLoginPath, loginReply.fault());
+    session.service().faults().next(kAccountPath, accountReply.fault());
+    const int logins = calls(kLoginPath);
     const int reads = calls(kAccountPath);
     auto* login = form.findChild<QPushButton*>(QStringLiteral("btn_login"));
-    GuiTurns turns;
     QVERIFY(QMetaObject::invokeMethod(&form, "on_btn_login_clicked"));
-    // Busy through the login and the account read.
+    // Busy through the login and the account read; the dialog turns while each reply is
+    // held: it sees the request arrive and lets the reply go.
+    QTRY_COMPARE_WITH_TIMEOUT(calls(kLoginPath), logins + 1, kWaitMs);
+    QVERIFY(!login->isEnabled());
+    loginReply.release();
     QTRY_COMPARE_WITH_TIMEOUT(calls(kAccountPath), reads + 1, kWaitMs);
     QVERIFY(!login->isEnabled());
+    accountReply.release();
     QTRY_VERIFY_WITH_TIMEOUT(!accountId.isEmpty(), kWaitMs);
-    qInfo("worst pause of the GUI thread: %lld ms", turns.worstPause());
-    QVERIFY(turns.worstPause() < kSlowLatency.count());
+    QVERIFY(!loginReply.ranOut());
+    QVERIFY(!accountReply.ranOut());
     QCOMPARE(accountId, session.accountId());
     QVERIFY(login->isEnabled());
     QCOMPARE(calls(kAccountPath), reads + 1);
@@ -414,11 +422,13 @@ void TestWindowCalls::quittingTheLoginWhileReading() {
     form.findChild<QLineEdit*>(QStringLiteral("txt_password"))
         ->setText(QString::fromLatin1(devservice::demo::kPassword));
     QSignalSpy finished(&form, &LoginForm::loginFinish);
-    latency(kLatency);
+    HeldReply read; // until the dialog is gone
+    session.service().faults().next(kAccountPath, read.fault());
     const int reads = calls(kAccountPath);
     QVERIFY(QMetaObject::invokeMethod(&form, "on_btn_login_clicked"));
     QTRY_COMPARE_WITH_TIMEOUT(calls(kAccountPath), reads + 1, kWaitMs);
     form.reject(); // Escape quits like the quit button
+    read.release();
     QCOMPARE(quitStatuses, QList<int>{0});
     deliverEndedCalls();
     QCOMPARE(finished.count(), 0);
@@ -442,23 +452,26 @@ void TestWindowCalls::playLinkKeepsTheDialogTurning() {
     QSignalSpy viewed(&dialog, &DialogPlayVideo::viewOline);
     auto* play = dialog.findChild<QPushButton*>(QStringLiteral("pushPlayVideo"));
     dialog.show();
-    latency(kSlowLatency);
+    HeldReply link;
+    session.service().faults().next(kSessionPath, link.fault());
     const int asked = calls(kSessionPath);
-    GuiTurns turns;
 
     play->click();
     QVERIFY(dialog.isVisible());
     QVERIFY(!play->isEnabled());
     QCOMPARE(dialog.cursor().shape(), Qt::WaitCursor);
     play->click(); // refused while the link is asked for
+    // The dialog turns while the reply is held: it sees the request arrive and lets it go.
+    QTRY_COMPARE_WITH_TIMEOUT(calls(kSessionPath), asked + 1, kWaitMs);
+    QVERIFY(!play->isEnabled());
+    link.release();
     // The player's start is on its way too: the dialog stays busy and the GUI turns.
     QTRY_COMPARE_WITH_TIMEOUT(actions.entered.available(), 1, kWaitMs);
     QVERIFY(dialog.isVisible());
     QVERIFY(!play->isEnabled());
     actions.go.release();
     QTRY_COMPARE_WITH_TIMEOUT(viewed.count(), 1, kWaitMs);
-    qInfo("worst pause of the GUI thread: %lld ms", turns.worstPause());
-    QVERIFY(turns.worstPause() < kSlowLatency.count());
+    QVERIFY(!link.ranOut());
     QVERIFY(!dialog.isVisible());
     QCOMPARE(actions.calls().size(), 1);
     QCOMPARE(calls(kSessionPath), asked + 1);
