@@ -149,7 +149,9 @@ void TestDownloadVersions::unusableRecordReadsAsNothingKnown() {
             entryDocument(bench.fixture.localPath("a.bin"), kSize, bench.location);
         document.replace("session=", attributes.toUtf8() + " session=");
         const auto loaded = jobOf(document);
-        return loaded ? loaded->serverRecord() : ServerFile::Record{{"lost"}, -2, {}, true, {}, 0};
+        ServerFile::Record lost;
+        lost.provenLength = -2;
+        return loaded ? loaded->serverRecord() : lost;
     };
     QCOMPARE(recordOf("validator=\"&quot;v1&quot;&#13;&#10;X-Injected: 1\""), ServerFile::Record());
     QCOMPARE(recordOf("weak_validator=\"W/&quot;ngày&quot;\""), ServerFile::Record());

@@ -20,6 +20,13 @@ const QByteArray kChunked = "Transfer-Encoding: chunked";
 const QByteArray kRest = "Content-Range: bytes 100-199/200";
 const FileVersion kHeld{"\"a\"", true};
 
+// What the run knows of bytes on disk of `version`, and nothing else.
+Record heldAs(const FileVersion& version) {
+    Record record;
+    record.version = version;
+    return record;
+}
+
 // An answer as the header lines of its final status make it, `offset` bytes on disk.
 ServerAnswer answerOf(long status, const QList<QByteArray>& lines, qint64 offset = 0) {
     ServerAnswer answer;
@@ -279,7 +286,7 @@ void TestServerFile::refusalWhereAnAnswerEndedCleanly() {
 
 // Asking again at once goes on only while the answers bring bytes.
 void TestServerFile::askingAgainIsBounded() {
-    ServerFile file(kSize, Record{kHeld, -1, {}, false, {}, 0});
+    ServerFile file(kSize, heldAs(kHeld));
     for (int i = 0; i < ServerFile::kQuickAsks; ++i)
         QCOMPARE(refusal(file, {"Content-Range: bytes */200", kOtherTag}, 100), Verdict::AskWhole);
     const ServerFile::Judgement last =
@@ -325,7 +332,7 @@ void TestServerFile::renewedVersionsNameNothing() {
     QFETCH(FileVersion, held);
     QFETCH(QList<QByteArrayList>, named);
     QFETCH(bool, renewed);
-    ServerFile file(kSize, Record{held, -1, {}, false, {}, 0});
+    ServerFile file(kSize, heldAs(held));
     QCOMPARE(part(file, QByteArrayList{kRest} + named[0], 100, 100), Verdict::AskWhole);
     QCOMPARE(
         play(file, answerOf(200, QByteArrayList{kLength} + named[1]), 0, false, false, 100, false)
@@ -348,7 +355,7 @@ void TestServerFile::renewedVersionsNameNothing() {
 // second, taken), and is found out at the next; a file replaced once, whose whole answer
 // never came, is not taken for such a server at the next run's part.
 void TestServerFile::renewalCountsOverTheRuns() {
-    const Record held{{"Mon, 01 Jan 2024 10:00:00 GMT", false}, -1, {}, false, {}, 0};
+    const Record held = heldAs({"Mon, 01 Jan 2024 10:00:00 GMT", false});
     const QByteArrayList rest{kRest};
     ServerFile first(kSize, held);
     QCOMPARE(part(first, rest + dated(10, 0), 100, 100), Verdict::AskWhole);
