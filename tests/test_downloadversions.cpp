@@ -8,10 +8,64 @@
 #include <QtTest>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 using devservice::Request;
 using devservice::Response;
 using namespace servertest;
+
+namespace {
+
+// What the scripted server sends for one request, whatever was asked.
+struct Sent {
+    int status = 200;     // 206: the file from the range asked for (whole when none was)
+    int file = 1;         // the version of the server's file it is of
+    QByteArrayList lines; // the versions it names
+    qint64 bytes = -1;    // body bytes that go out, then the answer is cut; -1: all
+    bool close = false;   // no length: the body ends with the connection, also when cut
+    bool held = false;    // held before it goes out: the program ends while it is on its way
+};
+
+Sent sent(int status, int file, const QByteArrayList& lines, qint64 bytes = -1) {
+    Sent one;
+    one.status = status;
+    one.file = file;
+    one.lines = lines;
+    one.bytes = bytes;
+    return one;
+}
+
+Sent closing(Sent one) {
+    one.close = true;
+    return one;
+}
+
+Sent held(Sent one) {
+    one.held = true;
+    return one;
+}
+
+// A date of the moment: renewed at every answer, as a dynamic server's.
+QByteArrayList ofTheMoment(int second) {
+    const QByteArray stamp = "Sat, 10 Feb 2024 10:00:" + QByteArray(second < 10 ? "0" : "") +
+                             QByteArray::number(second) + " GMT";
+    return {"Last-Modified: " + stamp, "Date: " + stamp};
+}
+
+// A date that stays, not yet a minute old at the answer's `second`.
+QByteArrayList settling(int second) {
+    return {"Last-Modified: Sat, 10 Feb 2024 10:00:30 GMT",
+            "Date: Sat, 10 Feb 2024 10:00:" + QByteArray::number(30 + second) + " GMT"};
+}
+
+QByteArrayList tag(const QByteArray& value) {
+    return {"ETag: " + value};
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<Sent>)
 
 class TestDownloadVersions : public QObject {
     Q_OBJECT
@@ -27,6 +81,8 @@ private slots:
     void endlessRefusalsEnd();
     void renewedVersionsCostLittle_data();
     void renewedVersionsCostLittle();
+    void storiesEndWithOneVersion_data();
+    void storiesEndWithOneVersion();
 
 private:
     struct Cost {
@@ -38,12 +94,27 @@ private:
         QByteArray trace;
     };
     Cost download(const ServerKind& kind, const Version& file, qint64 serviceSize, bool restarts);
+    Response answerTold(const Request& request);
+    Cost tell(const QList<Sent>& script, qint64 serviceSize, const QByteArray& partial,
+              const ServerFile::Record& kept);
 
     ServerBench bench;
+    // The script the server answers from, and what it did with it.
+    std::mutex toldMutex;
+    std::condition_variable toldChanged;
+    QList<Sent> script;
+    int told = 0;
+    int wholeTold = 0;
+    QStringList toldLog;
+    bool holding = false;
+    bool letGo = false;
 };
 
 void TestDownloadVersions::initTestCase() {
     QVERIFY(bench.start());
+    for (const char* node : {"/told/", "/told2/"})
+        bench.storage->routePrefix("GET", node,
+                                   [this](const Request& request) { return answerTold(request); });
 }
 
 void TestDownloadVersions::cleanupTestCase() {
@@ -317,6 +388,221 @@ TestDownloadVersions::Cost TestDownloadVersions::download(const ServerKind& kind
                      .arg(cost.requests)
                      .arg(cost.wholeAnswers)
                      .arg(bench.server.log().join('\n'))
+                     .toUtf8();
+    return cost;
+}
+
+// Sequences of answers that ended "Completed" with bytes of no one version, or a cut file,
+// when what an answer proved or decided was forgotten, or what one taught was never
+// unlearnt: each through the real job, the program ended at every retry wait (and where an
+// answer is held) and started again from its saved entry. Each ends with exactly one
+// version, each scripted answer asked for once, none more.
+void TestDownloadVersions::storiesEndWithOneVersion_data() {
+    QTest::addColumn<QList<Sent>>("script");
+    QTest::addColumn<bool>("sizeKnown");
+    QTest::addColumn<bool>("partial"); // 100 bytes of the first version, of ETag "a"
+    QTest::addColumn<int>("version");  // the one that completes
+    // A part's total outlives a whole answer that ends with the connection (the Range
+    // ignored once), which proves nothing: its cut at the first one's byte completes
+    // nothing.
+    for (const int naming : {0, 1, 2}) {
+        const auto named = [&](int i) {
+            return naming == 0   ? QByteArrayList()
+                   : naming == 1 ? ofTheMoment(i)
+                                 : tag("W/\"r" + QByteArray::number(i) + '"');
+        };
+        const char* names[] = {"a cut at a byte seen before, no version",
+                               "a cut at a byte seen before, renewed dates",
+                               "a cut at a byte seen before, renewed weak ETags"};
+        QTest::newRow(names[naming]) << QList<Sent>{closing(sent(200, 1, named(1), 30)),
+                                                    closing(sent(206, 1, named(2), 20)),
+                                                    closing(sent(200, 1, named(3), 30)),
+                                                    closing(sent(206, 1, named(4)))}
+                                     << false << false << 1;
+    }
+    // The file replaced; a part of the new one decides for the whole file; the location
+    // expires at that request, and the program ends before the next location answers.
+    for (const bool sizeKnown : {true, false}) {
+        QTest::newRow(sizeKnown ? "asked for whole, moved, ended"
+                                : "asked for whole, moved, ended, size unknown")
+            << QList<Sent>{sent(206, 2, tag("\"b\"")), sent(403, 2, {}),
+                           held(sent(200, 2, tag("\"n2-b\""))), sent(206, 2, tag("\"n2-b\""))}
+            << sizeKnown << true << 2;
+    }
+    // Dates renewed at two answers in a row, then one that stays: named again at another
+    // moment, it is a version again. The file then replaced under a new date.
+    QTest::newRow("dates renewed, then settled, then the file replaced")
+        << QList<Sent>{sent(200, 1, ofTheMoment(1), 40), sent(206, 1, ofTheMoment(2)),
+                       sent(200, 1, ofTheMoment(3), 40), sent(206, 1, settling(4), 40),
+                       sent(206, 1, settling(5), 40), sent(200, 1, settling(6), 40),
+                       sent(206, 2, ofTheMoment(7)), sent(200, 2, ofTheMoment(8))}
+        << true << false << 2;
+    // Weak ETags that stay, of a file replaced twice (and a third time): named again
+    // between the changes, they are never taken for renewed ones.
+    QTest::newRow("weak ETags of a file replaced three times")
+        << QList<Sent>{sent(200, 1, tag("W/\"a\""), 40), sent(206, 2, tag("W/\"b\"")),
+                       sent(200, 2, tag("W/\"b\""), 40),  sent(206, 3, tag("W/\"c\"")),
+                       sent(200, 3, tag("W/\"c\""), 40),  sent(206, 4, tag("W/\"d\"")),
+                       sent(200, 4, tag("W/\"d\""))}
+        << true << false << 4;
+    // Weak ETags renewed at every answer, then the file replaced and named with a version
+    // that promises its bytes: those written under the renewed ones are of no version.
+    const QByteArrayList settled{"Last-Modified: Mon, 01 Jan 2024 10:00:00 GMT",
+                                 "Date: Mon, 08 Jan 2024 10:00:00 GMT"};
+    for (const bool sizeKnown : {true, false}) {
+        for (const bool date : {false, true}) {
+            const QByteArrayList named = date ? settled : tag("\"b\"");
+            const QByteArray name = QByteArray("renewed weak ETags, then ") +
+                                    (date ? "a settled date" : "a strong ETag") +
+                                    (sizeKnown ? "" : ", size unknown");
+            QTest::newRow(name.constData())
+                << QList<Sent>{sent(200, 1, tag("W/\"r1\""), 40), sent(206, 1, tag("W/\"r2\"")),
+                               sent(200, 1, tag("W/\"r3\""), 80),
+                               sent(206, 1, tag("W/\"r4\""), 40), sent(206, 2, named),
+                               sent(200, 2, named)}
+                << sizeKnown << false << 2;
+        }
+    }
+}
+
+void TestDownloadVersions::storiesEndWithOneVersion() {
+    QFETCH(QList<Sent>, script);
+    QFETCH(bool, sizeKnown);
+    QFETCH(bool, partial);
+    QFETCH(int, version);
+    ServerFile::Record kept;
+    if (partial)
+        kept.version = {"\"a\"", true};
+    const Cost cost = tell(script, sizeKnown ? kSize : 0,
+                           partial ? makeVersion(1, kSize).bytes.left(100) : QByteArray(), kept);
+    QVERIFY2(cost.text == "Completed", cost.trace.constData());
+    QVERIFY2(cost.file == makeVersion(version, kSize).bytes, cost.trace.constData());
+    QVERIFY2(cost.requests == script.size(), cost.trace.constData());
+}
+
+Response TestDownloadVersions::answerTold(const Request& request) {
+    Sent one;
+    const QString range = QString::fromStdString(request.header("Range").value_or(""));
+    {
+        std::unique_lock<std::mutex> lock(toldMutex);
+        toldLog << QString("%1 %2 | %3")
+                       .arg(QString::fromStdString(request.path()), range.isEmpty() ? "-" : range,
+                            QString::fromStdString(request.header("If-Range").value_or("-")));
+        if (told >= script.size()) {
+            ++told;
+            Response unscripted;
+            unscripted.status = 500;
+            return unscripted;
+        }
+        one = script.at(told++);
+        if (one.held) {
+            holding = true;
+            toldChanged.notify_all();
+            toldChanged.wait_for(lock, std::chrono::seconds(60), [this] { return letGo; });
+        }
+    }
+    Response response;
+    response.status = one.status;
+    for (const QByteArray& line : one.lines) {
+        const int colon = line.indexOf(':');
+        response.setHeader(line.left(colon).toStdString(), line.mid(colon + 2).toStdString());
+    }
+    if (one.status == 403)
+        return response;
+    const QByteArray file = makeVersion(one.file, kSize).bytes;
+    qint64 from = 0;
+    if (one.status == 206 && range.startsWith("bytes=") && range.endsWith('-'))
+        from = range.mid(6, range.size() - 7).toLongLong();
+    else
+        response.status = 200;
+    if (response.status == 206)
+        response.setHeader("Content-Range", QString("bytes %1-%2/%3")
+                                                .arg(from)
+                                                .arg(kSize - 1)
+                                                .arg(kSize)
+                                                .toStdString());
+    response.body = file.mid(int(from)).toStdString();
+    response.closeDelimited = one.close;
+    if (one.bytes >= 0 && one.bytes < qint64(response.body.size())) {
+        if (one.close)
+            response.body.resize(size_t(one.bytes));
+        else
+            response.cutAfter = std::uint64_t(one.bytes);
+    }
+    if (response.status == 200 && !response.cutAfter &&
+        qint64(response.body.size()) == file.size()) {
+        std::lock_guard<std::mutex> lock(toldMutex);
+        ++wholeTold;
+    }
+    return response;
+}
+
+// Downloads what the script sends: each retry wait ends the program, as does an answer held
+// on its way (its entry saved at that moment); the next start goes on from the saved entry.
+TestDownloadVersions::Cost TestDownloadVersions::tell(const QList<Sent>& answers,
+                                                      qint64 serviceSize, const QByteArray& partial,
+                                                      const ServerFile::Record& kept) {
+    constexpr int kMostRuns = 12;
+    bench.clear();
+    {
+        std::lock_guard<std::mutex> lock(toldMutex);
+        script = answers;
+        told = wholeTold = 0;
+        toldLog.clear();
+        holding = letGo = false;
+    }
+    const QString first = QString(bench.location).replace("/model/", "/told/");
+    const QString second = QString(bench.otherNode).replace("/node2/", "/told2/");
+    bench.fixture.service().faults().next(
+        "/api/session/download",
+        devservice::Fault::status(200, "{\"code\":200,\"msg\":\"OK\",\"location\":\"" +
+                                           second.toStdString() + "\"}"));
+    Cost cost;
+    if (!partial.isEmpty() && !DownloadJobFixture::writeFile(bench.path(), partial))
+        return cost;
+    bench.job = jobOf(entryDocument(bench.path(), serviceSize, first, kept));
+    const auto isHolding = [this] {
+        std::lock_guard<std::mutex> lock(toldMutex);
+        return holding && !letGo;
+    };
+    while (bench.job && ++cost.runs <= kMostRuns) {
+        bench.waits.reset();
+        bench.waits.holdNextRetry();
+        bench.job->startDownload();
+        if (!waitFor([&] {
+                return bench.waits.isHolding() || isHolding() || !bench.job->isRunning();
+            }))
+            break;
+        if (!bench.waits.isHolding() && !isHolding())
+            break; // it ended
+        // The program ends: what its list holds now is what the next start finds.
+        const QByteArray saved = historyOf(*bench.job);
+        bench.job->stopDownload();
+        const bool ended = bench.job->wait(20000);
+        {
+            // Only once the program is gone: nothing of the held answer reaches it.
+            std::lock_guard<std::mutex> lock(toldMutex);
+            letGo = true;
+            toldChanged.notify_all();
+        }
+        if (!ended)
+            return cost;
+        bench.job = jobOf(saved);
+    }
+    if (!bench.job || !bench.job->wait(20000))
+        return cost;
+    cost.text = bench.job->getStatusText();
+    cost.file = readFile(bench.path());
+    std::lock_guard<std::mutex> lock(toldMutex);
+    cost.requests = told;
+    cost.wholeAnswers = wholeTold;
+    cost.trace = QString("%1: %2 runs, %3 requests, %4 whole transfers, %5 bytes:\n%6")
+                     .arg(cost.text)
+                     .arg(cost.runs)
+                     .arg(cost.requests)
+                     .arg(cost.wholeAnswers)
+                     .arg(cost.file.size())
+                     .arg(toldLog.join('\n'))
                      .toUtf8();
     return cost;
 }
