@@ -103,9 +103,9 @@ void ServerFile::noteRenewal(const ServerAnswer& answer) {
         forgetWeakVersions();
 }
 
+// The weak version of the bytes on disk is kept, still theirs: were the server found to keep
+// its versions after all, bytes all written under the one it then names again go on.
 void ServerFile::forgetWeakVersions() {
-    if (isWeak(known.version))
-        known.version = FileVersion();
     if (mayBeWeak(known.provenVersion))
         known.provenVersion.clear();
     for (Seen& other : known.seen) {
@@ -118,17 +118,19 @@ void ServerFile::forgetWeakVersions() {
     }
 }
 
-// Only the version the bytes on disk are of continues them, named as it was named. Bytes
-// of no known version, written while the server's weak versions named nothing, are
-// continued only by an answer that names nothing either: a version first seen there was
-// never shown to be theirs. Bytes of no version where the server named none (or an older
-// list kept none) are believed alike.
+// Only the version the bytes on disk are of continues them, named as it was named. While
+// weak versions name nothing, bytes of one (or of several) are of no known version: an
+// answer that names nothing either continues them, a version first seen there was never
+// shown to be theirs. Bytes of no version where the server named none (or an older list
+// kept none) are believed alike.
 bool ServerFile::continues(const ServerAnswer& answer) const {
     if (known.wholeNeeded)
         return false;
+    if (renewsWeak() && !known.version.strong)
+        return versionOf(answer).isEmpty();
     if (!known.version.isEmpty())
         return answer.names(known.version.validator);
-    return !renewsWeak() || versionOf(answer).isEmpty();
+    return true;
 }
 
 void ServerFile::prove(qint64 length, const ServerAnswer& answer) {
@@ -181,18 +183,21 @@ void ServerFile::take(const ServerAnswer& answer, Take take) {
         // names one, is proven; without one it proves nothing, and a length proven for
         // its version still holds.
         known.wholeNeeded = false;
-        known.version = versionOf(answer);
+        known.version = answer.version();
         if (answer.length() >= 0) {
             prove(answer.length(), answer);
-        } else if (!mayBeAlike(known.provenVersion, known.version.validator)) {
+        } else if (!mayBeAlike(known.provenVersion, versionOf(answer).validator)) {
             known.provenLength = -1;
             known.provenVersion.clear();
         }
         return;
     }
-    // A part continues the version held, or names the first one, or none.
-    if (known.version.isEmpty())
+    // A part continues the version held, or names the first one, or none. One that
+    // continues bytes of another weak version, which names nothing now, leaves them of none.
+    if (known.version.isEmpty() && !renewsWeak())
         known.version = versionOf(answer);
+    else if (isWeak(known.version) && !answer.names(known.version.validator))
+        known.version = FileVersion();
     proveTotal(answer);
 }
 

@@ -373,7 +373,7 @@ void TestServerFile::renewedVersionsNameNothing() {
         play(file, answerOf(200, QByteArrayList{kLength} + named[1]), 0, false, false, 100, false)
             .verdict,
         Verdict::Retry);
-    QCOMPARE(file.record().version.isEmpty(), renewed);
+    QCOMPARE(file.record().weakChanges == ServerFile::kRenewedChanges, renewed);
     // The next run judges as this one would: what the server renews is still nothing.
     ServerFile restarted(kSize, file.record());
     QCOMPARE(
@@ -523,7 +523,8 @@ void TestServerFile::stories_data() {
                             Verdict::AskWhole),
                        whole(QList<QByteArray>{kLength} + weakTag("e"), 200, true,
                              Verdict::Completed)};
-    // A date of the moment named again at another moment has settled, as a weak one.
+    // A date of the moment named again at another moment has settled: the bytes all written
+    // under it go on, and another date is compared again.
     QTest::newRow("dates held again once one repeats at another moment")
         << kSize << none
         << QList<Step>{whole(QList<QByteArray>{kLength} + ofTheMoment(1), 100, false,
@@ -532,11 +533,12 @@ void TestServerFile::stories_data() {
                             Verdict::AskWhole),
                        whole(QList<QByteArray>{kLength} + ofTheMoment(3), 100, false,
                              Verdict::Retry),
-                       part(QList<QByteArray>{kRest} + dated(3, 5), 100, 100, true,
-                            Verdict::AskWhole),
-                       whole(QList<QByteArray>{kLength} + dated(3, 6), 100, false, Verdict::Retry),
-                       part(QList<QByteArray>{kRest} + dated(8, 1), 100, 100, true,
-                            Verdict::AskWhole)};
+                       part(QList<QByteArray>{kRest} + dated(3, 5), 100, 150, false,
+                            Verdict::Retry),
+                       part(QList<QByteArray>{"Content-Range: bytes 150-199/200"} + dated(8, 1),
+                            150, 150, true, Verdict::AskWhole),
+                       whole(QList<QByteArray>{kLength} + dated(8, 2), 200, true,
+                             Verdict::Completed)};
     // A stable weak ETag whose file was replaced twice repeats between the changes: it is
     // never taken for a renewed one.
     QTest::newRow("weak ETags of a file replaced twice")
