@@ -304,21 +304,36 @@ void TestDownloadVersions::renewedVersionsCostLittle_data() {
     QTest::addColumn<int>("ranges");
     QTest::addColumn<bool>("sizeKnown");
     QTest::addColumn<bool>("restarts");
+    QTest::addColumn<int>("framing");
     const int date = int(Naming::RenewedDate);
     const int tag = int(Naming::RenewedWeakTag);
     const int totals = int(Ranges::Totals);
     const int noTotals = int(Ranges::NoTotals);
-    QTest::newRow("renewed date, one run") << date << totals << true << false;
-    QTest::newRow("renewed weak ETag, one run") << tag << totals << true << false;
-    QTest::newRow("renewed date, restarted at every retry") << date << totals << true << true;
-    QTest::newRow("renewed weak ETag, restarted at every retry") << tag << totals << true << true;
+    const int length = int(Framing::Length);
+    QTest::newRow("renewed date, one run") << date << totals << true << false << length;
+    QTest::newRow("renewed weak ETag, one run") << tag << totals << true << false << length;
+    QTest::newRow("renewed date, restarted at every retry")
+        << date << totals << true << true << length;
+    QTest::newRow("renewed weak ETag, restarted at every retry")
+        << tag << totals << true << true << length;
     QTest::newRow("renewed date, no totals, size unknown, restarted at every retry")
-        << date << noTotals << false << true;
+        << date << noTotals << false << true << length;
     QTest::newRow("renewed weak ETag, no totals, size unknown, restarted at every retry")
-        << tag << noTotals << false << true;
+        << tag << noTotals << false << true << length;
     // Its answers within a run share a date: one change a run.
     QTest::newRow("date renewed at every run, restarted at every retry")
-        << int(Naming::RunDate) << totals << true << true;
+        << int(Naming::RunDate) << totals << true << true << length;
+    // Renewed at two answers, then named alike.
+    for (const int naming : {int(Naming::SettlingDate), int(Naming::SettlingWeakTag)}) {
+        const QByteArray name =
+            naming == int(Naming::SettlingDate) ? "date renewed twice" : "weak ETag renewed twice";
+        for (const bool restarts : {false, true}) {
+            const QByteArray end = restarts ? ", restarted at every retry" : ", one run";
+            QTest::newRow(name + end) << naming << totals << true << restarts << length;
+            QTest::newRow(name + ", no totals, size unknown" + end)
+                << naming << noTotals << false << restarts << length;
+        }
+    }
 }
 
 void TestDownloadVersions::renewedVersionsCostLittle() {
@@ -326,9 +341,10 @@ void TestDownloadVersions::renewedVersionsCostLittle() {
     QFETCH(int, ranges);
     QFETCH(bool, sizeKnown);
     QFETCH(bool, restarts);
+    QFETCH(int, framing);
     const Version file = makeVersion(1, 1000);
     const qint64 size = sizeKnown ? file.bytes.size() : 0;
-    ServerKind kind{Ranges(ranges), Framing::Length, Naming::None, true};
+    ServerKind kind{Ranges(ranges), Framing(framing), Naming::None, true};
     const Cost plain = download(kind, file, size, restarts);
     QCOMPARE(plain.text, QString("Completed"));
     kind.naming = Naming(naming);
@@ -396,12 +412,13 @@ TestDownloadVersions::Cost TestDownloadVersions::download(const ServerKind& kind
 // when what an answer proved or decided was forgotten, or what one taught was never
 // unlearnt: each through the real job, the program ended at every retry wait (and where an
 // answer is held) and started again from its saved entry. Each ends with exactly one
-// version, each scripted answer asked for once, none more.
+// version, each scripted answer asked for once (or as many as the row says), none more.
 void TestDownloadVersions::storiesEndWithOneVersion_data() {
     QTest::addColumn<QList<Sent>>("script");
     QTest::addColumn<bool>("sizeKnown");
     QTest::addColumn<bool>("partial"); // 100 bytes of the first version, of ETag "a"
     QTest::addColumn<int>("version");  // the one that completes
+    QTest::addColumn<int>("asked");    // requests, when not one for each scripted answer
     // A part's total outlives a whole answer that ends with the connection (the Range
     // ignored once), which proves nothing: its cut at the first one's byte completes
     // nothing.
@@ -418,7 +435,7 @@ void TestDownloadVersions::storiesEndWithOneVersion_data() {
                                                     closing(sent(206, 1, named(2), 20)),
                                                     closing(sent(200, 1, named(3), 30)),
                                                     closing(sent(206, 1, named(4)))}
-                                     << false << false << 1;
+                                     << false << false << 1 << -1;
     }
     // The file replaced; a part of the new one decides for the whole file; the location
     // expires at that request, and the program ends before the next location answers.
@@ -427,8 +444,14 @@ void TestDownloadVersions::storiesEndWithOneVersion_data() {
                                 : "asked for whole, moved, ended, size unknown")
             << QList<Sent>{sent(206, 2, tag("\"b\"")), sent(403, 2, {}),
                            held(sent(200, 2, tag("\"n2-b\""))), sent(206, 2, tag("\"n2-b\""))}
-            << sizeKnown << true << 2;
+            << sizeKnown << true << 2 << -1;
     }
+    // Ended between that decision and its request: the next start asks for the whole file
+    // at once, and the part it would have had again is never asked for.
+    QTest::newRow("asked for whole, ended")
+        << QList<Sent>{sent(206, 2, tag("\"b\"")), held(sent(200, 2, tag("\"b\""))),
+                       sent(206, 2, tag("\"b\"")), sent(200, 2, tag("\"b\""))}
+        << true << true << 2 << 3;
     // Dates renewed at two answers in a row, then one that stays: named again at another
     // moment, it is a version again. The file then replaced under a new date.
     QTest::newRow("dates renewed, then settled, then the file replaced")
@@ -436,7 +459,7 @@ void TestDownloadVersions::storiesEndWithOneVersion_data() {
                        sent(200, 1, ofTheMoment(3), 40), sent(206, 1, settling(4), 40),
                        sent(206, 1, settling(5), 40), sent(200, 1, settling(6), 40),
                        sent(206, 2, ofTheMoment(7)), sent(200, 2, ofTheMoment(8))}
-        << true << false << 2;
+        << true << false << 2 << -1;
     // Weak ETags that stay, of a file replaced twice (and a third time): named again
     // between the changes, they are never taken for renewed ones.
     QTest::newRow("weak ETags of a file replaced three times")
@@ -444,7 +467,7 @@ void TestDownloadVersions::storiesEndWithOneVersion_data() {
                        sent(200, 2, tag("W/\"b\""), 40),  sent(206, 3, tag("W/\"c\"")),
                        sent(200, 3, tag("W/\"c\""), 40),  sent(206, 4, tag("W/\"d\"")),
                        sent(200, 4, tag("W/\"d\""))}
-        << true << false << 4;
+        << true << false << 4 << -1;
     // Weak ETags renewed at every answer, then the file replaced and named with a version
     // that promises its bytes: those written under the renewed ones are of no version.
     const QByteArrayList settled{"Last-Modified: Mon, 01 Jan 2024 10:00:00 GMT",
@@ -460,7 +483,7 @@ void TestDownloadVersions::storiesEndWithOneVersion_data() {
                                sent(200, 1, tag("W/\"r3\""), 80),
                                sent(206, 1, tag("W/\"r4\""), 40), sent(206, 2, named),
                                sent(200, 2, named)}
-                << sizeKnown << false << 2;
+                << sizeKnown << false << 2 << -1;
         }
     }
 }
@@ -470,6 +493,7 @@ void TestDownloadVersions::storiesEndWithOneVersion() {
     QFETCH(bool, sizeKnown);
     QFETCH(bool, partial);
     QFETCH(int, version);
+    QFETCH(int, asked);
     ServerFile::Record kept;
     if (partial)
         kept.version = {"\"a\"", true};
@@ -477,7 +501,7 @@ void TestDownloadVersions::storiesEndWithOneVersion() {
                            partial ? makeVersion(1, kSize).bytes.left(100) : QByteArray(), kept);
     QVERIFY2(cost.text == "Completed", cost.trace.constData());
     QVERIFY2(cost.file == makeVersion(version, kSize).bytes, cost.trace.constData());
-    QVERIFY2(cost.requests == script.size(), cost.trace.constData());
+    QVERIFY2(cost.requests == (asked < 0 ? script.size() : asked), cost.trace.constData());
 }
 
 Response TestDownloadVersions::answerTold(const Request& request) {
