@@ -17,10 +17,17 @@ const QString kChanged = "Tập tin trên máy chủ đã thay đổi. Vui lòng
 QByteArray ServerKind::name() const {
     static const char* rangeNames[] = {"no ranges", "ranges", "ranges without totals"};
     static const char* framings[] = {"length", "chunked", "chunked with a wrong length", "closes"};
-    static const char* namings[] = {
-        "no version",       "ETag",         "weak ETag",         "Last-Modified",
-        "settled date",     "renewed date", "renewed weak ETag", "date renewed at every run",
-        "ETag, then a date", "date renewed twice, then alike", "weak ETag renewed twice, then alike"};
+    static const char* namings[] = {"no version",
+                                    "ETag",
+                                    "weak ETag",
+                                    "Last-Modified",
+                                    "settled date",
+                                    "renewed date",
+                                    "renewed weak ETag",
+                                    "date renewed at every run",
+                                    "ETag, then a date",
+                                    "renewed twice, then a date",
+                                    "renewed twice, then a weak ETag"};
     QByteArray text = QByteArray(rangeNames[int(ranges)]) + ", " + framings[int(framing)] + ", " +
                       namings[int(naming)];
     if (ifRange)
@@ -202,8 +209,8 @@ void ScriptedServer::describe(Response& response, int node) const {
     if (kind.naming == Naming::None)
         return;
     if (kind.naming == Naming::SettlingWeakTag) {
-        response.setHeader("ETag",
-                           ("W/" + (settled() ? tagOf(current, node) : renewedTag())).toStdString());
+        response.setHeader(
+            "ETag", ("W/" + (settled() ? tagOf(current, node) : renewedTag())).toStdString());
         return;
     }
     if (kind.naming == Naming::SettlingDate) {

@@ -201,9 +201,9 @@ void TestDownloadServers::everyServer_data() {
     // named alike. With them, each way of naming versions, the dates where it matters most,
     // as If-Range.
     QList<ServerKind> kinds;
-    for (const Naming naming : {Naming::None, Naming::Tag, Naming::WeakTag, Naming::RenewedDate,
-                                Naming::RenewedWeakTag, Naming::SettlingDate,
-                                Naming::SettlingWeakTag})
+    for (const Naming naming :
+         {Naming::None, Naming::Tag, Naming::WeakTag, Naming::RenewedDate, Naming::RenewedWeakTag,
+          Naming::SettlingDate, Naming::SettlingWeakTag})
         kinds.append({Ranges::None, kFraming, naming, false});
     for (const Ranges ranges : {Ranges::Totals, Ranges::NoTotals}) {
         kinds.append({ranges, kFraming, Naming::None, false});

@@ -431,11 +431,10 @@ void TestDownloadVersions::storiesEndWithOneVersion_data() {
         const char* names[] = {"a cut at a byte seen before, no version",
                                "a cut at a byte seen before, renewed dates",
                                "a cut at a byte seen before, renewed weak ETags"};
-        QTest::newRow(names[naming]) << QList<Sent>{closing(sent(200, 1, named(1), 30)),
-                                                    closing(sent(206, 1, named(2), 20)),
-                                                    closing(sent(200, 1, named(3), 30)),
-                                                    closing(sent(206, 1, named(4)))}
-                                     << false << false << 1 << -1;
+        QTest::newRow(names[naming])
+            << QList<Sent>{closing(sent(200, 1, named(1), 30)), closing(sent(206, 1, named(2), 20)),
+                           closing(sent(200, 1, named(3), 30)), closing(sent(206, 1, named(4)))}
+            << false << false << 1 << -1;
     }
     // The file replaced; a part of the new one decides for the whole file; the location
     // expires at that request, and the program ends before the next location answers.
@@ -457,15 +456,15 @@ void TestDownloadVersions::storiesEndWithOneVersion_data() {
     QTest::newRow("dates renewed, then settled, then the file replaced")
         << QList<Sent>{sent(200, 1, ofTheMoment(1), 40), sent(206, 1, ofTheMoment(2)),
                        sent(200, 1, ofTheMoment(3), 40), sent(206, 1, settling(4), 40),
-                       sent(206, 1, settling(5), 40), sent(200, 1, settling(6), 40),
-                       sent(206, 2, ofTheMoment(7)), sent(200, 2, ofTheMoment(8))}
+                       sent(206, 1, settling(5), 40),    sent(200, 1, settling(6), 40),
+                       sent(206, 2, ofTheMoment(7)),     sent(200, 2, ofTheMoment(8))}
         << true << false << 2 << -1;
     // Weak ETags that stay, of a file replaced twice (and a third time): named again
     // between the changes, they are never taken for renewed ones.
     QTest::newRow("weak ETags of a file replaced three times")
         << QList<Sent>{sent(200, 1, tag("W/\"a\""), 40), sent(206, 2, tag("W/\"b\"")),
-                       sent(200, 2, tag("W/\"b\""), 40),  sent(206, 3, tag("W/\"c\"")),
-                       sent(200, 3, tag("W/\"c\""), 40),  sent(206, 4, tag("W/\"d\"")),
+                       sent(200, 2, tag("W/\"b\""), 40), sent(206, 3, tag("W/\"c\"")),
+                       sent(200, 3, tag("W/\"c\""), 40), sent(206, 4, tag("W/\"d\"")),
                        sent(200, 4, tag("W/\"d\""))}
         << true << false << 4 << -1;
     // Weak ETags renewed at every answer, then the file replaced and named with a version
@@ -478,12 +477,13 @@ void TestDownloadVersions::storiesEndWithOneVersion_data() {
             const QByteArray name = QByteArray("renewed weak ETags, then ") +
                                     (date ? "a settled date" : "a strong ETag") +
                                     (sizeKnown ? "" : ", size unknown");
-            QTest::newRow(name.constData())
-                << QList<Sent>{sent(200, 1, tag("W/\"r1\""), 40), sent(206, 1, tag("W/\"r2\"")),
-                               sent(200, 1, tag("W/\"r3\""), 80),
-                               sent(206, 1, tag("W/\"r4\""), 40), sent(206, 2, named),
-                               sent(200, 2, named)}
-                << sizeKnown << false << 2 << -1;
+            QTest::newRow(name.constData()) << QList<Sent>{sent(200, 1, tag("W/\"r1\""), 40),
+                                                           sent(206, 1, tag("W/\"r2\"")),
+                                                           sent(200, 1, tag("W/\"r3\""), 80),
+                                                           sent(206, 1, tag("W/\"r4\""), 40),
+                                                           sent(206, 2, named),
+                                                           sent(200, 2, named)}
+                                            << sizeKnown << false << 2 << -1;
         }
     }
 }
@@ -540,11 +540,9 @@ Response TestDownloadVersions::answerTold(const Request& request) {
     else
         response.status = 200;
     if (response.status == 206)
-        response.setHeader("Content-Range", QString("bytes %1-%2/%3")
-                                                .arg(from)
-                                                .arg(kSize - 1)
-                                                .arg(kSize)
-                                                .toStdString());
+        response.setHeader(
+            "Content-Range",
+            QString("bytes %1-%2/%3").arg(from).arg(kSize - 1).arg(kSize).toStdString());
     response.body = file.mid(int(from)).toStdString();
     response.closeDelimited = one.close;
     if (one.bytes >= 0 && one.bytes < qint64(response.body.size())) {
@@ -593,9 +591,8 @@ TestDownloadVersions::Cost TestDownloadVersions::tell(const QList<Sent>& answers
         bench.waits.reset();
         bench.waits.holdNextRetry();
         bench.job->startDownload();
-        if (!waitFor([&] {
-                return bench.waits.isHolding() || isHolding() || !bench.job->isRunning();
-            }))
+        if (!waitFor(
+                [&] { return bench.waits.isHolding() || isHolding() || !bench.job->isRunning(); }))
             break;
         if (!bench.waits.isHolding() && !isHolding())
             break; // it ended

@@ -467,12 +467,11 @@ void TestServerFile::stories_data() {
         QTest::newRow(tags ? "a refused part's total outlives renewed weak ETags"
                            : "a refused part's total outlives renewed dates")
             << qint64(-1) << none
-            << QList<Step>{whole(named(1), 30, true, Verdict::AskAgain),
-                           part(QList<QByteArray>{total} + named(2), 30, 30, true,
-                                Verdict::AskWhole),
-                           whole(named(3), 30, true, Verdict::Retry),
-                           part(QList<QByteArray>{total} + named(4), 30, 200, true,
-                                Verdict::Completed)};
+            << QList<Step>{
+                   whole(named(1), 30, true, Verdict::AskAgain),
+                   part(QList<QByteArray>{total} + named(2), 30, 30, true, Verdict::AskWhole),
+                   whole(named(3), 30, true, Verdict::Retry),
+                   part(QList<QByteArray>{total} + named(4), 30, 200, true, Verdict::Completed)};
     }
     // What a proof belongs to: another version's whole answer proves its own end, and bytes
     // past a proven end show that the file is no longer the one it was proven of.
@@ -510,46 +509,37 @@ void TestServerFile::stories_data() {
     // whole answer replaces; its versions are compared again from then on.
     QTest::newRow("weak ETags held again once one repeats")
         << kSize << weakA
-        << QList<Step>{part(QList<QByteArray>{kRest} + weakTag("b"), 100, 100, true,
-                            Verdict::AskWhole),
-                       whole(QList<QByteArray>{kLength} + weakTag("c"), 100, false, Verdict::Retry),
-                       part(QList<QByteArray>{kRest} + weakTag("d"), 100, 150, false,
-                            Verdict::Retry),
-                       restarted,
-                       part(QList<QByteArray>{"Content-Range: bytes 150-199/200"} + weakTag("d"),
-                            150, 150, true, Verdict::AskWhole),
-                       whole(QList<QByteArray>{kLength} + weakTag("d"), 100, false, Verdict::Retry),
-                       part(QList<QByteArray>{kRest} + weakTag("e"), 100, 100, true,
-                            Verdict::AskWhole),
-                       whole(QList<QByteArray>{kLength} + weakTag("e"), 200, true,
-                             Verdict::Completed)};
+        << QList<Step>{
+               part(QList<QByteArray>{kRest} + weakTag("b"), 100, 100, true, Verdict::AskWhole),
+               whole(QList<QByteArray>{kLength} + weakTag("c"), 100, false, Verdict::Retry),
+               part(QList<QByteArray>{kRest} + weakTag("d"), 100, 150, false, Verdict::Retry),
+               restarted,
+               part(QList<QByteArray>{"Content-Range: bytes 150-199/200"} + weakTag("d"), 150, 150,
+                    true, Verdict::AskWhole),
+               whole(QList<QByteArray>{kLength} + weakTag("d"), 100, false, Verdict::Retry),
+               part(QList<QByteArray>{kRest} + weakTag("e"), 100, 100, true, Verdict::AskWhole),
+               whole(QList<QByteArray>{kLength} + weakTag("e"), 200, true, Verdict::Completed)};
     // A date of the moment named again at another moment has settled: the bytes all written
     // under it go on, and another date is compared again.
     QTest::newRow("dates held again once one repeats at another moment")
         << kSize << none
-        << QList<Step>{whole(QList<QByteArray>{kLength} + ofTheMoment(1), 100, false,
-                             Verdict::Retry),
-                       part(QList<QByteArray>{kRest} + ofTheMoment(2), 100, 100, true,
-                            Verdict::AskWhole),
-                       whole(QList<QByteArray>{kLength} + ofTheMoment(3), 100, false,
-                             Verdict::Retry),
-                       part(QList<QByteArray>{kRest} + dated(3, 5), 100, 150, false,
-                            Verdict::Retry),
-                       part(QList<QByteArray>{"Content-Range: bytes 150-199/200"} + dated(8, 1),
-                            150, 150, true, Verdict::AskWhole),
-                       whole(QList<QByteArray>{kLength} + dated(8, 2), 200, true,
-                             Verdict::Completed)};
+        << QList<Step>{
+               whole(QList<QByteArray>{kLength} + ofTheMoment(1), 100, false, Verdict::Retry),
+               part(QList<QByteArray>{kRest} + ofTheMoment(2), 100, 100, true, Verdict::AskWhole),
+               whole(QList<QByteArray>{kLength} + ofTheMoment(3), 100, false, Verdict::Retry),
+               part(QList<QByteArray>{kRest} + dated(3, 5), 100, 150, false, Verdict::Retry),
+               part(QList<QByteArray>{"Content-Range: bytes 150-199/200"} + dated(8, 1), 150, 150,
+                    true, Verdict::AskWhole),
+               whole(QList<QByteArray>{kLength} + dated(8, 2), 200, true, Verdict::Completed)};
     // A stable weak ETag whose file was replaced twice repeats between the changes: it is
     // never taken for a renewed one.
     QTest::newRow("weak ETags of a file replaced twice")
         << kSize << weakA
-        << QList<Step>{part(QList<QByteArray>{kRest} + weakTag("b"), 100, 100, true,
-                            Verdict::AskWhole),
-                       whole(QList<QByteArray>{kLength} + weakTag("b"), 100, false, Verdict::Retry),
-                       part(QList<QByteArray>{kRest} + weakTag("c"), 100, 100, true,
-                            Verdict::AskWhole),
-                       whole(QList<QByteArray>{kLength} + weakTag("c"), 200, true,
-                             Verdict::Completed)};
+        << QList<Step>{
+               part(QList<QByteArray>{kRest} + weakTag("b"), 100, 100, true, Verdict::AskWhole),
+               whole(QList<QByteArray>{kLength} + weakTag("b"), 100, false, Verdict::Retry),
+               part(QList<QByteArray>{kRest} + weakTag("c"), 100, 100, true, Verdict::AskWhole),
+               whole(QList<QByteArray>{kLength} + weakTag("c"), 200, true, Verdict::Completed)};
     // Bytes written while weak versions named nothing are of no known version: a version
     // first seen there does not continue them; an answer that names nothing does.
     const QList<QPair<const char*, QList<QByteArray>>> after{
