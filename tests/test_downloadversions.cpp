@@ -184,30 +184,36 @@ void TestDownloadVersions::historyKeepsTheRecord() {
     ServerFile::Record record;
     record.version = {"W/\"v 1:2\"", false};
     record.provenLength = 250;
+    record.provenVersion = "W/\"v 0\"";
     record.seen = {{120, {}}, {150, "\"a b:c%\""}, {150, "Mon, 01 Jan 2024 10:00:00 GMT"}};
     record.unfinished = true;
+    record.wholeNeeded = true;
     record.lastWeak = "W/\"v 2\"";
+    record.lastWeakDate = "Mon, 08 Jan 2024 10:00:00 GMT";
     record.weakChanges = 1;
     kept.setServerRecord(record);
     const QByteArray document = DownloadHistory::document({&kept}, "u");
     QVERIFY2(document.contains("session=\"" + bench.location.toUtf8() +
                                "\" weak_validator=\"W/&quot;v 1:2&quot;\" proven_size=\"250\" "
+                               "proven_version=\"W/&quot;v 0&quot;\" "
                                "seen=\"120 150:%22a%20b%3Ac%25%22 "
                                "150:Mon%2C%2001%20Jan%202024%2010%3A00%3A00%20GMT\" "
-                               "cut=\"true\" weak_last=\"W/&quot;v 2&quot;\" "
+                               "cut=\"true\" ask_whole=\"true\" weak_last=\"W/&quot;v 2&quot;\" "
+                               "weak_last_date=\"Mon, 08 Jan 2024 10:00:00 GMT\" "
                                "weak_changes=\"1\">a.bin</file>"),
              document.constData());
     QCOMPARE(jobOf(document)->serverRecord(), record);
     // A strong version goes in the attribute older versions read and send.
     record.version = {"\"v1\"", true};
     record.lastWeak.clear();
+    record.lastWeakDate.clear();
     record.weakChanges = ServerFile::kRenewedChanges;
     kept.setServerRecord(record);
     QCOMPARE(jobOf(DownloadHistory::document({&kept}, "u"))->serverRecord(), record);
     // Nothing of it stays with a finished download.
     kept.setFinished(true);
     const QByteArray finished = DownloadHistory::document({&kept}, "u");
-    for (const char* name : {"validator", "proven_size", "seen", "cut", "weak_"})
+    for (const char* name : {"validator", "proven_", "seen", "cut", "ask_whole", "weak_"})
         QVERIFY2(!finished.contains(name), finished.constData());
 }
 
@@ -230,6 +236,12 @@ void TestDownloadVersions::unusableRecordReadsAsNothingKnown() {
     QCOMPARE(recordOf("proven_size=\"1e3\" seen=\"x 12:%0D%0A :5\""), ServerFile::Record());
     QCOMPARE(recordOf("weak_last=\"W/&quot;ngày&quot;\" weak_changes=\"-1\""),
              ServerFile::Record());
+    // Nor what belongs to what was not kept, nor anything but "true".
+    QCOMPARE(recordOf("proven_version=\"&quot;v1&quot;\" weak_last_date=\"Mon, 08 Jan 2024\" "
+                      "ask_whole=\"yes\""),
+             ServerFile::Record());
+    QCOMPARE(recordOf("proven_size=\"5\" proven_version=\"&quot;v1&#10;&quot;\"").provenVersion,
+             QByteArray());
     ServerFile::Record renewed;
     renewed.weakChanges = ServerFile::kRenewedChanges;
     QCOMPARE(recordOf("weak_changes=\"7\""), renewed);
