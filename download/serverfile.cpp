@@ -126,11 +126,13 @@ void ServerFile::forgetWeakVersions() {
 bool ServerFile::continues(const ServerAnswer& answer) const {
     if (known.wholeNeeded)
         return false;
-    if (renewsWeak() && !known.version.strong)
-        return versionOf(answer).isEmpty();
-    if (!known.version.isEmpty())
+    if (versionKnown())
         return answer.names(known.version.validator);
-    return true;
+    return !renewsWeak() || versionOf(answer).isEmpty();
+}
+
+bool ServerFile::versionKnown() const {
+    return !known.version.isEmpty() && (known.version.strong || !renewsWeak());
 }
 
 void ServerFile::prove(qint64 length, const ServerAnswer& answer) {
@@ -343,7 +345,7 @@ ServerFile::Judgement ServerFile::judgeRefusal(const ServerAnswer& answer, bool 
     // Refused without a total: the file ends no later than the bytes on disk do. Where
     // they are of the version it names, or an answer ended cleanly right there, it ends
     // there.
-    if (!known.version.isEmpty() || cleanBefore == local)
+    if (versionKnown() || cleanBefore == local)
         return {length < 0 ? Verdict::Completed : Verdict::Changed};
     return {Verdict::AskWhole};
 }

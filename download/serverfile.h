@@ -192,6 +192,8 @@ private:
     void noteRenewal(const ServerAnswer& answer);
     void forgetWeakVersions();
     bool continues(const ServerAnswer& answer) const;
+    // The bytes on disk are of a version that tells them from others.
+    bool versionKnown() const;
     void prove(qint64 length, const ServerAnswer& answer);
     void proveTotal(const ServerAnswer& answer);
     bool seenAlike(qint64 length, const QByteArray& version) const;

@@ -557,6 +557,14 @@ void TestServerFile::stories_data() {
             steps << whole(QList<QByteArray>{kLength} + lines, 200, true, Verdict::Completed);
         QTest::newRow(name) << kSize << weakA << steps;
     }
+    // Nor does a refusal that names nothing find their end there: only a version that
+    // names the bytes, or an answer that ended cleanly there, would say so.
+    QTest::newRow("renewed weak ETags, then a refusal without a total")
+        << qint64(-1) << weakA
+        << QList<Step>{
+               part(QList<QByteArray>{kRest} + weakTag("b"), 100, 100, true, Verdict::AskWhole),
+               whole(QList<QByteArray>{kChunked} + weakTag("c"), 150, false, Verdict::Retry),
+               refusal({}, 150, Verdict::AskWhole)};
     QTest::newRow("renewed dates, then a refusal with a strong ETag")
         << qint64(-1) << none
         << QList<Step>{whole(ofTheMomentWith(1, "Content-Length: 150"), 100, false, Verdict::Retry),
