@@ -79,8 +79,9 @@ FileVersion ServerFile::versionOf(const ServerAnswer& answer) const {
 // answer's Date), as a server whose dates change once a second may show one change a run.
 // An answer that names the last one again shows that the server keeps its versions, unless
 // it came at the same moment (a date of the moment repeats within its second): they count
-// from none again, and, renewed until then, name versions again. The bytes written while
-// they named nothing are of no known version, and none of them continues them.
+// from none again and, renewed until then, name versions again. Bytes that answers of
+// several of them wrote meanwhile are of no known version: only a whole answer replaces
+// them.
 void ServerFile::noteRenewal(const ServerAnswer& answer) {
     const FileVersion version = answer.version();
     if (!isWeak(version))

@@ -16,9 +16,10 @@
 // at kRenewedChanges answers in a row, over the runs, they are renewed at every answer, as a
 // dynamic server's are, and name nothing from then on. An answer that names the last one
 // again, at another moment (a date of the moment repeats within its second), shows that
-// the server keeps its versions: they are held and compared again. Bytes written while
-// they named nothing are of no known version: an answer naming nothing continues them (a
-// server that names nothing is believed alike), one that names a version does not.
+// the server keeps its versions: they are held and compared again (bytes all written under
+// the one named again go on; bytes of several are asked for whole). Meanwhile bytes of such
+// versions are of no known version: an answer naming nothing continues them (a server that
+// names nothing is believed alike), one that names a version that promises bytes does not.
 // Once an answer showed that the bytes on disk can't be continued, only a whole answer
 // replaces them (Record::wholeNeeded), at whichever location and after a restart too.
 // The version belongs to the location it came from: another location is another
