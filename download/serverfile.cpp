@@ -292,8 +292,10 @@ ServerFile::Judgement ServerFile::judgeWhole(const ServerAnswer& answer, qint64 
         return {Verdict::Completed};
     }
     // The run's first of its version is confirmed at once, without a failure; later ones
-    // are cuts until two agree.
+    // are cuts until two agree. A server that names another version at every answer gets
+    // kQuickAsks such answers at once in a run, not more: each starts the file over.
     const bool first =
+        seenInRun.size() < kQuickAsks &&
         std::none_of(seenInRun.begin(), seenInRun.end(),
                      [&](const QByteArray& other) { return mayBeAlike(version, other); });
     seenInRun.append(version);

@@ -319,7 +319,7 @@ void TestServerFile::refusalWhereAnAnswerEndedCleanly() {
     }
 }
 
-// Asking again at once goes on only while the answers bring bytes.
+// Asking again at once goes on only while the answers bring the file further.
 void TestServerFile::askingAgainIsBounded() {
     ServerFile file(kSize, heldAs(kHeld));
     for (int i = 0; i < ServerFile::kQuickAsks; ++i)
@@ -329,6 +329,13 @@ void TestServerFile::askingAgainIsBounded() {
              100, true);
     QCOMPARE(last.verdict, Verdict::Retry);
     QCOMPARE(last.failure, Failure::Unavailable);
+    // Whole answers that each name another version start the file over every time: the
+    // first kQuickAsks of them are confirmed at once, the next are retried.
+    ServerFile renewing(-1, {});
+    for (int i = 0; i < ServerFile::kQuickAsks; ++i)
+        QCOMPARE(whole(renewing, {"ETag: \"n" + QByteArray::number(i) + '"'}, 150),
+                 Verdict::AskAgain);
+    QCOMPARE(whole(renewing, {"ETag: \"last\""}, 150), Verdict::Retry);
     // An answer that wrote starts the count again.
     ServerFile fed(-1, {});
     for (int i = 0; i < 3 * ServerFile::kQuickAsks; ++i) {
