@@ -81,7 +81,8 @@
 //  malformed lengths or ranges              retried
 //
 // Asking again at once is bounded: once kQuickAsks such answers in a row wrote nothing,
-// the next is retried as an unavailable service.
+// the next is retried as an unavailable service; and after kQuickAsks whole answers that
+// ended with the connection in a run, none is the first of its version any more.
 // Changed is the one verdict that gives up for good: only a proven other length, or bytes
 // on disk past the file's proven end, lead to it.
 #include "download/serveranswer.h"
