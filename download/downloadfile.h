@@ -124,6 +124,10 @@ signals:
     // What the history keeps of a running job changed on its thread (the location, what
     // the run learnt of the server's file): worth a save, so that a crash finds it there.
     void historyChanged(DownloadFile* dfile);
+    // As historyChanged, for what the bytes on disk are of (the version they are of, or
+    // that they can't be continued): a restart needs it to tell versions apart, so it is
+    // worth a save at once.
+    void bytesVersionChanged(DownloadFile* dfile);
     // The job no longer needs its running place. Sent at the first failure that leads to
     // a retry wait and again when the run ends; the queue counts only the first.
     void taskDownloadDone();
@@ -170,7 +174,8 @@ private:
 
     int onProgress(double dltotal, double dlnow);
     void restartProgress();
-    // What the run knows of the server's file now; a change is worth a save.
+    // What the run knows of the server's file now; a change is worth a save, at once when
+    // it is of what the bytes on disk are.
     void keepRecord(const ServerFile::Record& record);
     void pause(std::chrono::nanoseconds duration);
     bool isZipDownload() const;

@@ -168,6 +168,8 @@ void DownloadHistory::appendRecord(QString& out, const ServerFile::Record& recor
         appendAttribute(out, record.version.strong ? "validator" : "weak_validator", version);
     if (record.provenLength >= 0)
         appendAttribute(out, "proven_size", QString::number(record.provenLength));
+    if (record.provenLength >= 0 && !record.provenVersion.isEmpty())
+        appendAttribute(out, "proven_version", QString::fromLatin1(record.provenVersion));
     QStringList seen;
     for (const ServerFile::Seen& answer : record.seen) {
         QString text = QString::number(answer.length);
@@ -179,8 +181,12 @@ void DownloadHistory::appendRecord(QString& out, const ServerFile::Record& recor
         appendAttribute(out, "seen", seen.join(QLatin1Char(' ')));
     if (record.unfinished)
         appendAttribute(out, "cut", QStringLiteral("true"));
+    if (record.wholeNeeded)
+        appendAttribute(out, "ask_whole", QStringLiteral("true"));
     if (!record.lastWeak.isEmpty())
         appendAttribute(out, "weak_last", QString::fromLatin1(record.lastWeak));
+    if (!record.lastWeak.isEmpty() && !record.lastWeakDate.isEmpty())
+        appendAttribute(out, "weak_last_date", QString::fromLatin1(record.lastWeakDate));
     if (record.weakChanges > 0)
         appendAttribute(out, "weak_changes", QString::number(record.weakChanges));
 }
@@ -198,9 +204,14 @@ ServerFile::Record DownloadHistory::readRecord(const QXmlStreamAttributes& attri
     else
         record.version = {weak, false};
     record.provenLength = countFromText(text("proven_size"));
+    if (record.provenLength >= 0)
+        record.provenVersion = ServerAnswer::validatorText(text("proven_version").toUtf8());
     record.seen = readSeen(attributes.value(QLatin1String("seen")));
     record.unfinished = text("cut") == QLatin1String("true");
+    record.wholeNeeded = text("ask_whole") == QLatin1String("true");
     record.lastWeak = ServerAnswer::validatorText(text("weak_last").toUtf8());
+    if (!record.lastWeak.isEmpty())
+        record.lastWeakDate = ServerAnswer::validatorText(text("weak_last_date").toUtf8());
     record.weakChanges = int(
         std::clamp<qint64>(countFromText(text("weak_changes")), 0, ServerFile::kRenewedChanges));
     return record;

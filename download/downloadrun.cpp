@@ -74,7 +74,6 @@ struct DownloadFile::RunContext {
     int requests = 0;      // attempts that asked the server
     int failures = 0;      // attempts that failed
     bool answered = false; // whether any attempt got an answer
-    bool askWhole = false; // the requests ask for the whole file
     ServerFile server{-1, ServerFile::Record()};
 };
 
@@ -217,7 +216,9 @@ DownloadFile::Outcome DownloadFile::attempt(RunContext& run) {
     at.server = &run.server;
     at.file = file;
     at.offset = length;
-    at.ranged = length > 0 && !run.askWhole;
+    // Bytes on disk that can't be continued are asked for whole, at whichever location,
+    // until a whole answer starts the file afresh.
+    at.ranged = length > 0 && !run.server.asksWhole();
     at.pacer = SpeedPacer(run.limit);
     // An explicit range rather than libcurl's resume, so that a server answering with the
     // whole file is written afresh instead of being refused. It names the version the
@@ -252,10 +253,6 @@ DownloadFile::Outcome DownloadFile::attempt(RunContext& run) {
         return Outcome::Stopped;
     }
     const Judgement judgement = judge(run, at, result, local);
-    // Bytes on disk that can't be continued are asked for whole, at whichever location,
-    // until a whole answer starts the file afresh.
-    if (at.admission.take == ServerFile::Take::Whole && at.offset == 0)
-        run.askWhole = false;
     // An answer proven to be of another file keeps none of its bytes: a later start must
     // not find them standing for the file.
     if (judgement.verdict == ServerFile::Verdict::Changed && at.kept > 0 &&
@@ -375,9 +372,7 @@ DownloadFile::Outcome DownloadFile::act(RunContext& run, const Judgement& judgem
         return Outcome::Failed;
     case ServerFile::Verdict::NewLocation:
         return newLocation(run);
-    case ServerFile::Verdict::AskWhole:
-        run.askWhole = true;
-        [[fallthrough]];
+    case ServerFile::Verdict::AskWhole: // the judge keeps that, also for a later run
     case ServerFile::Verdict::AskAgain:
         // Nothing failed: no wait, and nothing to show but the next request.
         return Outcome::Again;

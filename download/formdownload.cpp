@@ -51,9 +51,12 @@ FormDownload::FormDownload(QWidget* parent)
     connect(downloadModel, &TableDownloadModel::speedChanged, this, &FormDownload::speedUpdate);
     connect(downloadModel, &TableDownloadModel::dataChangedRC, this, &FormDownload::dataChanged);
     // What a crash would lose of a running job is written within a second (the saver's
-    // spacing).
+    // spacing); what its bytes on disk are of goes to the writer at once, as a restart
+    // that found the old version in the list would continue them with another.
     connect(downloadModel, &TableDownloadModel::historyChanged, this,
             &FormDownload::saveAllDownloads);
+    connect(downloadModel, &TableDownloadModel::bytesVersionChanged, this,
+            &FormDownload::saveAllDownloadsNow);
     downloadModel->setHeaderLabels({tr("Tập tin"), tr("Dung lượng"), tr("Trạng thái"),
                                     tr("Tiến trình"), tr("Tốc độ"), tr("Kết thúc"),
                                     tr("Thuộc thư mục"), QString()});

@@ -42,7 +42,8 @@ public:
     // soonest (BackgroundSaver), the file is written on the history's own thread.
     void saveAllDownloads();
     // The same, with the lists copied now: for what must be on its way to the disk before
-    // something that comes next (a power-off).
+    // something that comes next (a power-off, a crash after a new version of a download's
+    // bytes began).
     void saveAllDownloadsNow();
     // Waits (bounded) until the history file holds the last save asked for, and reports
     // a failed save. For logging out, quitting and powering off.

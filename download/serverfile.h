@@ -2,15 +2,26 @@
 // What a download run knows of the server's file, and the verdict on each answer.
 //
 // The run knows the file's length as the service gave it, as an answer proved it, or not
-// at all. A proof is a whole answer's length, a part's or a refusal's total, a whole
-// answer's last chunk, or two whole answers that ended alike with the connection and name
-// no two versions. A whole answer that ended with the connection and agrees with nothing
-// is only seen: a cut ends that way too.
+// at all. A proof is a whole answer's length, a part's or a refusal's total (also of one
+// refused as another version: it says where that version ends), a whole answer's last
+// chunk, or two whole answers that ended alike with the connection and name no two
+// versions. A proof holds for the version its answer named: an answer that proves nothing
+// (a whole answer that ended with the connection) never unlearns it, and none completes a
+// file shorter than it; a whole answer of another version, or one that went past it,
+// does. A whole answer that ended with the connection and agrees with nothing is only
+// seen: a cut ends that way too.
 // It knows the version of the bytes on disk when the answer that wrote them named one, in
 // any way (FileVersion): all of them tell versions apart, only a strong one goes out as
 // If-Range. Weak versions (weak ETags, unsettled dates) promise no bytes: once they changed
-// twice from one answer to the next, over the runs, they are renewed at every answer, as a
-// dynamic server's are, and name nothing from then on.
+// at kRenewedChanges answers in a row, over the runs, they are renewed at every answer, as a
+// dynamic server's are, and name nothing from then on. An answer that names the last one
+// again, at another moment (a date of the moment repeats within its second), shows that
+// the server keeps its versions: they are held and compared again (bytes all written under
+// the one named again go on; bytes of several are asked for whole). Meanwhile bytes of such
+// versions are of no known version: an answer naming nothing continues them (a server that
+// names nothing is believed alike), one that names a version that promises bytes does not.
+// Once an answer showed that the bytes on disk can't be continued, only a whole answer
+// replaces them (Record::wholeNeeded), at whichever location and after a restart too.
 // The version belongs to the location it came from: another location is another
 // resource, whose versions compare with nothing (Record::elsewhere). The lengths its
 // answers proved or showed still count.
@@ -18,7 +29,8 @@
 // history keeps with the job, so that a restart judges as the run would have.
 //
 // Before the first request of a run, bytes on disk at the service's size are the whole
-// file (wholeOnDisk), unless the last answer that wrote them did not end cleanly.
+// file (wholeOnDisk), unless the last answer that wrote them did not end cleanly, or they
+// can't be continued.
 // An answer's bytes go to the file only when its headers admit them (admit). Its verdict,
 // once it ended (judge), by its kind and in the order the checks are made:
 //
@@ -32,21 +44,27 @@
 //  whole, in chunks, the last chunk came    Completed, whatever length it names; Changed
 //                                           when not the service's size
 //  whole, ended with the connection         with the service's size: Completed at it, else
-//                                           retried (a cut). Without: Completed when an
-//                                           earlier such answer agrees in length and names
-//                                           no other version; else the first of its
-//                                           version at this location in the run asks
-//                                           again at once, later ones are retried
+//                                           retried (a cut). Else, with a length proven for
+//                                           its version: Completed at it, retried short of
+//                                           it (past it, the proof is unlearnt). Without:
+//                                           Completed when an earlier such answer agrees in
+//                                           length and names no other version; else the
+//                                           first of its version at this location in the
+//                                           run asks again at once, later ones are retried
 //  part starting elsewhere, or nowhere      retried
-//  part of another version, or naming none  asks for the whole file (when one is held)
+//  part that can't continue the bytes on    asks for the whole file; its total is proven
+//    disk: of another version than theirs,  for its version
+//    or naming none; naming one where they
+//    are of no known version; or once they
+//    can't be continued
 //  part of another length or total          Changed (nothing written)
 //  part past its range                      retried
 //  part, cut (libcurl saw it)               retried
 //  part ending before its range does        retried
 //  part up to its range's end               Completed at the known length; else asks again
 //  refusal of no range                      retried
-//  refusal of another version, or naming    asks for the whole file (when one is held)
-//    none
+//  refusal that can't continue the bytes    asks for the whole file; its total is proven
+//    on disk (as a part)                    for its version
 //  refusal with a total                     Changed when another length than the known
 //                                           one, or shorter than the bytes on disk;
 //                                           Completed at the bytes on disk; else retried,
@@ -63,7 +81,8 @@
 //  malformed lengths or ranges              retried
 //
 // Asking again at once is bounded: once kQuickAsks such answers in a row wrote nothing,
-// the next is retried as an unavailable service.
+// the next is retried as an unavailable service; and after kQuickAsks whole answers that
+// ended with the connection in a run, none is the first of its version any more.
 // Changed is the one verdict that gives up for good: only a proven other length, or bytes
 // on disk past the file's proven end, lead to it.
 #include "download/serveranswer.h"
@@ -86,11 +105,15 @@ public:
     struct Record {
         FileVersion version;      // of the bytes on disk
         qint64 provenLength = -1; // the file's length as an answer proved it
+        QByteArray provenVersion; // the version that answer named; empty: none
         QVector<Seen> seen;       // the newest kMaxSeen
         bool unfinished = false;  // the last answer that wrote to the file did not end cleanly
-        // The last weak version an answer named, and how often they changed from one
-        // answer to the next, over the runs: kRenewedChanges times, and they name nothing.
+        bool wholeNeeded = false; // the bytes on disk can't be continued: only a whole answer
+        // The last weak version an answer named, with that answer's Date, and at how many
+        // answers in a row they changed, over the runs: at kRenewedChanges, they name
+        // nothing, until an answer names the last one again.
         QByteArray lastWeak;
+        QByteArray lastWeakDate;
         int weakChanges = 0;
 
         // As it stands for another location: its versions compare with nothing held.
@@ -146,6 +169,8 @@ public:
     QByteArray ifRange() const;
     // Before any request: `local` bytes on disk are the whole file.
     bool wholeOnDisk(qint64 local) const;
+    // The bytes on disk can't be continued: the next request asks for the whole file.
+    bool asksWhole() const { return known.wholeNeeded; }
     // The run goes on at another location: its record as it stands there. Whether weak
     // versions are renewed at every answer is the service's way, and still known.
     void movedTo();
@@ -167,6 +192,12 @@ private:
     bool renewsWeak() const { return known.weakChanges >= kRenewedChanges; }
     FileVersion versionOf(const ServerAnswer& answer) const;
     void noteRenewal(const ServerAnswer& answer);
+    void forgetWeakVersions();
+    bool continues(const ServerAnswer& answer) const;
+    // The bytes on disk are of a version that tells them from others.
+    bool versionKnown() const;
+    void prove(qint64 length, const ServerAnswer& answer);
+    void proveTotal(const ServerAnswer& answer);
     bool seenAlike(qint64 length, const QByteArray& version) const;
 
     qint64 serviceSize;

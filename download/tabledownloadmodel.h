@@ -34,8 +34,11 @@ signals:
     void queueDownloadComplete();
     void speedChanged(double totalSpeed);
     void dataChangedRC(int index);
-    // A job's kept location or the version of its bytes changed: the history is behind.
+    // A job's kept location or what its run learnt changed: the history is behind.
     void historyChanged(DownloadFile* job);
+    // What a job's bytes on disk are of changed: the history is behind, and a restart
+    // would take them for what the history says.
+    void bytesVersionChanged(DownloadFile* job);
 
 private:
     void watch(DownloadFile* job) override;

@@ -17,10 +17,17 @@ const QString kChanged = "Tập tin trên máy chủ đã thay đổi. Vui lòng
 QByteArray ServerKind::name() const {
     static const char* rangeNames[] = {"no ranges", "ranges", "ranges without totals"};
     static const char* framings[] = {"length", "chunked", "chunked with a wrong length", "closes"};
-    static const char* namings[] = {
-        "no version",       "ETag",         "weak ETag",         "Last-Modified",
-        "settled date",     "renewed date", "renewed weak ETag", "date renewed at every run",
-        "ETag, then a date"};
+    static const char* namings[] = {"no version",
+                                    "ETag",
+                                    "weak ETag",
+                                    "Last-Modified",
+                                    "settled date",
+                                    "renewed date",
+                                    "renewed weak ETag",
+                                    "date renewed at every run",
+                                    "ETag, then a date",
+                                    "renewed twice, then a date",
+                                    "renewed twice, then a weak ETag"};
     QByteArray text = QByteArray(rangeNames[int(ranges)]) + ", " + framings[int(framing)] + ", " +
                       namings[int(naming)];
     if (ifRange)
@@ -140,9 +147,12 @@ FileVersion ScriptedServer::heldFor(const Version& version) const {
     case Naming::None:
         return {};
     case Naming::WeakTag:
+    case Naming::SettlingWeakTag:
         return {"W/" + tagOf(version, 1), false};
     case Naming::RenewedWeakTag:
         return {"W/" + renewedTag(), false};
+    case Naming::SettlingDate:
+        return {dateOf(version, 1), false};
     case Naming::Date:
     case Naming::RenewedDate:
     case Naming::RunDate:
@@ -173,6 +183,11 @@ QByteArray ScriptedServer::renewedTag() const {
     return "\"r" + QByteArray::number(requestCount) + "\"";
 }
 
+// A settling server renews its versions at its first two answers only.
+bool ScriptedServer::settled() const {
+    return kind.settles() && requestCount > 2;
+}
+
 bool ScriptedServer::tagged(const Version& version) const {
     return kind.naming == Naming::Tag || kind.naming == Naming::WeakTag ||
            (kind.naming == Naming::TagThenDate && version.number == 1);
@@ -181,7 +196,7 @@ bool ScriptedServer::tagged(const Version& version) const {
 // What the server compares an If-Range with.
 QByteArray ScriptedServer::validatorOf(const Version& version, int node) const {
     if (kind.naming == Naming::None || kind.naming == Naming::WeakTag ||
-        kind.naming == Naming::RenewedWeakTag)
+        kind.naming == Naming::RenewedWeakTag || kind.settles())
         return QByteArray();
     if (tagged(version))
         return tagOf(version, node);
@@ -193,6 +208,19 @@ QByteArray ScriptedServer::validatorOf(const Version& version, int node) const {
 void ScriptedServer::describe(Response& response, int node) const {
     if (kind.naming == Naming::None)
         return;
+    if (kind.naming == Naming::SettlingWeakTag) {
+        response.setHeader(
+            "ETag", ("W/" + (settled() ? tagOf(current, node) : renewedTag())).toStdString());
+        return;
+    }
+    if (kind.naming == Naming::SettlingDate) {
+        // Its date of the moment, then the file's own (no Date: it never looks settled).
+        response.setHeader("Last-Modified",
+                           (settled() ? dateOf(current, node) : renewedDate()).toStdString());
+        if (!settled())
+            response.setHeader("Date", renewedDate().toStdString());
+        return;
+    }
     if (kind.naming == Naming::RenewedWeakTag) {
         response.setHeader("ETag", ("W/" + renewedTag()).toStdString());
         return;

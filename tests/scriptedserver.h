@@ -40,6 +40,10 @@ enum class Naming {
     RenewedWeakTag, // a weak ETag renewed at every answer
     RunDate,        // Last-Modified renewed at every run: a second's precision, a quick run
     TagThenDate,    // an ETag for the first version; the next has only a settled date
+    // Renewed at its first two answers, as RenewedDate and RenewedWeakTag, then named
+    // alike at every answer, as Date and WeakTag.
+    SettlingDate,
+    SettlingWeakTag,
 };
 
 struct ServerKind {
@@ -53,7 +57,11 @@ struct ServerKind {
     // Whether it names another version at every answer.
     bool renews() const {
         return naming == Naming::RenewedDate || naming == Naming::RenewedWeakTag ||
-               naming == Naming::RunDate;
+               naming == Naming::RunDate || settles();
+    }
+    // Whether it renews its versions for a while only.
+    bool settles() const {
+        return naming == Naming::SettlingDate || naming == Naming::SettlingWeakTag;
     }
     QByteArray name() const;
 };
@@ -109,6 +117,7 @@ private:
     QByteArray dateOf(const Version& version, int node) const;
     QByteArray renewedDate() const;
     QByteArray renewedTag() const;
+    bool settled() const;
     bool tagged(const Version& version) const;
     QByteArray validatorOf(const Version& version, int node) const;
     void describe(devservice::Response& response, int node) const;

@@ -202,7 +202,8 @@ void TestDownloadServers::everyServer_data() {
     // as If-Range.
     QList<ServerKind> kinds;
     for (const Naming naming :
-         {Naming::None, Naming::Tag, Naming::WeakTag, Naming::RenewedDate, Naming::RenewedWeakTag})
+         {Naming::None, Naming::Tag, Naming::WeakTag, Naming::RenewedDate, Naming::RenewedWeakTag,
+          Naming::SettlingDate, Naming::SettlingWeakTag})
         kinds.append({Ranges::None, kFraming, naming, false});
     for (const Ranges ranges : {Ranges::Totals, Ranges::NoTotals}) {
         kinds.append({ranges, kFraming, Naming::None, false});
@@ -213,6 +214,8 @@ void TestDownloadServers::everyServer_data() {
         kinds.append({ranges, kFraming, Naming::SettledDate, true});
         kinds.append({ranges, kFraming, Naming::RenewedDate, true});
         kinds.append({ranges, kFraming, Naming::RenewedWeakTag, false});
+        kinds.append({ranges, kFraming, Naming::SettlingDate, false});
+        kinds.append({ranges, kFraming, Naming::SettlingWeakTag, false});
         kinds.append({ranges, kFraming, Naming::TagThenDate, false});
         kinds.append({ranges, kFraming, Naming::TagThenDate, true});
     }
@@ -284,6 +287,9 @@ void TestDownloadServers::everyServer_data() {
             // Only there does the first whole answer not complete the file.
             if (story.interrupt == Interrupt::MidSecondAnswer &&
                 (kind.ranges != Ranges::None || kFraming != Framing::Close || story.sizeKnown))
+                continue;
+            // A server that renews its versions for a while: what it costs, on its own file.
+            if (kind.settles() && story.replace != Replace::No)
                 continue;
             if (!expectedOf(kind, story))
                 continue;

@@ -12,6 +12,7 @@
 #include "tests/deletemeanwhilerows.h"
 #include "tests/downloadtabprobe.h"
 #include "tests/downloadtabsession.h"
+#include "tests/fakesaveclock.h"
 #include "tests/faketransferenvironment.h"
 #include "tests/support/contextmenuprobe.h"
 #include "tests/support/scripteduserprompt.h"
@@ -688,8 +689,11 @@ void TestDownloadTab::startAndPause() {
 }
 
 // What a running job knows of its file is in the history file while the answer is still
-// on its way, as a kill would find it: the location and the version of the bytes on disk.
+// on its way, as a kill would find it: the location and the version of the bytes on disk,
+// handed to the writer at once, also within a second of the list's last copy (the clock of
+// the saves stands still here, so a save put off until then would never come).
 void TestDownloadTab::runningJobsVersionIsSaved() {
+    FakeSaveClock clock;
     // The answer waits after its first half until the test lets it go (or is gone).
     struct Gate {
         std::mutex mutex;
@@ -722,9 +726,12 @@ void TestDownloadTab::runningJobsVersionIsSaved() {
     const QString location =
         QString("https://127.0.0.1:%1/held/file").arg(session->service().port());
     job->setSession(location);
+    tab->saveAllDownloadsNow();
     model()->queueItem(0);
+    // Read as a kill finds it: what the writer was handed, nothing more asked for.
     const auto saved = [&] {
-        tab->waitForSaves();
+        if (!historyfile::waitForWrites(20000))
+            return QString("still writing");
         const auto loaded = DownloadHistory::load(session->historyPath());
         const QString validator =
             loaded.jobs.size() == 1

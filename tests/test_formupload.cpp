@@ -11,6 +11,7 @@
 #include "platform/settingskeys.h"
 #include "platform/settingsstore.h"
 #include "tests/deletemeanwhilerows.h"
+#include "tests/fakesaveclock.h"
 #include "tests/helddisk.h"
 #include "tests/modalanswerer.h"
 #include "tests/support/contextmenuprobe.h"
@@ -750,7 +751,11 @@ void TestFormUpload::uploadsFromTheDialogFinish() {
     qDeleteAll(saved.jobs);
 }
 
+// The location an upload got is handed to the list's writer at once, also within a second of
+// the list's last copy (the clock of the saves stands still here), so that a kill after its
+// first chunk finds it; quitting keeps it too, and the next start resumes there.
 void TestFormUpload::quitMidUploadResumesAtTheServiceOffset() {
+    FakeSaveClock clock;
     std::string bytes;
     const qint64 size = 3 * kChunk + 5;
     const QString local = fx.writeFile("resume.bin", size, 21, &bytes);
@@ -765,14 +770,16 @@ void TestFormUpload::quitMidUploadResumesAtTheServiceOffset() {
         job->setChunkSize(kChunk);
         QSignalSpy handedOut(UploadTabProbe::model(tab), &TableUploadModel::locationObtained);
         fx.waits().chunkPause = std::chrono::milliseconds(60000); // held after a chunk
+        tab.saveUploadsNow();
         tab.on_btnStart_clicked();
         QTRY_COMPARE_WITH_TIMEOUT(handedOut.size(), 1, kUploadWaitMs);
         location = job->getRealUrl();
         const std::string token = location.section('/', -1).toStdString();
         QTRY_COMPARE_WITH_TIMEOUT(fx.service().uploadStore().progress(token).received,
                                   std::uint64_t(kChunk), kUploadWaitMs);
-        // Kept as soon as it was handed out, before any quit.
-        tab.waitForSaves();
+        // Kept as soon as it was handed out, before any quit: read as a kill finds it, with
+        // what the writer was handed and nothing more asked for.
+        QVERIFY(historyfile::waitForWrites(kUploadWaitMs));
         const UploadHistory::Loaded saved = UploadHistory::load(historyPath(), "");
         const bool kept = saved.jobs.size() == 1 && saved.jobs.first()->getRealUrl() == location;
         qDeleteAll(saved.jobs);

@@ -20,6 +20,13 @@ const QByteArray kChunked = "Transfer-Encoding: chunked";
 const QByteArray kRest = "Content-Range: bytes 100-199/200";
 const FileVersion kHeld{"\"a\"", true};
 
+// What the run knows of bytes on disk of `version`, and nothing else.
+Record heldAs(const FileVersion& version) {
+    Record record;
+    record.version = version;
+    return record;
+}
+
 // An answer as the header lines of its final status make it, `offset` bytes on disk.
 ServerAnswer answerOf(long status, const QList<QByteArray>& lines, qint64 offset = 0) {
     ServerAnswer answer;
@@ -79,9 +86,42 @@ struct Row {
     Failure failure;
 };
 
+// One step of a longer story: an answer, judged as the run does, or what comes between two.
+struct Step {
+    enum Kind { Answer, Moved, Restarted } kind = Answer;
+    long status = 0;
+    QList<QByteArray> lines;
+    qint64 offset = 0; // bytes on disk before it; 0: the whole file was asked for
+    qint64 local = 0;  // after it
+    bool clean = true;
+    Verdict verdict = Verdict::Retry;
+};
+
+Step whole(const QList<QByteArray>& lines, qint64 local, bool clean, Verdict verdict) {
+    return {Step::Answer, 200, lines, 0, local, clean, verdict};
+}
+
+Step part(const QList<QByteArray>& lines, qint64 from, qint64 local, bool clean, Verdict verdict) {
+    return {Step::Answer, 206, lines, from, local, clean, verdict};
+}
+
+Step refusal(const QList<QByteArray>& lines, qint64 local, Verdict verdict) {
+    return {Step::Answer, 416, lines, local, local, true, verdict};
+}
+
+// The date lines of an answer of the moment: renewed at every answer, as a dynamic server's.
+QList<QByteArray> ofTheMoment(int second) {
+    return dated(second, 0);
+}
+
+QList<QByteArray> weakTag(const char* name) {
+    return {"ETag: W/\"" + QByteArray(name) + '"'};
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Row)
+Q_DECLARE_METATYPE(QList<Step>)
 Q_DECLARE_METATYPE(FileVersion)
 
 class TestServerFile : public QObject {
@@ -101,6 +141,8 @@ private slots:
     void renewedVersionsNameNothing();
     void renewalCountsOverTheRuns();
     void newLocationNamesItsOwnVersion();
+    void stories_data();
+    void stories();
 };
 
 // Every validator names a version; only a strong one may be sent.
@@ -277,9 +319,9 @@ void TestServerFile::refusalWhereAnAnswerEndedCleanly() {
     }
 }
 
-// Asking again at once goes on only while the answers bring bytes.
+// Asking again at once goes on only while the answers bring the file further.
 void TestServerFile::askingAgainIsBounded() {
-    ServerFile file(kSize, Record{kHeld, -1, {}, false, {}, 0});
+    ServerFile file(kSize, heldAs(kHeld));
     for (int i = 0; i < ServerFile::kQuickAsks; ++i)
         QCOMPARE(refusal(file, {"Content-Range: bytes */200", kOtherTag}, 100), Verdict::AskWhole);
     const ServerFile::Judgement last =
@@ -287,6 +329,13 @@ void TestServerFile::askingAgainIsBounded() {
              100, true);
     QCOMPARE(last.verdict, Verdict::Retry);
     QCOMPARE(last.failure, Failure::Unavailable);
+    // Whole answers that each name another version start the file over every time: the
+    // first kQuickAsks of them are confirmed at once, the next are retried.
+    ServerFile renewing(-1, {});
+    for (int i = 0; i < ServerFile::kQuickAsks; ++i)
+        QCOMPARE(whole(renewing, {"ETag: \"n" + QByteArray::number(i) + '"'}, 150),
+                 Verdict::AskAgain);
+    QCOMPARE(whole(renewing, {"ETag: \"last\""}, 150), Verdict::Retry);
     // An answer that wrote starts the count again.
     ServerFile fed(-1, {});
     for (int i = 0; i < 3 * ServerFile::kQuickAsks; ++i) {
@@ -325,13 +374,13 @@ void TestServerFile::renewedVersionsNameNothing() {
     QFETCH(FileVersion, held);
     QFETCH(QList<QByteArrayList>, named);
     QFETCH(bool, renewed);
-    ServerFile file(kSize, Record{held, -1, {}, false, {}, 0});
+    ServerFile file(kSize, heldAs(held));
     QCOMPARE(part(file, QByteArrayList{kRest} + named[0], 100, 100), Verdict::AskWhole);
     QCOMPARE(
         play(file, answerOf(200, QByteArrayList{kLength} + named[1]), 0, false, false, 100, false)
             .verdict,
         Verdict::Retry);
-    QCOMPARE(file.record().version.isEmpty(), renewed);
+    QCOMPARE(file.record().weakChanges == ServerFile::kRenewedChanges, renewed);
     // The next run judges as this one would: what the server renews is still nothing.
     ServerFile restarted(kSize, file.record());
     QCOMPARE(
@@ -348,7 +397,7 @@ void TestServerFile::renewedVersionsNameNothing() {
 // second, taken), and is found out at the next; a file replaced once, whose whole answer
 // never came, is not taken for such a server at the next run's part.
 void TestServerFile::renewalCountsOverTheRuns() {
-    const Record held{{"Mon, 01 Jan 2024 10:00:00 GMT", false}, -1, {}, false, {}, 0};
+    const Record held = heldAs({"Mon, 01 Jan 2024 10:00:00 GMT", false});
     const QByteArrayList rest{kRest};
     ServerFile first(kSize, held);
     QCOMPARE(part(first, rest + dated(10, 0), 100, 100), Verdict::AskWhole);
@@ -389,6 +438,170 @@ void TestServerFile::newLocationNamesItsOwnVersion() {
     proven.provenLength = kSize;
     ServerFile longer(-1, proven);
     QCOMPARE(part(longer, {"Content-Range: bytes 100-249/250"}, 100, 100), Verdict::Changed);
+}
+
+// What one answer proved or decided holds for the answers after it, also across another
+// location and a restart; what one learnt of the server is unlearnt when another shows
+// otherwise. Each row is a story of answers, each with its verdict.
+void TestServerFile::stories_data() {
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<FileVersion>("held");
+    QTest::addColumn<QList<Step>>("steps");
+    const FileVersion none;
+    const FileVersion weakA{"W/\"a\"", false};
+    const QByteArray total = "Content-Range: bytes 30-199/200";
+    Step moved;
+    moved.kind = Step::Moved;
+    Step restarted;
+    restarted.kind = Step::Restarted;
+    const auto ofTheMomentWith = [](int second, const QByteArray& line) {
+        return ofTheMoment(second) << line;
+    };
+    // A whole answer that ends with the connection proves nothing: a part's total stands,
+    // so a cut at the first one's byte completes nothing.
+    QTest::newRow("a part's total outlives a whole answer without a length")
+        << qint64(-1) << none
+        << QList<Step>{whole({}, 30, true, Verdict::AskAgain),
+                       part({total}, 30, 50, true, Verdict::Retry),
+                       whole({}, 30, true, Verdict::Retry), restarted,
+                       part({total}, 30, 200, true, Verdict::Completed)};
+    // Refused as another version, a part still proves its own total; the renewal learnt
+    // after it makes it every answer's.
+    for (const bool tags : {false, true}) {
+        const auto named = [&](int i) {
+            return tags ? weakTag(QByteArray::number(i).constData()) : ofTheMoment(i);
+        };
+        QTest::newRow(tags ? "a refused part's total outlives renewed weak ETags"
+                           : "a refused part's total outlives renewed dates")
+            << qint64(-1) << none
+            << QList<Step>{
+                   whole(named(1), 30, true, Verdict::AskAgain),
+                   part(QList<QByteArray>{total} + named(2), 30, 30, true, Verdict::AskWhole),
+                   whole(named(3), 30, true, Verdict::Retry),
+                   part(QList<QByteArray>{total} + named(4), 30, 200, true, Verdict::Completed)};
+    }
+    // What a proof belongs to: another version's whole answer proves its own end, and bytes
+    // past a proven end show that the file is no longer the one it was proven of.
+    QTest::newRow("another version's whole answers complete short of a proof")
+        << qint64(-1) << none
+        << QList<Step>{whole({kTag, kLength}, 100, false, Verdict::Retry),
+                       whole({kOtherTag}, 150, true, Verdict::AskAgain),
+                       whole({kOtherTag}, 150, true, Verdict::Completed)};
+    QTest::newRow("whole answers past a proof unlearn it")
+        << qint64(-1) << none
+        << QList<Step>{whole({kLength}, 100, false, Verdict::Retry),
+                       whole({}, 250, true, Verdict::AskAgain),
+                       whole({}, 250, true, Verdict::Completed)};
+    // Bytes shown not to be the server's version are asked for whole until a whole answer
+    // replaces them: at a new location, whose versions compare with nothing held, and
+    // after a restart too.
+    for (const qint64 size : {kSize, qint64(-1)}) {
+        QTest::newRow(size < 0 ? "asked for whole, across a new location and a restart, no size"
+                               : "asked for whole, across a new location and a restart")
+            << size << kHeld
+            << QList<Step>{part({kRest, kOtherTag}, 100, 100, true, Verdict::AskWhole),
+                           {Step::Answer, 403, {}, 0, 100, false, Verdict::NewLocation},
+                           moved,
+                           restarted,
+                           part({kRest, "ETag: \"n2\""}, 100, 100, true, Verdict::AskWhole),
+                           whole({kLength, "ETag: \"n2\""}, 200, true, Verdict::Completed)};
+    }
+    QTest::newRow("asked for whole after a refusal, across a restart")
+        << qint64(-1) << kHeld
+        << QList<Step>{refusal({"Content-Range: bytes */150"}, 150, Verdict::AskWhole), restarted,
+                       refusal({"Content-Range: bytes */150", kTag}, 150, Verdict::AskWhole),
+                       whole({kTag, "Content-Length: 150"}, 150, true, Verdict::Completed)};
+    // Weak ETags that changed at two answers in a row, then one named twice: the server
+    // keeps its versions. What it renewed wrote bytes of no known version, which only a
+    // whole answer replaces; its versions are compared again from then on.
+    QTest::newRow("weak ETags held again once one repeats")
+        << kSize << weakA
+        << QList<Step>{
+               part(QList<QByteArray>{kRest} + weakTag("b"), 100, 100, true, Verdict::AskWhole),
+               whole(QList<QByteArray>{kLength} + weakTag("c"), 100, false, Verdict::Retry),
+               part(QList<QByteArray>{kRest} + weakTag("d"), 100, 150, false, Verdict::Retry),
+               restarted,
+               part(QList<QByteArray>{"Content-Range: bytes 150-199/200"} + weakTag("d"), 150, 150,
+                    true, Verdict::AskWhole),
+               whole(QList<QByteArray>{kLength} + weakTag("d"), 100, false, Verdict::Retry),
+               part(QList<QByteArray>{kRest} + weakTag("e"), 100, 100, true, Verdict::AskWhole),
+               whole(QList<QByteArray>{kLength} + weakTag("e"), 200, true, Verdict::Completed)};
+    // A date of the moment named again at another moment has settled: the bytes all written
+    // under it go on, and another date is compared again.
+    QTest::newRow("dates held again once one repeats at another moment")
+        << kSize << none
+        << QList<Step>{
+               whole(QList<QByteArray>{kLength} + ofTheMoment(1), 100, false, Verdict::Retry),
+               part(QList<QByteArray>{kRest} + ofTheMoment(2), 100, 100, true, Verdict::AskWhole),
+               whole(QList<QByteArray>{kLength} + ofTheMoment(3), 100, false, Verdict::Retry),
+               part(QList<QByteArray>{kRest} + dated(3, 5), 100, 150, false, Verdict::Retry),
+               part(QList<QByteArray>{"Content-Range: bytes 150-199/200"} + dated(8, 1), 150, 150,
+                    true, Verdict::AskWhole),
+               whole(QList<QByteArray>{kLength} + dated(8, 2), 200, true, Verdict::Completed)};
+    // A stable weak ETag whose file was replaced twice repeats between the changes: it is
+    // never taken for a renewed one.
+    QTest::newRow("weak ETags of a file replaced twice")
+        << kSize << weakA
+        << QList<Step>{
+               part(QList<QByteArray>{kRest} + weakTag("b"), 100, 100, true, Verdict::AskWhole),
+               whole(QList<QByteArray>{kLength} + weakTag("b"), 100, false, Verdict::Retry),
+               part(QList<QByteArray>{kRest} + weakTag("c"), 100, 100, true, Verdict::AskWhole),
+               whole(QList<QByteArray>{kLength} + weakTag("c"), 200, true, Verdict::Completed)};
+    // Bytes written while weak versions named nothing are of no known version: a version
+    // first seen there does not continue them; an answer that names nothing does.
+    const QList<QPair<const char*, QList<QByteArray>>> after{
+        {"renewed weak ETags, then a strong ETag", {kTag}},
+        {"renewed weak ETags, then a settled date", dated(0, 600)},
+        {"renewed weak ETags, then no version", {}}};
+    for (const auto& [name, lines] : after) {
+        const bool named = !lines.isEmpty();
+        QList<Step> steps{
+            part(QList<QByteArray>{kRest} + weakTag("b"), 100, 100, true, Verdict::AskWhole),
+            whole(QList<QByteArray>{kLength} + weakTag("c"), 100, false, Verdict::Retry),
+            part(QList<QByteArray>{kRest} + lines, 100, named ? 100 : 200, true,
+                 named ? Verdict::AskWhole : Verdict::Completed)};
+        if (named)
+            steps << whole(QList<QByteArray>{kLength} + lines, 200, true, Verdict::Completed);
+        QTest::newRow(name) << kSize << weakA << steps;
+    }
+    // Nor does a refusal that names nothing find their end there: only a version that
+    // names the bytes, or an answer that ended cleanly there, would say so.
+    QTest::newRow("renewed weak ETags, then a refusal without a total")
+        << qint64(-1) << weakA
+        << QList<Step>{
+               part(QList<QByteArray>{kRest} + weakTag("b"), 100, 100, true, Verdict::AskWhole),
+               whole(QList<QByteArray>{kChunked} + weakTag("c"), 150, false, Verdict::Retry),
+               refusal({}, 150, Verdict::AskWhole)};
+    QTest::newRow("renewed dates, then a refusal with a strong ETag")
+        << qint64(-1) << none
+        << QList<Step>{whole(ofTheMomentWith(1, "Content-Length: 150"), 100, false, Verdict::Retry),
+                       part(ofTheMomentWith(2, "Content-Range: bytes 100-149/150"), 100, 100, true,
+                            Verdict::AskWhole),
+                       whole(ofTheMomentWith(3, "Content-Length: 150"), 150, false, Verdict::Retry),
+                       refusal({"Content-Range: bytes */150", kTag}, 150, Verdict::AskWhole)};
+}
+
+void TestServerFile::stories() {
+    QFETCH(qint64, size);
+    QFETCH(FileVersion, held);
+    QFETCH(QList<Step>, steps);
+    ServerFile file(size, heldAs(held));
+    for (int i = 0; i < steps.size(); ++i) {
+        const Step& step = steps.at(i);
+        if (step.kind == Step::Moved) {
+            file.movedTo();
+            continue;
+        }
+        if (step.kind == Step::Restarted) {
+            file = ServerFile(size, file.record());
+            continue;
+        }
+        const ServerAnswer answer = answerOf(step.status, step.lines, step.offset);
+        const Verdict verdict =
+            play(file, answer, step.offset, step.clean, false, step.local, step.offset > 0).verdict;
+        QVERIFY2(verdict == step.verdict,
+                 qPrintable(QString("step %1: verdict %2").arg(i).arg(int(verdict))));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestServerFile)

@@ -20,4 +20,5 @@ brisko_add_test(test_tableuploadmodel SOURCES test_tableuploadmodel.cpp
 brisko_add_test(test_uploadhistory SOURCES test_uploadhistory.cpp faketransferenvironment.cpp
     faketransferenvironment.h LIBS upload core)
 brisko_add_test(test_formupload SOURCES test_formupload.cpp ${BRISKO_UPLOAD_JOB_SUPPORT}
-    modalanswerer.cpp modalanswerer.h uploadtabprobe.h LIBS uitestsupport uploadui mainwindow)
+    modalanswerer.cpp modalanswerer.h uploadtabprobe.h fakesaveclock.h
+    LIBS uitestsupport uploadui mainwindow)

@@ -49,9 +49,9 @@ FormUpload::FormUpload(QWidget* parent)
             qOverload<UploadFile*>(&FormUpload::uploadComplete));
     connect(model, &TableUploadModel::speedChanged, this, &FormUpload::speedUpdate);
     connect(model, &TableUploadModel::dataChangedRC, this, &FormUpload::dataChanged);
-    // Kept within a second (the saver's spacing), so that after a crash the upload resumes
-    // where the service stopped instead of sending the whole file again.
-    connect(model, &TableUploadModel::locationObtained, this, &FormUpload::saveUploads);
+    // Handed to the writer at once, so that after a crash the upload resumes where the
+    // service stopped instead of sending the whole file again.
+    connect(model, &TableUploadModel::locationObtained, this, &FormUpload::saveUploadsNow);
     ui->tableUploading->setModel(model);
     ui->tableUploading->setItemDelegate(new TransferRowLook(ui->tableUploading));
 

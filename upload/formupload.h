@@ -44,7 +44,7 @@ public:
     // soonest (BackgroundSaver), the file is written on the history's own thread.
     void saveUploads();
     // The same, with the lists copied now: for what must be on its way to the disk before
-    // something that comes next (a power-off).
+    // something that comes next (a power-off, a crash after an upload got its location).
     void saveUploadsNow();
     // Waits (bounded) until the history file holds the last save asked for, and reports
     // a failed save. For closing and powering off.
