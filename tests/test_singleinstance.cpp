@@ -4,6 +4,7 @@
 #include "app/startup.h"
 #include "platform/singleinstance.h"
 #include "platform/userfolders.h"
+#include "tests/support/btrfsmount.h"
 #include "tests/support/childenvironment.h"
 #include "tests/support/filemodesinforce.h"
 #include "tests/support/filesizelimit.h"
@@ -25,10 +26,14 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -177,6 +182,47 @@ int run(int argc, char** argv) {
 
 } // namespace copy
 
+// The holder: a process of another user that holds a lock file and listens beside it, on
+// a socket that is its own alone, as a copy started with sudo that kept the environment
+// does. It opens the file and makes the socket while it is still root (such a copy opens
+// the user's own files too), then becomes the other user, says "holding", and holds until
+// its input ends. Arguments: --hold LOCK SOCKET UID.
+namespace holder {
+
+int run(char** argv) {
+    const uid_t uid = uid_t(std::strtoul(argv[4], nullptr, 10));
+    const int fd = ::open(argv[2], O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::flock(fd, LOCK_EX) != 0)
+        return 1;
+    // Bound through the folder's descriptor: the path may be longer than an address holds.
+    const QFileInfo socket(QFile::decodeName(argv[3]));
+    const int folder = ::open(QFile::encodeName(socket.absolutePath()).constData(),
+                              O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const QByteArray name = QFile::encodeName(socket.fileName());
+    const QByteArray address = "/proc/self/fd/" + QByteArray::number(folder) + '/' + name;
+    sockaddr_un to{};
+    to.sun_family = AF_UNIX;
+    if (folder < 0 || size_t(address.size()) >= sizeof to.sun_path)
+        return 2;
+    std::memcpy(to.sun_path, address.constData(), size_t(address.size()));
+    ::unlinkat(folder, name.constData(), 0);
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (::bind(listener, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0 ||
+        ::listen(listener, 8) != 0 || ::fchmodat(folder, name.constData(), 0700, 0) != 0 ||
+        ::fchownat(folder, name.constData(), uid, uid, 0) != 0)
+        return 3;
+    if (::setresgid(uid, uid, uid) != 0 || ::setresuid(uid, uid, uid) != 0)
+        return 4;
+    std::puts("holding");
+    std::fflush(stdout);
+    char c = 0;
+    while (::read(STDIN_FILENO, &c, 1) > 0) {
+    }
+    return 0;
+}
+
+} // namespace holder
+
 namespace {
 
 // A copy started by the test, and what it said.
@@ -277,6 +323,40 @@ int holders(const std::vector<Copy*>& copies) {
     for (const Copy* copy : copies)
         holding += copy->holdsLock() ? 1 : 0;
     return holding;
+}
+
+// A holder (see holder::run) started as root; it ends with the object.
+class ForeignHolder {
+public:
+    ForeignHolder(const QString& lock, const QString& socket, uid_t uid) {
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start(QCoreApplication::applicationFilePath(),
+                       {QStringLiteral("--hold"), lock, socket, QString::number(uid)});
+        QDeadlineTimer deadline(60000);
+        while (!process_.canReadLine() && process_.state() != QProcess::NotRunning &&
+               !deadline.hasExpired())
+            process_.waitForReadyRead(1000);
+        holding_ = process_.canReadLine() && process_.readLine().trimmed() == "holding";
+    }
+    ~ForeignHolder() {
+        process_.closeWriteChannel();
+        if (!process_.waitForFinished(10000))
+            process_.kill();
+        process_.waitForFinished(10000);
+    }
+    ForeignHolder(const ForeignHolder&) = delete;
+    ForeignHolder& operator=(const ForeignHolder&) = delete;
+    bool holding() const { return holding_; }
+
+private:
+    QProcess process_;
+    bool holding_ = false;
+};
+
+// The btrfs file system of the rows that need one, mounted at the first of them.
+BtrfsMount& btrfs() {
+    static BtrfsMount mounted;
+    return mounted;
 }
 
 } // namespace
@@ -398,35 +478,53 @@ void TestSingleInstance::lockThatCannotBeOpenedIsNoRunningCopy() {
 }
 
 void TestSingleInstance::anotherUsersPlaceIsTakenOverOrTold_data() {
+    QTest::addColumn<QString>("fileSystem");
     QTest::addColumn<QString>("placed");
     QTest::addColumn<QString>("outcome");
-    // Left by a start under sudo that kept the environment: root's, 0600.
-    QTest::newRow("another user's lock file") << "file"
-                                              << "taken";
-    // A copy so started still runs: its lock is never removed, and it cannot be handed
-    // over to (its socket is its owner's alone).
-    QTest::newRow("another user's lock file, held") << "held file"
-                                                    << "told";
-    // One the user may open, and so lock, all the same.
-    QTest::newRow("another user's lock file, held, readable to all") << "held readable file"
-                                                                     << "told";
+    for (const char* fileSystem : {"", "btrfs"}) {
+        const QString on = *fileSystem ? QStringLiteral(", on btrfs") : QString();
+        const QString kind = QString::fromLatin1(fileSystem);
+        // Left by a start under sudo that kept the environment: root's, 0600.
+        QTest::newRow(qPrintable("another user's lock file" + on)) << kind << "file"
+                                                                   << "taken";
+        // A copy so started still runs: its lock is never removed, and it cannot be handed
+        // over to (its socket is its owner's alone).
+        QTest::newRow(qPrintable("another user's lock file, held" + on)) << kind << "held file"
+                                                                         << "told";
+        // One the user may open, and so lock, all the same.
+        QTest::newRow(qPrintable("another user's lock file, held, readable to all" + on))
+            << kind << "held readable file"
+            << "told";
+        // The user's own lock file of an earlier start, which such a copy opened and holds:
+        // the holder is the process, not the file's owner.
+        QTest::newRow(qPrintable("the user's lock file, held by another user's copy" + on))
+            << kind << "own file held"
+            << "told";
+    }
     // Nothing of the user's can be made there: the stand-in in the user's lock folder
     // serves, and the folder is told with its owner.
-    QTest::newRow("another user's data folder") << "folder"
+    QTest::newRow("another user's data folder") << QString() << "folder"
                                                 << "stand-in";
 }
 
 // What another user left where the lock goes: a file of theirs in the user's own folder is
-// taken over unless a live process holds it; a folder of theirs, where nothing of the
-// user's can be made, leaves the lock to its stand-in and is told, never as a full or
-// read-only disk.
+// taken over unless a process holds it; a lock file that another user's process holds is
+// that user's copy, whoever owns the file; a folder of theirs, where nothing of the user's
+// can be made, leaves the lock to its stand-in and is told, never as a full or read-only
+// disk. On btrfs too, where stat() and the lock table name other devices.
 void TestSingleInstance::anotherUsersPlaceIsTakenOverOrTold() {
     if (::geteuid() != 0)
         QSKIP("giving a file to another user needs root (chown); startsWhereverTheDataFolderIs "
               "covers the stand-in as an ordinary user");
+    QFETCH(QString, fileSystem);
     QFETCH(QString, placed);
     QFETCH(QString, outcome);
-    QTemporaryDir data;
+    if (!fileSystem.isEmpty() && !btrfs().isValid())
+        QSKIP(qPrintable("no btrfs to run on: " + btrfs().why()));
+    constexpr uid_t kOther = 65534;
+    QTemporaryDir data(fileSystem.isEmpty() ? QDir::tempPath() + QStringLiteral("/data-XXXXXX")
+                                            : btrfs().subvolume() +
+                                                  QStringLiteral("/data-XXXXXX"));
     QVERIFY(data.isValid());
     const QByteArray savedData = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
@@ -438,21 +536,19 @@ void TestSingleInstance::anotherUsersPlaceIsTakenOverOrTold() {
         socket = first.socketPath();
     }
     const QByteArray other = QFile::encodeName(placed == "folder" ? folder : path);
-    QCOMPARE(::chmod(other.constData(), placed == "folder"               ? 0700
-                                        : placed == "held readable file" ? 0644
-                                                                         : 0600),
-             0);
-    QCOMPARE(::chown(other.constData(), 65534, 65534), 0);
+    if (placed != "own file held") {
+        QCOMPARE(::chmod(other.constData(), placed == "folder"               ? 0700
+                                            : placed == "held readable file" ? 0644
+                                                                             : 0600),
+                 0);
+        QCOMPARE(::chown(other.constData(), kOther, kOther), 0);
+    }
     // The live copy of theirs: holding its lock file, listening beside it.
-    int holder = -1;
-    QLocalServer theirs;
+    std::unique_ptr<ForeignHolder> theirs;
     struct stat before {};
-    if (placed.startsWith("held")) {
-        holder = ::open(other.constData(), O_RDONLY | O_CLOEXEC);
-        QVERIFY(holder >= 0 && ::flock(holder, LOCK_EX) == 0);
-        theirs.setSocketOptions(QLocalServer::UserAccessOption);
-        QVERIFY(theirs.listen(socket));
-        QCOMPARE(::chown(QFile::encodeName(socket).constData(), 65534, 65534), 0);
+    if (placed.contains("held")) {
+        theirs = std::make_unique<ForeignHolder>(path, socket, kOther);
+        QVERIFY(theirs->holding());
         QCOMPARE(::stat(other.constData(), &before), 0);
     }
 
@@ -480,8 +576,7 @@ void TestSingleInstance::anotherUsersPlaceIsTakenOverOrTold() {
     struct stat after {};
     const bool stillThere = ::stat(other.constData(), &after) == 0 &&
                             after.st_ino == before.st_ino && QFileInfo::exists(socket);
-    if (holder >= 0)
-        ::close(holder);
+    theirs.reset();
     QCOMPARE(::chown(QFile::encodeName(folder).constData(), ::geteuid(), ::getegid()), 0);
     qputenv("XDG_DATA_HOME", savedData);
     QVERIFY(!seen.running);
@@ -492,13 +587,13 @@ void TestSingleInstance::anotherUsersPlaceIsTakenOverOrTold() {
     } else if (outcome == "told") {
         QCOMPARE(seen.failure, SingleInstance::LockFailure::AnotherUsersCopy);
         QCOMPARE(seen.inTheWay, path);
-        QCOMPARE(seen.owner, uid_t(65534));
+        QCOMPARE(seen.owner, kOther);
         QVERIFY2(stillThere, "their lock file or socket was removed");
     } else {
         QCOMPARE(seen.failure, SingleInstance::LockFailure::None);
         QCOMPARE(int(seen.foreign.size()), 1);
         QCOMPARE(seen.foreign.front().path, folder);
-        QCOMPARE(seen.foreign.front().owner, uid_t(65534));
+        QCOMPARE(seen.foreign.front().owner, kOther);
         QVERIFY(seen.laterFindsIt);
     }
 }
@@ -926,6 +1021,8 @@ void TestSingleInstance::copyStoppedAtEachStep() {
 int main(int argc, char** argv) {
     if (argc > 4 && qstrcmp(argv[1], kCopyArgument) == 0)
         return copy::run(argc, argv);
+    if (argc > 4 && qstrcmp(argv[1], "--hold") == 0)
+        return holder::run(argv);
     QCoreApplication app(argc, argv);
     TestSingleInstance test;
     QTEST_SET_MAIN_SOURCE_PATH

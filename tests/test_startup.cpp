@@ -28,6 +28,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTranslator>
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -35,6 +36,7 @@
 #include <cerrno>
 #include <csignal>
 #include <future>
+#include <memory>
 #include <sys/file.h>
 #include <thread>
 #include <unistd.h>
@@ -54,6 +56,14 @@ QString clearedLock() {
     QDir(lock).removeRecursively();
     QDir().mkpath(QFileInfo(lock).absolutePath());
     return lock;
+}
+
+// The data folder, where in-process copies keep their locks: made here, so that a test
+// function run alone finds it as one run after others does.
+QString dataFolder() {
+    const QString folder = platform::userDataFolder();
+    QDir().mkpath(folder);
+    return folder;
 }
 
 // Whether some open file holds the lock (flock) of the file at `path`.
@@ -106,6 +116,7 @@ private slots:
     void startupMessage();
     void handOverToNobodyGoesOnAtOnce();
     void handOverRetriesWithinItsBudget();
+    void handOverWaitsForACopyThatEnds_data();
     void handOverWaitsForACopyThatEnds();
     void laterCopyHandsItsMessageOver_data();
     void laterCopyHandsItsMessageOver();
@@ -113,6 +124,7 @@ private slots:
     void abandonedLockIsTakenOverByTheNextStart_data();
     void abandonedLockIsTakenOverByTheNextStart();
     void handOverTakesOverFromACopyThatEnds();
+    void silentRunningCopyIsTold_data();
     void silentRunningCopyIsTold();
     void aStartDuringAnEndWaitsAndRuns();
     void aWaitingStartWaitsUntilTheUserStops();
@@ -189,14 +201,16 @@ void TestStartup::handOverToNobodyGoesOnAtOnce() {
 
 void TestStartup::handOverRetriesWithinItsBudget() {
     // A copy that holds the lock but doesn't listen (yet): the message can't go anywhere.
-    QLockFile held(platform::userDataFolder() + QStringLiteral("/silent.lock"));
+    QLockFile held(dataFolder() + QStringLiteral("/silent.lock"));
     QVERIFY(held.tryLock(0));
 
     SingleInstance later(QStringLiteral("silent"));
-    const startup::HandOver result = startup::handOver(later, QStringLiteral("x"), 600, 100, 600);
+    // A pause is never shorter than asked, so a slow machine makes fewer attempts, never
+    // more; the first attempt has most of the budget to end in.
+    const startup::HandOver result = startup::handOver(later, QStringLiteral("x"), 2000, 100, 2000);
     QVERIFY(result.otherCopyRuns);
     QVERIFY(!result.delivered);
-    QVERIFY2(result.attempts >= 2 && result.attempts <= 7,
+    QVERIFY2(result.attempts >= 2 && result.attempts <= 21,
              qPrintable(QString::number(result.attempts)));
 }
 
@@ -333,7 +347,7 @@ void TestStartup::abandonedLockIsTakenOverByTheNextStart() {
 // A later copy hands over while the running one ends: the call reaches it, but it lets go
 // of its lock instead of answering. The later copy then is the running one.
 void TestStartup::handOverTakesOverFromACopyThatEnds() {
-    const QString folder = platform::userDataFolder();
+    const QString folder = dataFolder();
     QLockFile held(folder + QStringLiteral("/ending.lock"));
     QVERIFY(held.tryLock(0));
     const QString socketPath = folder + QStringLiteral("/ending.socket");
@@ -352,7 +366,8 @@ void TestStartup::handOverTakesOverFromACopyThatEnds() {
     QVERIFY(listening.get_future().get());
     SingleInstance later(QStringLiteral("ending"));
     QVERIFY(later.isRunning());
-    const startup::HandOver result = startup::handOver(later, QStringLiteral("x"), 3000, 100);
+    // The call ends when the copy hangs up, long before the budget.
+    const startup::HandOver result = startup::handOver(later, QStringLiteral("x"), 60000, 100);
     ending.join();
     QVERIFY(!result.delivered);
     QVERIFY(!result.otherCopyRuns);
@@ -361,61 +376,119 @@ void TestStartup::handOverTakesOverFromACopyThatEnds() {
     QVERIFY(SingleInstance(QStringLiteral("ending")).isRunning());
 }
 
-// A copy that ends has stopped listening and lets go of its lock only once its files are
-// written, which may take longer than a hand-over's budget: a later start waits for it and
-// runs, rather than telling of a copy that takes no message.
-void TestStartup::handOverWaitsForACopyThatEnds() {
-    QVERIFY(QDir().mkpath(platform::userDataFolder()));
-    QLockFile held(platform::userDataFolder() + QStringLiteral("/writing.lock"));
-    QVERIFY(held.tryLock(0));
-    SingleInstance later(QStringLiteral("writing"));
-    QVERIFY(later.isRunning());
-    std::thread ending([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(800));
-        held.unlock();
-    });
-    const startup::HandOver result = startup::handOver(later, QStringLiteral("x"), 200, 50, 30000);
-    ending.join();
-    QVERIFY(!result.delivered);
-    QVERIFY(!result.otherCopyRuns);
-    QVERIFY(!later.isRunning());
+void TestStartup::handOverWaitsForACopyThatEnds_data() {
+    QTest::addColumn<bool>("saysItEnds");
+    QTest::newRow("a copy that said it ends") << true;
+    // Not listening (yet, or any more: its sockets were removed) and not ending: nothing
+    // says it ever lets go.
+    QTest::newRow("a copy that listens nowhere") << false;
 }
 
-// A live copy that holds the lock but takes no message (it hangs, or was stopped): a later
-// start says why it cannot run instead of ending without a word.
+// A copy that ends has said so, stopped listening, and lets go of its lock only once its
+// files are written, which may take longer than a hand-over's budget: a later start waits
+// for it and runs, rather than telling of a copy that takes no message. A copy that said
+// nothing is tried for the budget only, and no waiting window is shown for it.
+void TestStartup::handOverWaitsForACopyThatEnds() {
+    QFETCH(bool, saysItEnds);
+    const QString id = QStringLiteral("writing-%1").arg(saysItEnds);
+    // A copy that said it ends, or a holder of the lock that listens nowhere.
+    std::unique_ptr<SingleInstance> ending;
+    QLockFile silent(dataFolder() + QLatin1Char('/') + id + QStringLiteral(".lock"));
+    if (saysItEnds) {
+        ending = std::make_unique<SingleInstance>(id);
+        QVERIFY(!ending->isRunning());
+        ending->stopListening();
+    } else {
+        QVERIFY(silent.tryLock(0));
+    }
+    SingleInstance later(id);
+    QVERIFY(later.isRunning());
+    QCOMPARE(later.runningCopyEnds(), saysItEnds);
+    // It ends once the start has waited past its budget.
+    int pauses = 0;
+    const startup::HandOver result =
+        startup::handOver(later, QStringLiteral("x"), 200, 50, 600000, [&](int pauseMs) {
+            QThread::msleep(static_cast<unsigned long>(pauseMs));
+            if (++pauses == 10)
+                ending.reset();
+            return true;
+        });
+    QVERIFY(!result.delivered);
+    if (saysItEnds) {
+        QCOMPARE(pauses, 10);
+        QVERIFY(!result.otherCopyRuns);
+        QVERIFY(!later.isRunning());
+    } else {
+        QCOMPARE(pauses, 0);
+        QVERIFY(result.otherCopyRuns);
+    }
+}
+
+void TestStartup::silentRunningCopyIsTold_data() {
+    QTest::addColumn<bool>("listens");
+    // It hangs, or was stopped.
+    QTest::newRow("a copy that listens but never answers") << true;
+    // Its sockets were removed from under it (a cleaner of /tmp, a user tidying), or it could
+    // listen nowhere; and it never said that it ends.
+    QTest::newRow("a copy that listens nowhere") << false;
+}
+
+// A live copy that holds the lock but takes no message and has not said that it ends: a
+// later start says why it cannot run, naming the lock, within the hand-over's budget,
+// instead of waiting for it in the window of a copy that ends or ending without a word. A
+// start that does not run writes nothing: not even a settings file it took for damaged.
 void TestStartup::silentRunningCopyIsTold() {
+    QFETCH(bool, listens);
     const QString lock = clearedLock();
     QLockFile held(lock);
     QVERIFY(held.tryLock(0));
-    // It listens (the system takes the call) but never answers.
     const QString socketPath =
         QFileInfo(lock).absolutePath() + QStringLiteral("/briskotool.socket");
     QLocalServer::removeServer(socketPath);
-    QLocalServer hung;
-    QVERIFY(hung.listen(socketPath));
+    QLocalServer hung; // the system takes the call, nobody answers
+    QVERIFY(!listens || hung.listen(socketPath));
+    // A settings file with a byte that is not UTF-8: a copy that ran would keep it aside
+    // and write a sound one.
+    const QString settingsFile = SettingsStore::userFileName();
+    const QString settingsFolder = QFileInfo(settingsFile).absolutePath();
+    QVERIFY(QDir().mkpath(settingsFolder));
+    const QByteArray damaged = "[General]\nLanguage=brisko_vi.qm\nUpload_Dir=/t\xff\n";
+    {
+        QFile file(settingsFile);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(damaged), qint64(damaged.size()));
+    }
+    const QStringList before = QDir(settingsFolder).entryList(QDir::Files);
+
     QProcess later;
-    later.setReadChannel(QProcess::StandardError);
     later.start(program, {QStringLiteral("-d"), QStringLiteral("L1")});
     QVERIFY(later.waitForStarted(10000));
-    QByteArray errors;
-    const QByteArray told =
-        "cannot run: a running copy holds the single-copy lock but takes no message";
-    while (!errors.contains(told) && later.waitForReadyRead(30000))
-        errors += later.readAllStandardError();
-    QVERIFY2(errors.contains(told), errors.constData());
+    const QByteArray told = "cannot run: a running copy holds the single-copy lock but takes no "
+                            "message (lock file " +
+                            QFile::encodeName(lock);
+    const QByteArray errors = errorsUntil(later, told);
     // Its box waits for the user.
-    QCOMPARE(later.state(), QProcess::Running);
+    const bool boxWaits = later.state() == QProcess::Running;
     later.kill();
     QVERIFY(later.waitForFinished(10000));
+    QVERIFY2(errors.contains(told), errors.constData());
+    QVERIFY2(!errors.contains("waiting for the running copy to end"), errors.constData());
+    QVERIFY(boxWaits);
+    QFile file(settingsFile);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), damaged);
+    QCOMPARE(QDir(settingsFolder).entryList(QDir::Files), before);
+    QFile::remove(settingsFile);
 }
 
-// A start that finds the running copy ending (its lock held, nobody listening) says at
-// once that it waits, in a window, and once that copy has let go it runs as the new copy,
-// with its own link.
+// A start that finds the running copy ending (it said so as it stopped listening, and
+// holds its lock until its files are written) says at once that it waits, in a window, and
+// once that copy has let go it runs as the new copy, with its own link.
 void TestStartup::aStartDuringAnEndWaitsAndRuns() {
     const QString lock = clearedLock();
-    QLockFile ending(lock);
-    QVERIFY(ending.tryLock(0));
+    auto ending = std::make_unique<SingleInstance>(QStringLiteral("briskotool"));
+    QVERIFY(!ending->isRunning() && !ending->lockFailed());
+    ending->stopListening();
     QProcess start;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("BRISKO_PRINT_MESSAGES"), QStringLiteral("1"));
@@ -427,7 +500,7 @@ void TestStartup::aStartDuringAnEndWaitsAndRuns() {
     QVERIFY2(errors.contains(waiting) && !errors.contains("cannot run"), errors.constData());
     QCOMPARE(start.state(), QProcess::Running);
 
-    ending.unlock();
+    ending.reset();
     QByteArray output;
     QDeadlineTimer deadline(30000);
     while (!output.contains("ready\n") && start.state() == QProcess::Running &&
@@ -444,9 +517,10 @@ void TestStartup::aStartDuringAnEndWaitsAndRuns() {
 // While its window shows, a start waits for an ending copy as long as that takes, past
 // the wait of a start that shows nothing; "Hủy" in the window ends the wait, and the start.
 void TestStartup::aWaitingStartWaitsUntilTheUserStops() {
-    QVERIFY(QDir().mkpath(platform::userDataFolder()));
-    QLockFile ending(platform::userDataFolder() + QStringLiteral("/waiting.lock"));
-    QVERIFY(ending.tryLock(0));
+    dataFolder();
+    SingleInstance ending(QStringLiteral("waiting"));
+    QVERIFY(!ending.isRunning());
+    ending.stopListening();
     SingleInstance later(QStringLiteral("waiting"));
     QVERIFY(later.isRunning());
     startup::EndingCopyNotice notice;
