@@ -6,6 +6,7 @@
 #include "platform/userfolders.h"
 #include "tests/support/btrfsmount.h"
 #include "tests/support/childenvironment.h"
+#include "tests/support/environmentvalue.h"
 #include "tests/support/filemodesinforce.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/notafile.h"
@@ -133,11 +134,33 @@ void onStep(Step step) {
     }
 }
 
+const char* nameOf(SingleInstance::LockFailure failure) {
+    switch (failure) {
+    case SingleInstance::LockFailure::None:
+        return "None";
+    case SingleInstance::LockFailure::CannotCreate:
+        return "CannotCreate";
+    case SingleInstance::LockFailure::FolderInTheWay:
+        return "FolderInTheWay";
+    case SingleInstance::LockFailure::NotOurs:
+        return "NotOurs";
+    case SingleInstance::LockFailure::AnotherUsersCopy:
+        return "AnotherUsersCopy";
+    case SingleInstance::LockFailure::StandInTaken:
+        return "StandInTaken";
+    }
+    return "?";
+}
+
 // Arguments: --copy ID STEP MESSAGE, STEP "-" for none. With BRISKO_TEST_MODES_IN_FORCE
-// set, file modes bind the copy as they bind an ordinary user, root or not.
+// set, file modes bind the copy as they bind an ordinary user, root or not;
+// BRISKO_TEST_RUNTIME_ROOT and BRISKO_TEST_TEMPORARY_ROOT put the places of the user's
+// lock folder there.
 int run(int argc, char** argv) {
     if (qEnvironmentVariableIsSet("BRISKO_TEST_MODES_IN_FORCE"))
         letGoOfFileModeOverrides();
+    platform::setUserLockRootsForTests(qEnvironmentVariable("BRISKO_TEST_RUNTIME_ROOT"),
+                                       qEnvironmentVariable("BRISKO_TEST_TEMPORARY_ROOT"));
     QCoreApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     for (const auto& known : kSteps) {
@@ -156,6 +179,9 @@ int run(int argc, char** argv) {
     }
     if (instance.lockFailed()) {
         say("failed");
+        say(QByteArray("failure ") + nameOf(instance.lockFailure()) + ' ' +
+            QFile::encodeName(instance.inTheWayPath()) + ' ' +
+            QByteArray::number(instance.otherOwner()));
         return 2;
     }
     if (handedOver.otherCopyRuns) {
@@ -353,10 +379,13 @@ private:
     bool holding_ = false;
 };
 
-// The btrfs file system of the rows that need one, mounted at the first of them.
+// The btrfs file system of the rows that need one, mounted at the first of them and
+// unmounted once the tests are done.
+std::unique_ptr<BtrfsMount> g_btrfs;
 BtrfsMount& btrfs() {
-    static BtrfsMount mounted;
-    return mounted;
+    if (!g_btrfs)
+        g_btrfs = std::make_unique<BtrfsMount>();
+    return *g_btrfs;
 }
 
 } // namespace
@@ -364,6 +393,7 @@ BtrfsMount& btrfs() {
 class TestSingleInstance : public QObject {
     Q_OBJECT
 private slots:
+    void cleanupTestCase() { g_btrfs.reset(); }
     void secondCopyHandsItsMessageOver();
     void noRunningCopyMeansNoHandOver();
     void staleLockDoesNotBlock();
@@ -376,6 +406,10 @@ private slots:
     void copiesOfOneUserFindEachOther();
     void startsWhereverTheDataFolderIs_data();
     void startsWhereverTheDataFolderIs();
+    void lockFolderIsLookedForInBothPlaces_data();
+    void lockFolderIsLookedForInBothPlaces();
+    void squattedLockPlaceIsTold_data();
+    void squattedLockPlaceIsTold();
     void abandonedLockIsTakenOver_data();
     void abandonedLockIsTakenOver();
     void folderWithFilesIsNotReplaced();
@@ -698,6 +732,130 @@ void TestSingleInstance::startsWhereverTheDataFolderIs() {
     QVERIFY2(a.finish() && a.said("ended"), a.transcript().constData());
 }
 
+namespace {
+
+// A home whose file system has no locks, and both places of the user's lock folder,
+// under one temporary folder: what a copy of the test is started with.
+struct NoLocksHome {
+    QTemporaryDir place;
+    QString runtimeRoot() const { return place.filePath(QStringLiteral("run")); }
+    QString runtime() const { return runtimeRoot() + QStringLiteral("/%1").arg(::geteuid()); }
+    QString temporaryRoot() const { return place.filePath(QStringLiteral("tmp")); }
+    QString temporaryPlace() const {
+        return temporaryRoot() + QStringLiteral("/briskotool-%1").arg(::geteuid());
+    }
+    bool make() {
+        for (const char* folder : {"home/data", "home/config", "run", "tmp", "session-A",
+                                   "session-B"}) {
+            if (!QDir().mkpath(place.filePath(QString::fromLatin1(folder))))
+                return false;
+        }
+        return place.isValid();
+    }
+    bool makeRuntime() const {
+        return QDir().mkpath(runtime()) &&
+               QFile::setPermissions(runtime(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                    QFileDevice::ExeOwner);
+    }
+    // The environment of a copy in the session `session` ("A", "B"): its own TMPDIR.
+    QMap<QString, QString> environment(const QString& session) const {
+        const QString home = place.filePath(QStringLiteral("home"));
+        return {{"XDG_DATA_HOME", home + QStringLiteral("/data")},
+                {"XDG_CONFIG_HOME", home + QStringLiteral("/config")},
+                {"TMPDIR", place.filePath(QStringLiteral("session-") + session)},
+                {"LD_PRELOAD", QStringLiteral(NOLOCKS_PATH)},
+                {"BRISKO_TEST_NO_LOCKS_UNDER", home},
+                {"ASAN_OPTIONS", "verify_asan_link_order=0"},
+                {"BRISKO_TEST_RUNTIME_ROOT", runtimeRoot()},
+                {"BRISKO_TEST_TEMPORARY_ROOT", temporaryRoot()}};
+    }
+};
+
+} // namespace
+
+void TestSingleInstance::lockFolderIsLookedForInBothPlaces_data() {
+    QTest::addColumn<bool>("appears"); // the runtime folder appears between the two starts, or goes
+    // A login after a start from cron, su or a container's shell.
+    QTest::newRow("the runtime folder appears") << true;
+    // The last session ends while the copy runs on (lingering).
+    QTest::newRow("the runtime folder goes") << false;
+}
+
+// The place of the user's lock folder is chosen at each start, and the runtime folder
+// comes and goes with the user's sessions: a start looks in both places, so a copy started
+// before the runtime folder appeared, or went, is found by one started after, wherever the
+// shared folders cannot hold the lock (a home without locks) and their temporary folders
+// differ.
+void TestSingleInstance::lockFolderIsLookedForInBothPlaces() {
+    QFETCH(bool, appears);
+    NoLocksHome home;
+    QVERIFY(home.make());
+    if (!appears)
+        QVERIFY(home.makeRuntime());
+    const QString id = QStringLiteral("places-%1").arg(appears);
+    Copy a("A"), b("B");
+    QVERIFY(a.start(id, QString(), home.environment("A")));
+    QVERIFY2(a.waitFor("running"), a.transcript().constData());
+    QVERIFY(appears ? home.makeRuntime() : QDir(home.runtime()).removeRecursively());
+    QVERIFY(b.start(id, QString(), home.environment("B")));
+    QVERIFY2(b.finish() && b.said("handed over"), transcripts({&a, &b}).constData());
+    QVERIFY2(a.waitFor("message B"), a.transcript().constData());
+    a.write("end");
+    QVERIFY2(a.finish() && a.said("ended"), a.transcript().constData());
+}
+
+void TestSingleInstance::squattedLockPlaceIsTold_data() {
+    QTest::addColumn<QString>("placed");
+    QTest::addColumn<bool>("runtime"); // the user's runtime folder is there
+    for (const char* placed : {"folder", "file", "symlink", "fifo"})
+        QTest::newRow(placed) << QString::fromLatin1(placed) << false;
+    // The runtime folder's place serves; a start without one would be told.
+    QTest::newRow("a folder, beside the runtime folder") << "folder" << true;
+}
+
+// Another local user made /tmp/briskotool-UID first where the stand-in is needed (a home
+// without locks) and there is no runtime folder (su, cron, containers): nothing is taken
+// over, no other place of the start's own choosing is used (a later start could not find
+// it), and the start says whose thing stands where, rather than blaming the disk.
+void TestSingleInstance::squattedLockPlaceIsTold() {
+    if (::geteuid() != 0)
+        QSKIP("making a file another user's needs root (chown)");
+    QFETCH(QString, placed);
+    QFETCH(bool, runtime);
+    constexpr uid_t kOther = 65534;
+    NoLocksHome home;
+    QVERIFY(home.make());
+    QVERIFY(!runtime || home.makeRuntime());
+    const QString squatted = home.temporaryPlace();
+    if (placed == "file") {
+        QFile file(squatted);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    } else {
+        QVERIFY(placeNotAFile(placed, squatted, home.place.path()));
+    }
+    QCOMPARE(::lchown(QFile::encodeName(squatted).constData(), kOther, kOther), 0);
+
+    const QString id = QStringLiteral("squatted-") + placed + (runtime ? "-runtime" : "");
+    Copy a("A"), b("B");
+    QVERIFY(a.start(id, QString(), home.environment("A")));
+    QVERIFY(a.settle());
+    if (runtime) {
+        QVERIFY2(a.runs(), a.transcript().constData());
+        QVERIFY(b.start(id, QString(), home.environment("B")));
+        QVERIFY2(b.finish() && b.said("handed over"), transcripts({&a, &b}).constData());
+        a.write("end");
+        QVERIFY2(a.finish() && a.said("ended"), a.transcript().constData());
+    } else {
+        a.finish();
+        QVERIFY2(a.said("failure StandInTaken " + QFile::encodeName(squatted) + ' ' +
+                        QByteArray::number(kOther)),
+                 a.transcript().constData());
+    }
+    struct stat still {};
+    QCOMPARE(::lstat(QFile::encodeName(squatted).constData(), &still), 0);
+    QCOMPARE(still.st_uid, kOther);
+}
+
 void TestSingleInstance::abandonedLockIsTakenOver_data() {
     QTest::addColumn<QString>("left");
     QTest::addColumn<bool>("running");
@@ -822,6 +980,15 @@ void TestSingleInstance::olderCopiesAndThisOneShareTheLock() {
 // an older start to this one, which listens there too.
 void TestSingleInstance::olderCopiesAndThisOneHandOverToEachOther() {
     const QString id = QStringLiteral("older-handover");
+    // Older versions reach their socket by its path alone, so none listened in a temporary
+    // folder deeper than an address holds: the two meet in a shorter one.
+    std::unique_ptr<QTemporaryDir> shorter;
+    std::unique_ptr<EnvironmentValue> temporary;
+    if (QFile::encodeName(olderPathOf(id, ".socket")).size() >= 100) {
+        shorter = std::make_unique<QTemporaryDir>(QStringLiteral("/tmp/brisko-XXXXXX"));
+        QVERIFY(shorter->isValid());
+        temporary = std::make_unique<EnvironmentValue>("TMPDIR", QFile::encodeName(shorter->path()));
+    }
     {
         QLockFile olderLock(olderPathOf(id, ".lock"));
         QVERIFY(olderLock.tryLock(0));

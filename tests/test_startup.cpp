@@ -13,6 +13,7 @@
 #include "tests/support/devservicefixture.h"
 #include "tests/support/environmentvalue.h"
 #include "tests/support/notafile.h"
+#include "tests/support/scripteduserprompt.h"
 #include "tools/devservice/demoaccount.h"
 
 #include <QApplication>
@@ -132,6 +133,10 @@ private slots:
     void startsThatShareTheirFilesAreOneCopy();
     void anotherUsersCopyIsToldAndLeftAlone();
     void folderAtTheLockIsTold();
+    void lockFailureSaysWhatFitsItsReason_data();
+    void lockFailureSaysWhatFitsItsReason();
+    void commandsInBoxesAreQuotedForTheShell_data();
+    void commandsInBoxesAreQuotedForTheShell();
     void proxyChoice_data();
     void proxyChoice();
     void translation_data();
@@ -699,6 +704,99 @@ void TestStartup::folderAtTheLockIsTold() {
     QVERIFY(blocked.waitForFinished(10000));
     QVERIFY(QFileInfo(lock + QStringLiteral("/inside")).isDir());
     clearedLock();
+}
+
+void TestStartup::lockFailureSaysWhatFitsItsReason_data() {
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("mend");
+    const QString full = QStringLiteral("Ổ đĩa đã đầy.");
+    const QString freeSpace = QStringLiteral("Hãy giải phóng chỗ trống trên ổ đĩa đó");
+    QTest::newRow("a full disk") << int(ENOSPC) << full << freeSpace;
+    QTest::newRow("a quota reached") << int(EDQUOT) << full << freeSpace;
+    QTest::newRow("a read-only disk") << int(EROFS) << "Ổ đĩa chỉ cho phép đọc."
+                                      << "Hãy cho phép ghi vào ổ đĩa đó";
+    QTest::newRow("no permission") << int(EACCES) << "Bạn không có quyền ghi vào đó."
+                                   << "Hãy kiểm tra quyền ghi của các thư mục này";
+    // In the program's language, not the system's "No locks available".
+    QTest::newRow("no locks") << int(ENOLCK) << "Hệ thống tệp ở đó không hỗ trợ khóa tệp."
+                              << "Hãy bật dịch vụ khóa tệp";
+    QTest::newRow("anything else: the system's reason")
+        << int(EMFILE) << qt_error_string(EMFILE) << "Hãy kiểm tra các thư mục này";
+}
+
+// The box of a start that could make no lock anywhere names the folders, says why and what
+// mends that reason: a full disk is not a permission problem.
+void TestStartup::lockFailureSaysWhatFitsItsReason() {
+    QFETCH(int, error);
+    QFETCH(QString, reason);
+    QFETCH(QString, mend);
+    ScriptedUserPrompt prompt;
+    prompt.answer(QMessageBox::Ok);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^cannot run: ")));
+    startup::tellLockFailure({QStringLiteral("/home/u/data"), QStringLiteral("/tmp/briskotool-7")},
+                             error);
+    QCOMPARE(prompt.asked().size(), 1);
+    const QString text = prompt.asked().first().text;
+    QVERIFY2(text.contains(QStringLiteral("/home/u/data\n/tmp/briskotool-7\n")), qPrintable(text));
+    QVERIFY2(text.contains(reason) && text.contains(mend), qPrintable(text));
+    const bool permission = error == EACCES;
+    QCOMPARE(text.contains(QStringLiteral("quyền ghi")), permission);
+}
+
+void TestStartup::commandsInBoxesAreQuotedForTheShell_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("path");
+    for (const char* box : {"foreign folder", "lock place taken"}) {
+        const QString kind = QString::fromLatin1(box);
+        QTest::newRow(qPrintable(kind + ", plain")) << kind << "/home/u/.local/share/Brisko";
+        QTest::newRow(qPrintable(kind + ", blanks and Vietnamese"))
+            << kind << "/home/u/Tài liệu/Brisko Tool";
+        QTest::newRow(qPrintable(kind + ", a double quote")) << kind << "/home/u/a\"b";
+        QTest::newRow(qPrintable(kind + ", a dollar and backquotes"))
+            << kind << "/home/u/$HOME`id`$(id)";
+        QTest::newRow(qPrintable(kind + ", a backslash")) << kind << "/home/u/back\\slash";
+        QTest::newRow(qPrintable(kind + ", a single quote")) << kind << "/home/u/it's";
+        QTest::newRow(qPrintable(kind + ", a tilde first")) << kind << "~u/x";
+    }
+}
+
+// The command a box gives to mend a folder (the chown that gives it back) or to clear a
+// taken place (the rm) names it as one word of the shell, whatever its characters: copied
+// into a shell, it acts on that folder and no other.
+void TestStartup::commandsInBoxesAreQuotedForTheShell() {
+    QFETCH(QString, box);
+    QFETCH(QString, path);
+    ScriptedUserPrompt prompt;
+    prompt.answer(QMessageBox::Ok);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(".")));
+    QString command;
+    QStringList expected;
+    if (box == QLatin1String("foreign folder")) {
+        startup::tellForeignFolder(path, 0);
+        command = QStringLiteral("sudo chown -R ");
+        expected = QStringList{startup::userName(::geteuid()), path};
+    } else {
+        startup::tellStandInTaken(path, ::geteuid() + 1);
+        command = QStringLiteral("sudo rm -rf ");
+        expected = QStringList{path};
+    }
+    QCOMPARE(prompt.asked().size(), 1);
+    QString line;
+    for (const QString& shown : prompt.asked().first().text.split(QLatin1Char('\n'))) {
+        if (shown.startsWith(command))
+            line = shown.mid(command.size());
+    }
+    QVERIFY2(!line.isEmpty(), qPrintable(prompt.asked().first().text));
+    // The shell's own reading of the words, one a line.
+    QProcess shell;
+    shell.start(QStringLiteral("sh"),
+                {QStringLiteral("-c"), QStringLiteral("set -- ") + line +
+                                           QStringLiteral("; printf '%s\\n' \"$@\"")});
+    QVERIFY(shell.waitForFinished(30000));
+    QCOMPARE(QString::fromUtf8(shell.readAllStandardOutput()).split(QLatin1Char('\n'),
+                                                                    Qt::SkipEmptyParts),
+             expected);
 }
 
 void TestStartup::proxyChoice_data() {
