@@ -9,6 +9,7 @@
 #include "platform/settingsstore.h"
 #include "platform/singleinstance.h"
 #include "platform/userfolders.h"
+#include "tests/support/btrfsmount.h"
 #include "tests/support/childenvironment.h"
 #include "tests/support/devservicefixture.h"
 #include "tests/support/environmentvalue.h"
@@ -131,6 +132,7 @@ private slots:
     void aWaitingStartWaitsUntilTheUserStops();
     void startsThatShareTheirFilesAreOneCopy_data();
     void startsThatShareTheirFilesAreOneCopy();
+    void anotherUsersCopyIsToldAndLeftAlone_data();
     void anotherUsersCopyIsToldAndLeftAlone();
     void folderAtTheLockIsTold();
     void lockFailureSaysWhatFitsItsReason_data();
@@ -610,16 +612,40 @@ void TestStartup::startsThatShareTheirFilesAreOneCopy() {
     QVERIFY2(output.contains("message (gui thread): -d|L2\n"), output.constData());
 }
 
-// A copy started by root with the user's environment (sudo -E) still runs and holds its
-// lock files in the user's folders: the user's start removes nothing of it and does not
-// run beside it, but says whose copy runs; root's copy goes on as it was.
+void TestStartup::anotherUsersCopyIsToldAndLeftAlone_data() {
+    QTest::addColumn<bool>("onBtrfs"); // the user's folders on a btrfs subvolume
+    QTest::addColumn<bool>("userFirst"); // the user's own start made the lock files before
+    for (const bool onBtrfs : {false, true}) {
+        const QString on = onBtrfs ? QStringLiteral(", on btrfs") : QString();
+        QTest::newRow(qPrintable("root's lock files" + on)) << onBtrfs << false;
+        QTest::newRow(qPrintable("the user's lock files, root's copy holding them" + on))
+            << onBtrfs << true;
+    }
+}
+
+// A copy started by root with the user's environment (sudo -E) still runs and holds lock
+// files in the user's folders, its own or the ones the user's earlier start made: the
+// user's start removes nothing of it, does not run beside it and does not wait for it as
+// for a copy that ends, but says whose copy runs; it writes nothing either (it cannot even
+// read root's settings, and would take them for damaged). Root's copy goes on as it was.
 void TestStartup::anotherUsersCopyIsToldAndLeftAlone() {
     if (::geteuid() != 0)
         QSKIP("starting a copy as another user needs root; test_singleinstance covers another "
               "user's live lock in process where it can");
+    QFETCH(bool, onBtrfs);
+    QFETCH(bool, userFirst);
     constexpr uid_t kUser = 1234;
     // The user's own folders, where both can reach them.
-    QTemporaryDir place(QStringLiteral("/tmp/brisko-sudo-XXXXXX"));
+    std::unique_ptr<BtrfsMount> btrfs;
+    if (onBtrfs) {
+        btrfs = std::make_unique<BtrfsMount>(QStringLiteral("/tmp"));
+        if (!btrfs->isValid())
+            QSKIP(qPrintable("no btrfs to run on: " + btrfs->why()));
+        QVERIFY(QFile(btrfs->place()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                     QFileDevice::ExeOwner | QFileDevice::ExeOther));
+    }
+    QTemporaryDir place((onBtrfs ? btrfs->subvolume() : QStringLiteral("/tmp")) +
+                        QStringLiteral("/brisko-sudo-XXXXXX"));
     QVERIFY(place.isValid());
     QVERIFY(QFile(place.path())
                 .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
@@ -641,30 +667,45 @@ void TestStartup::anotherUsersCopyIsToldAndLeftAlone() {
     environment.insert(QStringLiteral("TMPDIR"), place.filePath(QStringLiteral("tmp")));
     environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     environment.insert(QStringLiteral("BRISKO_PRINT_MESSAGES"), QStringLiteral("1"));
+    const QStringList asUser{QStringLiteral("--reuid=%1").arg(kUser),
+                             QStringLiteral("--regid=%1").arg(kUser),
+                             QStringLiteral("--clear-groups"), program};
+    const auto runUntilReady = [&](QProcess& copy, const QString& runner, QStringList arguments) {
+        copy.setProcessEnvironment(childEnvironment(environment));
+        copy.start(runner, arguments);
+        QByteArray output;
+        QDeadlineTimer deadline(30000);
+        while (!output.contains("ready\n") && copy.waitForStarted(10000) &&
+               copy.state() == QProcess::Running && !deadline.hasExpired()) {
+            copy.waitForReadyRead(500);
+            output += copy.readAllStandardOutput();
+        }
+        return output;
+    };
+    if (userFirst) {
+        QProcess earlier;
+        QVERIFY(runUntilReady(earlier, QStringLiteral("setpriv"), asUser).contains("ready\n"));
+        earlier.terminate();
+        QVERIFY(earlier.waitForFinished(30000));
+    }
 
     QProcess root;
-    root.setProcessEnvironment(childEnvironment(environment));
-    root.start(program, QStringList());
-    QVERIFY(root.waitForStarted(10000));
-    QByteArray output;
-    QDeadlineTimer deadline(30000);
-    while (!output.contains("ready\n") && root.state() == QProcess::Running &&
-           !deadline.hasExpired()) {
-        root.waitForReadyRead(500);
-        output += root.readAllStandardOutput();
-    }
+    QByteArray output = runUntilReady(root, program, {});
     QVERIFY2(output.contains("ready\n"), root.readAllStandardError().constData());
     const QString lock = data + QStringLiteral("/Brisko/Brisko Tool/briskotool.lock");
     const QString socket = data + QStringLiteral("/Brisko/Brisko Tool/briskotool.socket");
-    const QFileInfo before(lock);
-    QCOMPARE(before.ownerId(), 0u);
+    const uint lockOwner = userFirst ? kUser : 0u;
+    QCOMPARE(QFileInfo(lock).ownerId(), lockOwner);
+    // Root's copy writes the settings as it starts: root's, 0600, which the user cannot read.
+    const QString settingsFolder = place.filePath(QStringLiteral("config/Brisko"));
+    const QString settingsFile = settingsFolder + QStringLiteral("/Brisko Tool.conf");
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(settingsFile) &&
+                                 QFileInfo(settingsFile).ownerId() == 0u,
+                             30000);
 
     QProcess user;
     user.setProcessEnvironment(childEnvironment(environment));
-    user.start(QStringLiteral("setpriv"),
-               {QStringLiteral("--reuid=%1").arg(kUser), QStringLiteral("--regid=%1").arg(kUser),
-                QStringLiteral("--clear-groups"), program, QStringLiteral("-d"),
-                QStringLiteral("L1")});
+    user.start(QStringLiteral("setpriv"), asUser + QStringList{QStringLiteral("-d"), QStringLiteral("L1")});
     QVERIFY(user.waitForStarted(10000));
     const QByteArray told =
         "cannot run: a copy of user root holds the single-copy lock " + QFile::encodeName(lock);
@@ -673,14 +714,23 @@ void TestStartup::anotherUsersCopyIsToldAndLeftAlone() {
     user.kill();
     user.waitForFinished(10000);
     const bool rootRuns = root.state() == QProcess::Running;
-    const bool kept = isHeld(lock) && QFileInfo(socket).exists() && QFileInfo(lock).ownerId() == 0u;
+    const bool kept =
+        isHeld(lock) && QFileInfo(socket).exists() && QFileInfo(lock).ownerId() == lockOwner;
+    const QStringList keptAside =
+        QDir(settingsFolder).entryList({QStringLiteral("*.damaged*")}, QDir::Files);
+    const uint settingsOwnerAfter = QFileInfo(settingsFile).ownerId();
     root.terminate();
     QVERIFY(root.waitForFinished(30000));
     QVERIFY2(errors.contains(told), errors.constData());
+    QVERIFY2(!errors.contains("waiting for the running copy to end"), errors.constData());
     QVERIFY(boxWaits);
     QVERIFY(rootRuns);
     QVERIFY2(kept, "root's lock file or socket was removed");
     QVERIFY(!output.contains("message (gui thread)"));
+    // The start that did not run kept nothing aside and wrote nothing: the settings are
+    // still root's.
+    QCOMPARE(keptAside, QStringList());
+    QCOMPARE(settingsOwnerAfter, 0u);
 }
 
 // A folder with files in it stands where the lock belongs: it is not the program's to

@@ -15,7 +15,9 @@
 
 class BtrfsMount {
 public:
-    BtrfsMount() {
+    // The image and the mount go into a new folder in `base`.
+    explicit BtrfsMount(const QString& base = QDir::tempPath())
+        : place_(base + QStringLiteral("/btrfs-XXXXXX")) {
         if (::geteuid() != 0) {
             why_ = QStringLiteral("mounting a btrfs file system needs root");
             return;
@@ -61,6 +63,8 @@ public:
     QString why() const { return why_; }
     // A subvolume of the mounted file system, whose device stat() names apart from it.
     QString subvolume() const { return subvolume_; }
+    // The folder that holds the image and the mount.
+    QString place() const { return place_.path(); }
 
 private:
     // Where the tool is: on the search path, or where the system keeps its own.
