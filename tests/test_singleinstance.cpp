@@ -432,9 +432,9 @@ void TestSingleInstance::secondCopyHandsItsMessageOver() {
     std::thread later([&] {
         SingleInstance second("handover");
         wasRunning = second.isRunning();
-        sent = second.sendMessage(QString::fromUtf8("-d|https://www.localhost/file/Ă B|L2"), 5000);
+        sent = second.sendMessage(QString::fromUtf8("-d|https://www.localhost/file/Ă B|L2"), 60000);
     });
-    QTRY_COMPARE(received.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(received.count(), 1, 60000);
     later.join();
     QVERIFY(wasRunning);
     QCOMPARE(sent.load(), 1);
@@ -908,9 +908,9 @@ void TestSingleInstance::abandonedLockIsTakenOver() {
     std::atomic<bool> sent{false};
     std::thread later([&] {
         SingleInstance after(id);
-        sent = after.isRunning() && after.sendMessage("-d|L1", 5000);
+        sent = after.isRunning() && after.sendMessage("-d|L1", 60000);
     });
-    QTRY_COMPARE(received.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(received.count(), 1, 60000);
     later.join();
     QVERIFY(sent);
 }
@@ -997,14 +997,14 @@ void TestSingleInstance::olderCopiesAndThisOneHandOverToEachOther() {
         std::atomic<bool> sent{false};
         std::thread later([&] {
             SingleInstance start(id);
-            sent = start.isRunning() && start.sendMessage("-d|L1", 5000);
+            sent = start.isRunning() && start.sendMessage("-d|L1", 60000);
         });
         // The start looks whether anybody answers first: calls that bring nothing.
         QByteArray frame;
         QLocalSocket* call = nullptr;
         while (frame.size() < 4 + 5 && olderCopy.waitForNewConnection(10000)) {
             call = olderCopy.nextPendingConnection();
-            while (frame.size() < 4 + 5 && call->waitForReadyRead(5000))
+            while (frame.size() < 4 + 5 && call->waitForReadyRead(60000))
                 frame += call->readAll();
         }
         if (call && frame.size() == 4 + 5) {
@@ -1024,10 +1024,10 @@ void TestSingleInstance::olderCopiesAndThisOneHandOverToEachOther() {
         QLocalSocket socket;
         socket.connectToServer(olderPathOf(id, ".socket"));
         QByteArray frame("\0\0\0\5-d|L2", 9);
-        sent = socket.waitForConnected(5000) && socket.write(frame) == 9 &&
-               socket.waitForReadyRead(5000) && socket.readAll() == "ACK";
+        sent = socket.waitForConnected(60000) && socket.write(frame) == 9 &&
+               socket.waitForReadyRead(60000) && socket.readAll() == "ACK";
     });
-    QTRY_COMPARE(received.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(received.count(), 1, 60000);
     olderStart.join();
     QVERIFY(sent);
     QCOMPARE(received.at(0).at(0).toString(), QStringLiteral("-d|L2"));

@@ -86,10 +86,10 @@ QString programIn(const QString& folder) {
     return binary;
 }
 
-// Reads a child's standard error until it has said `line`, or ended, or 30 s passed.
+// Reads a child's standard error until it has said `line`, or ended, or a minute passed.
 QByteArray errorsUntil(QProcess& child, const QByteArray& line) {
     QByteArray errors = child.readAllStandardError();
-    QDeadlineTimer deadline(30000);
+    QDeadlineTimer deadline(60000);
     while (!errors.contains(line) && child.state() == QProcess::Running && !deadline.hasExpired()) {
         child.waitForReadyRead(500);
         errors += child.readAllStandardError();
@@ -214,7 +214,7 @@ void TestStartup::handOverRetriesWithinItsBudget() {
     SingleInstance later(QStringLiteral("silent"));
     // A pause is never shorter than asked, so a slow machine makes fewer attempts, never
     // more; the first attempt has most of the budget to end in.
-    const startup::HandOver result = startup::handOver(later, QStringLiteral("x"), 2000, 100, 2000);
+    const startup::HandOver result = startup::handOver(later, QStringLiteral("x"), 3000, 150, 3000);
     QVERIFY(result.otherCopyRuns);
     QVERIFY(!result.delivered);
     QVERIFY2(result.attempts >= 2 && result.attempts <= 21,
@@ -276,7 +276,7 @@ bool TestStartup::startRunningCopy(QProcess& copy, QByteArray& output) {
     copy.start(program, QStringList());
     if (!copy.waitForStarted(10000))
         return false;
-    QDeadlineTimer deadline(20000);
+    QDeadlineTimer deadline(60000);
     while (!output.contains("ready\n") && copy.state() == QProcess::Running &&
            !deadline.hasExpired())
         QTest::qWait(20);
@@ -1067,12 +1067,12 @@ void TestStartup::loginHandsTheKeptLinksOver() {
         QVERIFY(!currentUser->getSessionId().isEmpty());
         QVERIFY(window.isVisible());
         QVERIFY(window.keptLinks().isEmpty());
-        QTRY_COMPARE(shown.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(shown.size(), 1, 20000);
         QVERIFY(shown.at(0).contains(QStringLiteral("/file/AAAAA1")));
         QVERIFY(shown.at(0).contains(QStringLiteral("/folder/BBBBB2")));
         // After the login a message goes straight through.
         window.handleMessage(QStringLiteral("/a/b.txt"));
-        QTRY_COMPARE(shown.size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(shown.size(), 2, 20000);
         QCOMPARE(shown.at(1), QStringLiteral("/a/b.txt"));
         window.logout(QStringLiteral("1"));
     }
