@@ -62,7 +62,10 @@ const char* nameOf(Step step) {
     return "?";
 }
 
+// The lock of the copy `id` in the data folder, which is made here: a test function run
+// alone finds it as one run after others does.
 QString lockPathOf(const QString& id) {
+    QDir().mkpath(platform::userDataFolder());
     return platform::userDataFolder() + QLatin1Char('/') + id + QStringLiteral(".lock");
 }
 
