@@ -24,8 +24,8 @@
 
 #include <cerrno>
 #include <pwd.h>
-#include <utility>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace startup {
@@ -206,23 +206,33 @@ std::pair<QString, QString> lockFailureReason(int error) {
     case ENOSPC:
     case EDQUOT:
         return {QCoreApplication::translate("QApplication", "Ổ đĩa đã đầy."),
-                QCoreApplication::translate("QApplication", "Hãy giải phóng chỗ trống trên ổ đĩa đó, rồi mở lại chương trình.")};
+                QCoreApplication::translate(
+                    "QApplication",
+                    "Hãy giải phóng chỗ trống trên ổ đĩa đó, rồi mở lại chương trình.")};
     case EROFS:
         return {QCoreApplication::translate("QApplication", "Ổ đĩa chỉ cho phép đọc."),
-                QCoreApplication::translate("QApplication", "Hãy cho phép ghi vào ổ đĩa đó (chẳng hạn gắn lại nó ở chế độ đọc-ghi), rồi "
-                     "mở lại chương trình.")};
+                QCoreApplication::translate(
+                    "QApplication",
+                    "Hãy cho phép ghi vào ổ đĩa đó (chẳng hạn gắn lại nó ở chế độ đọc-ghi), rồi "
+                    "mở lại chương trình.")};
     case EACCES:
     case EPERM:
         return {QCoreApplication::translate("QApplication", "Bạn không có quyền ghi vào đó."),
-                QCoreApplication::translate("QApplication", "Hãy kiểm tra quyền ghi của các thư mục này, rồi mở lại chương trình.")};
+                QCoreApplication::translate(
+                    "QApplication",
+                    "Hãy kiểm tra quyền ghi của các thư mục này, rồi mở lại chương trình.")};
     case ENOLCK:
     case EOPNOTSUPP:
-        return {QCoreApplication::translate("QApplication", "Hệ thống tệp ở đó không hỗ trợ khóa tệp."),
-                QCoreApplication::translate("QApplication", "Hãy bật dịch vụ khóa tệp của hệ thống tệp đó (với NFS là dịch vụ khóa của "
-                     "nó), rồi mở lại chương trình.")};
+        return {
+            QCoreApplication::translate("QApplication", "Hệ thống tệp ở đó không hỗ trợ khóa tệp."),
+            QCoreApplication::translate(
+                "QApplication",
+                "Hãy bật dịch vụ khóa tệp của hệ thống tệp đó (với NFS là dịch vụ khóa của "
+                "nó), rồi mở lại chương trình.")};
     default:
         return {qt_error_string(error),
-                QCoreApplication::translate("QApplication", "Hãy kiểm tra các thư mục này, rồi mở lại chương trình.")};
+                QCoreApplication::translate(
+                    "QApplication", "Hãy kiểm tra các thư mục này, rồi mở lại chương trình.")};
     }
 }
 
@@ -286,9 +296,9 @@ void tellStandInTaken(const QString& path, uid_t owner) {
     qWarning("cannot run: user %s holds %s, where the single-copy lock's stand-in belongs, and "
              "no lock could be made elsewhere",
              qUtf8Printable(name), qUtf8Printable(path));
-    const QString remove = (owner == ::geteuid() ? QStringLiteral("rm -rf ")
-                                                 : QStringLiteral("sudo rm -rf ")) +
-                           shellWord(path);
+    const QString remove =
+        (owner == ::geteuid() ? QStringLiteral("rm -rf ") : QStringLiteral("sudo rm -rf ")) +
+        shellWord(path);
     tellCannotRun(
         QCoreApplication::translate(
             "QApplication",

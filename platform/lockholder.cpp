@@ -114,8 +114,7 @@ LockHolding holdingOf(const FileId& file) {
 } // namespace
 
 LockHolding lockHolding(const QString& path) {
-    const FileId file =
-        fileId(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW);
+    const FileId file = fileId(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW);
     return file.inode ? holdingOf(file) : LockHolding();
 }
 

@@ -49,11 +49,11 @@ public:
     // Why this copy can neither run nor hand over.
     enum class LockFailure {
         None,
-        CannotCreate,    // no lock file could be made or locked, in the shared folders nor in
-                         // the user's lock folder: error() says why
-        FolderInTheWay,  // a folder that cannot be removed (one with files in it) stands
-                         // at a lock's path
-        NotOurs,         // another user's file stands at a lock's path and cannot be removed
+        CannotCreate,     // no lock file could be made or locked, in the shared folders nor in
+                          // the user's lock folder: error() says why
+        FolderInTheWay,   // a folder that cannot be removed (one with files in it) stands
+                          // at a lock's path
+        NotOurs,          // another user's file stands at a lock's path and cannot be removed
         AnotherUsersCopy, // a live process of another user holds a lock: otherOwner()'s copy,
                           // which cannot be handed over to
         StandInTaken      // no lock could be held where the files are, and something of

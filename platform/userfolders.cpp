@@ -118,7 +118,8 @@ std::vector<LockPlace> userLockPlaces() {
         (st.st_mode & 077) == 0)
         places.push_back(placeAt(runtime + "/briskotool"));
     else
-        places.push_back({QFile::decodeName(runtime + "/briskotool"), LockPlace::State::Unusable, 0});
+        places.push_back(
+            {QFile::decodeName(runtime + "/briskotool"), LockPlace::State::Unusable, 0});
     places.push_back(placeAt(QFile::encodeName(temporaryRoot) + "/briskotool-" + uid));
     return places;
 }

@@ -30,10 +30,10 @@ QString privateTempFolder();
 // it is missing, and used only while it is the user's own.
 struct LockPlace {
     enum class State {
-        Usable,    // the user's own private folder
-        Unusable,  // it cannot be had: no runtime folder of the user's, a /tmp that takes
-                   // nothing
-        Taken      // something that is not the user's private folder stands there: `owner`'s
+        Usable,   // the user's own private folder
+        Unusable, // it cannot be had: no runtime folder of the user's, a /tmp that takes
+                  // nothing
+        Taken     // something that is not the user's private folder stands there: `owner`'s
     };
     QString path;
     State state = State::Unusable;

@@ -560,8 +560,7 @@ void TestSingleInstance::anotherUsersPlaceIsTakenOverOrTold() {
         QSKIP(qPrintable("no btrfs to run on: " + btrfs().why()));
     constexpr uid_t kOther = 65534;
     QTemporaryDir data(fileSystem.isEmpty() ? QDir::tempPath() + QStringLiteral("/data-XXXXXX")
-                                            : btrfs().subvolume() +
-                                                  QStringLiteral("/data-XXXXXX"));
+                                            : btrfs().subvolume() + QStringLiteral("/data-XXXXXX"));
     QVERIFY(data.isValid());
     const QByteArray savedData = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
@@ -748,8 +747,8 @@ struct NoLocksHome {
         return temporaryRoot() + QStringLiteral("/briskotool-%1").arg(::geteuid());
     }
     bool make() {
-        for (const char* folder : {"home/data", "home/config", "run", "tmp", "session-A",
-                                   "session-B"}) {
+        for (const char* folder :
+             {"home/data", "home/config", "run", "tmp", "session-A", "session-B"}) {
             if (!QDir().mkpath(place.filePath(QString::fromLatin1(folder))))
                 return false;
         }
@@ -990,7 +989,8 @@ void TestSingleInstance::olderCopiesAndThisOneHandOverToEachOther() {
     if (QFile::encodeName(olderPathOf(id, ".socket")).size() >= 100) {
         shorter = std::make_unique<QTemporaryDir>(QStringLiteral("/tmp/brisko-XXXXXX"));
         QVERIFY(shorter->isValid());
-        temporary = std::make_unique<EnvironmentValue>("TMPDIR", QFile::encodeName(shorter->path()));
+        temporary =
+            std::make_unique<EnvironmentValue>("TMPDIR", QFile::encodeName(shorter->path()));
     }
     {
         QLockFile olderLock(olderPathOf(id, ".lock"));

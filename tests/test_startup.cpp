@@ -613,7 +613,7 @@ void TestStartup::startsThatShareTheirFilesAreOneCopy() {
 }
 
 void TestStartup::anotherUsersCopyIsToldAndLeftAlone_data() {
-    QTest::addColumn<bool>("onBtrfs"); // the user's folders on a btrfs subvolume
+    QTest::addColumn<bool>("onBtrfs");   // the user's folders on a btrfs subvolume
     QTest::addColumn<bool>("userFirst"); // the user's own start made the lock files before
     for (const bool onBtrfs : {false, true}) {
         const QString on = onBtrfs ? QStringLiteral(", on btrfs") : QString();
@@ -641,8 +641,9 @@ void TestStartup::anotherUsersCopyIsToldAndLeftAlone() {
         btrfs = std::make_unique<BtrfsMount>(QStringLiteral("/tmp"));
         if (!btrfs->isValid())
             QSKIP(qPrintable("no btrfs to run on: " + btrfs->why()));
-        QVERIFY(QFile(btrfs->place()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                     QFileDevice::ExeOwner | QFileDevice::ExeOther));
+        QVERIFY(QFile(btrfs->place())
+                    .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                    QFileDevice::ExeOwner | QFileDevice::ExeOther));
     }
     QTemporaryDir place((onBtrfs ? btrfs->subvolume() : QStringLiteral("/tmp")) +
                         QStringLiteral("/brisko-sudo-XXXXXX"));
@@ -699,13 +700,13 @@ void TestStartup::anotherUsersCopyIsToldAndLeftAlone() {
     // Root's copy writes the settings as it starts: root's, 0600, which the user cannot read.
     const QString settingsFolder = place.filePath(QStringLiteral("config/Brisko"));
     const QString settingsFile = settingsFolder + QStringLiteral("/Brisko Tool.conf");
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(settingsFile) &&
-                                 QFileInfo(settingsFile).ownerId() == 0u,
-                             30000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        QFileInfo::exists(settingsFile) && QFileInfo(settingsFile).ownerId() == 0u, 30000);
 
     QProcess user;
     user.setProcessEnvironment(childEnvironment(environment));
-    user.start(QStringLiteral("setpriv"), asUser + QStringList{QStringLiteral("-d"), QStringLiteral("L1")});
+    user.start(QStringLiteral("setpriv"),
+               asUser + QStringList{QStringLiteral("-d"), QStringLiteral("L1")});
     QVERIFY(user.waitForStarted(10000));
     const QByteArray told =
         "cannot run: a copy of user root holds the single-copy lock " + QFile::encodeName(lock);
@@ -841,11 +842,11 @@ void TestStartup::commandsInBoxesAreQuotedForTheShell() {
     // The shell's own reading of the words, one a line.
     QProcess shell;
     shell.start(QStringLiteral("sh"),
-                {QStringLiteral("-c"), QStringLiteral("set -- ") + line +
-                                           QStringLiteral("; printf '%s\\n' \"$@\"")});
+                {QStringLiteral("-c"),
+                 QStringLiteral("set -- ") + line + QStringLiteral("; printf '%s\\n' \"$@\"")});
     QVERIFY(shell.waitForFinished(30000));
-    QCOMPARE(QString::fromUtf8(shell.readAllStandardOutput()).split(QLatin1Char('\n'),
-                                                                    Qt::SkipEmptyParts),
+    QCOMPARE(QString::fromUtf8(shell.readAllStandardOutput())
+                 .split(QLatin1Char('\n'), Qt::SkipEmptyParts),
              expected);
 }
 

@@ -44,11 +44,12 @@ public:
         file.close();
         QDir().mkpath(top);
         if (!run(QStringLiteral("mkfs.btrfs"), {QStringLiteral("-q"), image}) ||
-            !run(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("loop"), image, top}))
+            !run(QStringLiteral("mount"),
+                 {QStringLiteral("-o"), QStringLiteral("loop"), image, top}))
             return;
         mounted_ = top;
-        if (!run(QStringLiteral("btrfs"),
-                 {QStringLiteral("subvolume"), QStringLiteral("create"), top + QStringLiteral("/sub")}))
+        if (!run(QStringLiteral("btrfs"), {QStringLiteral("subvolume"), QStringLiteral("create"),
+                                           top + QStringLiteral("/sub")}))
             return;
         subvolume_ = top + QStringLiteral("/sub");
     }

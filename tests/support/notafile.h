@@ -34,8 +34,8 @@ inline bool placeNotAFile(const QString& what, const QString& path, const QStrin
                                QFile::encodeName(QFileInfo(path).fileName());
     sockaddr_un to{};
     to.sun_family = AF_UNIX;
-    const int fd = size_t(address.size()) < sizeof(to.sun_path) ? ::socket(AF_UNIX, SOCK_STREAM, 0)
-                                                                : -1;
+    const int fd =
+        size_t(address.size()) < sizeof(to.sun_path) ? ::socket(AF_UNIX, SOCK_STREAM, 0) : -1;
     bool bound = false;
     if (fd >= 0) {
         std::memcpy(to.sun_path, address.constData(), size_t(address.size()));
