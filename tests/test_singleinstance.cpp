@@ -347,6 +347,17 @@ QByteArray transcripts(const std::vector<Copy*>& copies) {
     return all;
 }
 
+// Copy B, started with `environment` while copy A runs, hands its message over to A, which
+// then ends. A failure is the caller's to see (QTest::currentTestFailed).
+void handsOverThenEnds(Copy& a, Copy& b, const QString& id,
+                       const QMap<QString, QString>& environment) {
+    QVERIFY(b.start(id, QString(), environment));
+    QVERIFY2(b.finish() && b.said("handed over"), transcripts({&a, &b}).constData());
+    QVERIFY2(a.waitFor("message B"), a.transcript().constData());
+    a.write("end");
+    QVERIFY2(a.finish() && a.said("ended"), a.transcript().constData());
+}
+
 int holders(const std::vector<Copy*>& copies) {
     int holding = 0;
     for (const Copy* copy : copies)
@@ -666,11 +677,7 @@ void TestSingleInstance::copiesOfOneUserFindEachOther() {
     Copy a("A"), b("B");
     QVERIFY(a.start(id, QString(), both ? other : QMap<QString, QString>()));
     QVERIFY2(a.waitFor("running"), a.transcript().constData());
-    QVERIFY(b.start(id, QString(), other));
-    QVERIFY2(b.finish() && b.said("handed over"), transcripts({&a, &b}).constData());
-    QVERIFY2(a.waitFor("message B"), a.transcript().constData());
-    a.write("end");
-    QVERIFY2(a.finish() && a.said("ended"), a.transcript().constData());
+    handsOverThenEnds(a, b, id, other);
 }
 
 void TestSingleInstance::startsWhereverTheDataFolderIs_data() {
@@ -799,11 +806,7 @@ void TestSingleInstance::lockFolderIsLookedForInBothPlaces() {
     QVERIFY(a.start(id, QString(), home.environment("A")));
     QVERIFY2(a.waitFor("running"), a.transcript().constData());
     QVERIFY(appears ? home.makeRuntime() : QDir(home.runtime()).removeRecursively());
-    QVERIFY(b.start(id, QString(), home.environment("B")));
-    QVERIFY2(b.finish() && b.said("handed over"), transcripts({&a, &b}).constData());
-    QVERIFY2(a.waitFor("message B"), a.transcript().constData());
-    a.write("end");
-    QVERIFY2(a.finish() && a.said("ended"), a.transcript().constData());
+    handsOverThenEnds(a, b, id, home.environment("B"));
 }
 
 void TestSingleInstance::squattedLockPlaceIsTold_data() {
@@ -843,10 +846,9 @@ void TestSingleInstance::squattedLockPlaceIsTold() {
     QVERIFY(a.settle());
     if (runtime) {
         QVERIFY2(a.runs(), a.transcript().constData());
-        QVERIFY(b.start(id, QString(), home.environment("B")));
-        QVERIFY2(b.finish() && b.said("handed over"), transcripts({&a, &b}).constData());
-        a.write("end");
-        QVERIFY2(a.finish() && a.said("ended"), a.transcript().constData());
+        handsOverThenEnds(a, b, id, home.environment("B"));
+        if (QTest::currentTestFailed())
+            return;
     } else {
         a.finish();
         QVERIFY2(a.said("failure StandInTaken " + QFile::encodeName(squatted) + ' ' +
