@@ -740,12 +740,23 @@ void TestProgramEnd::secondSignalEndsAtOnce() {
     // The child changes a setting and raises the first signal: its end waits for the lists.
     child.write("go\n");
     const bool ending = waitForLine(child, lines, "stopped listening");
+    // A start meanwhile finds a copy that has said it ends (its end is held up by the disk
+    // for a minute), the one kind a start waits for.
+    bool saidItEnds = false;
+    for (QDeadlineTimer deadline(5000); ending && !saidItEnds && !deadline.hasExpired();) {
+        const SingleInstance later(QString::fromLatin1(kInstanceId));
+        saidItEnds = later.isRunning() && later.runningCopyEnds();
+        if (!saidItEnds)
+            QTest::qWait(20);
+    }
     if (ending && first != second)
         QTest::qWait(600); // past the bound, which only the clock measures
-    if (ending)
+    // Only while it runs: a pid of 0 would signal the test's whole process group.
+    if (ending && child.state() == QProcess::Running && child.processId() > 0)
         QCOMPARE(::kill(pid_t(child.processId()), second), 0);
     const bool finished = child.waitForFinished(30000);
     QVERIFY2(ending, lines.join('|').constData());
+    QVERIFY(saidItEnds);
     // The stuck disk holds a sound end for a minute.
     QVERIFY(finished);
     QCOMPARE(endOf(child), killedBy(second));
