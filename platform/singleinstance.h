@@ -124,9 +124,9 @@ public:
     // and neither listens nor says so is silent (not listening yet, its sockets removed
     // from under it, or unable to listen anywhere).
     bool runningCopyEnds() const;
-    // The lock file found held, and the process that holds it where the system names it
-    // (0 otherwise).
-    QString heldLockPath() const { return heldPath_; }
+    // The lock file found held (the first one, where a copy answered without holding one),
+    // and the process that holds it where the system names it (0 otherwise).
+    QString heldLockPath() const { return heldPath_.isEmpty() ? lockPath() : heldPath_; }
     pid_t holderPid() const { return holder_.pid; }
     // Tries the lock again, after a hand-over that found nobody: the copy that held it may
     // have ended (or died) meanwhile. True when this copy is the running one now.

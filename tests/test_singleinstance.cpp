@@ -1,66 +1,37 @@
 // The single running copy: the lock and the hand-over within one process, and copies of
 // this program (started with --copy) that stop between the steps of taking and letting go
-// of the lock while others start.
+// of the lock while others start (tests/singleinstancecopies.h).
 #include "app/startup.h"
 #include "platform/singleinstance.h"
 #include "platform/userfolders.h"
+#include "tests/singleinstancecopies.h"
 #include "tests/support/btrfsmount.h"
-#include "tests/support/childenvironment.h"
 #include "tests/support/environmentvalue.h"
 #include "tests/support/filemodesinforce.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/notafile.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
-#include <QProcess>
 #include <QSignalSpy>
-#include <QSocketNotifier>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <sys/file.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
 namespace {
-
-using Step = SingleInstance::Step;
-
-constexpr char kCopyArgument[] = "--copy";
-
-const std::pair<Step, const char*> kSteps[] = {{Step::InTheWay, "InTheWay"},
-                                               {Step::Guarded, "Guarded"},
-                                               {Step::Replaced, "Replaced"},
-                                               {Step::Opened, "Opened"},
-                                               {Step::Locked, "Locked"},
-                                               {Step::Listening, "Listening"},
-                                               {Step::ServerClosed, "ServerClosed"},
-                                               {Step::LockDropped, "LockDropped"}};
-
-const char* nameOf(Step step) {
-    for (const auto& known : kSteps) {
-        if (known.first == step)
-            return known.second;
-    }
-    return "?";
-}
 
 // The lock of the copy `id` in the data folder, which is made here: a test function run
 // alone finds it as one run after others does.
@@ -100,298 +71,7 @@ template <class Run> auto withoutFreeDescriptors(Run run) {
 
 } // namespace
 
-// The copy: a start as main() makes it (the lock, then the hand-over with the message),
-// which says every step of the lock it reaches and waits at the one it is told to stop at
-// until the test says "go". Once it runs it says each message it receives, and ends as the
-// program does (release) when the test says "end".
-namespace copy {
-
-bool g_stops = false;
-Step g_stopAt = Step::InTheWay;
-
-void say(const QByteArray& line) {
-    std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
-
-// Read byte by byte, so that no buffer keeps what the other reader of the input needs.
-bool readLine(QByteArray& line) {
-    line.clear();
-    char c = 0;
-    while (::read(STDIN_FILENO, &c, 1) == 1) {
-        if (c == '\n')
-            return true;
-        line += c;
-    }
-    return false; // the test is gone
-}
-
-void onStep(Step step) {
-    say(QByteArray("step ") + nameOf(step));
-    if (!g_stops || step != g_stopAt)
-        return;
-    say(QByteArray("stopped ") + nameOf(step));
-    QByteArray line;
-    while (readLine(line) && line != "go") {
-    }
-}
-
-const char* nameOf(SingleInstance::LockFailure failure) {
-    switch (failure) {
-    case SingleInstance::LockFailure::None:
-        return "None";
-    case SingleInstance::LockFailure::CannotCreate:
-        return "CannotCreate";
-    case SingleInstance::LockFailure::FolderInTheWay:
-        return "FolderInTheWay";
-    case SingleInstance::LockFailure::NotOurs:
-        return "NotOurs";
-    case SingleInstance::LockFailure::AnotherUsersCopy:
-        return "AnotherUsersCopy";
-    case SingleInstance::LockFailure::StandInTaken:
-        return "StandInTaken";
-    }
-    return "?";
-}
-
-// Arguments: --copy ID STEP MESSAGE, STEP "-" for none. With BRISKO_TEST_MODES_IN_FORCE
-// set, file modes bind the copy as they bind an ordinary user, root or not;
-// BRISKO_TEST_RUNTIME_ROOT and BRISKO_TEST_TEMPORARY_ROOT put the places of the user's
-// lock folder there.
-int run(int argc, char** argv) {
-    if (qEnvironmentVariableIsSet("BRISKO_TEST_MODES_IN_FORCE"))
-        letGoOfFileModeOverrides();
-    platform::setUserLockRootsForTests(qEnvironmentVariable("BRISKO_TEST_RUNTIME_ROOT"),
-                                       qEnvironmentVariable("BRISKO_TEST_TEMPORARY_ROOT"));
-    QCoreApplication app(argc, argv);
-    const QStringList arguments = QCoreApplication::arguments();
-    for (const auto& known : kSteps) {
-        if (arguments.at(3) == QLatin1String(known.second)) {
-            g_stops = true;
-            g_stopAt = known.first;
-        }
-    }
-    SingleInstance::setStepHookForTests(&onStep);
-    SingleInstance instance(arguments.at(2));
-    // As main() hands over, with time enough for the test to let a stopped copy go on.
-    const startup::HandOver handedOver = startup::handOver(instance, arguments.at(4), 120000, 20);
-    if (handedOver.delivered) {
-        say("handed over");
-        return 0;
-    }
-    if (instance.lockFailed()) {
-        say("failed");
-        say(QByteArray("failure ") + nameOf(instance.lockFailure()) + ' ' +
-            QFile::encodeName(instance.inTheWayPath()) + ' ' +
-            QByteArray::number(instance.otherOwner()));
-        return 2;
-    }
-    if (handedOver.otherCopyRuns) {
-        say("silent");
-        return 1;
-    }
-    for (const SingleInstance::ForeignFolder& foreign : instance.foreignFolders())
-        say("foreign " + QFile::encodeName(foreign.path) + ' ' + QByteArray::number(foreign.owner));
-    say("running");
-    QObject::connect(&instance, &SingleInstance::messageReceived,
-                     [](const QString& message) { say("message " + message.toUtf8()); });
-    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, &app, [&] {
-        QByteArray line;
-        if (readLine(line) && line != "end")
-            return;
-        input.setEnabled(false);
-        instance.release();
-        say("ended");
-        QCoreApplication::quit();
-    });
-    return QCoreApplication::exec();
-}
-
-} // namespace copy
-
-// The holder: a process of another user that holds a lock file and listens beside it, on
-// a socket that is its own alone, as a copy started with sudo that kept the environment
-// does. It opens the file and makes the socket while it is still root (such a copy opens
-// the user's own files too), then becomes the other user, says "holding", and holds until
-// its input ends. Arguments: --hold LOCK SOCKET UID.
-namespace holder {
-
-int run(char** argv) {
-    const uid_t uid = uid_t(std::strtoul(argv[4], nullptr, 10));
-    const int fd = ::open(argv[2], O_RDONLY | O_CLOEXEC);
-    if (fd < 0 || ::flock(fd, LOCK_EX) != 0)
-        return 1;
-    // Bound through the folder's descriptor: the path may be longer than an address holds.
-    const QFileInfo socket(QFile::decodeName(argv[3]));
-    const int folder = ::open(QFile::encodeName(socket.absolutePath()).constData(),
-                              O_PATH | O_DIRECTORY | O_CLOEXEC);
-    const QByteArray name = QFile::encodeName(socket.fileName());
-    const QByteArray address = "/proc/self/fd/" + QByteArray::number(folder) + '/' + name;
-    sockaddr_un to{};
-    to.sun_family = AF_UNIX;
-    if (folder < 0 || size_t(address.size()) >= sizeof to.sun_path)
-        return 2;
-    std::memcpy(to.sun_path, address.constData(), size_t(address.size()));
-    ::unlinkat(folder, name.constData(), 0);
-    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (::bind(listener, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0 ||
-        ::listen(listener, 8) != 0 || ::fchmodat(folder, name.constData(), 0700, 0) != 0 ||
-        ::fchownat(folder, name.constData(), uid, uid, 0) != 0)
-        return 3;
-    if (::setresgid(uid, uid, uid) != 0 || ::setresuid(uid, uid, uid) != 0)
-        return 4;
-    std::puts("holding");
-    std::fflush(stdout);
-    char c = 0;
-    while (::read(STDIN_FILENO, &c, 1) > 0) {
-    }
-    return 0;
-}
-
-} // namespace holder
-
 namespace {
-
-// A copy started by the test, and what it said.
-class Copy {
-public:
-    explicit Copy(QByteArray name) : name_(std::move(name)) {}
-    ~Copy() {
-        if (process_.state() != QProcess::NotRunning) {
-            process_.kill();
-            process_.waitForFinished(10000);
-        }
-    }
-    Copy(const Copy&) = delete;
-    Copy& operator=(const Copy&) = delete;
-
-    // `environment` adds to or replaces the test's own.
-    bool start(const QString& id, const QString& stopAt,
-               const QMap<QString, QString>& environment = {}) {
-        QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
-        for (auto it = environment.cbegin(); it != environment.cend(); ++it) {
-            // Options of the sanitizer trees are added to theirs.
-            const QString before = variables.value(it.key());
-            const bool options = it.key().endsWith(QLatin1String("_OPTIONS")) && !before.isEmpty();
-            variables.insert(it.key(),
-                             options ? before + QLatin1Char(':') + it.value() : it.value());
-        }
-        process_.setProcessEnvironment(childEnvironment(variables));
-        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process_.start(QCoreApplication::applicationFilePath(),
-                       {QString::fromLatin1(kCopyArgument), id,
-                        stopAt.isEmpty() ? QStringLiteral("-") : stopAt, QString::fromUtf8(name_)});
-        return process_.waitForStarted(10000);
-    }
-    // Waits until the copy has said `line` `times` times; false when it ended before.
-    bool waitFor(const QByteArray& line, int times = 1) {
-        QDeadlineTimer deadline(120000);
-        for (;;) {
-            read();
-            if (lines_.count(line) >= times)
-                return true;
-            if (process_.state() == QProcess::NotRunning || deadline.hasExpired())
-                return false;
-            process_.waitForReadyRead(1000);
-        }
-    }
-    // Waits until the copy runs, or has ended; one told to end, until it has.
-    bool settle() {
-        if (ending_)
-            return finish();
-        return waitFor("running") || process_.state() == QProcess::NotRunning;
-    }
-    bool finish() {
-        const bool finished = process_.waitForFinished(120000);
-        read();
-        return finished;
-    }
-    void write(const QByteArray& line) {
-        ending_ = ending_ || line == "end";
-        process_.write(line + '\n');
-    }
-    void kill() {
-        process_.kill();
-        process_.waitForFinished(10000);
-    }
-
-    bool said(const QByteArray& line) const { return lines_.contains(line); }
-    bool alive() const { return process_.state() != QProcess::NotRunning; }
-    // Holds the lock now; only known while it is stopped or idle.
-    bool holdsLock() const {
-        return alive() &&
-               lines_.lastIndexOf("step Locked") > lines_.lastIndexOf("step LockDropped");
-    }
-    bool runs() const { return alive() && said("running") && !said("ended"); }
-    const QByteArray& name() const { return name_; }
-    QByteArray transcript() const { return name_ + ": " + lines_.join(" | "); }
-
-private:
-    void read() {
-        while (process_.canReadLine())
-            lines_ << process_.readLine().trimmed();
-    }
-
-    QByteArray name_;
-    QProcess process_;
-    QList<QByteArray> lines_;
-    bool ending_ = false;
-};
-
-QByteArray transcripts(const std::vector<Copy*>& copies) {
-    QByteArray all;
-    for (const Copy* copy : copies)
-        all += "\n" + copy->transcript();
-    return all;
-}
-
-// Copy B, started with `environment` while copy A runs, hands its message over to A, which
-// then ends. A failure is the caller's to see (QTest::currentTestFailed).
-void handsOverThenEnds(Copy& a, Copy& b, const QString& id,
-                       const QMap<QString, QString>& environment) {
-    QVERIFY(b.start(id, QString(), environment));
-    QVERIFY2(b.finish() && b.said("handed over"), transcripts({&a, &b}).constData());
-    QVERIFY2(a.waitFor("message B"), a.transcript().constData());
-    a.write("end");
-    QVERIFY2(a.finish() && a.said("ended"), a.transcript().constData());
-}
-
-int holders(const std::vector<Copy*>& copies) {
-    int holding = 0;
-    for (const Copy* copy : copies)
-        holding += copy->holdsLock() ? 1 : 0;
-    return holding;
-}
-
-// A holder (see holder::run) started as root; it ends with the object.
-class ForeignHolder {
-public:
-    ForeignHolder(const QString& lock, const QString& socket, uid_t uid) {
-        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process_.start(QCoreApplication::applicationFilePath(),
-                       {QStringLiteral("--hold"), lock, socket, QString::number(uid)});
-        QDeadlineTimer deadline(60000);
-        while (!process_.canReadLine() && process_.state() != QProcess::NotRunning &&
-               !deadline.hasExpired())
-            process_.waitForReadyRead(1000);
-        holding_ = process_.canReadLine() && process_.readLine().trimmed() == "holding";
-    }
-    ~ForeignHolder() {
-        process_.closeWriteChannel();
-        if (!process_.waitForFinished(10000))
-            process_.kill();
-        process_.waitForFinished(10000);
-    }
-    ForeignHolder(const ForeignHolder&) = delete;
-    ForeignHolder& operator=(const ForeignHolder&) = delete;
-    bool holding() const { return holding_; }
-
-private:
-    QProcess process_;
-    bool holding_ = false;
-};
 
 // The btrfs file system of the rows that need one, mounted at the first of them and
 // unmounted once the tests are done.
@@ -740,47 +420,6 @@ void TestSingleInstance::startsWhereverTheDataFolderIs() {
     a.write("end");
     QVERIFY2(a.finish() && a.said("ended"), a.transcript().constData());
 }
-
-namespace {
-
-// A home whose file system has no locks, and both places of the user's lock folder,
-// under one temporary folder: what a copy of the test is started with.
-struct NoLocksHome {
-    QTemporaryDir place;
-    QString runtimeRoot() const { return place.filePath(QStringLiteral("run")); }
-    QString runtime() const { return runtimeRoot() + QStringLiteral("/%1").arg(::geteuid()); }
-    QString temporaryRoot() const { return place.filePath(QStringLiteral("tmp")); }
-    QString temporaryPlace() const {
-        return temporaryRoot() + QStringLiteral("/briskotool-%1").arg(::geteuid());
-    }
-    bool make() {
-        for (const char* folder :
-             {"home/data", "home/config", "run", "tmp", "session-A", "session-B"}) {
-            if (!QDir().mkpath(place.filePath(QString::fromLatin1(folder))))
-                return false;
-        }
-        return place.isValid();
-    }
-    bool makeRuntime() const {
-        return QDir().mkpath(runtime()) &&
-               QFile::setPermissions(runtime(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                    QFileDevice::ExeOwner);
-    }
-    // The environment of a copy in the session `session` ("A", "B"): its own TMPDIR.
-    QMap<QString, QString> environment(const QString& session) const {
-        const QString home = place.filePath(QStringLiteral("home"));
-        return {{"XDG_DATA_HOME", home + QStringLiteral("/data")},
-                {"XDG_CONFIG_HOME", home + QStringLiteral("/config")},
-                {"TMPDIR", place.filePath(QStringLiteral("session-") + session)},
-                {"LD_PRELOAD", QStringLiteral(NOLOCKS_PATH)},
-                {"BRISKO_TEST_NO_LOCKS_UNDER", home},
-                {"ASAN_OPTIONS", "verify_asan_link_order=0"},
-                {"BRISKO_TEST_RUNTIME_ROOT", runtimeRoot()},
-                {"BRISKO_TEST_TEMPORARY_ROOT", temporaryRoot()}};
-    }
-};
-
-} // namespace
 
 void TestSingleInstance::lockFolderIsLookedForInBothPlaces_data() {
     QTest::addColumn<bool>("appears"); // the runtime folder appears between the two starts, or goes
@@ -1193,7 +832,7 @@ void TestSingleInstance::copyStoppedAtEachStep() {
 int main(int argc, char** argv) {
     if (argc > 4 && qstrcmp(argv[1], kCopyArgument) == 0)
         return copy::run(argc, argv);
-    if (argc > 4 && qstrcmp(argv[1], "--hold") == 0)
+    if (argc > 4 && qstrcmp(argv[1], kHoldArgument) == 0)
         return holder::run(argv);
     QCoreApplication app(argc, argv);
     TestSingleInstance test;
