@@ -21,6 +21,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <memory>
 #include <sys/file.h>
 #include <unistd.h>
@@ -272,8 +273,18 @@ void TestStartCopies::silentRunningCopyIsTold() {
     const QString socketPath =
         QFileInfo(lock).absolutePath() + QStringLiteral("/briskotool.socket");
     QLocalServer::removeServer(socketPath);
-    QLocalServer hung; // the system takes the call, nobody answers
-    QVERIFY(!listens || hung.listen(socketPath));
+    // The system takes the call, nobody answers. Reached through the folder's descriptor,
+    // as the program reaches a socket deeper than an address holds; the descriptor outlives
+    // the server, which removes its socket by that name.
+    struct Folder {
+        int fd;
+        ~Folder() { ::close(fd); }
+    } folder{::open(QFile::encodeName(QFileInfo(lock).absolutePath()).constData(),
+                    O_PATH | O_DIRECTORY | O_CLOEXEC)};
+    QVERIFY(folder.fd >= 0);
+    QLocalServer hung;
+    QVERIFY(!listens ||
+            hung.listen(QStringLiteral("/proc/self/fd/%1/briskotool.socket").arg(folder.fd)));
     // A settings file with a byte that is not UTF-8: a copy that ran would keep it aside
     // and write a sound one.
     const QString settingsFile = SettingsStore::userFileName();
