@@ -5,10 +5,10 @@
 // still on its way for the account.
 #include "core/actionthread.h"
 #include "core/globals.h"
-#include "core/localpaths.h"
 #include "core/mediaplayerinfo.h"
 #include "core/relogin.h"
 #include "core/ruridudi.h"
+#include "core/localpaths.h"
 #include "core/servicecallrunner.h"
 #include "core/userprompt.h"
 #include "download/dialogfileinfo.h"
@@ -16,6 +16,9 @@
 #include "filemanager/dialogcreatefol.h"
 #include "filemanager/dialogmovefile.h"
 #include "filemanager/formchangefilepassword.h"
+#include "tests/otherdisk.h"
+#include "transfer/historyfile.h"
+#include "transfer/transferenvironment.h"
 #include "mainwindow/forminfo.h"
 #include "mainwindow/loginform.h"
 #include "mainwindow/programexit.h"
@@ -28,12 +31,9 @@
 #include "tests/guiturns.h"
 #include "tests/mainformprobe.h"
 #include "tests/mainwindowsession.h"
-#include "tests/otherdisk.h"
 #include "tests/support/environmentvalue.h"
 #include "tests/support/scripteduserprompt.h"
 #include "tools/devservice/demoaccount.h"
-#include "transfer/historyfile.h"
-#include "transfer/transferenvironment.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
