@@ -55,6 +55,9 @@ void tellLockFailure(const SingleInstance& instance) {
     case SingleInstance::LockFailure::AnotherUsersCopy:
         startup::tellAnotherUsersCopy(instance.otherOwner(), instance.inTheWayPath());
         break;
+    case SingleInstance::LockFailure::StandInTaken:
+        startup::tellStandInTaken(instance.inTheWayPath(), instance.otherOwner());
+        break;
     case SingleInstance::LockFailure::CannotCreate:
     case SingleInstance::LockFailure::None:
         startup::tellLockFailure(instance.lockFolders(), instance.error());
@@ -97,6 +100,19 @@ int main(int argc, char** argv) {
     }
     if (handedOver.delivered || handedOver.cancelled)
         return 0;
+    // No start ends without a window and without saying why. One that does not run ends
+    // here, having written nothing: the files are the running copy's (another user's, whose
+    // settings this user may not even read, and would take for damaged).
+    if (instance.lockFailed()) {
+        // Without the lock a later copy could not find this one, and two copies would run
+        // the same transfers into the same files.
+        tellLockFailure(instance);
+        return 1;
+    }
+    if (handedOver.otherCopyRuns) {
+        startup::tellRunningCopySilent(instance.heldLockPath(), instance.holderPid());
+        return 1;
+    }
     programexit::setInstanceStopListening([&instance] { instance.stopListening(); });
     programexit::setInstanceRelease([&instance] { instance.release(); });
     UpdateHelper::setProgramEnd(&programexit::quit);
@@ -105,18 +121,6 @@ int main(int argc, char** argv) {
     analytics = new GAnalytics(&app, QStringLiteral("UA-00000000-1"), QString());
     analytics->readSystemInfo();
     statisticsLogger = new BriskoLogger;
-
-    // No start ends without a window and without saying why.
-    if (instance.lockFailed()) {
-        // Without the lock a later copy could not find this one, and two copies would run
-        // the same transfers into the same files.
-        tellLockFailure(instance);
-        programexit::end(1);
-    }
-    if (handedOver.otherCopyRuns) {
-        startup::tellRunningCopySilent();
-        programexit::end(1);
-    }
 
     // Never deleted: it lives as long as the process.
     auto* window = new MainForm;
@@ -148,6 +152,6 @@ int main(int argc, char** argv) {
     // Nothing of ours ends the event loop: every end goes through programexit. One that
     // somebody else ended is the same end, where it stands: no loop runs any more.
     const int status = app.exec();
-    window->stopTransfersNow();
+    window->stopForEndNow();
     programexit::end(status);
 }

@@ -25,6 +25,7 @@
 #include <cerrno>
 #include <pwd.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace startup {
@@ -74,9 +75,10 @@ HandOver handOver(SingleInstance& instance, const QString& message, int budgetMs
             result.otherCopyRuns = false;
             return result;
         }
-        // Nobody listens while the lock is held: the copy is ending (or not listening yet),
-        // and the lock is let go once its files are written.
-        const bool ending = !instance.runningCopyListens();
+        // A copy that said it ends lets go of the lock once its files are written. Any
+        // other that takes no message (not listening yet, or hung, or with its sockets
+        // gone) is tried for the budget only, and then told.
+        const bool ending = instance.runningCopyEnds();
         if (ending && whileEnding) {
             if (!whileEnding(pauseMs)) {
                 result.cancelled = true;
@@ -187,30 +189,68 @@ void tellCannotRun(const QString& why) {
                                     why, QMessageBox::Ok, QMessageBox::NoButton);
 }
 
+// A word of a command line the user copies into a shell, quoted where the shell would
+// read anything in it ($, `, ", \, blanks, a ~ first...) otherwise than as it stands.
+QString shellWord(const QString& word) {
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_@%+=:,./-]+$"));
+    if (plain.match(word).hasMatch())
+        return word;
+    QString quoted = word;
+    quoted.replace(QLatin1Char('\''), QLatin1String("'\\''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+// Why no lock file could be made, and what the user can do about it.
+std::pair<QString, QString> lockFailureReason(int error) {
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return {QCoreApplication::translate("QApplication", "Ổ đĩa đã đầy."),
+                QCoreApplication::translate(
+                    "QApplication",
+                    "Hãy giải phóng chỗ trống trên ổ đĩa đó, rồi mở lại chương trình.")};
+    case EROFS:
+        return {QCoreApplication::translate("QApplication", "Ổ đĩa chỉ cho phép đọc."),
+                QCoreApplication::translate(
+                    "QApplication",
+                    "Hãy cho phép ghi vào ổ đĩa đó (chẳng hạn gắn lại nó ở chế độ đọc-ghi), rồi "
+                    "mở lại chương trình.")};
+    case EACCES:
+    case EPERM:
+        return {QCoreApplication::translate("QApplication", "Bạn không có quyền ghi vào đó."),
+                QCoreApplication::translate(
+                    "QApplication",
+                    "Hãy kiểm tra quyền ghi của các thư mục này, rồi mở lại chương trình.")};
+    case ENOLCK:
+    case EOPNOTSUPP:
+        return {
+            QCoreApplication::translate("QApplication", "Hệ thống tệp ở đó không hỗ trợ khóa tệp."),
+            QCoreApplication::translate(
+                "QApplication",
+                "Hãy bật dịch vụ khóa tệp của hệ thống tệp đó (với NFS là dịch vụ khóa của "
+                "nó), rồi mở lại chương trình.")};
+    default:
+        return {qt_error_string(error),
+                QCoreApplication::translate(
+                    "QApplication", "Hãy kiểm tra các thư mục này, rồi mở lại chương trình.")};
+    }
+}
+
 } // namespace
 
 void tellLockFailure(const QStringList& folders, int error) {
     qWarning("cannot run: no single-copy lock could be made in %s: %s",
              qUtf8Printable(folders.join(QStringLiteral(", "))),
              qUtf8Printable(qt_error_string(error)));
-    // The reason as it is: a disk is said to be full only when it is.
-    QString why;
-    if (error == ENOSPC || error == EDQUOT)
-        why = QCoreApplication::translate("QApplication", "Ổ đĩa đã đầy.");
-    else if (error == EROFS)
-        why = QCoreApplication::translate("QApplication", "Ổ đĩa chỉ cho phép đọc.");
-    else if (error == EACCES || error == EPERM)
-        why = QCoreApplication::translate("QApplication", "Bạn không có quyền ghi vào đó.");
-    else
-        why = qt_error_string(error);
+    // The reason as it is, and what mends it: a disk is said to be full only when it is.
+    const std::pair<QString, QString> reason = lockFailureReason(error);
     QStringList shown;
     for (const QString& folder : folders)
         shown << QDir::toNativeSeparators(folder);
     tellCannotRun(QCoreApplication::translate(
                       "QApplication", "Brisko Tool không thể chạy: không tạo được tệp khóa ở thư "
-                                      "mục nào trong số:\n%1\n%2\nHãy kiểm tra quyền ghi của "
-                                      "các thư mục này, rồi mở lại chương trình.")
-                      .arg(shown.join(QLatin1Char('\n')), why));
+                                      "mục nào trong số:\n%1\n%2\n%3")
+                      .arg(shown.join(QLatin1Char('\n')), reason.first, reason.second));
 }
 
 void tellFolderAtLock(const QString& lockPath) {
@@ -235,11 +275,37 @@ void tellNotOursAtLock(const QString& path) {
                       .arg(QDir::toNativeSeparators(path)));
 }
 
-void tellRunningCopySilent() {
-    qWarning("cannot run: a running copy holds the single-copy lock but takes no message");
-    tellCannotRun(QCoreApplication::translate(
-        "QApplication", "Brisko Tool đang chạy nhưng không trả lời, nên không mở thêm được.\n"
-                        "Hãy đợi một lát rồi mở lại chương trình, hoặc đóng bản đang chạy."));
+void tellRunningCopySilent(const QString& lockPath, pid_t pid) {
+    qWarning("cannot run: a running copy holds the single-copy lock but takes no message (lock "
+             "file %s, process %lld)",
+             qUtf8Printable(lockPath), static_cast<long long>(pid));
+    QString why = QCoreApplication::translate(
+                      "QApplication",
+                      "Brisko Tool đang chạy nhưng không trả lời, nên không mở thêm được (tệp khóa "
+                      "%1).\nHãy đợi một lát rồi mở lại chương trình, hoặc đóng bản đang chạy.")
+                      .arg(QDir::toNativeSeparators(lockPath));
+    if (pid > 0)
+        why += QLatin1Char('\n') +
+               QCoreApplication::translate("QApplication", "Bản đang chạy là tiến trình số %1.")
+                   .arg(pid);
+    tellCannotRun(why);
+}
+
+void tellStandInTaken(const QString& path, uid_t owner) {
+    const QString name = userName(owner);
+    qWarning("cannot run: user %s holds %s, where the single-copy lock's stand-in belongs, and "
+             "no lock could be made elsewhere",
+             qUtf8Printable(name), qUtf8Printable(path));
+    const QString remove =
+        (owner == ::geteuid() ? QStringLiteral("rm -rf ") : QStringLiteral("sudo rm -rf ")) +
+        shellWord(path);
+    tellCannotRun(
+        QCoreApplication::translate(
+            "QApplication",
+            "Brisko Tool không thể chạy: các thư mục của bạn không giữ được tệp khóa, và chỗ "
+            "dành cho tệp khóa thay thế %1 đã bị người dùng %2 chiếm trước.\nHãy xóa nó (có "
+            "thể cần quyền quản trị), chẳng hạn bằng lệnh:\n%3\nrồi mở lại chương trình.")
+            .arg(QDir::toNativeSeparators(path), name, remove));
 }
 
 QString userName(uid_t uid) {
@@ -276,8 +342,9 @@ void tellForeignFolder(const QString& folder, uid_t owner) {
             "Thư mục %1 thuộc về người dùng %2, nên Brisko Tool không lưu được gì vào đó: "
             "những gì chương trình giữ ở đây sẽ không được lưu.\nHãy trả thư mục lại cho "
             "bạn, chẳng hạn bằng lệnh:\n"
-            "sudo chown -R %3 \"%1\"")
-            .arg(QDir::toNativeSeparators(folder), name, userName(::geteuid())),
+            "sudo chown -R %3 %4")
+            .arg(QDir::toNativeSeparators(folder), name, shellWord(userName(::geteuid())),
+                 shellWord(folder)),
         QMessageBox::Ok, QMessageBox::NoButton);
 }
 

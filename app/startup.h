@@ -36,10 +36,9 @@ struct HandOver {
     int attempts = 0;
 };
 
-// How long a start waits for a running copy that holds its lock but no longer listens,
-// when nobody is shown that it waits: the copy is ending, and lets go once the settings
-// and the transfer lists are written (the closing wait of the lists at most, and a moment
-// for the settings).
+// How long a start waits for a running copy that has said it ends, when nobody is shown
+// that it waits: that copy lets go once the settings and the transfer lists are written
+// (the closing wait of the lists at most, and a moment for the settings).
 constexpr int kEndingCopyWaitMs = 15000;
 
 // What a start does while the running copy ends, at each pause instead of sleeping
@@ -48,9 +47,10 @@ using EndingWait = std::function<bool(int pauseMs)>;
 
 // When another copy runs, hands it the message, trying again after a short pause while
 // it fails (the other copy may not listen yet), for at most budgetMs in all. While the
-// copy holding the lock listens no more, it is ending: with `whileEnding` the start waits
-// for it as long as that says so, otherwise for endingMs at most. A copy that ends (or
-// dies) meanwhile leaves its lock to this one, which then is the running one.
+// copy holding the lock has said that it ends (SingleInstance::runningCopyEnds): with
+// `whileEnding` the start waits for it as long as that says so, otherwise for endingMs at
+// most. A copy that ends (or dies) meanwhile leaves its lock to this one, which then is
+// the running one.
 HandOver handOver(SingleInstance& instance, const QString& message, int budgetMs = 5000,
                   int pauseMs = 200, int endingMs = kEndingCopyWaitMs,
                   const EndingWait& whileEnding = {});
@@ -96,15 +96,20 @@ void tellFolderAtLock(const QString& lockPath);
 // Tells the user that this copy cannot run, as another user's file (or folder) stands at
 // `path`, the single-copy lock's or its folder's, and cannot be replaced, and logs it.
 void tellNotOursAtLock(const QString& path);
-// Tells the user that this copy cannot run, as a live copy holds the single-copy lock but
-// took no message, and logs it.
-void tellRunningCopySilent();
+// Tells the user that this copy cannot run, as a live copy (the process `pid`, where
+// known) holds the single-copy lock `lockPath` but took no message and has not said that it
+// ends, and logs it.
+void tellRunningCopySilent(const QString& lockPath, pid_t pid);
+// Tells the user that this copy cannot run, as no lock could be made in the folders of its
+// files and something of `owner`'s stands at `path`, the place of the user's lock folder,
+// and how to clear it; and logs it.
+void tellStandInTaken(const QString& path, uid_t owner);
 // Tells the user that this copy cannot run, as a copy of another user's (`owner`: one
 // started with sudo that kept the environment) holds the single-copy lock `lockPath` of
 // the user's files, and cannot be handed anything; and logs it.
 void tellAnotherUsersCopy(uid_t owner, const QString& lockPath);
 // Warns the user that nothing can be kept in `folder`, which belongs to `owner`, and
-// how to give it back; logs it. The program goes on.
+// how to give it back (a command quoted for the shell); logs it. The program goes on.
 void tellForeignFolder(const QString& folder, uid_t owner);
 // The name of the user `uid`, or its number where it has none.
 QString userName(uid_t uid);

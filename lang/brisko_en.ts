@@ -1800,10 +1800,14 @@ Please add the files to the list again</translation>
         <translation>The settings could not be saved (%1). The changes will be lost when the program starts again.</translation>
     </message>
     <message>
-        <source>Brisko Tool đang chạy nhưng không trả lời, nên không mở thêm được.
+        <source>Brisko Tool đang chạy nhưng không trả lời, nên không mở thêm được (tệp khóa %1).
 Hãy đợi một lát rồi mở lại chương trình, hoặc đóng bản đang chạy.</source>
-        <translation>Brisko Tool is running but does not answer, so it cannot be opened again.
+        <translation>Brisko Tool is running but does not answer, so it cannot be opened again (lock file %1).
 Wait a moment and open the program again, or close the copy that is running.</translation>
+    </message>
+    <message>
+        <source>Bản đang chạy là tiến trình số %1.</source>
+        <translation>The running copy is process %1.</translation>
     </message>
     <message>
         <source>Tập tin tùy chỉnh bị lỗi hoặc không đọc được:
@@ -1856,14 +1860,38 @@ The program opens as soon as that copy has closed.</translation>
         <translation>You may not write there.</translation>
     </message>
     <message>
+        <source>Hãy giải phóng chỗ trống trên ổ đĩa đó, rồi mở lại chương trình.</source>
+        <translation>Free some space on that disk, then open the program again.</translation>
+    </message>
+    <message>
+        <source>Hãy cho phép ghi vào ổ đĩa đó (chẳng hạn gắn lại nó ở chế độ đọc-ghi), rồi mở lại chương trình.</source>
+        <translation>Make that disk writable (for example, mount it again read-write), then open the program again.</translation>
+    </message>
+    <message>
+        <source>Hãy kiểm tra quyền ghi của các thư mục này, rồi mở lại chương trình.</source>
+        <translation>Check that you may write to these folders, then open the program again.</translation>
+    </message>
+    <message>
+        <source>Hệ thống tệp ở đó không hỗ trợ khóa tệp.</source>
+        <translation>The file system there does not support file locks.</translation>
+    </message>
+    <message>
+        <source>Hãy bật dịch vụ khóa tệp của hệ thống tệp đó (với NFS là dịch vụ khóa của nó), rồi mở lại chương trình.</source>
+        <translation>Turn on that file system&apos;s lock service (for NFS, its lock daemon), then open the program again.</translation>
+    </message>
+    <message>
+        <source>Hãy kiểm tra các thư mục này, rồi mở lại chương trình.</source>
+        <translation>Check these folders, then open the program again.</translation>
+    </message>
+    <message>
         <source>Brisko Tool không thể chạy: không tạo được tệp khóa ở thư mục nào trong số:
 %1
 %2
-Hãy kiểm tra quyền ghi của các thư mục này, rồi mở lại chương trình.</source>
+%3</source>
         <translation>Brisko Tool cannot run: its lock file could not be made in any of these folders:
 %1
 %2
-Check that you may write to them, then open the program again.</translation>
+%3</translation>
     </message>
     <message>
         <source>Brisko Tool đang chạy dưới người dùng %1 với chính các tập tin của bạn (tệp khóa %2), nên không mở thêm được và không chuyển được liên kết sang bản đó.
@@ -1872,12 +1900,22 @@ Hãy đóng bản của người dùng %1 (có thể là bản đã mở bằng 
 Close the copy of user %1 (perhaps one opened with sudo), then open the program again.</translation>
     </message>
     <message>
+        <source>Brisko Tool không thể chạy: các thư mục của bạn không giữ được tệp khóa, và chỗ dành cho tệp khóa thay thế %1 đã bị người dùng %2 chiếm trước.
+Hãy xóa nó (có thể cần quyền quản trị), chẳng hạn bằng lệnh:
+%3
+rồi mở lại chương trình.</source>
+        <translation>Brisko Tool cannot run: your folders cannot hold its lock file, and the place for its stand-in lock file, %1, was taken first by user %2.
+Remove it (this may need administrator rights), for example with the command:
+%3
+then open the program again.</translation>
+    </message>
+    <message>
         <source>Thư mục %1 thuộc về người dùng %2, nên Brisko Tool không lưu được gì vào đó: những gì chương trình giữ ở đây sẽ không được lưu.
 Hãy trả thư mục lại cho bạn, chẳng hạn bằng lệnh:
-sudo chown -R %3 &quot;%1&quot;</source>
+sudo chown -R %3 %4</source>
         <translation>The folder %1 belongs to user %2, so Brisko Tool cannot save anything there: what the program keeps there will not be saved.
 Give the folder back to yourself, for example with the command:
-sudo chown -R %3 &quot;%1&quot;</translation>
+sudo chown -R %3 %4</translation>
     </message>
     <message>
         <source>Hủy</source>

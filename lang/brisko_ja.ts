@@ -1798,10 +1798,14 @@ Vui lòng thêm lại vào danh sách</source>
         <translation>設定を保存できませんでした（%1）。変更はプログラムの再起動時に失われます。</translation>
     </message>
     <message>
-        <source>Brisko Tool đang chạy nhưng không trả lời, nên không mở thêm được.
+        <source>Brisko Tool đang chạy nhưng không trả lời, nên không mở thêm được (tệp khóa %1).
 Hãy đợi một lát rồi mở lại chương trình, hoặc đóng bản đang chạy.</source>
-        <translation>Brisko Tool は実行中ですが応答しないため、もう一度開くことができません。
+        <translation>Brisko Tool は実行中ですが応答しないため、もう一度開くことができません (ロックファイル %1)。
 しばらく待ってからプログラムをもう一度開くか、実行中のプログラムを閉じてください。</translation>
+    </message>
+    <message>
+        <source>Bản đang chạy là tiến trình số %1.</source>
+        <translation>実行中のコピーはプロセス %1 です。</translation>
     </message>
     <message>
         <source>Tập tin tùy chỉnh bị lỗi hoặc không đọc được:
@@ -1854,14 +1858,38 @@ Chương trình sẽ mở ngay khi bản đó đóng xong.</source>
         <translation>そこに書き込む権限がありません。</translation>
     </message>
     <message>
+        <source>Hãy giải phóng chỗ trống trên ổ đĩa đó, rồi mở lại chương trình.</source>
+        <translation>そのディスクの空き容量を増やしてから、プログラムを開き直してください。</translation>
+    </message>
+    <message>
+        <source>Hãy cho phép ghi vào ổ đĩa đó (chẳng hạn gắn lại nó ở chế độ đọc-ghi), rồi mở lại chương trình.</source>
+        <translation>そのディスクを書き込み可能にしてから (たとえば読み書き可能で再マウントして)、プログラムを開き直してください。</translation>
+    </message>
+    <message>
+        <source>Hãy kiểm tra quyền ghi của các thư mục này, rồi mở lại chương trình.</source>
+        <translation>これらのフォルダーへの書き込み権限を確認してから、プログラムを開き直してください。</translation>
+    </message>
+    <message>
+        <source>Hệ thống tệp ở đó không hỗ trợ khóa tệp.</source>
+        <translation>そこのファイルシステムはファイルロックに対応していません。</translation>
+    </message>
+    <message>
+        <source>Hãy bật dịch vụ khóa tệp của hệ thống tệp đó (với NFS là dịch vụ khóa của nó), rồi mở lại chương trình.</source>
+        <translation>そのファイルシステムのロックサービス (NFS ではそのロックデーモン) を有効にしてから、プログラムを開き直してください。</translation>
+    </message>
+    <message>
+        <source>Hãy kiểm tra các thư mục này, rồi mở lại chương trình.</source>
+        <translation>これらのフォルダーを確認してから、プログラムを開き直してください。</translation>
+    </message>
+    <message>
         <source>Brisko Tool không thể chạy: không tạo được tệp khóa ở thư mục nào trong số:
 %1
 %2
-Hãy kiểm tra quyền ghi của các thư mục này, rồi mở lại chương trình.</source>
+%3</source>
         <translation>Brisko Tool を実行できません: 次のどのフォルダーにもロックファイルを作成できませんでした:
 %1
 %2
-これらのフォルダーへの書き込み権限を確認してから、プログラムを開き直してください。</translation>
+%3</translation>
     </message>
     <message>
         <source>Brisko Tool đang chạy dưới người dùng %1 với chính các tập tin của bạn (tệp khóa %2), nên không mở thêm được và không chuyển được liên kết sang bản đó.
@@ -1870,12 +1898,22 @@ Hãy đóng bản của người dùng %1 (có thể là bản đã mở bằng 
 ユーザー %1 のコピー (sudo で開いたものかもしれません) を閉じてから、プログラムを開き直してください。</translation>
     </message>
     <message>
+        <source>Brisko Tool không thể chạy: các thư mục của bạn không giữ được tệp khóa, và chỗ dành cho tệp khóa thay thế %1 đã bị người dùng %2 chiếm trước.
+Hãy xóa nó (có thể cần quyền quản trị), chẳng hạn bằng lệnh:
+%3
+rồi mở lại chương trình.</source>
+        <translation>Brisko Tool を実行できません: あなたのフォルダーにはロックファイルを置けず、代わりのロックファイルの場所 %1 はユーザー %2 に先に使われています。
+次のようなコマンドでそれを削除してください (管理者権限が必要な場合があります):
+%3
+その後、プログラムを開き直してください。</translation>
+    </message>
+    <message>
         <source>Thư mục %1 thuộc về người dùng %2, nên Brisko Tool không lưu được gì vào đó: những gì chương trình giữ ở đây sẽ không được lưu.
 Hãy trả thư mục lại cho bạn, chẳng hạn bằng lệnh:
-sudo chown -R %3 &quot;%1&quot;</source>
+sudo chown -R %3 %4</source>
         <translation>フォルダー %1 はユーザー %2 のものなので、Brisko Tool はそこに何も保存できません: プログラムがそこに置くものは保存されません。
 次のようなコマンドでフォルダーの所有者を自分に戻してください:
-sudo chown -R %3 &quot;%1&quot;</translation>
+sudo chown -R %3 %4</translation>
     </message>
     <message>
         <source>Hủy</source>

@@ -1798,10 +1798,14 @@ Vui lòng thêm lại vào danh sách</translation>
         <translation>Không lưu được tùy chỉnh (%1). Các thay đổi sẽ mất khi chương trình khởi động lại.</translation>
     </message>
     <message>
-        <source>Brisko Tool đang chạy nhưng không trả lời, nên không mở thêm được.
+        <source>Brisko Tool đang chạy nhưng không trả lời, nên không mở thêm được (tệp khóa %1).
 Hãy đợi một lát rồi mở lại chương trình, hoặc đóng bản đang chạy.</source>
-        <translation>Brisko Tool đang chạy nhưng không trả lời, nên không mở thêm được.
+        <translation>Brisko Tool đang chạy nhưng không trả lời, nên không mở thêm được (tệp khóa %1).
 Hãy đợi một lát rồi mở lại chương trình, hoặc đóng bản đang chạy.</translation>
+    </message>
+    <message>
+        <source>Bản đang chạy là tiến trình số %1.</source>
+        <translation>Bản đang chạy là tiến trình số %1.</translation>
     </message>
     <message>
         <source>Tập tin tùy chỉnh bị lỗi hoặc không đọc được:
@@ -1854,14 +1858,38 @@ Chương trình sẽ mở ngay khi bản đó đóng xong.</translation>
         <translation>Bạn không có quyền ghi vào đó.</translation>
     </message>
     <message>
+        <source>Hãy giải phóng chỗ trống trên ổ đĩa đó, rồi mở lại chương trình.</source>
+        <translation>Hãy giải phóng chỗ trống trên ổ đĩa đó, rồi mở lại chương trình.</translation>
+    </message>
+    <message>
+        <source>Hãy cho phép ghi vào ổ đĩa đó (chẳng hạn gắn lại nó ở chế độ đọc-ghi), rồi mở lại chương trình.</source>
+        <translation>Hãy cho phép ghi vào ổ đĩa đó (chẳng hạn gắn lại nó ở chế độ đọc-ghi), rồi mở lại chương trình.</translation>
+    </message>
+    <message>
+        <source>Hãy kiểm tra quyền ghi của các thư mục này, rồi mở lại chương trình.</source>
+        <translation>Hãy kiểm tra quyền ghi của các thư mục này, rồi mở lại chương trình.</translation>
+    </message>
+    <message>
+        <source>Hệ thống tệp ở đó không hỗ trợ khóa tệp.</source>
+        <translation>Hệ thống tệp ở đó không hỗ trợ khóa tệp.</translation>
+    </message>
+    <message>
+        <source>Hãy bật dịch vụ khóa tệp của hệ thống tệp đó (với NFS là dịch vụ khóa của nó), rồi mở lại chương trình.</source>
+        <translation>Hãy bật dịch vụ khóa tệp của hệ thống tệp đó (với NFS là dịch vụ khóa của nó), rồi mở lại chương trình.</translation>
+    </message>
+    <message>
+        <source>Hãy kiểm tra các thư mục này, rồi mở lại chương trình.</source>
+        <translation>Hãy kiểm tra các thư mục này, rồi mở lại chương trình.</translation>
+    </message>
+    <message>
         <source>Brisko Tool không thể chạy: không tạo được tệp khóa ở thư mục nào trong số:
 %1
 %2
-Hãy kiểm tra quyền ghi của các thư mục này, rồi mở lại chương trình.</source>
+%3</source>
         <translation>Brisko Tool không thể chạy: không tạo được tệp khóa ở thư mục nào trong số:
 %1
 %2
-Hãy kiểm tra quyền ghi của các thư mục này, rồi mở lại chương trình.</translation>
+%3</translation>
     </message>
     <message>
         <source>Brisko Tool đang chạy dưới người dùng %1 với chính các tập tin của bạn (tệp khóa %2), nên không mở thêm được và không chuyển được liên kết sang bản đó.
@@ -1870,12 +1898,22 @@ Hãy đóng bản của người dùng %1 (có thể là bản đã mở bằng 
 Hãy đóng bản của người dùng %1 (có thể là bản đã mở bằng sudo), rồi mở lại chương trình.</translation>
     </message>
     <message>
+        <source>Brisko Tool không thể chạy: các thư mục của bạn không giữ được tệp khóa, và chỗ dành cho tệp khóa thay thế %1 đã bị người dùng %2 chiếm trước.
+Hãy xóa nó (có thể cần quyền quản trị), chẳng hạn bằng lệnh:
+%3
+rồi mở lại chương trình.</source>
+        <translation>Brisko Tool không thể chạy: các thư mục của bạn không giữ được tệp khóa, và chỗ dành cho tệp khóa thay thế %1 đã bị người dùng %2 chiếm trước.
+Hãy xóa nó (có thể cần quyền quản trị), chẳng hạn bằng lệnh:
+%3
+rồi mở lại chương trình.</translation>
+    </message>
+    <message>
         <source>Thư mục %1 thuộc về người dùng %2, nên Brisko Tool không lưu được gì vào đó: những gì chương trình giữ ở đây sẽ không được lưu.
 Hãy trả thư mục lại cho bạn, chẳng hạn bằng lệnh:
-sudo chown -R %3 &quot;%1&quot;</source>
+sudo chown -R %3 %4</source>
         <translation>Thư mục %1 thuộc về người dùng %2, nên Brisko Tool không lưu được gì vào đó: những gì chương trình giữ ở đây sẽ không được lưu.
 Hãy trả thư mục lại cho bạn, chẳng hạn bằng lệnh:
-sudo chown -R %3 &quot;%1&quot;</translation>
+sudo chown -R %3 %4</translation>
     </message>
     <message>
         <source>Hủy</source>

@@ -280,13 +280,16 @@ void MainForm::saveForSession() {
         formUpload->saveUploadsNow();
 }
 
-void MainForm::stopTransfersNow() {
+void MainForm::stopForEndNow() {
     // The tabs stay: a window destroyed now would reach the display, and a box or chooser
     // open over a tab lives on the stack of the code that opened it.
     if (formDownload)
         formDownload->stopTransfers();
     if (formUpload)
         formUpload->stopTransfers();
+    // What the film tab stores as it goes: every end writes the same settings.
+    if (rssManager)
+        rssManager->storeSettings();
 }
 
 void MainForm::restartProgram() {

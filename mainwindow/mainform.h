@@ -82,10 +82,11 @@ public slots:
     // The session manager asks the program to save what it would lose (the session may
     // still be cancelled): the transfer lists are written, the program goes on.
     void saveForSession();
-    // The transfers stop and hand their lists over where they stand, without the event
-    // loop and without destroying a window: for an end that can run neither (the display
-    // went away). Nothing of the account acts afterwards.
-    void stopTransfersNow();
+    // The transfers stop and hand their lists over where they stand, and the tabs' settings
+    // are stored, as a teardown does, but without the event loop and without destroying a
+    // window: for an end that can run neither (the display went away). Nothing of the
+    // account acts afterwards.
+    void stopForEndNow();
 
     // Links to download: opens the add-links dialog with them.
     void downloadFiles(QStringList links);

@@ -21,7 +21,7 @@ SessionEnd::SessionEnd(MainForm* window) : QObject(window), window(window) {
     connect(
         qApp, &QGuiApplication::commitDataRequest, window,
         [window](QSessionManager&) { window->saveForSession(); }, Qt::DirectConnection);
-    programexit::endOnForeignExit([window] { window->stopTransfersNow(); });
+    programexit::endOnForeignExit([window] { window->stopForEndNow(); });
 }
 
 bool SessionEnd::eventFilter(QObject* watched, QEvent* event) {

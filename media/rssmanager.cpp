@@ -88,11 +88,15 @@ RssManager::~RssManager() {
         it.key()->wait();
         QFile::remove(it.value()); // a poster that arrived too late to be shown
     }
+    storeSettings();
+    delete ui;
+}
+
+void RssManager::storeSettings() {
     SettingsStore settings;
     settings.setValue(SettingsKeys::LastTimeAutoDownload,
                       rssfeed::formatStoredTime(lastTimeAutoDownload));
     settings.setValue(SettingsKeys::SourceFilm, ui->ChooseSourceFilm->currentIndex());
-    delete ui;
 }
 
 void RssManager::done(int result) {

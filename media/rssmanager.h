@@ -30,7 +30,13 @@ class RssManager : public QDialog {
 
 public:
     explicit RssManager(QWidget* parent = nullptr);
+    // Stores its settings, as storeSettings() does.
     ~RssManager() override;
+
+    // Stores the last check of the auto-download and the chosen partner site in the
+    // settings; done whenever the tab goes, and by an end that keeps the tab (the display
+    // went away).
+    void storeSettings();
 
     // Row height and the seven column widths of the film table.
     void setTableColumns();

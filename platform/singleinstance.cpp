@@ -1,6 +1,7 @@
 #include "platform/singleinstance.h"
 
 #include "platform/atomicfile.h"
+#include "platform/lockholder.h"
 #include "platform/settingsstore.h"
 #include "platform/storefile.h"
 #include "platform/userfolders.h"
@@ -17,11 +18,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -63,31 +64,65 @@ int lockNow(int fd) {
     return locked == 0 ? 0 : errno;
 }
 
-enum class Holding { Held, Free, Unknown };
-
-// Whether any process holds a lock on the file, as /proc/locks tells every user by the
-// file's device and inode: a file another user owns need not be opened for it.
-Holding holding(const struct stat& file) {
-    const int fd = ::open("/proc/locks", O_RDONLY | O_CLOEXEC);
+// The mark of a copy that ends: a shared lock on the first byte of its lock file, taken
+// through a description of its own, as it stops listening. Like the lock, it goes with the
+// process however that ends. Beside flock() it is a lock of another kind, which neither
+// waits for nor replaces the other (where a file system makes flock() of byte-range
+// locks, NFS, it cannot be taken, and the copy's start is not told as one that ends).
+int markEnding(int lockFd) {
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(lockFd);
+    const int fd = ::open(self.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
-        return Holding::Unknown;
-    QByteArray all;
-    char buffer[16384];
-    ssize_t got = 0;
-    while ((got = ::read(fd, buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR))
-        all.append(buffer, int(qMax<ssize_t>(got, 0)));
-    ::close(fd);
-    if (got < 0)
-        return Holding::Unknown;
-    // "1: FLOCK  ADVISORY  WRITE 4242 fe:01:1234567 0 EOF"
-    char id[64];
-    std::snprintf(id, sizeof id, " %02x:%02x:%llu ", ::major(file.st_dev), ::minor(file.st_dev),
-                  static_cast<unsigned long long>(file.st_ino));
-    for (const QByteArray& line : all.split('\n')) {
-        if (line.contains(id))
-            return Holding::Held;
+        return -1;
+    struct flock mark {};
+    mark.l_type = F_RDLCK;
+    mark.l_whence = SEEK_SET;
+    mark.l_start = 0;
+    mark.l_len = 1;
+    if (::fcntl(fd, F_OFD_SETLK, &mark) != 0) {
+        ::close(fd);
+        return -1;
     }
-    return Holding::Free;
+    return fd;
+}
+
+// Whether the lock file at `path` bears the mark of a copy that ends.
+bool markedEnding(const QString& path) {
+    int fd = -1;
+    if (platform::openRegularFile(path, O_RDONLY, &fd, nullptr, false) !=
+        platform::Standing::Opened)
+        return false;
+    struct flock asked {};
+    asked.l_type = F_WRLCK;
+    asked.l_whence = SEEK_SET;
+    asked.l_start = 0;
+    asked.l_len = 1;
+    const bool marked = ::fcntl(fd, F_OFD_GETLK, &asked) == 0 && asked.l_type == F_RDLCK &&
+                        asked.l_start == 0 && asked.l_len == 1;
+    ::close(fd);
+    return marked;
+}
+
+// The owner of a local socket that refuses this user (EACCES: it is its owner's alone);
+// false when it takes the call, refuses otherwise, or is not there.
+bool refusingOwner(const QString& address, uid_t* owner) {
+    const QByteArray path = QFile::encodeName(address);
+    sockaddr_un to{};
+    to.sun_family = AF_UNIX;
+    if (path.isEmpty() || size_t(path.size()) >= sizeof(to.sun_path))
+        return false;
+    std::memcpy(to.sun_path, path.constData(), size_t(path.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const bool refused =
+        ::connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0 && errno == EACCES;
+    ::close(fd);
+    struct stat socket {};
+    if (!refused || ::lstat(path.constData(), &socket) != 0)
+        return false;
+    *owner = socket.st_uid;
+    return true;
 }
 
 QString cleanFolder(const QString& folder) {
@@ -119,16 +154,24 @@ SingleInstance::SingleInstance(const QString& id, const QStringList& folders, QO
         if (!folder.isEmpty() && !shared.contains(clean))
             shared << clean;
     }
-    const QString own = platform::userLockFolder();
+    const std::vector<platform::LockPlace> places = platform::userLockPlaces();
+    for (const platform::LockPlace& place : places) {
+        if (place.state == platform::LockPlace::State::Taken && takenPlace_.isEmpty()) {
+            takenPlace_ = place.path;
+            takenPlaceOwner_ = place.owner;
+        }
+    }
     for (const QString& folder : qAsConst(shared)) {
         platform::makePrivateFolders(folder);
+        const int group = int(locks_.size());
         locks_.push_back(lockAt(Lock::Kind::Shared, folder, id));
-        if (own.isEmpty())
-            continue;
-        locks_.push_back(lockAt(Lock::Kind::Own, own, standInName(id, folder)));
-        const int standIn = int(locks_.size()) - 1;
-        locks_[size_t(standIn)].partner = standIn - 1;
-        locks_[size_t(standIn - 1)].partner = standIn;
+        locks_.back().group = group;
+        for (const platform::LockPlace& place : places) {
+            if (place.state != platform::LockPlace::State::Usable)
+                continue;
+            locks_.push_back(lockAt(Lock::Kind::Own, place.path, standInName(id, folder)));
+            locks_.back().group = group;
+        }
     }
     // Where older versions kept theirs: the session's own private temporary folder, unless
     // it had to be replaced by another (they could not have used it either).
@@ -201,6 +244,9 @@ void SingleInstance::acquire() {
     peers_.clear();
     inTheWay_.clear();
     otherOwner_ = 0;
+    holder_ = Holder();
+    heldPath_.clear();
+    heldGroup_ = heldIndex_ = -1;
     foreign_.clear();
     for (int look = 0; look < kLooks; ++look) {
         if (takeAll())
@@ -211,7 +257,8 @@ void SingleInstance::acquire() {
 
 bool SingleInstance::takeAll() {
     int firstError = 0;
-    for (Lock& lock : locks_) {
+    for (size_t index = 0; index < locks_.size(); ++index) {
+        Lock& lock = locks_[index];
         Attempt attempt = tryLock(lock);
         if (attempt == Attempt::InTheWay) {
             reached(Step::InTheWay);
@@ -228,21 +275,20 @@ bool SingleInstance::takeAll() {
                     noteForeign(lock.folder);
             }
             break;
-        case Attempt::Held:
+        case Attempt::Held: {
+            heldIndex_ = int(index);
             foundRunning(lock);
-            // Another user's copy whose lock file this user could open, but whose socket is
-            // its owner's alone: nothing can be handed to it, and it is no copy that ends.
-            if (heldBy_ != ::geteuid() && !runningCopyListens()) {
+            // Another user's copy: its socket is its owner's alone, so nothing can be handed
+            // to it, and running beside it would write the same files.
+            uid_t owner = 0;
+            if (anotherUsers(&owner) && !runningCopyListens()) {
                 otherCopy_ = false;
                 inTheWay_ = lock.path;
-                otherOwner_ = heldBy_;
+                otherOwner_ = owner;
                 fail(LockFailure::AnotherUsersCopy, EWOULDBLOCK);
             }
             return true;
-        case Attempt::HeldByAnotherUser:
-            dropAll();
-            fail(LockFailure::AnotherUsersCopy, EWOULDBLOCK);
-            return true;
+        }
         case Attempt::Moved:
             dropAll();
             return false;
@@ -263,7 +309,15 @@ bool SingleInstance::takeAll() {
     }
     if (!holdsOne) {
         dropAll();
-        fail(LockFailure::CannotCreate, firstError ? firstError : openError_);
+        // A squatter at a place a later start looks in: running with a lock elsewhere
+        // (a place of this start's own choosing) would let that start run beside this one.
+        if (!takenPlace_.isEmpty()) {
+            inTheWay_ = takenPlace_;
+            otherOwner_ = takenPlaceOwner_;
+            fail(LockFailure::StandInTaken, EEXIST);
+        } else {
+            fail(LockFailure::CannotCreate, firstError ? firstError : openError_);
+        }
         return true;
     }
     // A copy that answers although this one holds the locks lost its lock files (to a
@@ -304,19 +358,12 @@ SingleInstance::Attempt SingleInstance::tryLock(Lock& lock) {
         struct stat placed {};
         if (::lstat(path.constData(), &placed) == 0 && placed.st_uid != ::geteuid()) {
             // Another user's file (root's, after a start under sudo that kept the
-            // environment): replaced like anything else in the way, unless a live process
-            // holds it. Whether one does, where it cannot be told, it stays.
-            switch (holding(placed)) {
-            case Holding::Free:
+            // environment): replaced like anything else in the way, unless a process holds
+            // it. One that may be held, where that cannot be told, is taken as held.
+            const platform::LockHolding holding = platform::lockHolding(lock.path);
+            if (holding.state == platform::LockHolding::State::Free)
                 return Attempt::InTheWay;
-            case Holding::Held:
-                inTheWay_ = lock.path;
-                otherOwner_ = placed.st_uid;
-                return Attempt::HeldByAnotherUser;
-            case Holding::Unknown:
-                openError_ = EACCES;
-                return Attempt::Unusable;
-            }
+            return heldBy(holding, false, placed.st_uid);
         }
         // A lock file whose mode was changed under it (it may be held all the same).
         if (::fchmodat(AT_FDCWD, path.constData(), 0600, AT_SYMLINK_NOFOLLOW) == 0)
@@ -338,11 +385,11 @@ SingleInstance::Attempt SingleInstance::tryLock(Lock& lock) {
     reached(Step::Opened);
     const int refused = lockNow(fd);
     if (refused != 0) {
+        const platform::LockHolding holding =
+            refused == EWOULDBLOCK ? platform::lockHolding(fd) : platform::LockHolding();
         ::close(fd);
-        if (refused == EWOULDBLOCK) {
-            heldBy_ = opened.st_uid;
-            return Attempt::Held;
-        }
+        if (refused == EWOULDBLOCK)
+            return heldBy(holding, true, opened.st_uid);
         // No locks on that file system (ENOLCK: NFS without its lock daemon).
         openError_ = refused;
         return Attempt::Unusable;
@@ -381,16 +428,9 @@ SingleInstance::Attempt SingleInstance::clearTheWay(Lock& lock) {
         (S_ISREG(placed.st_mode) && placed.st_uid == ::geteuid()))
         return Attempt::Moved;
     if (S_ISREG(placed.st_mode)) {
-        const Holding held = holding(placed);
-        if (held == Holding::Held) {
-            inTheWay_ = lock.path;
-            otherOwner_ = placed.st_uid;
-            return Attempt::HeldByAnotherUser;
-        }
-        if (held == Holding::Unknown) {
-            openError_ = EACCES;
-            return Attempt::Unusable;
-        }
+        const platform::LockHolding holding = platform::lockHolding(lock.path);
+        if (holding.state != platform::LockHolding::State::Free)
+            return heldBy(holding, false, placed.st_uid);
     }
     const bool folder = S_ISDIR(placed.st_mode);
     if ((folder ? ::rmdir(path.constData()) : ::unlink(path.constData())) != 0 && errno != ENOENT) {
@@ -417,6 +457,11 @@ SingleInstance::Attempt SingleInstance::clearTheWay(Lock& lock) {
 
 void SingleInstance::dropAll() {
     for (Lock& lock : locks_) {
+        // The mark goes first: a copy that ends says so only while it holds the lock.
+        if (lock.endFd >= 0) {
+            ::close(lock.endFd);
+            lock.endFd = -1;
+        }
         if (lock.fd < 0)
             continue;
         if (lock.kind == Lock::Kind::Own) {
@@ -433,17 +478,48 @@ void SingleInstance::dropAll() {
     }
 }
 
+SingleInstance::Attempt SingleInstance::heldBy(const platform::LockHolding& holding, bool opened,
+                                               uid_t fileOwner) {
+    holder_ = Holder();
+    holder_.pid = holding.pid;
+    holder_.known = holding.pid > 0 && platform::processUser(holding.pid, &holder_.uid);
+    holder_.opened = opened;
+    holder_.fileOwner = fileOwner;
+    return Attempt::Held;
+}
+
 void SingleInstance::foundRunning(const Lock& held) {
     dropAll();
     otherCopy_ = true;
+    heldPath_ = held.path;
+    heldGroup_ = held.group;
     peers_.clear();
     // A copy that cannot listen in the shared folder (a read-only one) listens beside its
-    // stand-in.
-    const Lock* standIn = held.partner >= 0 ? &locks_[size_t(held.partner)] : nullptr;
-    for (const Lock* at : {&held, standIn}) {
-        if (at && !at->socketAddress.isEmpty())
-            peers_ << at->socketAddress;
+    // stand-ins.
+    if (!held.socketAddress.isEmpty())
+        peers_ << held.socketAddress;
+    for (const Lock& lock : locks_) {
+        if (&lock != &held && held.group >= 0 && lock.group == held.group &&
+            !lock.socketAddress.isEmpty())
+            peers_ << lock.socketAddress;
     }
+}
+
+bool SingleInstance::anotherUsers(uid_t* owner) const {
+    if (holder_.known) {
+        *owner = holder_.uid;
+        return *owner != ::geteuid();
+    }
+    for (const QString& peer : peers_) {
+        if (refusingOwner(peer, owner))
+            return *owner != ::geteuid();
+    }
+    // Nothing names the holder. A file this user cannot open only its owner (or root)
+    // could have opened to lock it.
+    if (holder_.opened)
+        return false;
+    *owner = holder_.fileOwner;
+    return *owner != ::geteuid();
 }
 
 void SingleInstance::fail(LockFailure failure, int error) {
@@ -513,9 +589,26 @@ bool SingleInstance::runningCopyListens() const {
     return !answering(peers_).isEmpty();
 }
 
+bool SingleInstance::runningCopyEnds() const {
+    if (!otherCopy_)
+        return false;
+    for (size_t index = 0; index < locks_.size(); ++index) {
+        const Lock& lock = locks_[index];
+        const bool held = int(index) == heldIndex_ || (heldGroup_ >= 0 && lock.group == heldGroup_);
+        if (held && markedEnding(lock.path))
+            return true;
+    }
+    return false;
+}
+
 void SingleInstance::stopListening() {
     bool closed = false;
     bool held = false;
+    // Marked before the servers close: a start that finds nobody listening finds the mark.
+    for (Lock& lock : locks_) {
+        if (lock.fd >= 0 && lock.endFd < 0)
+            lock.endFd = markEnding(lock.fd);
+    }
     for (Lock& lock : locks_) {
         held = held || lock.fd >= 0;
         if (!lock.server)

@@ -9,21 +9,25 @@
 // descriptor for the life of the process, and the kernel lets go of it however the
 // process ends, so no lock is ever left behind to be judged.
 //
-// Each of those folders also has a stand-in in the user's own lock folder
-// (platform::userLockFolder, one fixed place per user whatever the session's variables),
-// named after the folder, which the running copy holds and listens beside as well. It
-// serves where the folder itself cannot hold a lock or a socket (one that belongs to
-// another user, is read-only, or whose file system has no locks), and it keeps copies of
-// one user together where they might judge the folder differently.
+// Each of those folders also has a stand-in in each place of the user's own lock folder
+// (platform::userLockPlaces: the runtime folder's and /tmp's, looked at by every start,
+// whatever the session's variables), named after the folder, which the running copy holds
+// and listens beside as well. It serves where the folder itself cannot hold a lock or a
+// socket (one that belongs to another user, is read-only, or whose file system has no
+// locks), and it keeps copies of one user together where they might judge the folder
+// differently.
 //
 // Copies of older versions kept their lock in the temporary folder of their session
 // ($TMPDIR/briskotool-UID). The running copy holds that lock too, and listens beside it,
 // where its session has that folder: an older copy started there finds it and hands over,
 // and a start that finds an older copy holding it hands over to that one.
 //
-// A lock file another user's live process holds (a copy started with sudo that kept the
-// environment) is never removed: /proc/locks shows it held without opening it. Such a
-// copy cannot be reached either (its socket is its owner's alone), so the start says so.
+// Who holds a lock is asked of the lock itself: the file's flock where it can be opened,
+// else /proc/locks (platform::lockHolding), which also names the holding process and so its
+// user. A lock file that may be held is never removed. Another user's copy (one started
+// with sudo that kept the environment) cannot be reached (its socket is its owner's
+// alone), so the start says so. A copy that ends marks its locks as it stops listening
+// (see runningCopyEnds).
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -35,19 +39,26 @@
 class QLocalServer;
 class QLocalSocket;
 
+namespace platform {
+struct LockHolding;
+}
+
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
     // Why this copy can neither run nor hand over.
     enum class LockFailure {
         None,
-        CannotCreate,    // no lock file could be made or locked, in the shared folders nor in
-                         // the user's lock folder: error() says why
-        FolderInTheWay,  // a folder that cannot be removed (one with files in it) stands
-                         // at a lock's path
-        NotOurs,         // another user's file stands at a lock's path and cannot be removed
-        AnotherUsersCopy // a live process of another user holds a lock: otherOwner()'s copy,
-                         // which cannot be handed over to
+        CannotCreate,     // no lock file could be made or locked, in the shared folders nor in
+                          // the user's lock folder: error() says why
+        FolderInTheWay,   // a folder that cannot be removed (one with files in it) stands
+                          // at a lock's path
+        NotOurs,          // another user's file stands at a lock's path and cannot be removed
+        AnotherUsersCopy, // a live process of another user holds a lock: otherOwner()'s copy,
+                          // which cannot be handed over to
+        StandInTaken      // no lock could be held where the files are, and something of
+                          // otherOwner()'s stands at the place of the user's lock folder
+                          // (inTheWayPath()) that a later start would look in
     };
 
     // The steps of taking the lock and of letting it go, in their order.
@@ -106,15 +117,24 @@ public:
     // Hands `message` to the running copy and waits for its acknowledgement; false when
     // there is none or a step took longer than `timeoutMs`.
     bool sendMessage(const QString& message, int timeoutMs);
-    // Whether the running copy listens: one that holds the lock but does not is ending
-    // (or is not listening yet).
+    // Whether the running copy listens.
     bool runningCopyListens() const;
+    // Whether the running copy has said that it ends: it marks its locks before it stops
+    // listening, and lets go of them once its files are written. One that holds its lock
+    // and neither listens nor says so is silent (not listening yet, its sockets removed
+    // from under it, or unable to listen anywhere).
+    bool runningCopyEnds() const;
+    // The lock file found held (the first one, where a copy answered without holding one),
+    // and the process that holds it where the system names it (0 otherwise).
+    QString heldLockPath() const { return heldPath_.isEmpty() ? lockPath() : heldPath_; }
+    pid_t holderPid() const { return holder_.pid; }
     // Tries the lock again, after a hand-over that found nobody: the copy that held it may
     // have ended (or died) meanwhile. True when this copy is the running one now.
     bool takeOverIfFree();
 
-    // Stops listening: a copy started from now on finds the lock held and nobody to hand
-    // over to, and waits until the lock is let go (the first step of the end).
+    // Marks the locks as those of a copy that ends, and stops listening: a copy started from
+    // now on finds the lock held and nobody to hand over to, and waits until the lock is let
+    // go (the first step of the end).
     void stopListening();
     // Stops listening, then lets go of the locks, so that a copy started now becomes the
     // running one (a restart, or the end once its files are written). Afterwards this copy
@@ -130,7 +150,7 @@ private:
     struct Lock {
         enum class Kind {
             Shared, // in a folder whose files copies share
-            Own,    // its stand-in in the user's lock folder
+            Own,    // its stand-in in a place of the user's lock folder
             Older   // older versions' in the session's temporary folder
         };
         Kind kind = Kind::Shared;
@@ -138,12 +158,21 @@ private:
         QString path;
         QString socketPath;
         QString socketAddress; // what the socket is reached by (see lockAt)
-        int partner = -1;      // a shared lock's stand-in, and back
+        int group = -1;        // the shared lock a stand-in stands for, and the shared one itself
         int folderFd = -1;     // the folder, for a socket address too long for a path
         int fd = -1;           // held while this copy runs
+        int endFd = -1;        // the mark of its end (markEnding)
         QLocalServer* server = nullptr;
     };
-    enum class Attempt { Taken, Held, HeldByAnotherUser, InTheWay, Moved, Unusable, Failed };
+    // Who holds a lock found held.
+    struct Holder {
+        pid_t pid = 0;
+        bool known = false; // uid is the holder's
+        uid_t uid = 0;
+        bool opened = false; // the lock file could be opened
+        uid_t fileOwner = 0;
+    };
+    enum class Attempt { Taken, Held, InTheWay, Moved, Unusable, Failed };
 
     Lock lockAt(Lock::Kind kind, const QString& folder, const QString& name) const;
     void acquire();
@@ -156,8 +185,14 @@ private:
     // Lets go of every lock taken (a stand-in's file goes with it: only copies of this
     // version use those, and they look at the path again once they have locked).
     void dropAll();
+    // The file is held by another process, which may be another user's: what holds it.
+    Attempt heldBy(const platform::LockHolding& holding, bool opened, uid_t fileOwner);
     // Another copy runs: the hand-over goes to the sockets of the lock it holds.
     void foundRunning(const Lock& held);
+    // Whether the copy found running is another user's: its user as the system names the
+    // holding process, else as the socket that refuses this user, else (a file this user
+    // cannot open) the file's owner.
+    bool anotherUsers(uid_t* owner) const;
     void fail(LockFailure failure, int error);
     void noteForeign(const QString& folder);
     void listen();
@@ -170,7 +205,13 @@ private:
     QStringList peers_; // where the running copy may listen
     QString inTheWay_;
     uid_t otherOwner_ = 0;
-    uid_t heldBy_ = 0; // the owner of the lock file found held last
+    Holder holder_;
+    QString heldPath_;
+    int heldGroup_ = -1;
+    int heldIndex_ = -1;
+    // A place of the user's lock folder that something else stands at, and its owner.
+    QString takenPlace_;
+    uid_t takenPlaceOwner_ = 0;
     std::vector<ForeignFolder> foreign_;
     int openError_ = 0;
     int error_ = 0;

@@ -20,6 +20,9 @@ std::function<bool(const QString&)> g_writableCheck;
 // Made once per temporary base when the usual name there can't be used.
 QString g_fallbackBase;
 QString g_fallbackTemp;
+// Where the user's lock folder may be.
+QString g_runtimeRoot = QStringLiteral("/run/user");
+QString g_temporaryRoot = QStringLiteral("/tmp");
 
 // A folder is ours when it is a real folder (not a link), owned by us and closed to
 // everyone else. An owner-only folder missing some of our own bits is repaired.
@@ -85,18 +88,46 @@ QString privateTempFolder() {
     return g_fallbackTemp;
 }
 
-QString userLockFolder() {
+std::vector<LockPlace> userLockPlaces() {
+    QString runtimeRoot, temporaryRoot;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        runtimeRoot = g_runtimeRoot;
+        temporaryRoot = g_temporaryRoot;
+    }
     const QByteArray uid = QByteArray::number(qulonglong(geteuid()));
+    const auto placeAt = [](const QByteArray& path) {
+        LockPlace place;
+        place.path = QFile::decodeName(path);
+        if (makePrivateFolder(path)) {
+            place.state = LockPlace::State::Usable;
+            return place;
+        }
+        struct stat st {};
+        if (lstat(path.constData(), &st) == 0) {
+            place.state = LockPlace::State::Taken;
+            place.owner = st.st_uid;
+        }
+        return place;
+    };
+    std::vector<LockPlace> places;
     // The runtime folder systemd makes at a login; it goes with the user's last session.
-    const QByteArray runtime = "/run/user/" + uid;
+    const QByteArray runtime = QFile::encodeName(runtimeRoot) + '/' + uid;
     struct stat st {};
     if (lstat(runtime.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() &&
-        (st.st_mode & 077) == 0 && makePrivateFolder(runtime + "/briskotool"))
-        return QFile::decodeName(runtime + "/briskotool");
-    const QByteArray temporary = "/tmp/briskotool-" + uid;
-    if (makePrivateFolder(temporary))
-        return QFile::decodeName(temporary);
-    return QString();
+        (st.st_mode & 077) == 0)
+        places.push_back(placeAt(runtime + "/briskotool"));
+    else
+        places.push_back(
+            {QFile::decodeName(runtime + "/briskotool"), LockPlace::State::Unusable, 0});
+    places.push_back(placeAt(QFile::encodeName(temporaryRoot) + "/briskotool-" + uid));
+    return places;
+}
+
+void setUserLockRootsForTests(const QString& runtimeRoot, const QString& temporaryRoot) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_runtimeRoot = runtimeRoot.isEmpty() ? QStringLiteral("/run/user") : runtimeRoot;
+    g_temporaryRoot = temporaryRoot.isEmpty() ? QStringLiteral("/tmp") : temporaryRoot;
 }
 
 QString programFilePath() {

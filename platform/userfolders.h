@@ -3,6 +3,9 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
+
+#include <sys/types.h>
 
 namespace platform {
 
@@ -20,11 +23,26 @@ bool makePrivateFolders(const QString& folder);
 // is a link or open to others, is never used: a fresh private folder replaces it.
 QString privateTempFolder();
 
-// A folder private to this user (0700) at one fixed place that every session of the
-// user finds, whatever its TMPDIR or XDG_RUNTIME_DIR: "briskotool" in the user's runtime
-// folder /run/user/UID where that is the user's own, else /tmp/briskotool-UID. Created on
-// first use; empty when neither can be had as the user's own.
-QString userLockFolder();
+// The places of the user's own lock folder, a folder private to this user (0700) that every
+// session of the user finds whatever its TMPDIR or XDG_RUNTIME_DIR: "briskotool" in the
+// user's runtime folder /run/user/UID, and /tmp/briskotool-UID. Both are looked at by every
+// start, as the runtime folder comes and goes with the user's sessions. Each is made where
+// it is missing, and used only while it is the user's own.
+struct LockPlace {
+    enum class State {
+        Usable,   // the user's own private folder
+        Unusable, // it cannot be had: no runtime folder of the user's, a /tmp that takes
+                  // nothing
+        Taken     // something that is not the user's private folder stands there: `owner`'s
+    };
+    QString path;
+    State state = State::Unusable;
+    uid_t owner = 0;
+};
+std::vector<LockPlace> userLockPlaces();
+// Tests put the two places elsewhere: ROOT/UID/briskotool and TEMPORARY/briskotool-UID
+// (empty: the real ones).
+void setUserLockRootsForTests(const QString& runtimeRoot, const QString& temporaryRoot);
 
 // The running program file and its folder. Tests can pretend to run from elsewhere.
 QString programFilePath();

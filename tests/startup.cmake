@@ -4,8 +4,12 @@ brisko_add_test(test_simpledownloaddialog SOURCES test_simpledownloaddialog.cpp
     LIBS uitestsupport app)
 brisko_add_test(test_mediaplayer SOURCES test_mediaplayer.cpp LIBS uitestsupport app)
 brisko_add_test(test_updatehelper SOURCES test_updatehelper.cpp LIBS uitestsupport coreui)
-# Runs two copies of briskotool and reads the translations built beside it.
+# Reads the translations built beside briskotool.
 brisko_add_test(test_startup SOURCES test_startup.cpp LIBS uitestsupport app mainwindow)
 add_dependencies(test_startup briskotool translations)
 target_compile_definitions(test_startup PRIVATE BRISKOTOOL_PATH="$<TARGET_FILE:briskotool>"
     BRISKO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+# Runs copies of briskotool beside each other.
+brisko_add_test(test_startcopies SOURCES test_startcopies.cpp LIBS testsupport platform)
+add_dependencies(test_startcopies briskotool translations)
+target_compile_definitions(test_startcopies PRIVATE BRISKOTOOL_PATH="$<TARGET_FILE:briskotool>")

@@ -29,6 +29,7 @@
 #include "tests/downloadtabprobe.h"
 #include "tests/mainformprobe.h"
 #include "tests/mainwindowsession.h"
+#include "tests/rssmanagerprobe.h"
 #include "tests/shortwaits.h"
 #include "tests/support/childenvironment.h"
 #include "tests/support/scripteduserprompt.h"
@@ -81,6 +82,19 @@ bool fileHolds(const QString& path, const QByteArray& text) {
 
 QByteArray marker(const QString& mode) {
     return QByteArray(kMarkerKey) + '=' + mode.toUtf8();
+}
+
+// Whether the settings file holds what the child changed last (its marker) and what the
+// film tab stores as it goes (its last check, which the child made, and its site): what
+// every end writes.
+bool settingsKept(const QString& mode) {
+    QFile file(SettingsStore().fileName());
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QString text = QString::fromUtf8(file.readAll());
+    return text.contains(QString::fromUtf8(marker(mode))) &&
+           text.contains(QRegularExpression(QStringLiteral("(^|\n)lastTimeAutoDownload=\"?\\w"))) &&
+           text.contains(QRegularExpression(QStringLiteral("(^|\n)sourceFilm=\\d")));
 }
 
 // Whether the child's account was torn down (its transfers stopped and handed their lists
@@ -161,7 +175,7 @@ struct OnDisk {
     QString mode;
     qint64 account = 0;
     QByteArray now() const {
-        const bool settings = fileHolds(SettingsStore().fileName(), marker(mode));
+        const bool settings = settingsKept(mode);
         const bool lists = fileHolds(downloadList(account), kDownloadName) &&
                            fileHolds(uploadList(account), kUploadName);
         bool shown = false;
@@ -316,6 +330,8 @@ int run(int argc, char** argv, const QString& mode) {
         return 4;
     onDisk.account = user->getUserId().toLongLong();
     window.loginDone(*user);
+    // The film tab checks its feeds (none chosen): a last check for every end to write.
+    RssManagerProbe::tick(*MainFormProbe::rssManager(window));
     FormDownload* downloads = MainFormProbe::formDownload(window);
     FormUpload* uploads = MainFormProbe::formUpload(window);
     // The account's teardown: the transfers stop and hand their lists over.
@@ -483,6 +499,14 @@ void TestProgramEnd::initTestCase() {
 
 bool TestProgramEnd::startChild(QProcess& child, const QString& mode, QList<QByteArray>& lines,
                                 const QProcessEnvironment& extra, bool keepErrors) {
+    // What the film tab stores is the child's end's to write.
+    {
+        SettingsStore settings;
+        settings.remove(SettingsKeys::LastTimeAutoDownload);
+        settings.remove(SettingsKeys::SourceFilm);
+        if (!settings.sync())
+            return false;
+    }
     QFile::remove(downloadList(account()));
     QFile::remove(uploadList(account()));
     QDir(session.programFolder() + QStringLiteral("/files")).removeRecursively();
@@ -595,7 +619,7 @@ void TestProgramEnd::everyEndKeepsWhatItHandedOver() {
     // Whatever ended the program: both lists and the settings are on disk.
     QVERIFY(fileHolds(downloadList(account()), kDownloadName));
     QVERIFY(fileHolds(uploadList(account()), kUploadName));
-    QVERIFY(fileHolds(settingsFile, marker(mode)));
+    QVERIFY(settingsKept(mode));
 }
 
 void TestProgramEnd::signalsEndThroughTheProgramsEnd_data() {
@@ -624,7 +648,7 @@ void TestProgramEnd::signalsEndThroughTheProgramsEnd() {
 
     QString saved;
     QVERIFY2(listKeepsTheProgress(&saved), qPrintable(saved));
-    QVERIFY(fileHolds(SettingsStore().fileName(), marker(mode)));
+    QVERIFY(settingsKept(mode));
 }
 
 bool TestProgramEnd::listKeepsTheProgress(QString* saved) {
@@ -689,7 +713,7 @@ void TestProgramEnd::signalWithABoxOpen() {
         QVERIFY(fileHolds(downloadList(account()), kDownloadName));
     }
     QVERIFY(fileHolds(uploadList(account()), kUploadName));
-    QVERIFY(fileHolds(SettingsStore().fileName(), marker(mode)));
+    QVERIFY(settingsKept(mode));
 }
 
 void TestProgramEnd::secondSignalEndsAtOnce_data() {
@@ -716,12 +740,23 @@ void TestProgramEnd::secondSignalEndsAtOnce() {
     // The child changes a setting and raises the first signal: its end waits for the lists.
     child.write("go\n");
     const bool ending = waitForLine(child, lines, "stopped listening");
+    // A start meanwhile finds a copy that has said it ends (its end is held up by the disk
+    // for a minute), the one kind a start waits for.
+    bool saidItEnds = false;
+    for (QDeadlineTimer deadline(5000); ending && !saidItEnds && !deadline.hasExpired();) {
+        const SingleInstance later(QString::fromLatin1(kInstanceId));
+        saidItEnds = later.isRunning() && later.runningCopyEnds();
+        if (!saidItEnds)
+            QTest::qWait(20);
+    }
     if (ending && first != second)
         QTest::qWait(600); // past the bound, which only the clock measures
-    if (ending)
+    // Only while it runs: a pid of 0 would signal the test's whole process group.
+    if (ending && child.state() == QProcess::Running && child.processId() > 0)
         QCOMPARE(::kill(pid_t(child.processId()), second), 0);
     const bool finished = child.waitForFinished(30000);
     QVERIFY2(ending, lines.join('|').constData());
+    QVERIFY(saidItEnds);
     // The stuck disk holds a sound end for a minute.
     QVERIFY(finished);
     QCOMPARE(endOf(child), killedBy(second));
@@ -769,7 +804,7 @@ void TestProgramEnd::signalsTogetherAreOneEnd() {
     QString saved;
     QVERIFY2(listKeepsTheProgress(&saved), qPrintable(saved));
     QVERIFY(fileHolds(uploadList(account()), kUploadName));
-    QVERIFY(fileHolds(SettingsStore().fileName(), marker(mode)));
+    QVERIFY(settingsKept(mode));
 }
 
 bool TestProgramEnd::startOnDisplay(QProcess& display, QProcess& child, const QString& mode,
@@ -824,7 +859,7 @@ void TestProgramEnd::displayGoesAway() {
     QString saved;
     QVERIFY2(listKeepsTheProgress(&saved), qPrintable(saved + errors));
     QVERIFY(fileHolds(uploadList(account()), kUploadName));
-    QVERIFY(fileHolds(SettingsStore().fileName(), marker(mode)));
+    QVERIFY(settingsKept(mode));
     QCOMPARE(endOf(child), exited(programexit::kForeignExitStatus));
     QVERIFY2(errors.contains(kForeignEnd), errors.constData());
     QVERIFY2(!errors.contains(kThreadLeft), errors.constData());
@@ -881,7 +916,7 @@ void TestProgramEnd::sessionManagerQuits() {
     QString saved;
     QVERIFY2(listKeepsTheProgress(&saved), qPrintable(saved));
     QVERIFY(fileHolds(uploadList(account()), kUploadName));
-    QVERIFY(fileHolds(SettingsStore().fileName(), marker(mode)));
+    QVERIFY(settingsKept(mode));
 }
 
 void TestProgramEnd::mainReturnsAfterTheWrites_data() {

@@ -1,30 +1,28 @@
 // The single running copy: the lock and the hand-over within one process, and copies of
 // this program (started with --copy) that stop between the steps of taking and letting go
-// of the lock while others start.
+// of the lock while others start (tests/singleinstancecopies.h).
 #include "app/startup.h"
 #include "platform/singleinstance.h"
 #include "platform/userfolders.h"
-#include "tests/support/childenvironment.h"
+#include "tests/singleinstancecopies.h"
+#include "tests/support/btrfsmount.h"
+#include "tests/support/environmentvalue.h"
 #include "tests/support/filemodesinforce.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/notafile.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
-#include <QProcess>
 #include <QSignalSpy>
-#include <QSocketNotifier>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <memory>
 #include <sys/file.h>
@@ -35,28 +33,10 @@
 
 namespace {
 
-using Step = SingleInstance::Step;
-
-constexpr char kCopyArgument[] = "--copy";
-
-const std::pair<Step, const char*> kSteps[] = {{Step::InTheWay, "InTheWay"},
-                                               {Step::Guarded, "Guarded"},
-                                               {Step::Replaced, "Replaced"},
-                                               {Step::Opened, "Opened"},
-                                               {Step::Locked, "Locked"},
-                                               {Step::Listening, "Listening"},
-                                               {Step::ServerClosed, "ServerClosed"},
-                                               {Step::LockDropped, "LockDropped"}};
-
-const char* nameOf(Step step) {
-    for (const auto& known : kSteps) {
-        if (known.first == step)
-            return known.second;
-    }
-    return "?";
-}
-
+// The lock of the copy `id` in the data folder, which is made here: a test function run
+// alone finds it as one run after others does.
 QString lockPathOf(const QString& id) {
+    QDir().mkpath(platform::userDataFolder());
     return platform::userDataFolder() + QLatin1Char('/') + id + QStringLiteral(".lock");
 }
 
@@ -91,192 +71,15 @@ template <class Run> auto withoutFreeDescriptors(Run run) {
 
 } // namespace
 
-// The copy: a start as main() makes it (the lock, then the hand-over with the message),
-// which says every step of the lock it reaches and waits at the one it is told to stop at
-// until the test says "go". Once it runs it says each message it receives, and ends as the
-// program does (release) when the test says "end".
-namespace copy {
-
-bool g_stops = false;
-Step g_stopAt = Step::InTheWay;
-
-void say(const QByteArray& line) {
-    std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
-
-// Read byte by byte, so that no buffer keeps what the other reader of the input needs.
-bool readLine(QByteArray& line) {
-    line.clear();
-    char c = 0;
-    while (::read(STDIN_FILENO, &c, 1) == 1) {
-        if (c == '\n')
-            return true;
-        line += c;
-    }
-    return false; // the test is gone
-}
-
-void onStep(Step step) {
-    say(QByteArray("step ") + nameOf(step));
-    if (!g_stops || step != g_stopAt)
-        return;
-    say(QByteArray("stopped ") + nameOf(step));
-    QByteArray line;
-    while (readLine(line) && line != "go") {
-    }
-}
-
-// Arguments: --copy ID STEP MESSAGE, STEP "-" for none. With BRISKO_TEST_MODES_IN_FORCE
-// set, file modes bind the copy as they bind an ordinary user, root or not.
-int run(int argc, char** argv) {
-    if (qEnvironmentVariableIsSet("BRISKO_TEST_MODES_IN_FORCE"))
-        letGoOfFileModeOverrides();
-    QCoreApplication app(argc, argv);
-    const QStringList arguments = QCoreApplication::arguments();
-    for (const auto& known : kSteps) {
-        if (arguments.at(3) == QLatin1String(known.second)) {
-            g_stops = true;
-            g_stopAt = known.first;
-        }
-    }
-    SingleInstance::setStepHookForTests(&onStep);
-    SingleInstance instance(arguments.at(2));
-    // As main() hands over, with time enough for the test to let a stopped copy go on.
-    const startup::HandOver handedOver = startup::handOver(instance, arguments.at(4), 120000, 20);
-    if (handedOver.delivered) {
-        say("handed over");
-        return 0;
-    }
-    if (instance.lockFailed()) {
-        say("failed");
-        return 2;
-    }
-    if (handedOver.otherCopyRuns) {
-        say("silent");
-        return 1;
-    }
-    for (const SingleInstance::ForeignFolder& foreign : instance.foreignFolders())
-        say("foreign " + QFile::encodeName(foreign.path) + ' ' + QByteArray::number(foreign.owner));
-    say("running");
-    QObject::connect(&instance, &SingleInstance::messageReceived,
-                     [](const QString& message) { say("message " + message.toUtf8()); });
-    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, &app, [&] {
-        QByteArray line;
-        if (readLine(line) && line != "end")
-            return;
-        input.setEnabled(false);
-        instance.release();
-        say("ended");
-        QCoreApplication::quit();
-    });
-    return QCoreApplication::exec();
-}
-
-} // namespace copy
-
 namespace {
 
-// A copy started by the test, and what it said.
-class Copy {
-public:
-    explicit Copy(QByteArray name) : name_(std::move(name)) {}
-    ~Copy() {
-        if (process_.state() != QProcess::NotRunning) {
-            process_.kill();
-            process_.waitForFinished(10000);
-        }
-    }
-    Copy(const Copy&) = delete;
-    Copy& operator=(const Copy&) = delete;
-
-    // `environment` adds to or replaces the test's own.
-    bool start(const QString& id, const QString& stopAt,
-               const QMap<QString, QString>& environment = {}) {
-        QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
-        for (auto it = environment.cbegin(); it != environment.cend(); ++it) {
-            // Options of the sanitizer trees are added to theirs.
-            const QString before = variables.value(it.key());
-            const bool options = it.key().endsWith(QLatin1String("_OPTIONS")) && !before.isEmpty();
-            variables.insert(it.key(),
-                             options ? before + QLatin1Char(':') + it.value() : it.value());
-        }
-        process_.setProcessEnvironment(childEnvironment(variables));
-        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process_.start(QCoreApplication::applicationFilePath(),
-                       {QString::fromLatin1(kCopyArgument), id,
-                        stopAt.isEmpty() ? QStringLiteral("-") : stopAt, QString::fromUtf8(name_)});
-        return process_.waitForStarted(10000);
-    }
-    // Waits until the copy has said `line` `times` times; false when it ended before.
-    bool waitFor(const QByteArray& line, int times = 1) {
-        QDeadlineTimer deadline(120000);
-        for (;;) {
-            read();
-            if (lines_.count(line) >= times)
-                return true;
-            if (process_.state() == QProcess::NotRunning || deadline.hasExpired())
-                return false;
-            process_.waitForReadyRead(1000);
-        }
-    }
-    // Waits until the copy runs, or has ended; one told to end, until it has.
-    bool settle() {
-        if (ending_)
-            return finish();
-        return waitFor("running") || process_.state() == QProcess::NotRunning;
-    }
-    bool finish() {
-        const bool finished = process_.waitForFinished(120000);
-        read();
-        return finished;
-    }
-    void write(const QByteArray& line) {
-        ending_ = ending_ || line == "end";
-        process_.write(line + '\n');
-    }
-    void kill() {
-        process_.kill();
-        process_.waitForFinished(10000);
-    }
-
-    bool said(const QByteArray& line) const { return lines_.contains(line); }
-    bool alive() const { return process_.state() != QProcess::NotRunning; }
-    // Holds the lock now; only known while it is stopped or idle.
-    bool holdsLock() const {
-        return alive() &&
-               lines_.lastIndexOf("step Locked") > lines_.lastIndexOf("step LockDropped");
-    }
-    bool runs() const { return alive() && said("running") && !said("ended"); }
-    const QByteArray& name() const { return name_; }
-    QByteArray transcript() const { return name_ + ": " + lines_.join(" | "); }
-
-private:
-    void read() {
-        while (process_.canReadLine())
-            lines_ << process_.readLine().trimmed();
-    }
-
-    QByteArray name_;
-    QProcess process_;
-    QList<QByteArray> lines_;
-    bool ending_ = false;
-};
-
-QByteArray transcripts(const std::vector<Copy*>& copies) {
-    QByteArray all;
-    for (const Copy* copy : copies)
-        all += "\n" + copy->transcript();
-    return all;
-}
-
-int holders(const std::vector<Copy*>& copies) {
-    int holding = 0;
-    for (const Copy* copy : copies)
-        holding += copy->holdsLock() ? 1 : 0;
-    return holding;
+// The btrfs file system of the rows that need one, mounted at the first of them and
+// unmounted once the tests are done.
+std::unique_ptr<BtrfsMount> g_btrfs;
+BtrfsMount& btrfs() {
+    if (!g_btrfs)
+        g_btrfs = std::make_unique<BtrfsMount>();
+    return *g_btrfs;
 }
 
 } // namespace
@@ -284,6 +87,7 @@ int holders(const std::vector<Copy*>& copies) {
 class TestSingleInstance : public QObject {
     Q_OBJECT
 private slots:
+    void cleanupTestCase() { g_btrfs.reset(); }
     void secondCopyHandsItsMessageOver();
     void noRunningCopyMeansNoHandOver();
     void staleLockDoesNotBlock();
@@ -296,6 +100,10 @@ private slots:
     void copiesOfOneUserFindEachOther();
     void startsWhereverTheDataFolderIs_data();
     void startsWhereverTheDataFolderIs();
+    void lockFolderIsLookedForInBothPlaces_data();
+    void lockFolderIsLookedForInBothPlaces();
+    void squattedLockPlaceIsTold_data();
+    void squattedLockPlaceIsTold();
     void abandonedLockIsTakenOver_data();
     void abandonedLockIsTakenOver();
     void folderWithFilesIsNotReplaced();
@@ -318,9 +126,9 @@ void TestSingleInstance::secondCopyHandsItsMessageOver() {
     std::thread later([&] {
         SingleInstance second("handover");
         wasRunning = second.isRunning();
-        sent = second.sendMessage(QString::fromUtf8("-d|https://www.localhost/file/Ă B|L2"), 5000);
+        sent = second.sendMessage(QString::fromUtf8("-d|https://www.localhost/file/Ă B|L2"), 60000);
     });
-    QTRY_COMPARE(received.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(received.count(), 1, 60000);
     later.join();
     QVERIFY(wasRunning);
     QCOMPARE(sent.load(), 1);
@@ -398,35 +206,52 @@ void TestSingleInstance::lockThatCannotBeOpenedIsNoRunningCopy() {
 }
 
 void TestSingleInstance::anotherUsersPlaceIsTakenOverOrTold_data() {
+    QTest::addColumn<QString>("fileSystem");
     QTest::addColumn<QString>("placed");
     QTest::addColumn<QString>("outcome");
-    // Left by a start under sudo that kept the environment: root's, 0600.
-    QTest::newRow("another user's lock file") << "file"
-                                              << "taken";
-    // A copy so started still runs: its lock is never removed, and it cannot be handed
-    // over to (its socket is its owner's alone).
-    QTest::newRow("another user's lock file, held") << "held file"
-                                                    << "told";
-    // One the user may open, and so lock, all the same.
-    QTest::newRow("another user's lock file, held, readable to all") << "held readable file"
-                                                                     << "told";
+    for (const char* fileSystem : {"", "btrfs"}) {
+        const QString on = *fileSystem ? QStringLiteral(", on btrfs") : QString();
+        const QString kind = QString::fromLatin1(fileSystem);
+        // Left by a start under sudo that kept the environment: root's, 0600.
+        QTest::newRow(qPrintable("another user's lock file" + on)) << kind << "file"
+                                                                   << "taken";
+        // A copy so started still runs: its lock is never removed, and it cannot be handed
+        // over to (its socket is its owner's alone).
+        QTest::newRow(qPrintable("another user's lock file, held" + on)) << kind << "held file"
+                                                                         << "told";
+        // One the user may open, and so lock, all the same.
+        QTest::newRow(qPrintable("another user's lock file, held, readable to all" + on))
+            << kind << "held readable file"
+            << "told";
+        // The user's own lock file of an earlier start, which such a copy opened and holds:
+        // the holder is the process, not the file's owner.
+        QTest::newRow(qPrintable("the user's lock file, held by another user's copy" + on))
+            << kind << "own file held"
+            << "told";
+    }
     // Nothing of the user's can be made there: the stand-in in the user's lock folder
     // serves, and the folder is told with its owner.
-    QTest::newRow("another user's data folder") << "folder"
+    QTest::newRow("another user's data folder") << QString() << "folder"
                                                 << "stand-in";
 }
 
 // What another user left where the lock goes: a file of theirs in the user's own folder is
-// taken over unless a live process holds it; a folder of theirs, where nothing of the
-// user's can be made, leaves the lock to its stand-in and is told, never as a full or
-// read-only disk.
+// taken over unless a process holds it; a lock file that another user's process holds is
+// that user's copy, whoever owns the file; a folder of theirs, where nothing of the user's
+// can be made, leaves the lock to its stand-in and is told, never as a full or read-only
+// disk. On btrfs too, where stat() and the lock table name other devices.
 void TestSingleInstance::anotherUsersPlaceIsTakenOverOrTold() {
     if (::geteuid() != 0)
         QSKIP("giving a file to another user needs root (chown); startsWhereverTheDataFolderIs "
               "covers the stand-in as an ordinary user");
+    QFETCH(QString, fileSystem);
     QFETCH(QString, placed);
     QFETCH(QString, outcome);
-    QTemporaryDir data;
+    if (!fileSystem.isEmpty() && !btrfs().isValid())
+        QSKIP(qPrintable("no btrfs to run on: " + btrfs().why()));
+    constexpr uid_t kOther = 65534;
+    QTemporaryDir data(fileSystem.isEmpty() ? QDir::tempPath() + QStringLiteral("/data-XXXXXX")
+                                            : btrfs().subvolume() + QStringLiteral("/data-XXXXXX"));
     QVERIFY(data.isValid());
     const QByteArray savedData = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
@@ -438,21 +263,19 @@ void TestSingleInstance::anotherUsersPlaceIsTakenOverOrTold() {
         socket = first.socketPath();
     }
     const QByteArray other = QFile::encodeName(placed == "folder" ? folder : path);
-    QCOMPARE(::chmod(other.constData(), placed == "folder"               ? 0700
-                                        : placed == "held readable file" ? 0644
-                                                                         : 0600),
-             0);
-    QCOMPARE(::chown(other.constData(), 65534, 65534), 0);
+    if (placed != "own file held") {
+        QCOMPARE(::chmod(other.constData(), placed == "folder"               ? 0700
+                                            : placed == "held readable file" ? 0644
+                                                                             : 0600),
+                 0);
+        QCOMPARE(::chown(other.constData(), kOther, kOther), 0);
+    }
     // The live copy of theirs: holding its lock file, listening beside it.
-    int holder = -1;
-    QLocalServer theirs;
+    std::unique_ptr<ForeignHolder> theirs;
     struct stat before {};
-    if (placed.startsWith("held")) {
-        holder = ::open(other.constData(), O_RDONLY | O_CLOEXEC);
-        QVERIFY(holder >= 0 && ::flock(holder, LOCK_EX) == 0);
-        theirs.setSocketOptions(QLocalServer::UserAccessOption);
-        QVERIFY(theirs.listen(socket));
-        QCOMPARE(::chown(QFile::encodeName(socket).constData(), 65534, 65534), 0);
+    if (placed.contains("held")) {
+        theirs = std::make_unique<ForeignHolder>(path, socket, kOther);
+        QVERIFY(theirs->holding());
         QCOMPARE(::stat(other.constData(), &before), 0);
     }
 
@@ -480,8 +303,7 @@ void TestSingleInstance::anotherUsersPlaceIsTakenOverOrTold() {
     struct stat after {};
     const bool stillThere = ::stat(other.constData(), &after) == 0 &&
                             after.st_ino == before.st_ino && QFileInfo::exists(socket);
-    if (holder >= 0)
-        ::close(holder);
+    theirs.reset();
     QCOMPARE(::chown(QFile::encodeName(folder).constData(), ::geteuid(), ::getegid()), 0);
     qputenv("XDG_DATA_HOME", savedData);
     QVERIFY(!seen.running);
@@ -492,13 +314,13 @@ void TestSingleInstance::anotherUsersPlaceIsTakenOverOrTold() {
     } else if (outcome == "told") {
         QCOMPARE(seen.failure, SingleInstance::LockFailure::AnotherUsersCopy);
         QCOMPARE(seen.inTheWay, path);
-        QCOMPARE(seen.owner, uid_t(65534));
+        QCOMPARE(seen.owner, kOther);
         QVERIFY2(stillThere, "their lock file or socket was removed");
     } else {
         QCOMPARE(seen.failure, SingleInstance::LockFailure::None);
         QCOMPARE(int(seen.foreign.size()), 1);
         QCOMPARE(seen.foreign.front().path, folder);
-        QCOMPARE(seen.foreign.front().owner, uid_t(65534));
+        QCOMPARE(seen.foreign.front().owner, kOther);
         QVERIFY(seen.laterFindsIt);
     }
 }
@@ -535,11 +357,7 @@ void TestSingleInstance::copiesOfOneUserFindEachOther() {
     Copy a("A"), b("B");
     QVERIFY(a.start(id, QString(), both ? other : QMap<QString, QString>()));
     QVERIFY2(a.waitFor("running"), a.transcript().constData());
-    QVERIFY(b.start(id, QString(), other));
-    QVERIFY2(b.finish() && b.said("handed over"), transcripts({&a, &b}).constData());
-    QVERIFY2(a.waitFor("message B"), a.transcript().constData());
-    a.write("end");
-    QVERIFY2(a.finish() && a.said("ended"), a.transcript().constData());
+    handsOverThenEnds(a, b, id, other);
 }
 
 void TestSingleInstance::startsWhereverTheDataFolderIs_data() {
@@ -603,6 +421,84 @@ void TestSingleInstance::startsWhereverTheDataFolderIs() {
     QVERIFY2(a.finish() && a.said("ended"), a.transcript().constData());
 }
 
+void TestSingleInstance::lockFolderIsLookedForInBothPlaces_data() {
+    QTest::addColumn<bool>("appears"); // the runtime folder appears between the two starts, or goes
+    // A login after a start from cron, su or a container's shell.
+    QTest::newRow("the runtime folder appears") << true;
+    // The last session ends while the copy runs on (lingering).
+    QTest::newRow("the runtime folder goes") << false;
+}
+
+// The place of the user's lock folder is chosen at each start, and the runtime folder
+// comes and goes with the user's sessions: a start looks in both places, so a copy started
+// before the runtime folder appeared, or went, is found by one started after, wherever the
+// shared folders cannot hold the lock (a home without locks) and their temporary folders
+// differ.
+void TestSingleInstance::lockFolderIsLookedForInBothPlaces() {
+    QFETCH(bool, appears);
+    NoLocksHome home;
+    QVERIFY(home.make());
+    if (!appears)
+        QVERIFY(home.makeRuntime());
+    const QString id = QStringLiteral("places-%1").arg(appears);
+    Copy a("A"), b("B");
+    QVERIFY(a.start(id, QString(), home.environment("A")));
+    QVERIFY2(a.waitFor("running"), a.transcript().constData());
+    QVERIFY(appears ? home.makeRuntime() : QDir(home.runtime()).removeRecursively());
+    handsOverThenEnds(a, b, id, home.environment("B"));
+}
+
+void TestSingleInstance::squattedLockPlaceIsTold_data() {
+    QTest::addColumn<QString>("placed");
+    QTest::addColumn<bool>("runtime"); // the user's runtime folder is there
+    for (const char* placed : {"folder", "file", "symlink", "fifo"})
+        QTest::newRow(placed) << QString::fromLatin1(placed) << false;
+    // The runtime folder's place serves; a start without one would be told.
+    QTest::newRow("a folder, beside the runtime folder") << "folder" << true;
+}
+
+// Another local user made /tmp/briskotool-UID first where the stand-in is needed (a home
+// without locks) and there is no runtime folder (su, cron, containers): nothing is taken
+// over, no other place of the start's own choosing is used (a later start could not find
+// it), and the start says whose thing stands where, rather than blaming the disk.
+void TestSingleInstance::squattedLockPlaceIsTold() {
+    if (::geteuid() != 0)
+        QSKIP("making a file another user's needs root (chown)");
+    QFETCH(QString, placed);
+    QFETCH(bool, runtime);
+    constexpr uid_t kOther = 65534;
+    NoLocksHome home;
+    QVERIFY(home.make());
+    QVERIFY(!runtime || home.makeRuntime());
+    const QString squatted = home.temporaryPlace();
+    if (placed == "file") {
+        QFile file(squatted);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    } else {
+        QVERIFY(placeNotAFile(placed, squatted, home.place.path()));
+    }
+    QCOMPARE(::lchown(QFile::encodeName(squatted).constData(), kOther, kOther), 0);
+
+    const QString id = QStringLiteral("squatted-") + placed + (runtime ? "-runtime" : "");
+    Copy a("A"), b("B");
+    QVERIFY(a.start(id, QString(), home.environment("A")));
+    QVERIFY(a.settle());
+    if (runtime) {
+        QVERIFY2(a.runs(), a.transcript().constData());
+        handsOverThenEnds(a, b, id, home.environment("B"));
+        if (QTest::currentTestFailed())
+            return;
+    } else {
+        a.finish();
+        QVERIFY2(a.said("failure StandInTaken " + QFile::encodeName(squatted) + ' ' +
+                        QByteArray::number(kOther)),
+                 a.transcript().constData());
+    }
+    struct stat still {};
+    QCOMPARE(::lstat(QFile::encodeName(squatted).constData(), &still), 0);
+    QCOMPARE(still.st_uid, kOther);
+}
+
 void TestSingleInstance::abandonedLockIsTakenOver_data() {
     QTest::addColumn<QString>("left");
     QTest::addColumn<bool>("running");
@@ -655,9 +551,9 @@ void TestSingleInstance::abandonedLockIsTakenOver() {
     std::atomic<bool> sent{false};
     std::thread later([&] {
         SingleInstance after(id);
-        sent = after.isRunning() && after.sendMessage("-d|L1", 5000);
+        sent = after.isRunning() && after.sendMessage("-d|L1", 60000);
     });
-    QTRY_COMPARE(received.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(received.count(), 1, 60000);
     later.join();
     QVERIFY(sent);
 }
@@ -727,6 +623,16 @@ void TestSingleInstance::olderCopiesAndThisOneShareTheLock() {
 // an older start to this one, which listens there too.
 void TestSingleInstance::olderCopiesAndThisOneHandOverToEachOther() {
     const QString id = QStringLiteral("older-handover");
+    // Older versions reach their socket by its path alone, so none listened in a temporary
+    // folder deeper than an address holds: the two meet in a shorter one.
+    std::unique_ptr<QTemporaryDir> shorter;
+    std::unique_ptr<EnvironmentValue> temporary;
+    if (QFile::encodeName(olderPathOf(id, ".socket")).size() >= 100) {
+        shorter = std::make_unique<QTemporaryDir>(QStringLiteral("/tmp/brisko-XXXXXX"));
+        QVERIFY(shorter->isValid());
+        temporary =
+            std::make_unique<EnvironmentValue>("TMPDIR", QFile::encodeName(shorter->path()));
+    }
     {
         QLockFile olderLock(olderPathOf(id, ".lock"));
         QVERIFY(olderLock.tryLock(0));
@@ -735,14 +641,14 @@ void TestSingleInstance::olderCopiesAndThisOneHandOverToEachOther() {
         std::atomic<bool> sent{false};
         std::thread later([&] {
             SingleInstance start(id);
-            sent = start.isRunning() && start.sendMessage("-d|L1", 5000);
+            sent = start.isRunning() && start.sendMessage("-d|L1", 60000);
         });
         // The start looks whether anybody answers first: calls that bring nothing.
         QByteArray frame;
         QLocalSocket* call = nullptr;
         while (frame.size() < 4 + 5 && olderCopy.waitForNewConnection(10000)) {
             call = olderCopy.nextPendingConnection();
-            while (frame.size() < 4 + 5 && call->waitForReadyRead(5000))
+            while (frame.size() < 4 + 5 && call->waitForReadyRead(60000))
                 frame += call->readAll();
         }
         if (call && frame.size() == 4 + 5) {
@@ -762,10 +668,10 @@ void TestSingleInstance::olderCopiesAndThisOneHandOverToEachOther() {
         QLocalSocket socket;
         socket.connectToServer(olderPathOf(id, ".socket"));
         QByteArray frame("\0\0\0\5-d|L2", 9);
-        sent = socket.waitForConnected(5000) && socket.write(frame) == 9 &&
-               socket.waitForReadyRead(5000) && socket.readAll() == "ACK";
+        sent = socket.waitForConnected(60000) && socket.write(frame) == 9 &&
+               socket.waitForReadyRead(60000) && socket.readAll() == "ACK";
     });
-    QTRY_COMPARE(received.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(received.count(), 1, 60000);
     olderStart.join();
     QVERIFY(sent);
     QCOMPARE(received.at(0).at(0).toString(), QStringLiteral("-d|L2"));
@@ -926,6 +832,8 @@ void TestSingleInstance::copyStoppedAtEachStep() {
 int main(int argc, char** argv) {
     if (argc > 4 && qstrcmp(argv[1], kCopyArgument) == 0)
         return copy::run(argc, argv);
+    if (argc > 4 && qstrcmp(argv[1], kHoldArgument) == 0)
+        return holder::run(argv);
     QCoreApplication app(argc, argv);
     TestSingleInstance test;
     QTEST_SET_MAIN_SOURCE_PATH

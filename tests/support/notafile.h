@@ -2,9 +2,11 @@
 // Puts something that is no regular file where the program expects one of its files.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 
 #include <cstring>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -22,15 +24,24 @@ inline bool placeNotAFile(const QString& what, const QString& path, const QStrin
         return QDir().mkdir(path);
     if (what != QLatin1String("socket"))
         return false;
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (size_t(name.size()) >= sizeof(address.sun_path))
+    // A path longer than an address holds is bound through its folder's descriptor, as the
+    // program reaches such a socket.
+    const int folder = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+                              O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
         return false;
-    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    if (fd < 0)
-        return false;
-    const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
-    ::close(fd); // its file stays
+    const QByteArray address = "/proc/self/fd/" + QByteArray::number(folder) + '/' +
+                               QFile::encodeName(QFileInfo(path).fileName());
+    sockaddr_un to{};
+    to.sun_family = AF_UNIX;
+    const int fd =
+        size_t(address.size()) < sizeof(to.sun_path) ? ::socket(AF_UNIX, SOCK_STREAM, 0) : -1;
+    bool bound = false;
+    if (fd >= 0) {
+        std::memcpy(to.sun_path, address.constData(), size_t(address.size()));
+        bound = ::bind(fd, reinterpret_cast<sockaddr*>(&to), sizeof(to)) == 0;
+        ::close(fd); // its file stays
+    }
+    ::close(folder);
     return bound;
 }

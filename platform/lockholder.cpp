@@ -1,0 +1,145 @@
+#include "platform/lockholder.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QList>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+// The whole of a file under /proc, read as it stands; false when it cannot be read.
+bool readProcFile(const char* path, QByteArray* all) {
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    all->clear();
+    char buffer[16384];
+    ssize_t got = 0;
+    while ((got = ::read(fd, buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR))
+        all->append(buffer, int(qMax<ssize_t>(got, 0)));
+    ::close(fd);
+    return got == 0;
+}
+
+struct FileId {
+    bool known = false;
+    unsigned superMajor = 0, superMinor = 0; // the superblock's device, as locks name it
+    unsigned statMajor = 0, statMinor = 0;   // the device stat() gives
+    unsigned long long inode = 0;
+};
+
+// The device of the superblock the mount `mountId` belongs to: the third field of its
+// line in mountinfo ("36 25 0:40 / /home rw ... - btrfs /dev/sda2 ...").
+bool superblockDevice(unsigned long long mountId, unsigned* major, unsigned* minor) {
+    QByteArray all;
+    if (!readProcFile("/proc/self/mountinfo", &all))
+        return false;
+    const QByteArray id = QByteArray::number(mountId);
+    for (const QByteArray& line : all.split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() < 3 || fields.at(0) != id)
+            continue;
+        const QList<QByteArray> device = fields.at(2).split(':');
+        bool majorOk = false, minorOk = false;
+        if (device.size() == 2) {
+            *major = device.at(0).toUInt(&majorOk);
+            *minor = device.at(1).toUInt(&minorOk);
+        }
+        return majorOk && minorOk;
+    }
+    return false;
+}
+
+FileId fileId(int folderFd, const char* path, int flags) {
+    FileId file;
+    struct statx info {};
+    if (::statx(folderFd, path, flags | AT_NO_AUTOMOUNT, STATX_INO | STATX_MNT_ID, &info) != 0)
+        return file;
+    file.inode = info.stx_ino;
+    file.statMajor = info.stx_dev_major;
+    file.statMinor = info.stx_dev_minor;
+    file.known = (info.stx_mask & STATX_MNT_ID) &&
+                 superblockDevice(info.stx_mnt_id, &file.superMajor, &file.superMinor);
+    return file;
+}
+
+// "12: FLOCK  ADVISORY  WRITE 4242 00:28:257 0 EOF"; a waiter's line has "->" after the
+// number and holds nothing.
+LockHolding holdingOf(const FileId& file) {
+    LockHolding holding;
+    QByteArray all;
+    if (!readProcFile("/proc/locks", &all))
+        return holding;
+    bool superSeen = false;
+    bool statSeen = false;
+    for (const QByteArray& line : all.split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() < 6 || fields.at(1) == "->")
+            continue;
+        const QList<QByteArray> id = fields.at(5).split(':');
+        bool ok[3] = {false, false, false};
+        if (id.size() != 3)
+            continue;
+        const unsigned major = id.at(0).toUInt(&ok[0], 16);
+        const unsigned minor = id.at(1).toUInt(&ok[1], 16);
+        const unsigned long long inode = id.at(2).toULongLong(&ok[2]);
+        if (!ok[0] || !ok[1] || !ok[2] || inode != file.inode)
+            continue;
+        const bool super = file.known && major == file.superMajor && minor == file.superMinor;
+        const bool stat = major == file.statMajor && minor == file.statMinor;
+        if (!super && !stat)
+            continue;
+        superSeen = superSeen || super;
+        statSeen = statSeen || stat;
+        const pid_t pid = pid_t(fields.at(4).toLong());
+        if (fields.at(1) == "FLOCK" && pid > 0 && holding.pid == 0)
+            holding.pid = pid;
+    }
+    // Free only where the device locks are named by is known: a file system whose stat()
+    // device differs (btrfs) would otherwise never be seen held.
+    if (superSeen || statSeen)
+        holding.state = LockHolding::State::Held;
+    else if (file.known)
+        holding.state = LockHolding::State::Free;
+    return holding;
+}
+
+} // namespace
+
+LockHolding lockHolding(const QString& path) {
+    const FileId file = fileId(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW);
+    return file.inode ? holdingOf(file) : LockHolding();
+}
+
+LockHolding lockHolding(int fd) {
+    const FileId file = fileId(fd, "", AT_EMPTY_PATH);
+    return file.inode ? holdingOf(file) : LockHolding();
+}
+
+bool processUser(pid_t pid, uid_t* uid) {
+    // "Uid:\t1000\t1000\t1000\t1000": real, effective, saved, file system.
+    QByteArray status;
+    const QByteArray path = "/proc/" + QByteArray::number(pid) + "/status";
+    if (pid <= 0 || !readProcFile(path.constData(), &status))
+        return false;
+    for (const QByteArray& line : status.split('\n')) {
+        if (!line.startsWith("Uid:"))
+            continue;
+        const QList<QByteArray> ids = line.mid(4).simplified().split(' ');
+        bool ok = false;
+        const uint effective = ids.value(1).toUInt(&ok);
+        if (ok)
+            *uid = uid_t(effective);
+        return ok;
+    }
+    return false;
+}
+
+} // namespace platform

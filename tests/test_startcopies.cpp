@@ -1,0 +1,561 @@
+// Start-up as copies of the real program live it: a later start hands its command line to
+// the running copy; what a copy that is gone left behind, a copy that ends, one that takes
+// no message, another user's copy and what stands at the lock's path do to a start; and
+// what a start that does not run leaves alone.
+#include "platform/settingsstore.h"
+#include "platform/singleinstance.h"
+#include "tests/support/btrfsmount.h"
+#include "tests/support/childenvironment.h"
+#include "tests/support/devservicefixture.h"
+#include "tests/support/notafile.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QLocalServer>
+#include <QLockFile>
+#include <QProcess>
+#include <QSysInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <memory>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+// The lock of briskotool's running copy, in its data folder.
+QString programLock() {
+    return QProcessEnvironment::systemEnvironment().value(QStringLiteral("XDG_DATA_HOME")) +
+           QStringLiteral("/Brisko/Brisko Tool/briskotool.lock");
+}
+
+// The running copy's lock, cleared of what an earlier case left there.
+QString clearedLock() {
+    const QString lock = programLock();
+    QFile::remove(lock);
+    QDir(lock).removeRecursively();
+    QDir().mkpath(QFileInfo(lock).absolutePath());
+    return lock;
+}
+
+// Whether some open file holds the lock (flock) of the file at `path`.
+bool isHeld(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const bool held = ::flock(file.handle(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    return held;
+}
+
+// briskotool in `folder`, a folder of its own: a portable copy keeps its transfer lists,
+// and so a lock, beside the program.
+QString programIn(const QString& folder) {
+    const QString binary = folder + QStringLiteral("/briskotool");
+    if (::link(BRISKOTOOL_PATH, QFile::encodeName(binary).constData()) != 0)
+        QFile::copy(QStringLiteral(BRISKOTOOL_PATH), binary);
+    return binary;
+}
+
+// Reads a child's standard error until it has said `line`, or ended, or a minute passed.
+QByteArray errorsUntil(QProcess& child, const QByteArray& line) {
+    QByteArray errors = child.readAllStandardError();
+    QDeadlineTimer deadline(60000);
+    while (!errors.contains(line) && child.state() == QProcess::Running && !deadline.hasExpired()) {
+        child.waitForReadyRead(500);
+        errors += child.readAllStandardError();
+    }
+    return errors;
+}
+
+} // namespace
+
+class TestStartCopies : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void laterCopyHandsItsMessageOver_data();
+    void laterCopyHandsItsMessageOver();
+    void runningCopyEndsThroughItsEndOnSigterm();
+    void abandonedLockIsTakenOverByTheNextStart_data();
+    void abandonedLockIsTakenOverByTheNextStart();
+    void silentRunningCopyIsTold_data();
+    void silentRunningCopyIsTold();
+    void aStartDuringAnEndWaitsAndRuns();
+    void startsThatShareTheirFilesAreOneCopy_data();
+    void startsThatShareTheirFilesAreOneCopy();
+    void anotherUsersCopyIsToldAndLeftAlone_data();
+    void anotherUsersCopyIsToldAndLeftAlone();
+    void folderAtTheLockIsTold();
+
+private:
+    // Starts briskotool as the running copy, which says "ready" once it listens, where it
+    // shows its login window; what it prints goes to `output`.
+    bool startRunningCopy(QProcess& copy, QByteArray& output);
+
+    DevServiceFixture fixture;
+    QTemporaryDir workFolder;
+    QTemporaryDir programFolder;
+    QString program; // the copies' program
+    QProcess first;
+    QByteArray firstOutput;
+};
+
+void TestStartCopies::initTestCase() {
+    // The copies started here talk to the stand-in only, never to the real hosts.
+    QVERIFY(fixture.start());
+    QVERIFY(workFolder.isValid() && programFolder.isValid());
+    program = programIn(programFolder.path());
+    QVERIFY(QFileInfo(program).isExecutable());
+}
+
+void TestStartCopies::cleanupTestCase() {
+    if (first.state() != QProcess::NotRunning) {
+        first.terminate();
+        first.waitForFinished(10000);
+    }
+}
+
+void TestStartCopies::laterCopyHandsItsMessageOver_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("received");
+    QTest::addColumn<bool>("otherSession"); // its own temporary and runtime folders
+    QTest::newRow("links") << QStringList{"-d", "L1", "L2"} << "-d|L1|L2" << false;
+    QTest::newRow("a Vietnamese link") << QStringList{"-d", "https://www.localhost/file/Phim Việt"}
+                                       << "-d|https://www.localhost/file/Phim Việt" << false;
+    QTest::newRow("a local file, made absolute")
+        << QStringList{"Ảnh 1.jpg"} << "WORK/Ảnh 1.jpg" << false;
+    QTest::newRow("nothing") << QStringList() << "" << false;
+    // A terminal beside a desktop launcher, a login shell that sets its own.
+    QTest::newRow("from another session") << QStringList{"-d", "L3"} << "-d|L3" << true;
+}
+
+void TestStartCopies::laterCopyHandsItsMessageOver() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, received);
+    QFETCH(bool, otherSession);
+    received.replace(QStringLiteral("WORK"), workFolder.path());
+
+    // The first copy runs for every row.
+    if (first.state() == QProcess::NotRunning)
+        QVERIFY(startRunningCopy(first, firstOutput));
+    firstOutput.clear();
+
+    QProcess later;
+    later.setWorkingDirectory(workFolder.path());
+    QTemporaryDir session;
+    if (otherSession) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TMPDIR"), session.path());
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), session.path());
+        later.setProcessEnvironment(environment);
+    }
+    later.start(program, arguments);
+    QVERIFY(later.waitForFinished(20000));
+    QCOMPARE(later.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(later.exitCode(), 0);
+
+    const QByteArray line = "message (gui thread): " + received.toUtf8() + "\n";
+    QTRY_VERIFY_WITH_TIMEOUT(firstOutput.contains(line), 10000);
+    QCOMPARE(first.state(), QProcess::Running);
+}
+
+bool TestStartCopies::startRunningCopy(QProcess& copy, QByteArray& output) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("BRISKO_PRINT_MESSAGES"), QStringLiteral("1"));
+    // It ends through its own end (runningCopyEndsThroughItsEndOnSigterm).
+    copy.setProcessEnvironment(childEnvironment(environment));
+    copy.setProcessChannelMode(QProcess::SeparateChannels);
+    connect(&copy, &QProcess::readyReadStandardOutput, this,
+            [&copy, &output] { output += copy.readAllStandardOutput(); });
+    copy.start(program, QStringList());
+    if (!copy.waitForStarted(10000))
+        return false;
+    QDeadlineTimer deadline(60000);
+    while (!output.contains("ready\n") && copy.state() == QProcess::Running &&
+           !deadline.hasExpired())
+        QTest::qWait(20);
+    return output.contains("ready\n");
+}
+
+// The running copy, at its login dialog, gets a SIGTERM (a logout of the desktop, a kill):
+// it ends through its own end, letting go of its lock, and then by the signal, as if it
+// had not caught it, so that whoever started it sees why it ended.
+void TestStartCopies::runningCopyEndsThroughItsEndOnSigterm() {
+    if (first.state() == QProcess::NotRunning)
+        QVERIFY(startRunningCopy(first, firstOutput));
+    first.terminate();
+    QVERIFY(first.waitForFinished(30000));
+    QCOMPARE(first.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(first.exitCode(), SIGTERM);
+    QVERIFY(!isHeld(programLock()));
+}
+
+void TestStartCopies::abandonedLockIsTakenOverByTheNextStart_data() {
+    QTest::addColumn<QString>("left");
+    // A copy killed between making its lock and writing it, or whose lock never reached
+    // the disk before a crash, left it empty.
+    QTest::newRow("an empty lock") << "empty";
+    QTest::newRow("a dead copy's lock") << "dead";
+    QTest::newRow("an unreadable lock") << "unreadable";
+    QTest::newRow("a folder in the lock's place") << "folder";
+    // Nothing at our paths may make a start wait.
+    QTest::newRow("a FIFO in the lock's place") << "fifo";
+    QTest::newRow("a socket in the lock's place") << "socket";
+    QTest::newRow("a symlink in the lock's place") << "symlink";
+    QTest::newRow("a FIFO where starts once took turns") << "turn";
+}
+
+// What a copy that is gone left behind blocks no start: the next one takes the lock over
+// and runs (it listens, and shows its login window), and the one after hands over to it.
+void TestStartCopies::abandonedLockIsTakenOverByTheNextStart() {
+    QFETCH(QString, left);
+    const QString lock = clearedLock();
+    const QString turn = lock + QStringLiteral(".turn");
+    QFile::remove(turn);
+    QTemporaryDir elsewhere;
+    if (left == "turn") {
+        QVERIFY(placeNotAFile(QStringLiteral("fifo"), turn));
+    } else if (left != "empty" && left != "dead" && left != "unreadable") {
+        QVERIFY(placeNotAFile(left, lock, elsewhere.filePath(QStringLiteral("target"))));
+    } else {
+        QFile file(lock);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        if (left == "dead")
+            file.write("999999\nbriskotool\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+        file.close();
+        if (left == "unreadable")
+            QVERIFY(file.setPermissions(QFileDevice::WriteOwner));
+    }
+
+    QProcess running;
+    QByteArray output;
+    const bool ready = startRunningCopy(running, output);
+    QVERIFY2(ready, qPrintable(QStringLiteral("ended with %1 before it ran: %2")
+                                   .arg(running.exitCode())
+                                   .arg(QString::fromUtf8(output))));
+    QProcess later;
+    later.start(program, {QStringLiteral("-d"), QStringLiteral("L1")});
+    QVERIFY(later.waitForFinished(20000));
+    QCOMPARE(later.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(later.exitCode(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(output.contains("message (gui thread): -d|L1\n"), 10000);
+    running.terminate();
+    QVERIFY(running.waitForFinished(30000));
+    QVERIFY(QFileInfo(lock).isFile() && !QFileInfo(lock).isSymLink());
+    QFile::remove(turn);
+}
+
+void TestStartCopies::silentRunningCopyIsTold_data() {
+    QTest::addColumn<bool>("listens");
+    // It hangs, or was stopped.
+    QTest::newRow("a copy that listens but never answers") << true;
+    // Its sockets were removed from under it (a cleaner of /tmp, a user tidying), or it could
+    // listen nowhere; and it never said that it ends.
+    QTest::newRow("a copy that listens nowhere") << false;
+}
+
+// A live copy that holds the lock but takes no message and has not said that it ends: a
+// later start says why it cannot run, naming the lock, within the hand-over's budget,
+// instead of waiting for it in the window of a copy that ends or ending without a word. A
+// start that does not run writes nothing: not even a settings file it took for damaged.
+void TestStartCopies::silentRunningCopyIsTold() {
+    QFETCH(bool, listens);
+    const QString lock = clearedLock();
+    QLockFile held(lock);
+    QVERIFY(held.tryLock(0));
+    const QString socketPath =
+        QFileInfo(lock).absolutePath() + QStringLiteral("/briskotool.socket");
+    QLocalServer::removeServer(socketPath);
+    // The system takes the call, nobody answers. Reached through the folder's descriptor,
+    // as the program reaches a socket deeper than an address holds; the descriptor outlives
+    // the server, which removes its socket by that name.
+    struct Folder {
+        int fd;
+        ~Folder() { ::close(fd); }
+    } folder{::open(QFile::encodeName(QFileInfo(lock).absolutePath()).constData(),
+                    O_PATH | O_DIRECTORY | O_CLOEXEC)};
+    QVERIFY(folder.fd >= 0);
+    QLocalServer hung;
+    QVERIFY(!listens ||
+            hung.listen(QStringLiteral("/proc/self/fd/%1/briskotool.socket").arg(folder.fd)));
+    // A settings file with a byte that is not UTF-8: a copy that ran would keep it aside
+    // and write a sound one.
+    const QString settingsFile = SettingsStore::userFileName();
+    const QString settingsFolder = QFileInfo(settingsFile).absolutePath();
+    QVERIFY(QDir().mkpath(settingsFolder));
+    const QByteArray damaged = "[General]\nLanguage=brisko_vi.qm\nUpload_Dir=/t\xff\n";
+    {
+        QFile file(settingsFile);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(damaged), qint64(damaged.size()));
+    }
+    const QStringList before = QDir(settingsFolder).entryList(QDir::Files);
+
+    QProcess later;
+    later.start(program, {QStringLiteral("-d"), QStringLiteral("L1")});
+    QVERIFY(later.waitForStarted(10000));
+    const QByteArray told = "cannot run: a running copy holds the single-copy lock but takes no "
+                            "message (lock file " +
+                            QFile::encodeName(lock);
+    const QByteArray errors = errorsUntil(later, told);
+    // Its box waits for the user.
+    const bool boxWaits = later.state() == QProcess::Running;
+    later.kill();
+    QVERIFY(later.waitForFinished(10000));
+    QVERIFY2(errors.contains(told), errors.constData());
+    QVERIFY2(!errors.contains("waiting for the running copy to end"), errors.constData());
+    QVERIFY(boxWaits);
+    QFile file(settingsFile);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), damaged);
+    QCOMPARE(QDir(settingsFolder).entryList(QDir::Files), before);
+    QFile::remove(settingsFile);
+}
+
+// A start that finds the running copy ending (it said so as it stopped listening, and
+// holds its lock until its files are written) says at once that it waits, in a window, and
+// once that copy has let go it runs as the new copy, with its own link.
+void TestStartCopies::aStartDuringAnEndWaitsAndRuns() {
+    const QString lock = clearedLock();
+    auto ending = std::make_unique<SingleInstance>(QStringLiteral("briskotool"));
+    QVERIFY(!ending->isRunning() && !ending->lockFailed());
+    ending->stopListening();
+    QProcess start;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("BRISKO_PRINT_MESSAGES"), QStringLiteral("1"));
+    start.setProcessEnvironment(childEnvironment(environment));
+    start.start(program, {QStringLiteral("-d"), QStringLiteral("L1")});
+    QVERIFY(start.waitForStarted(10000));
+    const QByteArray waiting = "waiting for the running copy to end";
+    const QByteArray errors = errorsUntil(start, waiting);
+    QVERIFY2(errors.contains(waiting) && !errors.contains("cannot run"), errors.constData());
+    QCOMPARE(start.state(), QProcess::Running);
+
+    ending.reset();
+    QByteArray output;
+    QDeadlineTimer deadline(30000);
+    while (!output.contains("ready\n") && start.state() == QProcess::Running &&
+           !deadline.hasExpired()) {
+        start.waitForReadyRead(500);
+        output += start.readAllStandardOutput();
+    }
+    QVERIFY2(output.contains("message (own): -d|L1\nready\n"), output.constData());
+    QVERIFY(isHeld(lock));
+    start.terminate();
+    QVERIFY(start.waitForFinished(30000));
+}
+
+void TestStartCopies::startsThatShareTheirFilesAreOneCopy_data() {
+    QTest::addColumn<bool>("oneProgram"); // both run one portable program file
+    // Two sessions, or a start under another environment: every per-user folder differs
+    // but one.
+    QTest::newRow("the same settings, all else apart") << false;
+    QTest::newRow("the same portable program folder, all else apart") << true;
+}
+
+// Two starts that share their settings, or the portable program folder that keeps their
+// transfer lists, are one copy: the later one hands its links over, whatever their other
+// folders.
+void TestStartCopies::startsThatShareTheirFilesAreOneCopy() {
+    QFETCH(bool, oneProgram);
+    QTemporaryDir place;
+    QVERIFY(place.isValid());
+    QProcessEnvironment environments[2];
+    QString programs[2];
+    for (int i = 0; i < 2; ++i) {
+        QProcessEnvironment& environment = environments[i];
+        environment = QProcessEnvironment::systemEnvironment();
+        const QString own = place.filePath(QString::number(i));
+        for (const char* variable :
+             {"XDG_DATA_HOME", "TMPDIR", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME"}) {
+            if (!oneProgram && qstrcmp(variable, "XDG_CONFIG_HOME") == 0)
+                continue;
+            QVERIFY(QDir().mkpath(own + QLatin1Char('/') + QLatin1String(variable)));
+            environment.insert(QLatin1String(variable),
+                               own + QLatin1Char('/') + QLatin1String(variable));
+        }
+        QVERIFY(QDir().mkpath(own + QStringLiteral("/program")));
+        programs[i] = oneProgram ? program : programIn(own + QStringLiteral("/program"));
+    }
+    environments[0].insert(QStringLiteral("BRISKO_PRINT_MESSAGES"), QStringLiteral("1"));
+    QProcess running;
+    running.setProcessEnvironment(childEnvironment(environments[0]));
+    running.start(programs[0], QStringList());
+    QVERIFY(running.waitForStarted(10000));
+    QByteArray output;
+    QDeadlineTimer deadline(30000);
+    while (!output.contains("ready\n") && running.state() == QProcess::Running &&
+           !deadline.hasExpired()) {
+        running.waitForReadyRead(500);
+        output += running.readAllStandardOutput();
+    }
+    QVERIFY2(output.contains("ready\n"), running.readAllStandardError().constData());
+
+    QProcess later;
+    later.setProcessEnvironment(childEnvironment(environments[1]));
+    later.start(programs[1], {QStringLiteral("-d"), QStringLiteral("L2")});
+    const bool ended = later.waitForFinished(20000);
+    if (!ended)
+        later.kill();
+    while (!output.contains("message (gui thread): -d|L2\n") && running.waitForReadyRead(2000))
+        output += running.readAllStandardOutput();
+    running.terminate();
+    QVERIFY(running.waitForFinished(30000));
+    QVERIFY2(ended && later.exitCode() == 0, "the later start ran beside the first");
+    QVERIFY2(output.contains("message (gui thread): -d|L2\n"), output.constData());
+}
+
+void TestStartCopies::anotherUsersCopyIsToldAndLeftAlone_data() {
+    QTest::addColumn<bool>("onBtrfs");   // the user's folders on a btrfs subvolume
+    QTest::addColumn<bool>("userFirst"); // the user's own start made the lock files before
+    for (const bool onBtrfs : {false, true}) {
+        const QString on = onBtrfs ? QStringLiteral(", on btrfs") : QString();
+        QTest::newRow(qPrintable("root's lock files" + on)) << onBtrfs << false;
+        QTest::newRow(qPrintable("the user's lock files, root's copy holding them" + on))
+            << onBtrfs << true;
+    }
+}
+
+// A copy started by root with the user's environment (sudo -E) still runs and holds lock
+// files in the user's folders, its own or the ones the user's earlier start made: the
+// user's start removes nothing of it, does not run beside it and does not wait for it as
+// for a copy that ends, but says whose copy runs; it writes nothing either (it cannot even
+// read root's settings, and would take them for damaged). Root's copy goes on as it was.
+void TestStartCopies::anotherUsersCopyIsToldAndLeftAlone() {
+    if (::geteuid() != 0)
+        QSKIP("starting a copy as another user needs root; test_singleinstance covers another "
+              "user's live lock in process where it can");
+    QFETCH(bool, onBtrfs);
+    QFETCH(bool, userFirst);
+    constexpr uid_t kUser = 1234;
+    // The user's own folders, where both can reach them.
+    std::unique_ptr<BtrfsMount> btrfs;
+    if (onBtrfs) {
+        btrfs = std::make_unique<BtrfsMount>(QStringLiteral("/tmp"));
+        if (!btrfs->isValid())
+            QSKIP(qPrintable("no btrfs to run on: " + btrfs->why()));
+        QVERIFY(QFile(btrfs->place())
+                    .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                    QFileDevice::ExeOwner | QFileDevice::ExeOther));
+    }
+    QTemporaryDir place((onBtrfs ? btrfs->subvolume() : QStringLiteral("/tmp")) +
+                        QStringLiteral("/brisko-sudo-XXXXXX"));
+    QVERIFY(place.isValid());
+    QVERIFY(QFile(place.path())
+                .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                QFileDevice::ExeOwner | QFileDevice::ExeOther));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString data = place.filePath(QStringLiteral("data"));
+    for (const QString& folder : {QStringLiteral("home"), QStringLiteral("config/Brisko"),
+                                  QStringLiteral("data/Brisko/Brisko Tool"), QStringLiteral("tmp")})
+        QVERIFY(QDir().mkpath(place.filePath(folder)));
+    QProcess own;
+    own.start(QStringLiteral("chown"),
+              {QStringLiteral("-R"), QStringLiteral("1234:1234"),
+               place.filePath(QStringLiteral("home")), place.filePath(QStringLiteral("config")),
+               data, place.filePath(QStringLiteral("tmp"))});
+    QVERIFY(own.waitForFinished(10000) && own.exitCode() == 0);
+    environment.insert(QStringLiteral("HOME"), place.filePath(QStringLiteral("home")));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), place.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), data);
+    environment.insert(QStringLiteral("TMPDIR"), place.filePath(QStringLiteral("tmp")));
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    environment.insert(QStringLiteral("BRISKO_PRINT_MESSAGES"), QStringLiteral("1"));
+    const QStringList asUser{QStringLiteral("--reuid=%1").arg(kUser),
+                             QStringLiteral("--regid=%1").arg(kUser),
+                             QStringLiteral("--clear-groups"), program};
+    const auto runUntilReady = [&](QProcess& copy, const QString& runner, QStringList arguments) {
+        copy.setProcessEnvironment(childEnvironment(environment));
+        copy.start(runner, arguments);
+        QByteArray output;
+        QDeadlineTimer deadline(30000);
+        while (!output.contains("ready\n") && copy.waitForStarted(10000) &&
+               copy.state() == QProcess::Running && !deadline.hasExpired()) {
+            copy.waitForReadyRead(500);
+            output += copy.readAllStandardOutput();
+        }
+        return output;
+    };
+    if (userFirst) {
+        QProcess earlier;
+        QVERIFY(runUntilReady(earlier, QStringLiteral("setpriv"), asUser).contains("ready\n"));
+        earlier.terminate();
+        QVERIFY(earlier.waitForFinished(30000));
+    }
+
+    QProcess root;
+    QByteArray output = runUntilReady(root, program, {});
+    QVERIFY2(output.contains("ready\n"), root.readAllStandardError().constData());
+    const QString lock = data + QStringLiteral("/Brisko/Brisko Tool/briskotool.lock");
+    const QString socket = data + QStringLiteral("/Brisko/Brisko Tool/briskotool.socket");
+    const uint lockOwner = userFirst ? kUser : 0u;
+    QCOMPARE(QFileInfo(lock).ownerId(), lockOwner);
+    // Root's copy writes the settings as it starts: root's, 0600, which the user cannot read.
+    const QString settingsFolder = place.filePath(QStringLiteral("config/Brisko"));
+    const QString settingsFile = settingsFolder + QStringLiteral("/Brisko Tool.conf");
+    QTRY_VERIFY_WITH_TIMEOUT(
+        QFileInfo::exists(settingsFile) && QFileInfo(settingsFile).ownerId() == 0u, 30000);
+
+    QProcess user;
+    user.setProcessEnvironment(childEnvironment(environment));
+    user.start(QStringLiteral("setpriv"),
+               asUser + QStringList{QStringLiteral("-d"), QStringLiteral("L1")});
+    QVERIFY(user.waitForStarted(10000));
+    const QByteArray told =
+        "cannot run: a copy of user root holds the single-copy lock " + QFile::encodeName(lock);
+    const QByteArray errors = errorsUntil(user, told);
+    const bool boxWaits = user.state() == QProcess::Running;
+    user.kill();
+    user.waitForFinished(10000);
+    const bool rootRuns = root.state() == QProcess::Running;
+    const bool kept =
+        isHeld(lock) && QFileInfo(socket).exists() && QFileInfo(lock).ownerId() == lockOwner;
+    const QStringList keptAside =
+        QDir(settingsFolder).entryList({QStringLiteral("*.damaged*")}, QDir::Files);
+    const uint settingsOwnerAfter = QFileInfo(settingsFile).ownerId();
+    root.terminate();
+    QVERIFY(root.waitForFinished(30000));
+    QVERIFY2(errors.contains(told), errors.constData());
+    QVERIFY2(!errors.contains("waiting for the running copy to end"), errors.constData());
+    QVERIFY(boxWaits);
+    QVERIFY(rootRuns);
+    QVERIFY2(kept, "root's lock file or socket was removed");
+    QVERIFY(!output.contains("message (gui thread)"));
+    // The start that did not run kept nothing aside and wrote nothing: the settings are
+    // still root's.
+    QCOMPARE(keptAside, QStringList());
+    QCOMPARE(settingsOwnerAfter, 0u);
+}
+
+// A folder with files in it stands where the lock belongs: it is not the program's to
+// remove, so the start says what stands there, and where, instead of blaming the disk.
+void TestStartCopies::folderAtTheLockIsTold() {
+    const QString lock = clearedLock();
+    QVERIFY(QDir().mkpath(lock + QStringLiteral("/inside")));
+    QProcess blocked;
+    blocked.setReadChannel(QProcess::StandardError);
+    blocked.start(program, QStringList());
+    QVERIFY(blocked.waitForStarted(10000));
+    QByteArray errors;
+    const QByteArray told =
+        "cannot run: a folder stands at the single-copy lock's path " + QFile::encodeName(lock);
+    while (!errors.contains(told) && blocked.waitForReadyRead(30000))
+        errors += blocked.readAllStandardError();
+    QVERIFY2(errors.contains(told), errors.constData());
+    // Its box waits for the user.
+    QCOMPARE(blocked.state(), QProcess::Running);
+    blocked.kill();
+    QVERIFY(blocked.waitForFinished(10000));
+    QVERIFY(QFileInfo(lock + QStringLiteral("/inside")).isDir());
+    clearedLock();
+}
+
+QTEST_MAIN(TestStartCopies)
+#include "test_startcopies.moc"
