@@ -6,9 +6,9 @@
 #include "download/dialogfileinfo.h"
 #include "download/formdownload.h"
 #include "download/localfilename.h"
+#include "platform/systemactions.h"
 #include "ui_formdownload.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QIcon>
@@ -250,7 +250,7 @@ void FormDownload::contextDown_clicked() {
 }
 
 void FormDownload::openLocal(const QString& path) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    platform::openUrl(QUrl::fromLocalFile(path).toString());
 }
 
 // A missing file or folder is told in a box, and the others chosen are opened after it.
