@@ -1,6 +1,7 @@
 #include "platform/singleinstance.h"
 
 #include "platform/atomicfile.h"
+#include "platform/filelock.h"
 #include "platform/settingsstore.h"
 #include "platform/storefile.h"
 #include "platform/userfolders.h"
@@ -53,14 +54,6 @@ bool sameFile(const struct stat& a, const struct stat& b) {
 // Whether a local socket's path fits its address (the terminating zero included).
 bool fitsAnAddress(const QString& path) {
     return size_t(QFile::encodeName(path).size()) < sizeof(sockaddr_un::sun_path);
-}
-
-int lockNow(int fd) {
-    int locked = 0;
-    do
-        locked = ::flock(fd, LOCK_EX | LOCK_NB);
-    while (locked != 0 && errno == EINTR);
-    return locked == 0 ? 0 : errno;
 }
 
 enum class Holding { Held, Free, Unknown };
@@ -336,14 +329,16 @@ SingleInstance::Attempt SingleInstance::tryLock(Lock& lock) {
     struct stat opened {};
     ::fstat(fd, &opened);
     reached(Step::Opened);
-    const int refused = lockNow(fd);
-    if (refused != 0) {
+    int refused = 0;
+    const platform::FileLock answer = platform::lockExclusive(fd, &refused);
+    if (answer != platform::FileLock::Taken) {
         ::close(fd);
-        if (refused == EWOULDBLOCK) {
+        if (answer == platform::FileLock::Held) {
             heldBy_ = opened.st_uid;
             return Attempt::Held;
         }
-        // No locks on that file system (ENOLCK: NFS without its lock daemon).
+        // No lock to be had there: no locks on that file system (ENOLCK: NFS without its
+        // lock daemon), or none through a descriptor for reading alone (EBADF, NFS).
         openError_ = refused;
         return Attempt::Unusable;
     }
