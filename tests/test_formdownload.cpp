@@ -946,6 +946,8 @@ void TestDownloadTab::redownload() {
     prompt->answer(QMessageBox::StandardButton(redownloadAnswer));
     if (deleteAnswer)
         prompt->answer(QMessageBox::StandardButton(deleteAnswer));
+    if (held)
+        prompt->answer(QMessageBox::Ok);
     QMetaObject::invokeMethod(tab.get(), "contextRedownload_clicked");
 
     QCOMPARE(prompt->asked().at(0).title, QString::fromUtf8("Xác nhận tải lại"));
@@ -954,6 +956,17 @@ void TestDownloadTab::redownload() {
                                "Sau khi bạn tải lại nếu tập tin tồn tại sẽ bị xóa."));
     if (deleteAnswer)
         QCOMPARE(prompt->asked().at(1).title, QString::fromUtf8("Xác nhận xóa"));
+    // The question said the file would go: the one kept is told, by its path.
+    QCOMPARE(prompt->asked().size(), 1 + (deleteAnswer ? 1 : 0) + (held ? 1 : 0));
+    if (held) {
+        QCOMPARE(prompt->asked().at(2).title, QString::fromUtf8("Tải lại"));
+        QCOMPARE(prompt->asked().at(2).text,
+                 QString::fromUtf8("Tập tin sau đây đang được một chương trình khác hoặc một tải "
+                                   "xuống khác ghi nên được giữ lại, không bị xóa:\n%1\nKhi tải "
+                                   "lại, tải xuống sẽ chờ đến khi tập tin được ghi xong rồi tải "
+                                   "tiếp từ phần đã có.")
+                     .arg(present.fileName()));
+    }
     QCOMPARE(QFile::exists(present.fileName()), !moved || held);
     if (held)
         QCOMPARE(present.size(), qint64(9));
