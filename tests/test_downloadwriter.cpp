@@ -135,16 +135,21 @@ qint64 TestDownloadWriter::startChild(const QString& how, const QString& media) 
     } else if (!platform::openUrl(QUrl::fromLocalFile(media).toString())) {
         return 0;
     }
-    // Its own process, not a thread of ours: it is looked at until it runs as `sleep`.
+    // Its own process, not a thread of ours: it is looked at until it runs as `sleep`, with
+    // a bound far past a loaded machine's start of a shell.
     qint64 pid = 0;
-    waitFor([&] {
-        QFile written(programs.filePath("child.pid"));
-        if (pid == 0 && written.open(QIODevice::ReadOnly))
-            pid = written.readAll().trimmed().toLongLong();
-        QFile comm(QString("/proc/%1/comm").arg(pid));
-        return pid > 0 && comm.open(QIODevice::ReadOnly) && comm.readAll() == "sleep\n";
-    });
-    return pid;
+    const bool running = waitFor(
+        [&] {
+            QFile written(programs.filePath("child.pid"));
+            if (pid == 0 && written.open(QIODevice::ReadOnly))
+                pid = written.readAll().trimmed().toLongLong();
+            QFile comm(QString("/proc/%1/comm").arg(pid));
+            return pid > 0 && comm.open(QIODevice::ReadOnly) && comm.readAll() == "sleep\n";
+        },
+        120000);
+    if (!running && pid > 0)
+        ::kill(pid_t(pid), SIGKILL);
+    return running ? pid : 0;
 }
 
 void TestDownloadWriter::startedProgramHoldsNothing_data() {
@@ -173,7 +178,10 @@ void TestDownloadWriter::startedProgramHoldsNothing() {
     child = startChild(how, bench.path());
     QVERIFY(child > 0);
     const QMap<int, QString> held = descriptorsOf(child);
-    QCOMPARE(held, (QMap<int, QString>{{0, "/dev/null"}, {1, "/dev/null"}, {2, "/dev/null"}}));
+    QStringList seen;
+    for (auto it = held.cbegin(); it != held.cend(); ++it)
+        seen << QString("%1 %2").arg(it.key()).arg(it.value());
+    QCOMPARE(seen, (QStringList{"0 /dev/null", "1 /dev/null", "2 /dev/null"}));
 
     if (paused) {
         bench.job->stopDownload();
