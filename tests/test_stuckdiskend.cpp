@@ -55,7 +55,8 @@ bool waitUntilStuck(int readEnd, int capacity) {
 // Every descriptor of the file at `path` now writes into `deadEnd`.
 void stopAnswering(const QByteArray& path, int deadEnd) {
     const QDir fds(QStringLiteral("/proc/self/fd"));
-    for (const QString& name : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+    for (const QString& name :
+         fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
         char target[4096];
         const QByteArray link = QFile::encodeName(fds.filePath(name));
         const ssize_t length = ::readlink(link.constData(), target, sizeof target);
