@@ -135,8 +135,9 @@ qint64 TestDownloadWriter::startChild(const QString& how, const QString& media) 
     } else if (!platform::openUrl(QUrl::fromLocalFile(media).toString())) {
         return 0;
     }
-    // Its own process, not a thread of ours: it is looked at until it runs as `sleep`, with
-    // a bound far past a loaded machine's start of a shell.
+    // Its own process, not a thread of ours: it is looked at until it sleeps, past the files
+    // its start opens and closes (its libraries, the locale), with a bound far past a loaded
+    // machine's start of a shell.
     qint64 pid = 0;
     const bool running = waitFor(
         [&] {
@@ -144,7 +145,9 @@ qint64 TestDownloadWriter::startChild(const QString& how, const QString& media) 
             if (pid == 0 && written.open(QIODevice::ReadOnly))
                 pid = written.readAll().trimmed().toLongLong();
             QFile comm(QString("/proc/%1/comm").arg(pid));
-            return pid > 0 && comm.open(QIODevice::ReadOnly) && comm.readAll() == "sleep\n";
+            QFile wchan(QString("/proc/%1/wchan").arg(pid));
+            return pid > 0 && comm.open(QIODevice::ReadOnly) && comm.readAll() == "sleep\n" &&
+                   wchan.open(QIODevice::ReadOnly) && wchan.readAll().contains("nanosleep");
         },
         120000);
     if (!running && pid > 0)
@@ -181,7 +184,8 @@ void TestDownloadWriter::startedProgramHoldsNothing() {
     QStringList seen;
     for (auto it = held.cbegin(); it != held.cend(); ++it)
         seen << QString("%1 %2").arg(it.key()).arg(it.value());
-    QCOMPARE(seen, (QStringList{"0 /dev/null", "1 /dev/null", "2 /dev/null"}));
+    QVERIFY2(seen == (QStringList{"0 /dev/null", "1 /dev/null", "2 /dev/null"}),
+             qPrintable(seen.join(", ")));
 
     if (paused) {
         bench.job->stopDownload();
