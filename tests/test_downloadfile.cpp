@@ -251,9 +251,13 @@ void TestDownloadFile::anotherWriterHoldsTheFile() {
     AtWriterLook looks;
     JobRecorder run(job.get());
     if (paused) {
-        looks.then(3, [&] { job->stopDownload(); });
+        // A look far longer than any test: only the stop can end the wait.
+        fixture.waits.writerLook = std::chrono::minutes(10);
         job->startDownload();
+        QTRY_VERIFY_WITH_TIMEOUT(looks.looks() > 0, 20000);
+        job->stopDownload();
         QVERIFY(job->wait(20000));
+        fixture.waits.writerLook = std::chrono::milliseconds(5);
         QCOMPARE(job->getState(), 2);
         QCOMPARE(job->getStatusText(), kStopped);
         QCOMPARE(service().requests().size(), size_t(0));
