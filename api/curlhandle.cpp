@@ -4,6 +4,8 @@
 
 #include <mutex>
 
+#include <sys/socket.h>
+
 namespace {
 
 // Written at start-up and by tests; read by every thread that makes a handle.
@@ -21,6 +23,12 @@ struct CurlThread {
 };
 
 thread_local CurlThread t_curlThread;
+
+// libcurl's own sockets do not close on exec: a program started meanwhile would keep the
+// connection open under the server for as long as it lives.
+curl_socket_t openSocket(void*, curlsocktype, curl_sockaddr* address) {
+    return ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+}
 
 } // namespace
 
@@ -68,6 +76,7 @@ void configure_curl_handle(CURL* handle) {
     curl_easy_setopt(handle, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
     // Handles live on many threads; signals must not be used for time-outs.
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(handle, CURLOPT_OPENSOCKETFUNCTION, &openSocket);
 }
 
 void set_proxy_provider(ProxyProvider provider) {

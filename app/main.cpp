@@ -4,6 +4,7 @@
 #include "core/briskologger.h"
 #include "core/ganalytics.h"
 #include "core/globals.h"
+#include "core/linkopener.h"
 #include "core/localpaths.h"
 #include "core/opensslthreads.h"
 #include "core/updatehelper.h"
@@ -78,6 +79,8 @@ int main(int argc, char** argv) {
     SessionEnd::beforeApplication();
     QApplication app(argc, argv);
     windowposition::placeFramelessWindows();
+    // Links a label opens start their browser as every program we start is started.
+    LinkOpener linkOpener;
 
     // The language of the boxes a start may show before it runs. Nothing is stored yet:
     // a start that hands over leaves the settings to the running copy.

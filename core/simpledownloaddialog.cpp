@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -151,7 +152,7 @@ int SimpleDownloadDialog::transferOnce(Transfer& transfer) {
     // A fresh file of our own (created exclusively, owner only) next to the target; it
     // takes the target's name only once it is complete and checked.
     QByteArray file = QFile::encodeName(path) + ".XXXXXX";
-    const int fd = ::mkstemp(file.data());
+    const int fd = ::mkostemp(file.data(), O_CLOEXEC);
     if (fd < 0)
         return TransferFailed;
     transfer.file = file;

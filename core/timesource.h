@@ -19,6 +19,7 @@ public:
         FetchDeadline,     // the whole of a partner site's fetch (feed, page, poster, archive)
         SpeedLimit,        // a pause that holds an upload to its speed limit
         HiddenWindowHold,  // how long an account's teardown waits for hidden windows' runs
+        WriterLook,        // how often a download whose file another writer holds looks again
     };
 
     virtual ~TimeSource();

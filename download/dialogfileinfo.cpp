@@ -63,6 +63,7 @@ DialogFileInfo::DialogFileInfo(QList<DownloadFile*> jobs, QWidget* parent, TabJo
     shapeWindowFromImage(this, QStringLiteral(":/images/popup_infofile.png"));
     for (QLineEdit* field : {ui->txt_localPath, ui->txt_fileName, ui->txtPassword})
         connect(field, &QLineEdit::textChanged, this, &DialogFileInfo::info_changed);
+    showWhyReadOnly(ReadOnly::No);
     loadJobInfo();
     // Filling the fields passed through info_changed(); the first edit enables OK.
     ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(false);
@@ -101,6 +102,7 @@ void DialogFileInfo::loadJobInfo() {
             ui->txtPassword->setReadOnly(true);
             ui->btn_browser->hide();
         }
+        showWhyReadOnly(busy(job) ? whyBusy(job) : ReadOnly::No);
         ui->txt_localPath->setText(
             job->getPath().remove(QRegularExpression(QStringLiteral("[^/]+$"))));
         ui->txt_url->setText(job->getUrl());
@@ -131,6 +133,45 @@ void DialogFileInfo::loadJobInfo() {
         ui->txt_localPath->setEnabled(false);
         ui->btn_browser->hide();
     }
+    showWhyReadOnly(anyBusy ? ReadOnly::SomeRun : ReadOnly::No);
+}
+
+DialogFileInfo::ReadOnly DialogFileInfo::whyBusy(const DownloadFile* job) {
+    switch (job->writerWait()) {
+    case DownloadFile::WriterWait::OtherProgram:
+        return ReadOnly::WaitsForProgram;
+    case DownloadFile::WriterWait::OtherDownload:
+        return ReadOnly::WaitsForDownload;
+    case DownloadFile::WriterWait::None:
+        break;
+    }
+    return ReadOnly::Transferring;
+}
+
+void DialogFileInfo::showWhyReadOnly(ReadOnly reason) {
+    readOnly = reason;
+    QString text;
+    switch (reason) {
+    case ReadOnly::No:
+        break;
+    case ReadOnly::Transferring:
+        text = tr("Tập tin đang được tải. Tạm dừng tải xuống để sửa thông tin.");
+        break;
+    case ReadOnly::WaitsForProgram:
+        text = tr("Tải xuống đang chờ một chương trình khác ghi xong tập tin. Tạm dừng tải "
+                  "xuống để sửa thông tin.");
+        break;
+    case ReadOnly::WaitsForDownload:
+        text = tr("Tải xuống đang chờ một tải xuống khác trong danh sách ghi xong tập tin. Tạm "
+                  "dừng tải xuống để sửa thông tin.");
+        break;
+    case ReadOnly::SomeRun:
+        text = tr("Có tải xuống đang chạy hoặc đang chờ nên không chuyển được thư mục. Tạm dừng "
+                  "các tải xuống đó để chuyển.");
+        break;
+    }
+    ui->lbl_readOnly->setText(text);
+    ui->lbl_readOnly->setVisible(reason != ReadOnly::No);
 }
 
 void DialogFileInfo::info_changed() {
@@ -331,6 +372,7 @@ void DialogFileInfo::changeEvent(QEvent* event) {
         ui->retranslateUi(this);
         if (jobs.size() > 1)
             ui->lbl_status->setText(kPlaceholder);
+        showWhyReadOnly(readOnly);
     }
 }
 

@@ -2,7 +2,8 @@
 // The properties dialog of downloads. For one job it shows the name, size, state, folder,
 // share link, password and kept download location, and renames or moves the file and sets
 // the password; for several it moves them all to one folder and gives them one password.
-// A job whose thread runs keeps its name and folder. The caller saves the list afterwards.
+// A job whose thread runs keeps its name and folder, and the dialog says why. The caller
+// saves the list afterwards.
 #include "core/windowdrag.h"
 #include "download/downloadfile.h"
 
@@ -38,6 +39,12 @@ private slots:
 
 private:
     void loadJobInfo();
+    // Why fields are read-only: a job whose thread runs transfers, or waits for another
+    // writer of its file; of several jobs, some run.
+    enum class ReadOnly { No, Transferring, WaitsForProgram, WaitsForDownload, SomeRun };
+    static ReadOnly whyBusy(const DownloadFile* job);
+    // Says it under the fields (No: says nothing).
+    void showWhyReadOnly(ReadOnly reason);
     void applyToOne(DownloadFile* job, const QString& name, const QString& folder);
     void applyToSeveral(const QString& folder);
     // Asks to create a missing folder and does; false when it stays missing.
@@ -57,5 +64,6 @@ private:
     Ui::DialogFileInfo* ui;
     QList<DownloadFile*> jobs; // not owned
     TabJobs tabJobs;           // the jobs it gives are not owned
+    ReadOnly readOnly = ReadOnly::No;
     WindowDrag windowDrag{this};
 };

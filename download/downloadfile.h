@@ -119,6 +119,11 @@ public:
     // True once the current start has given its queue place back (see taskDownloadDone).
     bool hasReleasedPlace() const { return slotReleased.load(); }
 
+    // What a running job waits for before it may write its file: nothing, or another
+    // writer that holds it (another program, or another download of this one).
+    enum class WriterWait { None, OtherProgram, OtherDownload };
+    WriterWait writerWait() const;
+
 signals:
     void dataChanged(DownloadFile* dfile, DownloadFile::DownloadFileFlags flagChanged);
     // What the history keeps of a running job changed on its thread (the location, what
@@ -159,14 +164,21 @@ private:
     Outcome transfer(RunContext& run);
     Outcome attempt(RunContext& run);
     Outcome openFailure();
-    Outcome writerElsewhere(RunContext& run);
+    // Makes the file at the path the run's (its lock taken), waiting for as long as
+    // another writer holds it; Again once it is.
+    Outcome holdFile(RunContext& run);
+    // One look's wait for another writer (`holder`: this program's download that holds
+    // the file, empty for another program); false when the job was stopped meanwhile.
+    bool waitForWriter(const QString& holder);
+    // How another download of this program names this one when it finds the file held.
+    QString writerName() const;
     Judgement judge(RunContext& run, const DownloadAttempt& at, CURLcode result, qint64 local);
     QString transferFailure(RunContext& run, CURLcode result);
     QString writeFailure(RunContext& run);
     Outcome act(RunContext& run, const Judgement& judgement);
     Outcome failureWait(RunContext& run);
     Outcome newLocation(RunContext& run);
-    void failBeforeTransfer(const QString& text);
+    void failBeforeTransfer(RunContext& run, const QString& text);
     void accountWait();
     void configure(RunContext& run);
     void showBytesOnDisk(qint64 local);
@@ -178,6 +190,8 @@ private:
     // it is of what the bytes on disk are.
     void keepRecord(const ServerFile::Record& record);
     void pause(std::chrono::nanoseconds duration);
+    // Waits for `duration`, or until the job is stopped: false then.
+    bool waitUnlessStopped(std::chrono::nanoseconds duration);
     bool isZipDownload() const;
     QString folderOfPath() const;
     bool passesVolumeChecks();
@@ -218,6 +232,7 @@ private:
     int accountLevel = 0;
     // Set by startDownload before the thread starts, read by the run.
     bool askForLocation = false;
+    std::atomic<WriterWait> writerAwaited{WriterWait::None};
 };
 
 Q_DECLARE_METATYPE(DownloadFile*)

@@ -28,6 +28,7 @@
 #include <memory>
 #include <utility>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,6 +47,8 @@ constexpr long kReceiveBuffer = 512 * 1024;
 constexpr long kSmallestReceiveBuffer = 1024; // libcurl's minimum
 constexpr size_t kFileBuffer = 1024 * 1024;
 constexpr qint64 kLowDiskSpace = 102400;
+// How often a download whose file another writer holds looks whether it let go.
+constexpr milliseconds kWriterLook{1000};
 
 qint64 lengthOf(int fd) {
     struct stat info {};
@@ -75,6 +78,8 @@ struct DownloadFile::RunContext {
     int failures = 0;      // attempts that failed
     bool answered = false; // whether any attempt got an answer
     ServerFile server{-1, ServerFile::Record()};
+    // The file, the run's alone from before its first request to its end.
+    WriterLock writer;
 };
 
 struct DownloadFile::Judgement {
@@ -86,32 +91,112 @@ void DownloadFile::run() {
     // The end of the program waits for it, and leaves without its clean-up when it has
     // not returned in time.
     const platform::OwnThreadRun counted;
-    // A refused request has set the state and given the place back.
-    if (askForLocation && !genLinkDownload())
-        return;
     RunContext run;
-    run.location = getSession().toLatin1();
     run.path = getPath();
     run.size = getSize();
     run.sizeKnown = !isZipDownload() && run.size > 0;
     run.server = ServerFile(run.sizeKnown ? run.size : -1, serverRecord());
-    if (!isFetchableLocation(QString::fromLatin1(run.location)))
-        return failBeforeTransfer(tr("Tạo link thất bại!"));
     run.folder = QString(run.path).remove(QRegularExpression(QStringLiteral("[^/]+$")));
     if (!QDir(run.folder).exists())
-        return failBeforeTransfer(tr("Thư mục không tồn tại."));
+        return failBeforeTransfer(run, tr("Thư mục không tồn tại."));
+    // The file is the run's before the service is asked anything: a download that waits
+    // for another writer of it asks nothing meanwhile.
+    const Outcome held = holdFile(run);
+    if (held != Outcome::Again)
+        return finish(held, run);
+    // A refused request has set the state and given the place back.
+    if (askForLocation && !genLinkDownload())
+        return;
+    run.location = getSession().toLatin1();
+    if (!isFetchableLocation(QString::fromLatin1(run.location)))
+        return failBeforeTransfer(run, tr("Tạo link thất bại!"));
     run.handle = TransferEnvironment::current().createHandle();
     if (!run.handle)
-        return failBeforeTransfer(tr("Không tạo được kết nối để tải tập tin."));
+        return failBeforeTransfer(run, tr("Không tạo được kết nối để tải tập tin."));
     accountWait();
     configure(run);
     finish(transfer(run), run);
 }
 
-void DownloadFile::failBeforeTransfer(const QString& text) {
+void DownloadFile::failBeforeTransfer(RunContext& run, const QString& text) {
+    run.writer = WriterLock();
     setStateAndText(StateFailed, text);
     emitChanged(StatusChanged);
     releasePlace();
+}
+
+DownloadFile::Outcome DownloadFile::holdFile(RunContext& run) {
+    if (run.writer.mayWrite() && run.writer.stillAtPath())
+        return Outcome::Again;
+    // A file that went from the path meanwhile (deleted by hand) is let go of first.
+    run.writer = WriterLock();
+    bool waited = false;
+    for (;;) {
+        run.writer = WriterLock::forWriting(run.path, writerName());
+        if (run.writer.state() != WriterLock::State::Busy)
+            break;
+        if (!waitForWriter(run.writer.heldBy())) {
+            writerAwaited = WriterWait::None;
+            setStatusText(tr("Dừng"));
+            return Outcome::Stopped;
+        }
+        waited = true;
+    }
+    writerAwaited = WriterWait::None;
+    if (waited) {
+        setStateAndText(StateRunning, tr("Starting"));
+        emitChanged(StatusChanged);
+    }
+    switch (run.writer.state()) {
+    case WriterLock::State::Held:
+    case WriterLock::State::Unguarded:
+        return Outcome::Again;
+    case WriterLock::State::NotAFile:
+        // Not ours to remove: whatever stands there is the user's.
+        setStateAndText(StateFailed, tr("Đường dẫn tải về là thư mục hoặc tập tin đặc biệt, "
+                                        "không phải tập tin thường. Vui lòng chọn đường dẫn "
+                                        "khác để tải."));
+        emitChanged(StatusChanged);
+        return Outcome::Failed;
+    case WriterLock::State::NoFile:
+    case WriterLock::State::Busy:
+        break;
+    }
+    // A file made read-only once whole needs no writer.
+    if (run.requests == 0 && run.server.wholeOnDisk(QFileInfo(run.path).size()))
+        return Outcome::Completed;
+    return openFailure();
+}
+
+QString DownloadFile::writerName() const {
+    QMutexLocker lock(&fieldsMutex);
+    return url.isEmpty() ? name : QStringLiteral("%1, %2").arg(name, url);
+}
+
+bool DownloadFile::waitForWriter(const QString& holder) {
+    // Another writer is no failure: the wait spends none of the run's attempts, and lasts
+    // as long as the file is held.
+    writerAwaited = holder.isEmpty() ? WriterWait::OtherProgram : WriterWait::OtherDownload;
+    const QString text =
+        holder.isEmpty()
+            ? tr("Tập tin đang được một chương trình khác ghi. Đang chờ chương trình đó ghi "
+                 "xong.")
+            : tr("Tập tin đang được một tải xuống khác trong danh sách (%1) ghi. Đang chờ tải "
+                 "xuống đó xong.")
+                  .arg(holder);
+    if (getState() != StateWaiting || getStatusText() != text) {
+        setStateAndText(StateWaiting, text);
+        emitChanged(StatusChanged);
+    }
+    // The queue may start another job meanwhile.
+    if (!slotReleased)
+        releasePlace();
+    return waitUnlessStopped(
+        TimeSource::current().duration(TimeSource::Wait::WriterLook, kWriterLook));
+}
+
+DownloadFile::WriterWait DownloadFile::writerWait() const {
+    return writerAwaited;
 }
 
 void DownloadFile::accountWait() {
@@ -176,18 +261,12 @@ DownloadFile::Outcome DownloadFile::transfer(RunContext& run) {
 }
 
 DownloadFile::Outcome DownloadFile::attempt(RunContext& run) {
-    // The file's lock comes first: what the file holds, and so where this attempt goes on
-    // from, is read only once no other writer can change it. It is held until the attempt
-    // is over, past the close of the stream that writes.
-    const WriterLock writer = WriterLock::forWriting(run.path);
-    if (writer.state() == WriterLock::State::Busy)
-        return writerElsewhere(run);
-    if (!writer.mayWrite()) {
-        // A file made read-only once whole needs no writer.
-        if (run.requests == 0 && run.server.wholeOnDisk(QFileInfo(run.path).size()))
-            return Outcome::Completed;
-        return openFailure();
-    }
+    // What the file holds, and so where this attempt goes on from, is read only under its
+    // lock, which no other writer can take until the run ends.
+    const Outcome held = holdFile(run);
+    if (held != Outcome::Again)
+        return held;
+    const WriterLock& writer = run.writer;
     const qint64 length = lengthOf(writer.descriptor());
     // A file already whole on disk needs no request; once the run has asked, only an
     // answer completes it (a cut one may have brought every byte, but it said no end).
@@ -201,8 +280,8 @@ DownloadFile::Outcome DownloadFile::attempt(RunContext& run) {
         return Outcome::Failed;
     }
     // A stream of its own descriptor: closing it reports the last write's failure, and
-    // leaves the lock with the attempt.
-    const int streamFd = ::dup(writer.descriptor());
+    // leaves the lock with the run. Like every descriptor of ours, it closes on exec.
+    const int streamFd = ::fcntl(writer.descriptor(), F_DUPFD_CLOEXEC, 0);
     FILE* file = streamFd < 0 ? nullptr : ::fdopen(streamFd, "ab");
     if (!file) {
         if (streamFd >= 0)
@@ -267,15 +346,6 @@ DownloadFile::Outcome DownloadFile::openFailure() {
     emitChanged(StatusChanged);
     releasePlace();
     return Outcome::Stopped;
-}
-
-DownloadFile::Outcome DownloadFile::writerElsewhere(RunContext& run) {
-    // Nothing is written, and nothing of the file is judged: its writer is still at it.
-    // The bytes stay for the next attempt, which comes after the usual wait.
-    setStateAndText(StateFailed,
-                    tr("Tập tin đang được một chương trình khác ghi. Sẽ thử lại sau."));
-    emitChanged(StatusChanged);
-    return failureWait(run);
 }
 
 void DownloadFile::showBytesOnDisk(qint64 local) {
@@ -391,16 +461,7 @@ DownloadFile::Outcome DownloadFile::failureWait(RunContext& run) {
         releasePlace();
     const auto wait = TimeSource::current().duration(TimeSource::Wait::Retry,
                                                      std::chrono::milliseconds(run.retryMs));
-    const QDeadlineTimer deadline(static_cast<qint64>(wait.count()));
-    bool stopped = false;
-    {
-        // The flag is read under the wait's mutex, so a stop is never missed.
-        QMutexLocker lock(&retryMutex);
-        while (!stopRequested && !deadline.hasExpired())
-            retryWait.wait(&retryMutex, deadline);
-        stopped = stopRequested;
-    }
-    if (stopped) {
+    if (!waitUnlessStopped(wait)) {
         setStatusText(tr("Dừng"));
         return Outcome::Stopped;
     }
@@ -452,18 +513,26 @@ void DownloadFile::finish(Outcome outcome, RunContext& run) {
         break;
     }
     curl_easy_cleanup(run.handle);
+    // Let go of before the place goes back: a download of the same file that the queue
+    // starts then finds it free.
+    run.writer = WriterLock();
     if (outcome != Outcome::Ended)
         releasePlace();
 }
 
-void DownloadFile::pause(std::chrono::nanoseconds duration) {
-    if (duration.count() <= 0)
-        return;
-    // A stop ends the pause at once; the next progress callback then ends the transfer.
-    const QDeadlineTimer deadline(std::chrono::duration_cast<std::chrono::nanoseconds>(duration));
+bool DownloadFile::waitUnlessStopped(std::chrono::nanoseconds duration) {
+    const QDeadlineTimer deadline(duration);
+    // The flag is read under the wait's mutex, so a stop is never missed.
     QMutexLocker lock(&retryMutex);
     while (!stopRequested && !deadline.hasExpired())
         retryWait.wait(&retryMutex, deadline);
+    return !stopRequested;
+}
+
+void DownloadFile::pause(std::chrono::nanoseconds duration) {
+    // A stop ends the pause at once; the next progress callback then ends the transfer.
+    if (duration.count() > 0)
+        waitUnlessStopped(duration);
 }
 
 void DownloadFile::restartProgress() {

@@ -6,9 +6,9 @@
 #include "download/dialogfileinfo.h"
 #include "download/formdownload.h"
 #include "download/localfilename.h"
+#include "platform/systemactions.h"
 #include "ui_formdownload.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QIcon>
@@ -214,8 +214,10 @@ void FormDownload::contextRedownload_clicked() {
     // a job never stands in both lists.
     if (!confirmDelete())
         return;
+    QStringList kept;
     for (DownloadFile* job : removeFinished(chosen, false)) {
-        removeDownloadFile(job->getPath());
+        if (!removeDownloadFile(job->getPath()))
+            kept << job->getPath();
         job->setFinished(false);
         job->setStatusText(tr("Tải lại"));
         job->setProgress(-1);
@@ -223,6 +225,16 @@ void FormDownload::contextRedownload_clicked() {
     }
     saveAllDownloads();
     emit delCompleted();
+    // The question said the file would go: one that another writer holds stays, and the
+    // user hears it (the last thing done here: the box is a loop of its own).
+    if (!kept.isEmpty())
+        UserPrompt::current()->warning(
+            this, tr("Tải lại"),
+            tr("Tập tin sau đây đang được một chương trình khác hoặc một tải xuống khác ghi nên "
+               "được giữ lại, không bị xóa:\n%1\nKhi tải lại, tải xuống sẽ chờ đến khi tập tin "
+               "được ghi xong rồi tải tiếp từ phần đã có.")
+                .arg(kept.join(QLatin1Char('\n'))),
+            QMessageBox::Ok);
 }
 
 void FormDownload::contextMoveFirst_clicked() {
@@ -250,7 +262,7 @@ void FormDownload::contextDown_clicked() {
 }
 
 void FormDownload::openLocal(const QString& path) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    platform::openUrl(QUrl::fromLocalFile(path).toString());
 }
 
 // A missing file or folder is told in a box, and the others chosen are opened after it.

@@ -185,10 +185,12 @@ FileMove renameDownloadFile(const QString& from, const QString& to) {
     return errno == EXDEV ? FileMove::NeedsCopy : FileMove::Failed; // EXDEV: a bind mount
 }
 
-void removeDownloadFile(const QString& path) {
+bool removeDownloadFile(const QString& path) {
     // Only another writer's lock keeps the file: one that cannot be opened to take the
     // lock (a file its owner may not read) goes as it always did.
     const WriterLock writer = WriterLock::ofExisting(path);
-    if (writer.state() != WriterLock::State::Busy)
-        ::unlink(QFile::encodeName(path).constData());
+    if (writer.state() == WriterLock::State::Busy)
+        return false;
+    ::unlink(QFile::encodeName(path).constData());
+    return true;
 }

@@ -54,5 +54,6 @@ bool renameOverPlaceholder(const QString& from, const QString& to);
 
 // Deletes the file of a download that starts afresh, under the file's lock: a file that
 // another writer holds (another copy of the program downloading it) is left to it, and
-// the new download waits for it like any download of a file being written.
-void removeDownloadFile(const QString& path);
+// the new download waits for it like any download of a file being written. False when the
+// file was kept so.
+bool removeDownloadFile(const QString& path);

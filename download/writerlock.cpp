@@ -1,10 +1,15 @@
 #include "download/writerlock.h"
 
+#include "platform/filelock.h"
+#include "platform/storefile.h"
 #include "transfer/transferenvironment.h"
 
 #include <QFile>
 
 #include <cerrno>
+#include <map>
+#include <mutex>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,36 +21,90 @@ namespace {
 // download's; it is left to it.
 constexpr int kReopens = 8;
 
+// The names of the files this program's downloads hold, so that another download of it
+// that finds one held can say which download holds it.
+using FileId = std::pair<dev_t, ino_t>;
+struct Holders {
+    std::mutex mutex;
+    std::map<FileId, QString> names;
+};
+
+Holders& holders() {
+    // Never freed: a download's thread that the end could not wait for may still let go
+    // of its file while the process ends.
+    static Holders* const all = new Holders;
+    return *all;
+}
+
+FileId idOf(const struct stat& info) {
+    return {info.st_dev, info.st_ino};
+}
+
 // Whether the open file is still the one at `path`: its holder may have deleted or moved
 // it between the open and the lock, leaving the lock on a file nobody will see.
 bool stillThere(int fd, const QByteArray& path) {
     struct stat open {};
     struct stat named {};
     return ::fstat(fd, &open) == 0 && open.st_nlink > 0 && ::stat(path.constData(), &named) == 0 &&
-           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+           idOf(open) == idOf(named);
+}
+
+bool writingRefused(int error) {
+    return error == EACCES || error == EPERM || error == EROFS || error == ETXTBSY;
 }
 
 } // namespace
 
-WriterLock::WriterLock(const QString& path, int flags) {
+WriterLock::WriterLock(const QString& path, int access, const QString& holder) : m_path(path) {
     const QByteArray name = QFile::encodeName(path);
     TransferEnvironment& environment = TransferEnvironment::current();
+    // What cannot be locked for writing (a file its owner made read-only, a read-only
+    // disk) is looked at through a descriptor for reading, to move or delete it.
+    const bool create = access & O_CREAT;
     for (int opened = 0; opened <= kReopens; ++opened) {
-        const int fd = ::open(name.constData(), flags | O_CLOEXEC, 0666);
-        if (fd < 0)
+        int fd = -1;
+        int error = 0;
+        // Nothing but a regular file is opened, without waiting: a FIFO there would hold
+        // the open until a reader came.
+        platform::Standing standing =
+            platform::openRegularFile(path, access, &fd, &error, true, 0666);
+        if (standing == platform::Standing::Failed && !create && writingRefused(error))
+            standing = platform::openRegularFile(path, O_RDONLY, &fd, &error);
+        if (standing == platform::Standing::NotAFile) {
+            m_state = State::NotAFile;
             return;
-        int locked = 0;
-        do
-            locked = environment.lockFile(fd, path);
-        while (locked != 0 && errno == EINTR);
-        if (locked != 0 && errno == EWOULDBLOCK) {
+        }
+        if (standing != platform::Standing::Opened) {
+            m_state = State::NoFile;
+            return;
+        }
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        const platform::FileLock lock = environment.lockFile(fd, path);
+        if (lock == platform::FileLock::Held) {
+            struct stat info {};
+            if (::fstat(fd, &info) == 0) {
+                Holders& all = holders();
+                std::lock_guard<std::mutex> guard(all.mutex);
+                const auto known = all.names.find(idOf(info));
+                if (known != all.names.end())
+                    m_heldBy = known->second;
+            }
             ::close(fd);
             break;
         }
         if (stillThere(fd, name)) {
             m_fd = fd;
-            // Any other failure is a file system without locks.
-            m_state = locked == 0 ? State::Held : State::Unguarded;
+            // Whoever holds the lock of a file opened for reading alone (NFS) cannot be
+            // told; nothing else can guard it either.
+            m_state = lock == platform::FileLock::Taken ? State::Held : State::Unguarded;
+            if (m_state == State::Held && !holder.isEmpty()) {
+                struct stat info {};
+                ::fstat(fd, &info);
+                Holders& all = holders();
+                std::lock_guard<std::mutex> guard(all.mutex);
+                all.names[idOf(info)] = holder;
+                m_named = true;
+            }
             return;
         }
         ::close(fd);
@@ -53,15 +112,52 @@ WriterLock::WriterLock(const QString& path, int flags) {
     m_state = State::Busy;
 }
 
-WriterLock WriterLock::forWriting(const QString& path) {
-    return WriterLock(path, O_WRONLY | O_APPEND | O_CREAT);
+WriterLock WriterLock::forWriting(const QString& path, const QString& holder) {
+    return WriterLock(path, O_WRONLY | O_APPEND | O_CREAT, holder);
 }
 
 WriterLock WriterLock::ofExisting(const QString& path) {
-    return WriterLock(path, O_RDONLY | O_NONBLOCK);
+    return WriterLock(path, O_WRONLY | O_APPEND, QString());
+}
+
+WriterLock::WriterLock(WriterLock&& other) noexcept
+    : m_path(std::move(other.m_path)), m_fd(std::exchange(other.m_fd, -1)),
+      m_state(std::exchange(other.m_state, State::NoFile)), m_heldBy(std::move(other.m_heldBy)),
+      m_named(std::exchange(other.m_named, false)) {}
+
+WriterLock& WriterLock::operator=(WriterLock&& other) noexcept {
+    if (this != &other) {
+        release();
+        m_path = std::move(other.m_path);
+        m_fd = std::exchange(other.m_fd, -1);
+        m_state = std::exchange(other.m_state, State::NoFile);
+        m_heldBy = std::move(other.m_heldBy);
+        m_named = std::exchange(other.m_named, false);
+    }
+    return *this;
 }
 
 WriterLock::~WriterLock() {
-    if (m_fd >= 0)
-        ::close(m_fd);
+    release();
+}
+
+void WriterLock::release() {
+    if (m_fd < 0)
+        return;
+    if (m_named) {
+        // Forgotten before the lock goes: nobody finds the name of a holder that let go.
+        struct stat info {};
+        ::fstat(m_fd, &info);
+        Holders& all = holders();
+        std::lock_guard<std::mutex> guard(all.mutex);
+        all.names.erase(idOf(info));
+        m_named = false;
+    }
+    ::close(m_fd);
+    m_fd = -1;
+    m_state = State::NoFile;
+}
+
+bool WriterLock::stillAtPath() const {
+    return m_fd >= 0 && stillThere(m_fd, QFile::encodeName(m_path));
 }

@@ -1,11 +1,14 @@
 #pragma once
 // The one writer of a download's file: an exclusive lock (flock) on the file itself, held
 // through a descriptor of it for as long as its holder may write to it. A download takes
-// it before it looks at what the file holds, and so does whatever moves or deletes such a
-// file, so that two writers (two jobs, two copies of the program, two users) never append
-// to one partial file. A file system without locks (NFS without its lock daemon) cannot
-// guard the file: it is written unguarded, as it always was.
+// it before it looks at what the file holds (and before it asks the service for anything),
+// and so does whatever moves or deletes such a file, so that two writers (two jobs, two
+// copies of the program, two users) never append to one partial file. A file system
+// without locks (NFS without its lock daemon) cannot guard the file: it is written
+// unguarded, as it always was.
 #include <QString>
+
+#include <sys/types.h>
 
 class WriterLock {
 public:
@@ -14,28 +17,46 @@ public:
         Unguarded, // the file system has no locks
         Busy,      // another writer holds it
         NoFile,    // the file could not be opened
+        NotAFile,  // something else stands at the path: a folder, a FIFO, a device
     };
 
-    // Opens the file for appending, made when missing and never cut, and takes its lock.
-    static WriterLock forWriting(const QString& path);
+    // Opens the regular file for appending, made when missing and never cut, and takes its
+    // lock. `holder` names the download that writes, for another download of this program
+    // that finds the file held (see heldBy). Never waits on what stands there (a FIFO).
+    static WriterLock forWriting(const QString& path, const QString& holder = QString());
     // Takes the lock of the file there, to move or delete it (NoFile when there is none).
-    // Never waits on what stands there (a FIFO).
+    // The file is opened for writing where it lets us, as its writers open it: NFS takes an
+    // exclusive lock only through such a descriptor. Never waits on what stands there.
     static WriterLock ofExisting(const QString& path);
 
+    // Holds nothing (NoFile).
+    WriterLock() = default;
+    WriterLock(WriterLock&& other) noexcept;
+    WriterLock& operator=(WriterLock&& other) noexcept;
     WriterLock(const WriterLock&) = delete;
     WriterLock& operator=(const WriterLock&) = delete;
     // Closes the descriptor, which lets go of the lock (unless a copy of it is still
-    // open: a stream made of dup(descriptor()) holds it too).
+    // open: a stream made of a duplicate of descriptor() holds it too).
     ~WriterLock();
 
     State state() const { return m_state; }
     bool mayWrite() const { return m_state == State::Held || m_state == State::Unguarded; }
     // The open file while the state allows writing; -1 otherwise.
     int descriptor() const { return m_fd; }
+    // Busy: the holder named by the download of this program that holds the file; empty
+    // when another program (or another copy of this one) holds it.
+    QString heldBy() const { return m_heldBy; }
+    // Whether the open file is still the one at the path: not deleted, moved away or
+    // replaced since it was opened.
+    bool stillAtPath() const;
 
 private:
-    WriterLock(const QString& path, int flags);
+    WriterLock(const QString& path, int access, const QString& holder);
+    void release();
 
+    QString m_path;
     int m_fd = -1;
     State m_state = State::NoFile;
+    QString m_heldBy;
+    bool m_named = false; // its holder's name is known to the other downloads
 };

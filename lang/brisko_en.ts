@@ -167,6 +167,22 @@
         <source>Open_dir</source>
         <translation>Choose a folder</translation>
     </message>
+    <message>
+        <source>Tập tin đang được tải. Tạm dừng tải xuống để sửa thông tin.</source>
+        <translation>The file is being downloaded. Pause the download to edit its details.</translation>
+    </message>
+    <message>
+        <source>Tải xuống đang chờ một chương trình khác ghi xong tập tin. Tạm dừng tải xuống để sửa thông tin.</source>
+        <translation>The download is waiting for another program to finish writing the file. Pause the download to edit its details.</translation>
+    </message>
+    <message>
+        <source>Tải xuống đang chờ một tải xuống khác trong danh sách ghi xong tập tin. Tạm dừng tải xuống để sửa thông tin.</source>
+        <translation>The download is waiting for another download in the list to finish writing the file. Pause the download to edit its details.</translation>
+    </message>
+    <message>
+        <source>Có tải xuống đang chạy hoặc đang chờ nên không chuyển được thư mục. Tạm dừng các tải xuống đó để chuyển.</source>
+        <translation>Some of these downloads are running or waiting, so they cannot be moved to another folder. Pause them to move them.</translation>
+    </message>
 </context>
 <context>
     <name>DialogLoading</name>
@@ -597,8 +613,16 @@ Please check it and try again</translation>
         <translation>The download server redirected to another address. Please try again later.</translation>
     </message>
     <message>
-        <source>Tập tin đang được một chương trình khác ghi. Sẽ thử lại sau.</source>
-        <translation>Another program is writing to this file. Will try again later.</translation>
+        <source>Đường dẫn tải về là thư mục hoặc tập tin đặc biệt, không phải tập tin thường. Vui lòng chọn đường dẫn khác để tải.</source>
+        <translation>The download path is a folder or a special file, not a regular file. Please choose another path for the download.</translation>
+    </message>
+    <message>
+        <source>Tập tin đang được một chương trình khác ghi. Đang chờ chương trình đó ghi xong.</source>
+        <translation>Another program is writing to this file. Waiting for it to finish.</translation>
+    </message>
+    <message>
+        <source>Tập tin đang được một tải xuống khác trong danh sách (%1) ghi. Đang chờ tải xuống đó xong.</source>
+        <translation>Another download in the list (%1) is writing to this file. Waiting for it to finish.</translation>
     </message>
 </context>
 <context>
@@ -836,6 +860,14 @@ Please add the files to the list again</translation>
     <message>
         <source>%1 đã tải xong trong lúc chờ xác nhận nên không bị xóa: tập tin nằm trong trang &quot;Tập tin đã tải&quot;.</source>
         <translation>Not removed, as the download finished while you were asked to confirm (see the &quot;Downloaded files&quot; page): %1</translation>
+    </message>
+    <message>
+        <source>Tập tin sau đây đang được một chương trình khác hoặc một tải xuống khác ghi nên được giữ lại, không bị xóa:
+%1
+Khi tải lại, tải xuống sẽ chờ đến khi tập tin được ghi xong rồi tải tiếp từ phần đã có.</source>
+        <translation>These files are being written by another program or another download, so they were kept, not deleted:
+%1
+The re-download waits until the writing has finished, then continues from what is already there.</translation>
     </message>
 </context>
 <context>

@@ -167,6 +167,22 @@
         <source>Open_dir</source>
         <translation>フォルダーを選択</translation>
     </message>
+    <message>
+        <source>Tập tin đang được tải. Tạm dừng tải xuống để sửa thông tin.</source>
+        <translation>ファイルをダウンロード中です。情報を編集するにはダウンロードを一時停止してください。</translation>
+    </message>
+    <message>
+        <source>Tải xuống đang chờ một chương trình khác ghi xong tập tin. Tạm dừng tải xuống để sửa thông tin.</source>
+        <translation>別のプログラムがファイルへの書き込みを終えるのを待っています。情報を編集するにはダウンロードを一時停止してください。</translation>
+    </message>
+    <message>
+        <source>Tải xuống đang chờ một tải xuống khác trong danh sách ghi xong tập tin. Tạm dừng tải xuống để sửa thông tin.</source>
+        <translation>一覧の別のダウンロードがファイルへの書き込みを終えるのを待っています。情報を編集するにはダウンロードを一時停止してください。</translation>
+    </message>
+    <message>
+        <source>Có tải xuống đang chạy hoặc đang chờ nên không chuyển được thư mục. Tạm dừng các tải xuống đó để chuyển.</source>
+        <translation>実行中または待機中のダウンロードがあるため、フォルダーを変更できません。移動するにはそれらのダウンロードを一時停止してください。</translation>
+    </message>
 </context>
 <context>
     <name>DialogLoading</name>
@@ -597,8 +613,16 @@ Vui lòng kiểm tra lại</source>
         <translation>ダウンロードサーバーが別のアドレスへリダイレクトしました。しばらくしてからもう一度お試しください。</translation>
     </message>
     <message>
-        <source>Tập tin đang được một chương trình khác ghi. Sẽ thử lại sau.</source>
-        <translation>このファイルは別のプログラムが書き込み中です。後でもう一度試します。</translation>
+        <source>Đường dẫn tải về là thư mục hoặc tập tin đặc biệt, không phải tập tin thường. Vui lòng chọn đường dẫn khác để tải.</source>
+        <translation>保存先がフォルダーまたは特殊なファイルで、通常のファイルではありません。別の保存先を選んでダウンロードしてください。</translation>
+    </message>
+    <message>
+        <source>Tập tin đang được một chương trình khác ghi. Đang chờ chương trình đó ghi xong.</source>
+        <translation>別のプログラムがこのファイルに書き込んでいます。書き込みが終わるのを待っています。</translation>
+    </message>
+    <message>
+        <source>Tập tin đang được một tải xuống khác trong danh sách (%1) ghi. Đang chờ tải xuống đó xong.</source>
+        <translation>一覧の別のダウンロード (%1) がこのファイルに書き込んでいます。そのダウンロードが終わるのを待っています。</translation>
     </message>
 </context>
 <context>
@@ -836,6 +860,14 @@ Vui lòng thêm lại vào danh sách</source>
     <message>
         <source>%1 đã tải xong trong lúc chờ xác nhận nên không bị xóa: tập tin nằm trong trang &quot;Tập tin đã tải&quot;.</source>
         <translation>%1 は確認を待つ間にダウンロードが完了したため、削除されませんでした。「ダウンロード済み」ページにあります。</translation>
+    </message>
+    <message>
+        <source>Tập tin sau đây đang được một chương trình khác hoặc một tải xuống khác ghi nên được giữ lại, không bị xóa:
+%1
+Khi tải lại, tải xuống sẽ chờ đến khi tập tin được ghi xong rồi tải tiếp từ phần đã có.</source>
+        <translation>次のファイルは別のプログラムまたは別のダウンロードが書き込み中のため、削除せずに残しました:
+%1
+再ダウンロードは書き込みが終わるのを待ってから、既にある部分の続きをダウンロードします。</translation>
     </message>
 </context>
 <context>

@@ -167,6 +167,22 @@
         <source>Open_dir</source>
         <translation>Chọn thư mục</translation>
     </message>
+    <message>
+        <source>Tập tin đang được tải. Tạm dừng tải xuống để sửa thông tin.</source>
+        <translation>Tập tin đang được tải. Tạm dừng tải xuống để sửa thông tin.</translation>
+    </message>
+    <message>
+        <source>Tải xuống đang chờ một chương trình khác ghi xong tập tin. Tạm dừng tải xuống để sửa thông tin.</source>
+        <translation>Tải xuống đang chờ một chương trình khác ghi xong tập tin. Tạm dừng tải xuống để sửa thông tin.</translation>
+    </message>
+    <message>
+        <source>Tải xuống đang chờ một tải xuống khác trong danh sách ghi xong tập tin. Tạm dừng tải xuống để sửa thông tin.</source>
+        <translation>Tải xuống đang chờ một tải xuống khác trong danh sách ghi xong tập tin. Tạm dừng tải xuống để sửa thông tin.</translation>
+    </message>
+    <message>
+        <source>Có tải xuống đang chạy hoặc đang chờ nên không chuyển được thư mục. Tạm dừng các tải xuống đó để chuyển.</source>
+        <translation>Có tải xuống đang chạy hoặc đang chờ nên không chuyển được thư mục. Tạm dừng các tải xuống đó để chuyển.</translation>
+    </message>
 </context>
 <context>
     <name>DialogLoading</name>
@@ -597,8 +613,16 @@ Vui lòng kiểm tra lại</translation>
         <translation>Máy chủ tải xuống chuyển sang địa chỉ khác. Vui lòng thử lại sau.</translation>
     </message>
     <message>
-        <source>Tập tin đang được một chương trình khác ghi. Sẽ thử lại sau.</source>
-        <translation>Tập tin đang được một chương trình khác ghi. Sẽ thử lại sau.</translation>
+        <source>Đường dẫn tải về là thư mục hoặc tập tin đặc biệt, không phải tập tin thường. Vui lòng chọn đường dẫn khác để tải.</source>
+        <translation>Đường dẫn tải về là thư mục hoặc tập tin đặc biệt, không phải tập tin thường. Vui lòng chọn đường dẫn khác để tải.</translation>
+    </message>
+    <message>
+        <source>Tập tin đang được một chương trình khác ghi. Đang chờ chương trình đó ghi xong.</source>
+        <translation>Tập tin đang được một chương trình khác ghi. Đang chờ chương trình đó ghi xong.</translation>
+    </message>
+    <message>
+        <source>Tập tin đang được một tải xuống khác trong danh sách (%1) ghi. Đang chờ tải xuống đó xong.</source>
+        <translation>Tập tin đang được một tải xuống khác trong danh sách (%1) ghi. Đang chờ tải xuống đó xong.</translation>
     </message>
 </context>
 <context>
@@ -836,6 +860,14 @@ Vui lòng thêm lại vào danh sách</translation>
     <message>
         <source>%1 đã tải xong trong lúc chờ xác nhận nên không bị xóa: tập tin nằm trong trang &quot;Tập tin đã tải&quot;.</source>
         <translation>%1 đã tải xong trong lúc chờ xác nhận nên không bị xóa: tập tin nằm trong trang &quot;Tập tin đã tải&quot;.</translation>
+    </message>
+    <message>
+        <source>Tập tin sau đây đang được một chương trình khác hoặc một tải xuống khác ghi nên được giữ lại, không bị xóa:
+%1
+Khi tải lại, tải xuống sẽ chờ đến khi tập tin được ghi xong rồi tải tiếp từ phần đã có.</source>
+        <translation>Tập tin sau đây đang được một chương trình khác hoặc một tải xuống khác ghi nên được giữ lại, không bị xóa:
+%1
+Khi tải lại, tải xuống sẽ chờ đến khi tập tin được ghi xong rồi tải tiếp từ phần đã có.</translation>
     </message>
 </context>
 <context>

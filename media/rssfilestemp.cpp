@@ -184,7 +184,7 @@ void RssFilesTemp::run() {
             break;
         curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, long(std::max<qint64>(timeLeft, 1)));
         std::remove(localPath.constData());
-        sink.file = std::fopen(localPath.constData(), "wb");
+        sink.file = std::fopen(localPath.constData(), "wbe");
         if (!sink.file)
             break;
         sink.written = 0;

@@ -1,6 +1,7 @@
 #include "media/subtitleextraction.h"
 
 #include "core/localpaths.h"
+#include "platform/processstart.h"
 #include "platform/userfolders.h"
 
 #include <QDir>
@@ -21,13 +22,14 @@ constexpr int kStageWatchMs = 100;
 // 7-Zip with a cap on the size of any file it writes: a member that claims little and
 // unpacks to more stops at the cap instead of filling the disk between two looks at the
 // staging folder.
-class CappedProcess : public QProcess {
+class CappedProcess : public platform::ChildProcess {
 public:
     CappedProcess(qint64 maxFileBytes, QObject* parent)
-        : QProcess(parent), m_maxFileBytes(maxFileBytes) {}
+        : platform::ChildProcess(parent), m_maxFileBytes(maxFileBytes) {}
 
 protected:
     void setupChildProcess() override {
+        platform::ChildProcess::setupChildProcess();
         const rlimit limit{rlim_t(m_maxFileBytes), rlim_t(m_maxFileBytes)};
         setrlimit(RLIMIT_FSIZE, &limit);
         // Stopped at the cap, it must not leave a core file behind either.

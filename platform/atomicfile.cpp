@@ -1,5 +1,7 @@
 #include "platform/atomicfile.h"
 
+#include "platform/filelock.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,7 +20,6 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -471,9 +472,10 @@ FolderLock::State FolderLock::lock(std::chrono::milliseconds wait) {
     }
     const auto until = std::chrono::steady_clock::now() + wait;
     for (bool waiting = false;; waiting = true) {
-        if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
+        const FileLock answer = lockExclusive(m_fd);
+        if (answer == FileLock::Taken)
             break;
-        if (errno != EWOULDBLOCK && errno != EINTR)
+        if (answer != FileLock::Held)
             return State::Unsupported;
         if (std::chrono::steady_clock::now() >= until)
             return State::Busy;

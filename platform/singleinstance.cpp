@@ -1,6 +1,7 @@
 #include "platform/singleinstance.h"
 
 #include "platform/atomicfile.h"
+#include "platform/filelock.h"
 #include "platform/lockholder.h"
 #include "platform/settingsstore.h"
 #include "platform/storefile.h"
@@ -54,14 +55,6 @@ bool sameFile(const struct stat& a, const struct stat& b) {
 // Whether a local socket's path fits its address (the terminating zero included).
 bool fitsAnAddress(const QString& path) {
     return size_t(QFile::encodeName(path).size()) < sizeof(sockaddr_un::sun_path);
-}
-
-int lockNow(int fd) {
-    int locked = 0;
-    do
-        locked = ::flock(fd, LOCK_EX | LOCK_NB);
-    while (locked != 0 && errno == EINTR);
-    return locked == 0 ? 0 : errno;
 }
 
 // The mark of a copy that ends: a shared lock on the first byte of its lock file, taken
@@ -383,14 +376,17 @@ SingleInstance::Attempt SingleInstance::tryLock(Lock& lock) {
     struct stat opened {};
     ::fstat(fd, &opened);
     reached(Step::Opened);
-    const int refused = lockNow(fd);
-    if (refused != 0) {
-        const platform::LockHolding holding =
-            refused == EWOULDBLOCK ? platform::lockHolding(fd) : platform::LockHolding();
+    int refused = 0;
+    const platform::FileLock answer = platform::lockExclusive(fd, &refused);
+    if (answer != platform::FileLock::Taken) {
+        const platform::LockHolding holding = answer == platform::FileLock::Held
+                                                  ? platform::lockHolding(fd)
+                                                  : platform::LockHolding();
         ::close(fd);
-        if (refused == EWOULDBLOCK)
+        if (answer == platform::FileLock::Held)
             return heldBy(holding, true, opened.st_uid);
-        // No locks on that file system (ENOLCK: NFS without its lock daemon).
+        // No lock to be had there: no locks on that file system (ENOLCK: NFS without its
+        // lock daemon), or none through a descriptor for reading alone (EBADF, NFS).
         openError_ = refused;
         return Attempt::Unusable;
     }

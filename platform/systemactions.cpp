@@ -1,9 +1,10 @@
 #include "platform/systemactions.h"
 
+#include "platform/processstart.h"
+
 #include <QDBusConnection>
 #include <QDBusInterface>
 #include <QDBusReply>
-#include <QProcess>
 
 #include <atomic>
 
@@ -45,23 +46,15 @@ bool RealSystemActions::requestPowerOff() {
 
 bool RealSystemActions::startDetached(const QString& program, const QStringList& arguments,
                                       const QString& workingFolder) {
-    QProcess process;
-    process.setProgram(program);
-    process.setArguments(arguments);
-    if (!workingFolder.isEmpty())
-        process.setWorkingDirectory(workingFolder);
-    // A started program never shares our streams: a companion's standard output is a
-    // browser's message channel.
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    return process.startDetached();
+    // A started program never shares our streams (a companion's standard output is a
+    // browser's message channel) nor any other descriptor of ours.
+    return startDetachedProgram(program, arguments, workingFolder);
 }
 
 ProcessResult RealSystemActions::runAndWait(const QString& program, const QStringList& arguments,
                                             int timeoutMs, const QString& workingFolder) {
     ProcessResult result;
-    QProcess process;
+    ChildProcess process;
     if (!workingFolder.isEmpty())
         process.setWorkingDirectory(workingFolder);
     process.start(program, arguments, QIODevice::ReadOnly);

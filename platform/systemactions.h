@@ -34,7 +34,8 @@ public:
                                      const QString& workingFolder = QString()) = 0;
 };
 
-// The real actions: logind over D-Bus (with systemctl as fallback) and QProcess.
+// The real actions: logind over D-Bus (with systemctl as fallback), and programs started
+// as processstart.h starts them.
 class RealSystemActions : public SystemActions {
 public:
     bool requestPowerOff() override;

@@ -47,3 +47,7 @@ endforeach()
 # What a download keeps of the server's file between runs, and sends of it.
 brisko_add_test(test_downloadversions
     SOURCES test_downloadversions.cpp LIBS downloadservertestsupport)
+# A download's file against the programs started meanwhile, another download of it, and
+# what is no file.
+brisko_add_test(test_downloadwriter
+    SOURCES test_downloadwriter.cpp LIBS downloadservertestsupport)

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+#include <fcntl.h>
+
 FakeTransferEnvironment::FakeTransferEnvironment() {
     replaced = TransferEnvironment::install(this);
 }
@@ -27,10 +29,11 @@ CURL* FakeTransferEnvironment::createHandle() {
     return handlesFail ? nullptr : TransferEnvironment::createHandle();
 }
 
-int FakeTransferEnvironment::lockFile(int fd, const QString& path) {
+platform::FileLock FakeTransferEnvironment::lockFile(int fd, const QString& path) {
     ++locksAsked;
-    if (lockError == 0)
-        return TransferEnvironment::lockFile(fd, path);
-    errno = lockError;
-    return -1;
+    if (lockError != 0)
+        return platform::lockAnswer(lockError);
+    if (lockNeedsWriting && (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY)
+        return platform::lockAnswer(EBADF);
+    return TransferEnvironment::lockFile(fd, path);
 }

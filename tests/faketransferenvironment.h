@@ -16,7 +16,7 @@ public:
     std::string fileSystemName(const std::string& folder) override;
     bool diskSpace(const QString& folder, qint64& total, qint64& freeForCaller) override;
     CURL* createHandle() override;
-    int lockFile(int fd, const QString& path) override;
+    platform::FileLock lockFile(int fd, const QString& path) override;
 
     // Set before jobs run. Folders listed in fileSystems have their own.
     std::string fileSystem = "ext4";
@@ -26,6 +26,8 @@ public:
     bool handlesFail = false;
     // Not 0: every lock fails with this errno, as on a file system without locks.
     int lockError = 0;
+    // Locks through a descriptor open for reading alone fail with EBADF, as on NFS.
+    bool lockNeedsWriting = false;
     std::atomic<int> locksAsked{0};
 
 private:

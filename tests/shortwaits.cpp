@@ -41,6 +41,9 @@ std::chrono::milliseconds ShortWaits::duration(Wait kind, std::chrono::milliseco
     case Wait::FetchDeadline:
         set = &fetchDeadline;
         break;
+    case Wait::WriterLook:
+        set = &writerLook;
+        break;
     default: // kinds the tests don't shorten
         return designed;
     }

@@ -32,6 +32,7 @@ public:
     Duration countdownStep{std::chrono::milliseconds(1)};
     Duration speedLimit{std::chrono::milliseconds(1)};
     Duration fetchDeadline{std::chrono::milliseconds(0)}; // as designed unless a test sets it
+    Duration writerLook{std::chrono::milliseconds(5)};
 
 private:
     mutable QMutex mutex;

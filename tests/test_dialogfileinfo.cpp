@@ -8,6 +8,7 @@
 #include "download/downloadhistory.h"
 #include "download/formdownload.h"
 #include "download/localfilename.h"
+#include "download/writerlock.h"
 #include "tests/downloadtabprobe.h"
 #include "tests/downloadtabsession.h"
 #include "tests/otherdisk.h"
@@ -19,6 +20,7 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSemaphore>
@@ -72,6 +74,8 @@ private slots:
     void oneJob_data();
     void oneJob();
     void runningJobIsReadOnly();
+    void readOnlyFieldsSayWhy_data();
+    void readOnlyFieldsSayWhy();
     void fileWrittenElsewhereStays();
     void severalJobs_data();
     void severalJobs();
@@ -239,6 +243,53 @@ void TestDialogFileInfo::runningJobIsReadOnly() {
     QCOMPARE(starting->getPath(), folder->filePath("b.mkv"));
     QCOMPARE(prompt->asked().last().text,
              QStringLiteral("Tập tin b.mkv đang được tải, không thể đổi tên hay chuyển tập tin."));
+}
+
+void TestDialogFileInfo::readOnlyFieldsSayWhy_data() {
+    QTest::addColumn<QString>("holder"); // "": none; "-": another program; else a download
+    QTest::addColumn<QString>("why");    // "": nothing said
+    QTest::newRow("stopped") << ""
+                             << "";
+    QTest::newRow("waiting for another program")
+        << "-"
+        << "Tải xuống đang chờ một chương trình khác ghi xong tập tin. Tạm dừng tải xuống để "
+           "sửa thông tin.";
+    QTest::newRow("waiting for another download of the list")
+        << "b.mkv, https://www.example/file/b.mkv"
+        << "Tải xuống đang chờ một tải xuống khác trong danh sách ghi xong tập tin. Tạm dừng "
+           "tải xuống để sửa thông tin.";
+}
+
+// A download that waits for another writer of its file runs: its fields are read-only,
+// and the dialog says why.
+void TestDialogFileInfo::readOnlyFieldsSayWhy() {
+    QFETCH(QString, holder);
+    QFETCH(QString, why);
+    DownloadFile* download = job("a.mkv");
+    QVERIFY(touch(download->getPath()));
+    QFile other(download->getPath());
+    WriterLock ours;
+    if (holder == "-") {
+        QVERIFY(other.open(QIODevice::Append));
+        QCOMPARE(::flock(other.handle(), LOCK_EX | LOCK_NB), 0);
+    } else if (!holder.isEmpty()) {
+        ours = WriterLock::forWriting(download->getPath(), holder);
+        QCOMPARE(ours.state(), WriterLock::State::Held);
+    }
+    if (!holder.isEmpty()) {
+        download->startDownload();
+        QTRY_VERIFY_WITH_TIMEOUT(download->writerWait() != DownloadFile::WriterWait::None, 20000);
+    }
+    {
+        DialogFileInfo dialog({download});
+        auto* label = dialog.findChild<QLabel*>("lbl_readOnly");
+        QVERIFY(label);
+        QCOMPARE(label->isVisibleTo(&dialog), !why.isEmpty());
+        QCOMPARE(label->text(), why);
+        QCOMPARE(field(dialog, "txt_fileName")->isReadOnly(), !why.isEmpty());
+    }
+    download->stopDownload();
+    QVERIFY(download->wait(20000));
 }
 
 void TestDialogFileInfo::fileWrittenElsewhereStays() {

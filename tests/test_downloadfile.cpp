@@ -34,7 +34,8 @@ const QString kPartial = "Partial file downloaded";
 const QString kUnavailable = "Service is not available";
 const QString kStopped = "Dừng";
 const QString kServerFileChanged = "Tập tin trên máy chủ đã thay đổi. Vui lòng tải lại tập tin.";
-const QString kWriterElsewhere = "Tập tin đang được một chương trình khác ghi. Sẽ thử lại sau.";
+const QString kWriterElsewhere =
+    "Tập tin đang được một chương trình khác ghi. Đang chờ chương trình đó ghi xong.";
 
 QList<qint64> retryWaits(int count) {
     QList<qint64> waits;
@@ -43,22 +44,40 @@ QList<qint64> retryWaits(int count) {
     return waits;
 }
 
-// Runs `act` on the job's thread when the job first asks how long to wait before its next
-// attempt, before the wait begins; the waits themselves are the fixture's.
-class AtFirstRetryWait : public TimeSource {
+// Runs `act` on the job's thread when a job waiting for another writer of its file is about
+// to wait for the `nth` time since the last act; the waits themselves are the fixture's.
+class AtWriterLook : public TimeSource {
 public:
-    explicit AtFirstRetryWait(std::function<void()> act)
-        : act(std::move(act)), replaced(TimeSource::install(this)) {}
-    ~AtFirstRetryWait() override { TimeSource::install(replaced); }
+    AtWriterLook() : replaced(TimeSource::install(this)) {}
+    ~AtWriterLook() override { TimeSource::install(replaced); }
+    void then(int nth, std::function<void()> what) {
+        QMutexLocker lock(&mutex);
+        left = nth;
+        act = std::move(what);
+    }
+    int looks() const {
+        QMutexLocker lock(&mutex);
+        return count;
+    }
     std::chrono::milliseconds duration(Wait kind, std::chrono::milliseconds designed) override {
-        if (kind == Wait::Retry && act) {
-            act();
-            act = nullptr;
+        if (kind == Wait::WriterLook) {
+            std::function<void()> now;
+            {
+                QMutexLocker lock(&mutex);
+                ++count;
+                if (act && --left == 0)
+                    now = std::exchange(act, nullptr);
+            }
+            if (now)
+                now();
         }
         return replaced->duration(kind, designed);
     }
 
 private:
+    mutable QMutex mutex;
+    int count = 0;
+    int left = 0;
     std::function<void()> act;
     TimeSource* replaced;
 };
@@ -80,6 +99,7 @@ private slots:
     void resumesPartialFile();
     void completeFileNeedsNoRequest();
     void longerLocalFileIsLeftAlone();
+    void anotherWriterHoldsTheFile_data();
     void anotherWriterHoldsTheFile();
     void locklessFileSystem_data();
     void locklessFileSystem();
@@ -203,49 +223,80 @@ void TestDownloadFile::longerLocalFileIsLeftAlone() {
     QCOMPARE(run.releases(), 1);
 }
 
+void TestDownloadFile::anotherWriterHoldsTheFile_data() {
+    QTest::addColumn<bool>("locationKept");
+    QTest::addColumn<bool>("paused"); // during the wait, then started again
+    QTest::newRow("a kept location") << true << false;
+    QTest::newRow("no location yet: asked for once the file is free") << false << false;
+    QTest::newRow("paused during the wait, started again") << true << true;
+}
+
 void TestDownloadFile::anotherWriterHoldsTheFile() {
-    // Another copy of the program is resuming the same partial file: while it holds the
-    // file, the job writes nothing, cuts nothing and asks for nothing, and says so; then
-    // it goes on from where the other left the file.
+    // Another copy of the program is resuming the same partial file, for longer than every
+    // retry wait together: the job waits for as long as the file is held, writes nothing,
+    // cuts nothing, asks for nothing (not even a location) and spends no attempt, and says
+    // what it waits for; then it goes on from where the other left the file.
+    QFETCH(bool, locationKept);
+    QFETCH(bool, paused);
     const TestFile& file = DownloadJobFixture::kSmall;
     auto job = fixture.job(file, "small.bin");
     const QString path = job->getPath();
     QVERIFY(DownloadJobFixture::writeFile(path, DownloadJobFixture::content(file, 0, 100000)));
-    job->setSession(fixture.issueLocation(file));
+    if (locationKept)
+        job->setSession(fixture.issueLocation(file));
     service().requests().clear();
     int other = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
     QVERIFY(other >= 0);
     QCOMPARE(::flock(other, LOCK_EX | LOCK_NB), 0);
+    AtWriterLook looks;
+    JobRecorder run(job.get());
+    if (paused) {
+        // A look far longer than any test: only the stop can end the wait.
+        fixture.waits.writerLook = std::chrono::minutes(10);
+        job->startDownload();
+        QTRY_VERIFY_WITH_TIMEOUT(looks.looks() > 0, 20000);
+        job->stopDownload();
+        QVERIFY(job->wait(20000));
+        fixture.waits.writerLook = std::chrono::milliseconds(5);
+        QCOMPARE(job->getState(), 2);
+        QCOMPARE(job->getStatusText(), kStopped);
+        QCOMPARE(service().requests().size(), size_t(0));
+        QCOMPARE(run.releases(), 2);
+    }
     QByteArray whileHeld;
     size_t requestsWhileHeld = 0;
     QString textWhileHeld;
-    AtFirstRetryWait atWait([&] {
+    int stateWhileHeld = -1;
+    // Eleven attempts' waits are spent by then, had the wait counted as failures.
+    looks.then(15, [&] {
         whileHeld = bytesOf(path);
         requestsWhileHeld = service().requests().size();
         textWhileHeld = job->getStatusText();
+        stateWhileHeld = job->getState();
         const QByteArray more = DownloadJobFixture::content(file, 100000, 50000);
         if (::write(other, more.constData(), size_t(more.size())) != more.size())
             whileHeld.clear();
         ::close(other);
         other = -1;
     });
-    JobRecorder run(job.get());
     QVERIFY(run.runToEnd());
     if (other >= 0)
         ::close(other);
     QCOMPARE(whileHeld, DownloadJobFixture::content(file, 0, 100000));
     QCOMPARE(requestsWhileHeld, size_t(0));
     QCOMPARE(textWhileHeld, kWriterElsewhere);
-    QVERIFY(run.texts().contains(kWriterElsewhere));
+    QCOMPARE(stateWhileHeld, int(DownloadFile::StateWaiting));
     QCOMPARE(job->getStatusText(), QString("Completed"));
     QVERIFY(downloaded(*job, file));
+    QCOMPARE(fixture.sessionRequests(), locationKept ? 0 : 1);
     const auto gets = fixture.locationRequests();
     QCOMPARE(gets.size(), size_t(1));
     QCOMPARE(QString::fromStdString(gets[0].header("Range").value_or("")),
              QString("bytes=150000-"));
-    // The place went back for the wait, as after any failure; the location stays.
-    QCOMPARE(run.releases(), 2);
-    QCOMPARE(fixture.waits.designed(TimeSource::Wait::Retry), retryWaits(1));
+    // The place went back for the wait; no retry wait was spent.
+    QCOMPARE(run.releases(), paused ? 4 : 2);
+    QVERIFY(fixture.waits.designed(TimeSource::Wait::Retry).isEmpty());
+    QVERIFY(looks.looks() >= 15);
 }
 
 void TestDownloadFile::locklessFileSystem_data() {

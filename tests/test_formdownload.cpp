@@ -7,6 +7,7 @@
 #include "download/downloadhistory.h"
 #include "download/formdownload.h"
 #include "media/dialogplayvideo.h"
+#include "platform/recordingsystemactions.h"
 #include "platform/settingskeys.h"
 #include "platform/settingsstore.h"
 #include "tests/deletemeanwhilerows.h"
@@ -21,7 +22,6 @@
 #include "transfer/transferrowlook.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QHeaderView>
@@ -72,14 +72,20 @@ private:
 };
 
 // Records the local files and folders that would be opened.
-class OpenedUrls : public QObject {
-    Q_OBJECT
+class OpenedUrls {
 public:
-    OpenedUrls() { QDesktopServices::setUrlHandler("file", this, "open"); }
-    ~OpenedUrls() override { QDesktopServices::unsetUrlHandler("file"); }
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls << url; }
+    QList<QUrl> urls() const {
+        QList<QUrl> opened;
+        for (const auto& call : actions.calls()) {
+            if (call.program == "xdg-open")
+                opened << QUrl(call.arguments.value(0));
+        }
+        return opened;
+    }
+    void clear() { actions.clear(); }
+
+private:
+    platform::RecordingSystemActions actions;
 };
 
 QStringList names(const QList<DownloadFile*>& jobs) {
@@ -947,6 +953,8 @@ void TestDownloadTab::redownload() {
     prompt->answer(QMessageBox::StandardButton(redownloadAnswer));
     if (deleteAnswer)
         prompt->answer(QMessageBox::StandardButton(deleteAnswer));
+    if (held)
+        prompt->answer(QMessageBox::Ok);
     QMetaObject::invokeMethod(tab.get(), "contextRedownload_clicked");
 
     QCOMPARE(prompt->asked().at(0).title, QString::fromUtf8("Xác nhận tải lại"));
@@ -955,6 +963,17 @@ void TestDownloadTab::redownload() {
                                "Sau khi bạn tải lại nếu tập tin tồn tại sẽ bị xóa."));
     if (deleteAnswer)
         QCOMPARE(prompt->asked().at(1).title, QString::fromUtf8("Xác nhận xóa"));
+    // The question said the file would go: the one kept is told, by its path.
+    QCOMPARE(prompt->asked().size(), 1 + (deleteAnswer ? 1 : 0) + (held ? 1 : 0));
+    if (held) {
+        QCOMPARE(prompt->asked().at(2).title, QString::fromUtf8("Tải lại"));
+        QCOMPARE(prompt->asked().at(2).text,
+                 QString::fromUtf8("Tập tin sau đây đang được một chương trình khác hoặc một tải "
+                                   "xuống khác ghi nên được giữ lại, không bị xóa:\n%1\nKhi tải "
+                                   "lại, tải xuống sẽ chờ đến khi tập tin được ghi xong rồi tải "
+                                   "tiếp từ phần đã có.")
+                     .arg(present.fileName()));
+    }
     QCOMPARE(QFile::exists(present.fileName()), !moved || held);
     if (held)
         QCOMPARE(present.size(), qint64(9));
@@ -1031,17 +1050,18 @@ void TestDownloadTab::openFilesAndFolders() {
     QCOMPARE(prompt->asked().size(), 1);
     QCOMPARE(prompt->asked().at(0).title, QString::fromUtf8("Lỗi mở tập tin"));
     QCOMPARE(prompt->asked().at(0).text, QString::fromUtf8("Tập tin bạn chọn không tồn tại"));
-    QCOMPARE(QSet<QUrl>(opened.urls.begin(), opened.urls.end()),
+    const QList<QUrl> files = opened.urls();
+    QCOMPARE(QSet<QUrl>(files.begin(), files.end()),
              QSet<QUrl>({QUrl::fromLocalFile(folder->filePath("there")),
                          QUrl::fromLocalFile(folder->filePath("also there"))}));
     // Folders: the same folder twice, and one that is gone.
-    opened.urls.clear();
+    opened.clear();
     prompt->answer(QMessageBox::Ok);
     QMetaObject::invokeMethod(tab.get(), "contextOpenFolder_clicked");
     QCOMPARE(prompt->asked().size(), 2);
     QCOMPARE(prompt->asked().at(1).text, QString::fromUtf8("Thư mục bạn chọn không tồn tại"));
     const QUrl folderUrl = QUrl::fromLocalFile(folder->path() + "/");
-    QCOMPARE(opened.urls, QList<QUrl>({folderUrl, folderUrl}));
+    QCOMPARE(opened.urls(), QList<QUrl>({folderUrl, folderUrl}));
 }
 
 void TestDownloadTab::chosenDownloadsStayChosen_data() {
@@ -1147,7 +1167,7 @@ void TestDownloadTab::chosenDownloadsStayChosen() {
     for (const QString& name : opened)
         expected << QUrl::fromLocalFile(name.isEmpty() ? folder->path() + "/"
                                                        : folder->filePath(name));
-    QCOMPARE(urls.urls, expected);
+    QCOMPARE(urls.urls(), expected);
 }
 
 void TestDownloadTab::contextMenus() {

@@ -2,6 +2,7 @@
 // that keeps a new download off existing files and other downloads' files; the rename of
 // a download's file, which never replaces a file.
 #include "download/localfilename.h"
+#include "tests/faketransferenvironment.h"
 #include "tests/support/filemodesinforce.h"
 
 #include <QSet>
@@ -182,10 +183,14 @@ void TestLocalFileName::renameKeepsAnExistingFile() {
 void TestLocalFileName::removalLeavesOnlyAHeldFile_data() {
     QTest::addColumn<int>("mode");
     QTest::addColumn<bool>("held"); // another writer holds the file's lock
-    QTest::newRow("a file") << 0644 << false;
-    QTest::newRow("a file its owner may only write") << 0200 << false;
-    QTest::newRow("a file its owner may neither read nor write") << 0 << false;
-    QTest::newRow("a file another writer holds") << 0644 << true;
+    // Where a lock is taken only through a descriptor open for writing.
+    QTest::addColumn<bool>("nfs");
+    QTest::newRow("a file") << 0644 << false << false;
+    QTest::newRow("a file its owner may only write") << 0200 << false << false;
+    QTest::newRow("a file its owner may neither read nor write") << 0 << false << false;
+    QTest::newRow("a file another writer holds") << 0644 << true << false;
+    QTest::newRow("on NFS, a file another writer holds") << 0644 << true << true;
+    QTest::newRow("on NFS, a file its owner may only read") << 0444 << false << true;
 }
 
 // A re-download deletes the old file, as it always has, unless another writer holds it
@@ -194,6 +199,9 @@ void TestLocalFileName::removalLeavesOnlyAHeldFile_data() {
 void TestLocalFileName::removalLeavesOnlyAHeldFile() {
     QFETCH(int, mode);
     QFETCH(bool, held);
+    QFETCH(bool, nfs);
+    FakeTransferEnvironment environment;
+    environment.lockNeedsWriting = nfs;
     QTemporaryDir folder;
     const QString path = folder.filePath("a.mkv");
     QVERIFY(write(path, "old bytes"));
@@ -202,9 +210,11 @@ void TestLocalFileName::removalLeavesOnlyAHeldFile() {
     if (held)
         QCOMPARE(::flock(writer, LOCK_EX | LOCK_NB), 0);
     QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
-    withFileModesInForce([&] { removeDownloadFile(path); });
+    bool removed = false;
+    withFileModesInForce([&] { removed = removeDownloadFile(path); });
     ::close(writer);
     QCOMPARE(QFileInfo::exists(path), held);
+    QCOMPARE(removed, !held);
     // Nothing there: nothing to do.
     withFileModesInForce([&] { removeDownloadFile(folder.filePath("gone.mkv")); });
 }

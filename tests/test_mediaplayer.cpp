@@ -1,5 +1,6 @@
 // Media players: lookup on PATH (or the override), the arguments a player is started
 // with, and installing one from the stand-in's setup program.
+#include "core/linkopener.h"
 #include "core/mediaplayerinfo.h"
 #include "core/playerinstall.h"
 #include "platform/recordingsystemactions.h"
@@ -8,6 +9,7 @@
 #include "tests/support/environmentvalue.h"
 #include "tools/devservice/webendpoints.h"
 
+#include <QDesktopServices>
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
@@ -77,6 +79,7 @@ private slots:
     void startPlayerArguments_data();
     void startPlayerArguments();
     void uninstallablePlayerFailsAtOnce();
+    void toolkitLinksStartAsEveryProgramDoes();
     void installPlayer_data();
     void installPlayer();
     void failedDownloadRunsNothing();
@@ -187,6 +190,29 @@ void TestMediaPlayer::uninstallablePlayerFailsAtOnce() {
     QVERIFY(parent.findChildren<QDialog*>().isEmpty());
     QCOMPARE(fixture.service().requests().size(), std::size_t(0));
     QVERIFY(actions.calls().isEmpty());
+}
+
+// A link the toolkit opens (a label's, QDesktopServices) starts its program through the
+// program's own way, which hands it none of our descriptors; without the opener the
+// toolkit would start xdg-open itself.
+void TestMediaPlayer::toolkitLinksStartAsEveryProgramDoes() {
+    platform::RecordingSystemActions actions;
+    {
+        LinkOpener opener;
+        QVERIFY(QDesktopServices::openUrl(QUrl("https://www.localhost/trợ giúp?a=b c")));
+        QVERIFY(QDesktopServices::openUrl(QUrl::fromLocalFile("/tmp/Phim hay/a.mkv")));
+        QVERIFY(QDesktopServices::openUrl(QUrl("mailto:?subject=Phim")));
+    }
+    const auto calls = actions.calls();
+    QCOMPARE(calls.size(), 3);
+    QStringList opened;
+    for (const auto& call : calls) {
+        QCOMPARE(call.kind, QStringLiteral("detached"));
+        QCOMPARE(call.program, QStringLiteral("xdg-open"));
+        opened << call.arguments;
+    }
+    QCOMPARE(opened, (QStringList{"https://www.localhost/tr%E1%BB%A3%20gi%C3%BAp?a=b%20c",
+                                  "file:///tmp/Phim hay/a.mkv", "mailto:?subject=Phim"}));
 }
 
 void TestMediaPlayer::installPlayer_data() {

@@ -1,5 +1,6 @@
 #include "platform/atomicfile.h"
 #include "platform/autostart.h"
+#include "platform/filelock.h"
 #include "platform/recordingsystemactions.h"
 #include "platform/registry.h"
 #include "platform/storefile.h"
@@ -12,7 +13,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+
 #include <fcntl.h>
+#include <pthread.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,6 +37,9 @@ private slots:
     void unsafeTempNameIsAvoided();
     void recordingActions();
     void realProcessRuns();
+    void childrenKeepOnlyTheirStandardStreams_data();
+    void childrenKeepOnlyTheirStandardStreams();
+    void fileLocks();
     void damagedRegistryIsKeptAside_data();
     void damagedRegistryIsKeptAside();
     void onlyARegularFileIsOpened_data();
@@ -253,9 +261,75 @@ void TestPlatform::realProcessRuns() {
 
     QTemporaryDir dir;
     const QString marker = dir.filePath("started");
-    QVERIFY(real.startDetached("sh", {"-c", "echo ok > \"$1\"", "sh", marker}));
+    QVERIFY(real.startDetached("sh", {"-c", "pwd > \"$1\"", "sh", marker}, dir.path()));
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker) && !readAll(marker).isEmpty(), 20000);
+    QCOMPARE(readAll(marker), QFile::encodeName(dir.path()) + '\n');
     QVERIFY(!real.startDetached("/nonexistent/program", {}));
+    QVERIFY(!real.startDetached("sh", {"-c", "true"}, dir.filePath("no such folder")));
+    QVERIFY(!real.startDetached(marker, {})); // not executable
+}
+
+void TestPlatform::childrenKeepOnlyTheirStandardStreams_data() {
+    QTest::addColumn<bool>("detached");
+    QTest::newRow("started to outlive us") << true;
+    QTest::newRow("waited for") << false;
+}
+
+// A program we start gets none of our descriptors but its standard streams (a download's
+// open file would keep its lock for as long as a player lives), and none of the signals we
+// block or ignore.
+void TestPlatform::childrenKeepOnlyTheirStandardStreams() {
+    QFETCH(bool, detached);
+    QTemporaryDir dir;
+    const int loose = ::open("/dev/null", O_RDONLY); // does not close on exec
+    const int locked =
+        ::open(QFile::encodeName(dir.filePath("file")).constData(), O_WRONLY | O_CREAT, 0600);
+    QVERIFY(loose >= 0 && locked >= 0);
+    QCOMPARE(::flock(locked, LOCK_EX | LOCK_NB), 0);
+    sigset_t term;
+    sigemptyset(&term);
+    sigaddset(&term, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &term, nullptr);
+    const auto ignored = std::signal(SIGUSR2, SIG_IGN);
+    const QString report = dir.filePath("report");
+    const QString look = "ls /proc/$$/fd; grep -E 'SigBlk|SigIgn' /proc/$$/status";
+    platform::RealSystemActions real;
+    QByteArray seen;
+    if (detached) {
+        QVERIFY(real.startDetached(
+            "sh", {"-c", "(" + look + ") > \"$1.new\" && mv \"$1.new\" \"$1\"", "sh", report}));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(report), 20000);
+        seen = readAll(report);
+    } else {
+        seen = real.runAndWait("sh", {"-c", look}).output;
+    }
+    std::signal(SIGUSR2, ignored);
+    pthread_sigmask(SIG_UNBLOCK, &term, nullptr);
+    ::close(loose);
+    ::close(locked);
+    QCOMPARE(seen, QByteArray("0\n1\n2\nSigBlk:\t0000000000000000\nSigIgn:\t0000000000000000\n"));
+}
+
+// What taking a file's lock answers.
+void TestPlatform::fileLocks() {
+    QTemporaryDir dir;
+    const QByteArray path = QFile::encodeName(dir.filePath("file"));
+    const int first = ::open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    const int second = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(first >= 0 && second >= 0);
+    int error = -1;
+    QCOMPARE(platform::lockExclusive(first, &error), platform::FileLock::Taken);
+    QCOMPARE(error, 0);
+    QCOMPARE(platform::lockExclusive(first), platform::FileLock::Taken); // its own again
+    QCOMPARE(platform::lockExclusive(second, &error), platform::FileLock::Held);
+    QCOMPARE(error, EWOULDBLOCK);
+    ::close(first);
+    QCOMPARE(platform::lockExclusive(second), platform::FileLock::Taken);
+    ::close(second);
+    // NFS refuses an exclusive lock through a descriptor for reading alone.
+    QCOMPARE(platform::lockAnswer(EBADF), platform::FileLock::NeedsWriting);
+    QCOMPARE(platform::lockAnswer(ENOLCK), platform::FileLock::Unsupported);
+    QCOMPARE(platform::lockAnswer(EOPNOTSUPP), platform::FileLock::Unsupported);
 }
 
 void TestPlatform::damagedRegistryIsKeptAside_data() {

@@ -1,9 +1,10 @@
 // The end of the program while a download is stuck writing to a disk that stopped
 // answering (a network share, a USB stick pulled out): it ends within its own bound all
 // the same, its own output flushed, and without waiting on the stream the download holds.
-// Each end runs in a child process, whose download writes into a FIFO that nobody reads:
-// once the pipe is full, the download's write stays inside the kernel with its stream's
-// lock held, as a write to such a disk does.
+// Each end runs in a child process, whose download's disk stops answering while the answer
+// arrives: from then on its file's descriptors write into a FIFO that nobody reads, and once
+// the pipe is full, the download's write stays inside the kernel with its stream's lock
+// held, as a write to such a disk does. (A FIFO at the download's path itself is refused.)
 #include "mainwindow/programexit.h"
 #include "platform/endsignals.h"
 #include "tests/downloadjobfixture.h"
@@ -11,9 +12,11 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QProcess>
 #include <QtTest>
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <thread>
@@ -49,6 +52,19 @@ bool waitUntilStuck(int readEnd, int capacity) {
     return false;
 }
 
+// Every descriptor of the file at `path` now writes into `deadEnd`.
+void stopAnswering(const QByteArray& path, int deadEnd) {
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& name :
+         fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        char target[4096];
+        const QByteArray link = QFile::encodeName(fds.filePath(name));
+        const ssize_t length = ::readlink(link.constData(), target, sizeof target);
+        if (length >= 0 && QByteArray(target, int(length)) == path)
+            ::dup2(deadEnd, name.toInt());
+    }
+}
+
 int child(int argc, char** argv, const QString& end) {
     QApplication app(argc, argv);
     DownloadJobFixture fixture;
@@ -56,13 +72,26 @@ int child(int argc, char** argv, const QString& end) {
         return 3;
     auto job = fixture.job(DownloadJobFixture::kSmall, QStringLiteral("stuck.bin"));
     const QByteArray path = QFile::encodeName(job->getPath());
-    if (::mkfifo(path.constData(), 0600) != 0)
+    const QByteArray disk = path + ".disk";
+    if (::mkfifo(disk.constData(), 0600) != 0)
         return 4;
     // Open for the whole run and never read: the download's writes fill it and stop there.
-    const int readEnd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int readEnd = ::open(disk.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     const int capacity = readEnd < 0 ? -1 : ::fcntl(readEnd, F_SETPIPE_SZ, 4096);
-    if (capacity <= 0)
+    const int deadEnd = ::open(disk.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (capacity <= 0 || deadEnd < 0 ||
+        ::fcntl(deadEnd, F_SETFL, ::fcntl(deadEnd, F_GETFL) & ~O_NONBLOCK) != 0)
         return 5;
+    // A transfer of some seconds: the disk stops answering at its first refresh.
+    fixture.service().locationFaults().setBandwidth(50000);
+    std::atomic<bool> stopped{false};
+    QObject::connect(
+        job.get(), &DownloadFile::dataChanged, job.get(),
+        [&](DownloadFile*, DownloadFile::DownloadFileFlags flag) {
+            if (flag == DownloadFile::ProgressChanged && !stopped.exchange(true))
+                stopAnswering(path, deadEnd);
+        },
+        Qt::DirectConnection);
     job->startDownload();
     if (!waitUntilStuck(readEnd, capacity))
         return 6;

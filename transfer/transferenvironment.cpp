@@ -9,7 +9,6 @@
 
 #include <atomic>
 
-#include <sys/file.h>
 #include <sys/stat.h>
 
 namespace {
@@ -65,8 +64,8 @@ bool TransferEnvironment::copyAcross(const QString& from, const QString& to) {
     return target.commit();
 }
 
-int TransferEnvironment::lockFile(int fd, const QString&) {
-    return ::flock(fd, LOCK_EX | LOCK_NB);
+platform::FileLock TransferEnvironment::lockFile(int fd, const QString&) {
+    return platform::lockExclusive(fd);
 }
 
 TransferEnvironment& TransferEnvironment::current() {

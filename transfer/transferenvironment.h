@@ -4,6 +4,8 @@
 // handles, the move of a file to another volume, and the lock of a download's file. One
 // replaceable instance, so tests can fake a FAT32 or full disk, a handle that can't be
 // made, a slow move, or a file system without locks.
+#include "platform/filelock.h"
+
 #include <curl/curl.h>
 
 #include <QString>
@@ -29,10 +31,9 @@ public:
     // stays as it was and false comes back (a full disk, a file-size limit). Blocks for
     // the copy.
     virtual bool copyAcross(const QString& from, const QString& to);
-    // Takes the exclusive lock of the open file `fd` (at `path`) without waiting: 0, or
-    // -1 with errno (EWOULDBLOCK: another holds it; ENOLCK, EOPNOTSUPP and the like: the
-    // file system has no locks).
-    virtual int lockFile(int fd, const QString& path);
+    // Takes the exclusive lock of the open file `fd` (at `path`) without waiting
+    // (platform::lockExclusive).
+    virtual platform::FileLock lockFile(int fd, const QString& path);
 
     // The instance in use: the installed one, else the real machine.
     static TransferEnvironment& current();

@@ -1,0 +1,32 @@
+#pragma once
+// How every program the program starts is started (players, xdg-open, 7-Zip, installers,
+// the update script, itself). A program we start inherits none of our descriptors but its
+// three standard streams: a download's open file would keep that file's lock for as long
+// as the player lives, a connection would stay open under the server, and libcurl (and
+// more than one library) opens descriptors that do not close on exec. Nor does it inherit
+// the signals we ignore or block, nor our handlers meanwhile.
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+// Starts `program` (looked up on PATH unless it names a path) with `arguments`, in a session
+// of its own and not as a child of ours, so that it outlives us and leaves no process to
+// reap; its standard streams are the null device. False, with errno, when it could not be
+// started (not found, not executable, no such working folder).
+bool startDetachedProgram(const QString& program, const QStringList& arguments,
+                          const QString& workingFolder = QString());
+
+// A QProcess whose program keeps, of our descriptors, only its standard streams; for the
+// programs we wait for or read (7-Zip, an installer). A subclass that prepares the child
+// further calls this one's setupChildProcess() first.
+class ChildProcess : public QProcess {
+public:
+    using QProcess::QProcess;
+
+protected:
+    void setupChildProcess() override;
+};
+
+} // namespace platform

@@ -1,0 +1,277 @@
+// A download's file belongs to the download alone: a program started while it writes (a
+// player, xdg-open) inherits nothing of it, and the download goes on after a cut and after
+// a pause; a second download of the same file in this program waits for the first and
+// says which one it waits for; what stands at the path and is no file is refused at once.
+#include "core/mediaplayerinfo.h"
+#include "platform/systemactions.h"
+#include "tests/scriptedserver.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QtTest>
+
+#include <csignal>
+#include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace servertest;
+
+namespace {
+
+const QString kCompleted = "Completed";
+const QString kNotAFile = "Đường dẫn tải về là thư mục hoặc tập tin đặc biệt, không phải tập "
+                          "tin thường. Vui lòng chọn đường dẫn khác để tải.";
+
+// A player, or xdg-open: it writes its process id where the test says, then waits as one.
+const char kChildScript[] = "#!/bin/sh\n"
+                            "echo $$ > \"$BRISKO_TEST_CHILD_PID.new\"\n"
+                            "mv \"$BRISKO_TEST_CHILD_PID.new\" \"$BRISKO_TEST_CHILD_PID\"\n"
+                            "exec sleep 600\n";
+
+// Looks for a download waiting for another writer come at once, and are counted.
+class QuickLooks : public TimeSource {
+public:
+    QuickLooks() : replaced(install(this)) {}
+    ~QuickLooks() override { install(replaced); }
+    std::chrono::milliseconds duration(Wait kind, std::chrono::milliseconds designed) override {
+        if (kind != Wait::WriterLook)
+            return replaced->duration(kind, designed);
+        ++count;
+        return std::chrono::milliseconds(1);
+    }
+    std::atomic<int> count{0};
+
+private:
+    TimeSource* replaced;
+};
+
+// What each descriptor of a process names.
+QMap<int, QString> descriptorsOf(qint64 pid) {
+    QMap<int, QString> held;
+    const QDir fds(QString("/proc/%1/fd").arg(pid));
+    for (const QString& name :
+         fds.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))
+        held.insert(name.toInt(), QFile::symLinkTarget(fds.filePath(name)));
+    return held;
+}
+
+} // namespace
+
+class TestDownloadWriter : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+    void startedProgramHoldsNothing_data();
+    void startedProgramHoldsNothing();
+    void secondDownloadOfAFileWaits();
+    void noFileAtThePath_data();
+    void noFileAtThePath();
+
+private:
+    std::unique_ptr<DownloadFile> makeJob(const QString& name, const QString& path);
+    // Starts the child as the program starts a player or xdg-open, and waits until it runs.
+    qint64 startChild(const QString& how, const QString& media);
+
+    ServerBench bench;
+    QTemporaryDir programs; // the stand-ins of a player and of xdg-open
+    QByteArray path;        // PATH before the test's
+    qint64 child = 0;
+};
+
+void TestDownloadWriter::initTestCase() {
+    QVERIFY(bench.start());
+    for (const char* name : {"player", "xdg-open"}) {
+        QFile script(programs.filePath(name));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(kChildScript);
+        script.close();
+        QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(programs.path()) + ':' + path);
+    qputenv("BRISKO_TEST_CHILD_PID", QFile::encodeName(programs.filePath("child.pid")));
+}
+
+void TestDownloadWriter::cleanupTestCase() {
+    qputenv("PATH", path);
+    bench.stop();
+}
+
+void TestDownloadWriter::init() {
+    bench.clear();
+}
+
+void TestDownloadWriter::cleanup() {
+    if (child > 0)
+        ::kill(pid_t(child), SIGKILL);
+    child = 0;
+    QFile::remove(programs.filePath("child.pid"));
+}
+
+std::unique_ptr<DownloadFile> TestDownloadWriter::makeJob(const QString& name,
+                                                          const QString& path) {
+    auto job = std::make_unique<DownloadFile>(name, path, "", "", "1", "false",
+                                              "https://www.localhost/file/" + name, "", kSize);
+    job->setSession(bench.location);
+    return job;
+}
+
+qint64 TestDownloadWriter::startChild(const QString& how, const QString& media) {
+    if (how == "player") {
+        MediaPlayerInfo player;
+        player.id = MEDIAPLAYER_VLC;
+        player.path = programs.filePath("player");
+        if (!player.startPlayer(media))
+            return 0;
+    } else if (!platform::openUrl(QUrl::fromLocalFile(media).toString())) {
+        return 0;
+    }
+    // Its own process, not a thread of ours: it is looked at until it sleeps, past the files
+    // its start opens and closes (its libraries, the locale), with a bound far past a loaded
+    // machine's start of a shell.
+    qint64 pid = 0;
+    const bool running = waitFor(
+        [&] {
+            QFile written(programs.filePath("child.pid"));
+            if (pid == 0 && written.open(QIODevice::ReadOnly))
+                pid = written.readAll().trimmed().toLongLong();
+            QFile comm(QString("/proc/%1/comm").arg(pid));
+            QFile wchan(QString("/proc/%1/wchan").arg(pid));
+            return pid > 0 && comm.open(QIODevice::ReadOnly) && comm.readAll() == "sleep\n" &&
+                   wchan.open(QIODevice::ReadOnly) && wchan.readAll().contains("nanosleep");
+        },
+        120000);
+    if (!running && pid > 0)
+        ::kill(pid_t(pid), SIGKILL);
+    return running ? pid : 0;
+}
+
+void TestDownloadWriter::startedProgramHoldsNothing_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("paused"); // else the answer is cut
+    for (const char* how : {"player", "xdg-open"}) {
+        QTest::newRow(qPrintable(QString("%1, then a cut").arg(how))) << how << false;
+        QTest::newRow(qPrintable(QString("%1, then a pause").arg(how))) << how << true;
+    }
+}
+
+// A program started while an answer arrives holds nothing of ours: not the download's
+// file (nor its lock), not its connection, nothing but its standard streams on the null
+// device. The download's next attempt, or its next start, has its file.
+void TestDownloadWriter::startedProgramHoldsNothing() {
+    QFETCH(QString, how);
+    QFETCH(bool, paused);
+    const Version file = makeVersion(1, kSize);
+    bench.server.reset({Ranges::Totals, Framing::Length, Naming::None, false}, file);
+    bench.server.holdNext(Cut::Half);
+    bench.job = makeJob("video.mkv", bench.path());
+    JobRecorder run(bench.job.get());
+    bench.job->startDownload();
+    QVERIFY(bench.server.waitUntilHeld());
+
+    child = startChild(how, bench.path());
+    QVERIFY(child > 0);
+    const QMap<int, QString> held = descriptorsOf(child);
+    QStringList seen;
+    for (auto it = held.cbegin(); it != held.cend(); ++it)
+        seen << QString("%1 %2").arg(it.key()).arg(it.value());
+    QVERIFY2(seen == (QStringList{"0 /dev/null", "1 /dev/null", "2 /dev/null"}),
+             qPrintable(seen.join(", ")));
+
+    if (paused) {
+        bench.job->stopDownload();
+        bench.server.release();
+        QVERIFY(bench.job->wait(20000));
+        QCOMPARE(bench.job->getState(), int(DownloadFile::StateStopped));
+        QVERIFY(run.runToEnd());
+    } else {
+        bench.server.release();
+        QVERIFY(bench.job->wait(20000));
+    }
+    QCOMPARE(::kill(pid_t(child), 0), 0); // it lived all along
+    QCOMPARE(bench.job->getStatusText(), kCompleted);
+    QCOMPARE(readFile(bench.path()), file.bytes);
+    QCOMPARE(bench.server.requests().size(), 2); // the cut answer, then the rest
+}
+
+// Two downloads of this program with one file: the second waits for the first as long as
+// it writes, asks nothing meanwhile, and says which download it waits for; then it finds
+// the file whole.
+void TestDownloadWriter::secondDownloadOfAFileWaits() {
+    QuickLooks looks;
+    const Version file = makeVersion(1, kSize);
+    bench.server.reset({Ranges::Totals, Framing::Length, Naming::None, false}, file);
+    bench.server.holdNext(Cut::Half);
+    bench.job = makeJob("video.mkv", bench.path());
+    auto second = makeJob("video (copy).mkv", bench.path());
+    JobRecorder firstRun(bench.job.get());
+    JobRecorder secondRun(second.get());
+    bench.job->startDownload();
+    QVERIFY(bench.server.waitUntilHeld());
+    second->startDownload();
+    // Longer than every retry wait of a run together.
+    QVERIFY(waitFor([&] { return looks.count > 20; }));
+    QCOMPARE(second->getState(), int(DownloadFile::StateWaiting));
+    QCOMPARE(second->getStatusText(),
+             QString("Tập tin đang được một tải xuống khác trong danh sách (video.mkv, "
+                     "https://www.localhost/file/video.mkv) ghi. Đang chờ tải xuống đó xong."));
+    QCOMPARE(second->writerWait(), DownloadFile::WriterWait::OtherDownload);
+    QCOMPARE(bench.server.requests().size(), 1);
+    QCOMPARE(secondRun.releases(), 1); // its place went back for the wait
+    bench.server.release();
+    QVERIFY(bench.job->wait(20000));
+    QVERIFY(second->wait(20000));
+    QCOMPARE(bench.job->getStatusText(), kCompleted);
+    QCOMPARE(second->getStatusText(), kCompleted);
+    QCOMPARE(readFile(bench.path()), file.bytes);
+    QCOMPARE(bench.server.requests().size(), 2);
+    QCOMPARE(bench.waits.retryWaits(), 1); // the first download's, after the cut
+}
+
+void TestDownloadWriter::noFileAtThePath_data() {
+    QTest::addColumn<bool>("fifo"); // else a folder
+    QTest::newRow("a FIFO") << true;
+    QTest::newRow("a folder") << false;
+}
+
+// What stands at the path and is no regular file is refused at once, and left as it is.
+void TestDownloadWriter::noFileAtThePath() {
+    QFETCH(bool, fifo);
+    const QByteArray at = QFile::encodeName(bench.path());
+    QCOMPARE(fifo ? ::mkfifo(at.constData(), 0600) : ::mkdir(at.constData(), 0700), 0);
+    bench.server.reset({}, makeVersion(1, kSize));
+    bench.job = makeJob("video.mkv", bench.path());
+    JobRecorder run(bench.job.get());
+    const bool ended = run.runToEnd();
+    if (!ended) {
+        // Blocked in the open: a reader lets it go, so that the test can end.
+        const int reader = ::open(at.constData(), O_RDONLY | O_NONBLOCK);
+        bench.job->stopDownload();
+        bench.job->wait();
+        ::close(reader);
+    }
+    QVERIFY(ended);
+    QCOMPARE(bench.job->getState(), int(DownloadFile::StateFailed));
+    QCOMPARE(bench.job->getStatusText(), kNotAFile);
+    QCOMPARE(bench.server.requests().size(), 0);
+    QCOMPARE(run.releases(), 1);
+    struct stat standing {};
+    QCOMPARE(::stat(at.constData(), &standing), 0);
+    QVERIFY(fifo ? S_ISFIFO(standing.st_mode) : S_ISDIR(standing.st_mode));
+    if (fifo)
+        QFile::remove(bench.path());
+    else
+        QDir().rmdir(bench.path());
+}
+
+QTEST_GUILESS_MAIN(TestDownloadWriter)
+#include "test_downloadwriter.moc"
