@@ -60,6 +60,13 @@
 
 namespace {
 
+// A signal to a running child only: kill() with a pid of 0 (a child that already ended)
+// would signal the test's whole process group.
+bool signalChild(const QProcess& child, int number) {
+    const pid_t pid = pid_t(child.processId());
+    return pid > 0 && ::kill(pid, number) == 0;
+}
+
 const char kChildArgument[] = "--ending-child";
 const char kInstanceId[] = "programend";
 // What the child queues and sets, to be found in its files afterwards.
@@ -639,7 +646,7 @@ void TestProgramEnd::signalsEndThroughTheProgramsEnd() {
     const QString mode = QStringLiteral("transfer-%1").arg(number);
     QVERIFY(startChild(child, mode, lines));
     QVERIFY2(waitForLine(child, lines, "transferring"), lines.join('|').constData());
-    QCOMPARE(::kill(pid_t(child.processId()), number), 0);
+    QVERIFY(signalChild(child, number));
     QVERIFY(child.waitForFinished(60000));
     QCOMPARE(endOf(child), killedBy(number));
     while (child.canReadLine())
@@ -695,7 +702,7 @@ void TestProgramEnd::signalWithABoxOpen() {
     child.write("go\n");
     QVERIFY2(waitForLine(child, lines, "open "), lines.join('|').constData());
     QVERIFY2(lines.contains("open " + shown), lines.join('|').constData());
-    QCOMPARE(::kill(pid_t(child.processId()), SIGTERM), 0);
+    QVERIFY(signalChild(child, SIGTERM));
     QVERIFY(child.waitForFinished(60000));
     while (child.canReadLine())
         lines << child.readLine().trimmed();
@@ -789,6 +796,7 @@ void TestProgramEnd::signalsTogetherAreOneEnd() {
     QVERIFY(startChild(child, mode, lines));
     QVERIFY2(waitForLine(child, lines, "transferring"), lines.join('|').constData());
     const pid_t pid = pid_t(child.processId());
+    QVERIFY(pid > 0);
     QCOMPARE(::kill(pid, first), 0);
     if (apartMs > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(apartMs));
