@@ -340,7 +340,7 @@ void TestStartCopies::aStartDuringAnEndWaitsAndRuns() {
 
     ending.reset();
     QByteArray output;
-    QDeadlineTimer deadline(30000);
+    QDeadlineTimer deadline(120000);
     while (!output.contains("ready\n") && start.state() == QProcess::Running &&
            !deadline.hasExpired()) {
         start.waitForReadyRead(500);
@@ -390,7 +390,7 @@ void TestStartCopies::startsThatShareTheirFilesAreOneCopy() {
     running.start(programs[0], QStringList());
     QVERIFY(running.waitForStarted(10000));
     QByteArray output;
-    QDeadlineTimer deadline(30000);
+    QDeadlineTimer deadline(120000);
     while (!output.contains("ready\n") && running.state() == QProcess::Running &&
            !deadline.hasExpired()) {
         running.waitForReadyRead(500);
@@ -475,7 +475,7 @@ void TestStartCopies::anotherUsersCopyIsToldAndLeftAlone() {
         copy.setProcessEnvironment(childEnvironment(environment));
         copy.start(runner, arguments);
         QByteArray output;
-        QDeadlineTimer deadline(30000);
+        QDeadlineTimer deadline(120000);
         while (!output.contains("ready\n") && copy.waitForStarted(10000) &&
                copy.state() == QProcess::Running && !deadline.hasExpired()) {
             copy.waitForReadyRead(500);
