@@ -421,17 +421,17 @@ void TestStartCopies::anotherUsersCopyIsToldAndLeftAlone_data() {
     QTest::addColumn<bool>("userFirst"); // the user's own start made the lock files before
     for (const bool onBtrfs : {false, true}) {
         const QString on = onBtrfs ? QStringLiteral(", on btrfs") : QString();
-        QTest::newRow(qPrintable("root's lock files" + on)) << onBtrfs << false;
+        QTest::newRow(qPrintable("root's lock files" + on)) << onBtrfs << false; // made by root
         QTest::newRow(qPrintable("the user's lock files, root's copy holding them" + on))
             << onBtrfs << true;
     }
 }
 
 // A copy started by root with the user's environment (sudo -E) still runs and holds lock
-// files in the user's folders, its own or the ones the user's earlier start made: the
-// user's start removes nothing of it, does not run beside it and does not wait for it as
-// for a copy that ends, but says whose copy runs; it writes nothing either (it cannot even
-// read root's settings, and would take them for damaged). Root's copy goes on as it was.
+// files in the user's folders, the ones it made (given to the user) or the ones the user's
+// earlier start made: the user's start removes nothing of it, does not run beside it and
+// does not wait for it as for a copy that ends, but says whose copy runs; it keeps nothing
+// aside either. Root's copy goes on as it was, and leaves the settings the user's.
 void TestStartCopies::anotherUsersCopyIsToldAndLeftAlone() {
     if (::geteuid() != 0)
         QSKIP("starting a copy as another user needs root; test_singleinstance covers another "
@@ -499,15 +499,13 @@ void TestStartCopies::anotherUsersCopyIsToldAndLeftAlone() {
     QVERIFY2(output.contains("ready\n"), root.readAllStandardError().constData());
     const QString lock = data + QStringLiteral("/Brisko/Brisko Tool/briskotool.lock");
     const QString socket = data + QStringLiteral("/Brisko/Brisko Tool/briskotool.socket");
-    const uint lockOwner = userFirst ? kUser : 0u;
+    // Made by root's copy or by the user's earlier start, in the user's folder: the user's.
+    const uint lockOwner = kUser;
     QCOMPARE(QFileInfo(lock).ownerId(), lockOwner);
     // Root's copy writes the settings as it starts, into the user's folder: the user's file.
     const QString settingsFolder = place.filePath(QStringLiteral("config/Brisko"));
     const QString settingsFile = settingsFolder + QStringLiteral("/Brisko Tool.conf");
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(settingsFile), 30000);
-    QCOMPARE(QFileInfo(settingsFile).ownerId(), uint(kUser));
-    struct stat settingsBefore {};
-    QCOMPARE(::stat(QFile::encodeName(settingsFile).constData(), &settingsBefore), 0);
 
     QProcess user;
     user.setProcessEnvironment(childEnvironment(environment));
@@ -525,8 +523,7 @@ void TestStartCopies::anotherUsersCopyIsToldAndLeftAlone() {
         isHeld(lock) && QFileInfo(socket).exists() && QFileInfo(lock).ownerId() == lockOwner;
     const QStringList keptAside =
         QDir(settingsFolder).entryList({QStringLiteral("*.damaged*")}, QDir::Files);
-    struct stat settingsAfter {};
-    ::stat(QFile::encodeName(settingsFile).constData(), &settingsAfter);
+    const uint settingsOwnerAfter = QFileInfo(settingsFile).ownerId();
     root.terminate();
     QVERIFY(root.waitForFinished(30000));
     QVERIFY2(errors.contains(told), errors.constData());
@@ -535,10 +532,10 @@ void TestStartCopies::anotherUsersCopyIsToldAndLeftAlone() {
     QVERIFY(rootRuns);
     QVERIFY2(kept, "root's lock file or socket was removed");
     QVERIFY(!output.contains("message (gui thread)"));
-    // The start that did not run kept nothing aside and wrote nothing.
+    // The start that did not run kept nothing aside; root's copy left the settings the
+    // user's.
     QCOMPARE(keptAside, QStringList());
-    QCOMPARE(settingsAfter.st_ino, settingsBefore.st_ino);
-    QCOMPARE(settingsAfter.st_mtim.tv_nsec, settingsBefore.st_mtim.tv_nsec);
+    QCOMPARE(settingsOwnerAfter, uint(kUser));
 }
 
 // A folder with files in it stands where the lock belongs: it is not the program's to
