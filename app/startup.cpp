@@ -229,8 +229,8 @@ std::pair<QString, QString> lockFailureReason(int error) {
                 "Hãy bật dịch vụ khóa tệp của hệ thống tệp đó (với NFS là dịch vụ khóa của "
                 "nó), rồi mở lại chương trình.")};
     case EWOULDBLOCK:
-        return {QCoreApplication::translate(
-                    "QApplication", "Một lần khởi động khác đang thay chỗ của tệp khóa."),
+        return {QCoreApplication::translate("QApplication",
+                                            "Một lần khởi động khác đang thay chỗ của tệp khóa."),
                 QCoreApplication::translate("QApplication",
                                             "Hãy đợi một lát, rồi mở lại chương trình.")};
     case EMFILE:
@@ -240,14 +240,14 @@ std::pair<QString, QString> lockFailureReason(int error) {
                     "QApplication", "Hãy đóng bớt chương trình khác, rồi mở lại chương trình.")};
     case ENOENT:
     case ENOTDIR:
-        return {QCoreApplication::translate("QApplication",
-                                            "Thư mục đó không có và không tạo được."),
-                QCoreApplication::translate(
-                    "QApplication", "Hãy kiểm tra các thư mục này, rồi mở lại chương trình.")};
+        return {
+            QCoreApplication::translate("QApplication", "Thư mục đó không có và không tạo được."),
+            QCoreApplication::translate("QApplication",
+                                        "Hãy kiểm tra các thư mục này, rồi mở lại chương trình.")};
     case EIO:
         return {QCoreApplication::translate("QApplication", "Ổ đĩa báo lỗi khi đọc hoặc ghi."),
-                QCoreApplication::translate(
-                    "QApplication", "Hãy kiểm tra ổ đĩa đó, rồi mở lại chương trình.")};
+                QCoreApplication::translate("QApplication",
+                                            "Hãy kiểm tra ổ đĩa đó, rồi mở lại chương trình.")};
     default: {
         // The system's own words are English: its name for the error says it in any language.
         const char* name = ::strerrorname_np(error);
@@ -318,15 +318,15 @@ void tellStandInTaken(const QString& path, uid_t owner) {
         qWarning("cannot run: something of this user's own stands at %s, where the single-copy "
                  "lock's stand-in belongs, and no lock could be made elsewhere",
                  qUtf8Printable(path));
-        tellCannotRun(QCoreApplication::translate(
-                          "QApplication",
-                          "Brisko Tool không thể chạy: các thư mục của bạn không giữ được tệp "
-                          "khóa, và ở chỗ dành cho tệp khóa thay thế %1 có một tệp hoặc thư mục "
-                          "của chính bạn, không phải thư mục riêng (chỉ mình bạn vào được) mà "
-                          "chương trình cần.\nHãy xóa nó, chẳng hạn bằng lệnh:\n%2\nrồi mở lại "
-                          "chương trình.")
-                          .arg(QDir::toNativeSeparators(path),
-                               QStringLiteral("rm -rf ") + shellWord(path)));
+        tellCannotRun(
+            QCoreApplication::translate(
+                "QApplication",
+                "Brisko Tool không thể chạy: các thư mục của bạn không giữ được tệp "
+                "khóa, và ở chỗ dành cho tệp khóa thay thế %1 có một tệp hoặc thư mục "
+                "của chính bạn, không phải thư mục riêng (chỉ mình bạn vào được) mà "
+                "chương trình cần.\nHãy xóa nó, chẳng hạn bằng lệnh:\n%2\nrồi mở lại "
+                "chương trình.")
+                .arg(QDir::toNativeSeparators(path), QStringLiteral("rm -rf ") + shellWord(path)));
         return;
     }
     qWarning("cannot run: user %s holds %s, where the single-copy lock's stand-in belongs, and "

@@ -14,8 +14,8 @@
 
 #include <QPointer>
 
-#include <sys/types.h>
 #include <QString>
+#include <sys/types.h>
 
 #include <functional>
 #include <memory>

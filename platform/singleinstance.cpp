@@ -535,9 +535,9 @@ void SingleInstance::foundRunning(const Lock& held) {
 
 SingleInstance::LockFailure SingleInstance::anotherUsers(uid_t* owner) const {
     uid_t listener = 0;
-    const bool refusing = std::any_of(peers_.cbegin(), peers_.cend(), [&listener](const QString& peer) {
-        return refusingOwner(peer, &listener);
-    });
+    const bool refusing =
+        std::any_of(peers_.cbegin(), peers_.cend(),
+                    [&listener](const QString& peer) { return refusingOwner(peer, &listener); });
     if (holder_.known) {
         if (holder_.uid == ::geteuid())
             return LockFailure::None;

@@ -49,21 +49,21 @@ public:
     // Why this copy can neither run nor hand over.
     enum class LockFailure {
         None,
-        CannotCreate,     // no lock file could be made or locked, in the shared folders nor in
-                          // the user's lock folder: error() says why
-        FolderInTheWay,   // a folder that cannot be removed (one with files in it) stands
-                          // at a lock's path
-        NotOurs,          // another user's file stands at a lock's path and cannot be removed
-        AnotherUsersCopy, // a copy of another user's holds a lock and listens beside it, on a
-                          // socket that is otherOwner()'s alone: it cannot be handed over to
+        CannotCreate,        // no lock file could be made or locked, in the shared folders nor in
+                             // the user's lock folder: error() says why
+        FolderInTheWay,      // a folder that cannot be removed (one with files in it) stands
+                             // at a lock's path
+        NotOurs,             // another user's file stands at a lock's path and cannot be removed
+        AnotherUsersCopy,    // a copy of another user's holds a lock and listens beside it, on a
+                             // socket that is otherOwner()'s alone: it cannot be handed over to
         AnotherUsersProcess, // a live process of otherOwner()'s holds a lock and listens
                              // nowhere this user can see (holderPid(), holderCommand())
-        HolderUnseen, // otherOwner()'s lock file, which this user cannot open, may be held,
-                      // but no holder can be seen from here (a pid namespace of its own, or
-                      // a lock table line that may be another file's)
-        StandInTaken      // no lock could be held where the files are, and something of
-                          // otherOwner()'s stands at the place of the user's lock folder
-                          // (inTheWayPath()) that a later start would look in
+        HolderUnseen,        // otherOwner()'s lock file, which this user cannot open, may be held,
+                             // but no holder can be seen from here (a pid namespace of its own, or
+                             // a lock table line that may be another file's)
+        StandInTaken         // no lock could be held where the files are, and something of
+                             // otherOwner()'s stands at the place of the user's lock folder
+                             // (inTheWayPath()) that a later start would look in
     };
 
     // The steps of taking the lock and of letting it go, in their order.

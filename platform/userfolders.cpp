@@ -104,7 +104,8 @@ bool makePrivateFolders(const QString& folder, int* error) {
 }
 
 void giveToOwnerOf(const QString& folder, int fd) {
-    struct stat owner {}, made{};
+    struct stat owner {
+    }, made{};
     if (geteuid() != 0 || ::stat(QFile::encodeName(folder).constData(), &owner) != 0 ||
         ::fstat(fd, &made) != 0 || made.st_uid == owner.st_uid)
         return;

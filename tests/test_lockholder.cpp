@@ -28,7 +28,7 @@ int sayHolding(const char* path) {
     const platform::LockHolding holding = platform::lockHolding(QFile::decodeName(path));
     const char* state = holding.state == platform::LockHolding::State::Held   ? "held"
                         : holding.state == platform::LockHolding::State::Free ? "free"
-                                                                               : "unknown";
+                                                                              : "unknown";
     std::printf("%s %lld\n", state, static_cast<long long>(holding.pid));
     return 0;
 }
@@ -196,10 +196,10 @@ void TestLockHolder::aHolderIsNamedOnlyWhereCertain() {
     QTemporaryDir programPlace(QStringLiteral("/tmp/lockholder-XXXXXX"));
     QVERIFY(programPlace.isValid());
     const QString program = programFor(programPlace);
-    const QByteArray asUser = holdingSaidBy(
-        {QStringLiteral("setpriv"), QStringLiteral("--reuid=%1").arg(kUser),
-         QStringLiteral("--regid=%1").arg(kUser), QStringLiteral("--clear-groups"), program,
-         QString::fromLatin1(kHoldingArgument), lock});
+    const QByteArray asUser =
+        holdingSaidBy({QStringLiteral("setpriv"), QStringLiteral("--reuid=%1").arg(kUser),
+                       QStringLiteral("--regid=%1").arg(kUser), QStringLiteral("--clear-groups"),
+                       program, QString::fromLatin1(kHoldingArgument), lock});
     QCOMPARE(asUser, QByteArray("held 0"));
 }
 

@@ -926,9 +926,7 @@ void TestSingleInstance::aFullDiskIsToldAsFull() {
         QSKIP("no tmpfs could be mounted here");
     struct Unmount {
         QString at;
-        ~Unmount() {
-            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), at});
-        }
+        ~Unmount() { QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), at}); }
     } unmount{disk};
     // Every inode taken: no folder or file can be made there any more.
     for (int i = 0;; ++i) {

@@ -597,8 +597,8 @@ void TestStartCopies::rootsCopyIsSeenByTheUsersStart() {
     std::unique_ptr<PlainHolder> olderRoot;
     if (before == "closed folders") {
         QVERIFY(QDir().mkpath(dataFolder) && QDir().mkpath(settingsFolder));
-        for (const QString& folder : {place.filePath(QStringLiteral("data/Brisko")), dataFolder,
-                                      settingsFolder})
+        for (const QString& folder :
+             {place.filePath(QStringLiteral("data/Brisko")), dataFolder, settingsFolder})
             QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0700), 0);
     } else if (before == "namespace") {
         QVERIFY(QDir().mkpath(dataFolder) && QDir().mkpath(settingsFolder));
@@ -635,9 +635,13 @@ void TestStartCopies::rootsCopyIsSeenByTheUsersStart() {
         }
         QVERIFY2(output.contains("ready\n"), root.readAllStandardError().constData());
     }
-    QStringList command{QStringLiteral("setpriv"), QStringLiteral("--reuid=%1").arg(kUser),
-                        QStringLiteral("--regid=%1").arg(kUser), QStringLiteral("--clear-groups"),
-                        program, QStringLiteral("-d"), QStringLiteral("L1")};
+    QStringList command{QStringLiteral("setpriv"),
+                        QStringLiteral("--reuid=%1").arg(kUser),
+                        QStringLiteral("--regid=%1").arg(kUser),
+                        QStringLiteral("--clear-groups"),
+                        program,
+                        QStringLiteral("-d"),
+                        QStringLiteral("L1")};
     if (olderRoot)
         command = QStringList{QStringLiteral("unshare"), QStringLiteral("--pid"),
                               QStringLiteral("--fork"), QStringLiteral("--mount-proc"),
@@ -668,9 +672,9 @@ void TestStartCopies::rootsCopyIsSeenByTheUsersStart() {
     QVERIFY2(lockKept, "root's lock was removed");
     if (before == "nothing") {
         // What root's copy made in the user's home is the user's.
-        for (const QString& made : {place.filePath(QStringLiteral("data/Brisko")), dataFolder,
-                                    settingsFolder, lock,
-                                    settingsFolder + QStringLiteral("/Brisko Tool.conf")})
+        for (const QString& made :
+             {place.filePath(QStringLiteral("data/Brisko")), dataFolder, settingsFolder, lock,
+              settingsFolder + QStringLiteral("/Brisko Tool.conf")})
             QCOMPARE(QFileInfo(made).ownerId(), uint(kUser));
     }
 }

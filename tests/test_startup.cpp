@@ -269,9 +269,9 @@ void TestStartup::lockFailureSaysWhatFitsItsReason_data() {
     QTest::newRow("no locks") << int(ENOLCK) << "Hệ thống tệp ở đó không hỗ trợ khóa tệp."
                               << "Hãy bật dịch vụ khóa tệp";
     // Another start kept changing what stood at the lock's path.
-    QTest::newRow("changed meanwhile") << int(EAGAIN)
-                                       << "Một lần khởi động khác đang thay chỗ của tệp khóa."
-                                       << "Hãy đợi một lát";
+    QTest::newRow("changed meanwhile")
+        << int(EAGAIN) << "Một lần khởi động khác đang thay chỗ của tệp khóa."
+        << "Hãy đợi một lát";
     QTest::newRow("no descriptor left") << int(EMFILE) << "Đã có quá nhiều tệp đang mở."
                                         << "Hãy đóng bớt chương trình khác";
     // Named by the system's name for it, never in the system's English words.

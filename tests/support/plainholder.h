@@ -27,11 +27,11 @@ public:
             return;
         }
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process_.start(setpriv, {QStringLiteral("--reuid=%1").arg(uid),
-                                 QStringLiteral("--regid=%1").arg(uid),
-                                 QStringLiteral("--clear-groups"), flock, QStringLiteral("-n"),
-                                 file, QStringLiteral("sh"), QStringLiteral("-c"),
-                                 QStringLiteral("echo holding; exec cat")});
+        process_.start(setpriv,
+                       {QStringLiteral("--reuid=%1").arg(uid),
+                        QStringLiteral("--regid=%1").arg(uid), QStringLiteral("--clear-groups"),
+                        flock, QStringLiteral("-n"), file, QStringLiteral("sh"),
+                        QStringLiteral("-c"), QStringLiteral("echo holding; exec cat")});
         QDeadlineTimer deadline(60000);
         while (!process_.canReadLine() && process_.state() != QProcess::NotRunning &&
                !deadline.hasExpired())
