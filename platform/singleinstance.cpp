@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -507,8 +508,12 @@ void SingleInstance::dropAll() {
 SingleInstance::Attempt SingleInstance::heldBy(const platform::LockHolding& holding, bool opened,
                                                uid_t fileOwner) {
     holder_ = Holder();
-    holder_.pid = holding.pid;
     holder_.known = holding.pid > 0 && platform::processUser(holding.pid, &holder_.uid);
+    // The table keeps the number of the process that took the lock, which may be gone while
+    // a child it started holds on: a number that names nobody is not told.
+    holder_.pid = holder_.known || (holding.pid > 0 && (::kill(holding.pid, 0) == 0 || errno != ESRCH))
+                      ? holding.pid
+                      : 0;
     if (holder_.known)
         holder_.command = platform::processCommand(holding.pid);
     holder_.opened = opened;
