@@ -657,6 +657,17 @@ void TestStartCopies::rootsCopyIsSeenByTheUsersStart() {
                                                    "single-copy lock ");
     const QByteArray errors = errorsUntil(user, told);
     const bool boxWaits = user.state() == QProcess::Running;
+    // The start in its own pid namespace is unshare's child, which outlives unshare's kill
+    // (setpriv's change of user drops the signal unshare sets for it): it goes first.
+    if (olderRoot && user.state() == QProcess::Running) {
+        QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(user.processId()));
+        if (children.open(QIODevice::ReadOnly)) {
+            for (const QByteArray& child : children.readAll().split(' ')) {
+                if (child.trimmed().toLongLong() > 0)
+                    ::kill(pid_t(child.trimmed().toLongLong()), SIGKILL);
+            }
+        }
+    }
     user.kill();
     user.waitForFinished(10000);
     const bool rootRuns = olderRoot ? olderRoot->holding() : root.state() == QProcess::Running;
