@@ -539,13 +539,14 @@ void SingleInstance::foundRunning(const Lock& held) {
 }
 
 SingleInstance::LockFailure SingleInstance::anotherUsers(uid_t* owner) const {
+    if (holder_.known && holder_.uid == ::geteuid())
+        return LockFailure::None;
+    // Asked only now: a call to this user's own copy would be one it has to take.
     uid_t listener = 0;
     const bool refusing =
         std::any_of(peers_.cbegin(), peers_.cend(),
                     [&listener](const QString& peer) { return refusingOwner(peer, &listener); });
     if (holder_.known) {
-        if (holder_.uid == ::geteuid())
-            return LockFailure::None;
         *owner = holder_.uid;
         // A copy listens beside its lock, on a socket that is its owner's alone; any other
         // holder is only what the system says of it.
