@@ -54,7 +54,15 @@ void tellLockFailure(const SingleInstance& instance) {
         startup::tellNotOursAtLock(instance.inTheWayPath());
         break;
     case SingleInstance::LockFailure::AnotherUsersCopy:
-        startup::tellAnotherUsersCopy(instance.otherOwner(), instance.inTheWayPath());
+        startup::tellAnotherUsersCopy(instance.otherOwner(), instance.inTheWayPath(),
+                                      instance.holderPid());
+        break;
+    case SingleInstance::LockFailure::AnotherUsersProcess:
+        startup::tellAnotherUsersProcess(instance.otherOwner(), instance.inTheWayPath(),
+                                         instance.holderPid(), instance.holderCommand());
+        break;
+    case SingleInstance::LockFailure::HolderUnseen:
+        startup::tellHolderUnseen(instance.otherOwner(), instance.inTheWayPath());
         break;
     case SingleInstance::LockFailure::StandInTaken:
         startup::tellStandInTaken(instance.inTheWayPath(), instance.otherOwner());

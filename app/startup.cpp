@@ -7,6 +7,7 @@
 #include "platform/settingsstore.h"
 #include "platform/singleinstance.h"
 #include "platform/userfolders.h"
+#include "platform/usertext.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,10 +24,9 @@
 #include <QWidget>
 
 #include <cerrno>
-#include <pwd.h>
+#include <cstring>
 #include <unistd.h>
 #include <utility>
-#include <vector>
 
 namespace startup {
 
@@ -189,15 +189,14 @@ void tellCannotRun(const QString& why) {
                                     why, QMessageBox::Ok, QMessageBox::NoButton);
 }
 
-// A word of a command line the user copies into a shell, quoted where the shell would
-// read anything in it ($, `, ", \, blanks, a ~ first...) otherwise than as it stands.
-QString shellWord(const QString& word) {
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_@%+=:,./-]+$"));
-    if (plain.match(word).hasMatch())
-        return word;
-    QString quoted = word;
-    quoted.replace(QLatin1Char('\''), QLatin1String("'\\''"));
-    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+using platform::shellWord;
+
+// "Bản đang chạy là tiến trình số N." where the system names the process.
+QString processLine(pid_t pid) {
+    return pid > 0 ? QLatin1Char('\n') + QCoreApplication::translate(
+                                             "QApplication", "Bản đang chạy là tiến trình số %1.")
+                                             .arg(pid)
+                   : QString();
 }
 
 // Why no lock file could be made, and what the user can do about it.
@@ -229,10 +228,35 @@ std::pair<QString, QString> lockFailureReason(int error) {
                 "QApplication",
                 "Hãy bật dịch vụ khóa tệp của hệ thống tệp đó (với NFS là dịch vụ khóa của "
                 "nó), rồi mở lại chương trình.")};
-    default:
-        return {qt_error_string(error),
+    case EWOULDBLOCK:
+        return {QCoreApplication::translate("QApplication",
+                                            "Một lần khởi động khác đang thay chỗ của tệp khóa."),
+                QCoreApplication::translate("QApplication",
+                                            "Hãy đợi một lát, rồi mở lại chương trình.")};
+    case EMFILE:
+    case ENFILE:
+        return {QCoreApplication::translate("QApplication", "Đã có quá nhiều tệp đang mở."),
+                QCoreApplication::translate(
+                    "QApplication", "Hãy đóng bớt chương trình khác, rồi mở lại chương trình.")};
+    case ENOENT:
+    case ENOTDIR:
+        return {
+            QCoreApplication::translate("QApplication", "Thư mục đó không có và không tạo được."),
+            QCoreApplication::translate("QApplication",
+                                        "Hãy kiểm tra các thư mục này, rồi mở lại chương trình.")};
+    case EIO:
+        return {QCoreApplication::translate("QApplication", "Ổ đĩa báo lỗi khi đọc hoặc ghi."),
+                QCoreApplication::translate("QApplication",
+                                            "Hãy kiểm tra ổ đĩa đó, rồi mở lại chương trình.")};
+    default: {
+        // The system's own words are English: its name for the error says it in any language.
+        const char* name = ::strerrorname_np(error);
+        return {QCoreApplication::translate("QApplication", "Hệ thống báo lỗi %1 (số %2).")
+                    .arg(QString::fromLatin1(name ? name : "?"))
+                    .arg(error),
                 QCoreApplication::translate(
                     "QApplication", "Hãy kiểm tra các thư mục này, rồi mở lại chương trình.")};
+    }
     }
 }
 
@@ -279,45 +303,50 @@ void tellRunningCopySilent(const QString& lockPath, pid_t pid) {
     qWarning("cannot run: a running copy holds the single-copy lock but takes no message (lock "
              "file %s, process %lld)",
              qUtf8Printable(lockPath), static_cast<long long>(pid));
-    QString why = QCoreApplication::translate(
+    // Nothing was handed to it: a message counts only once its start has the answer.
+    tellCannotRun(QCoreApplication::translate(
                       "QApplication",
                       "Brisko Tool đang chạy nhưng không trả lời, nên không mở thêm được (tệp khóa "
                       "%1).\nHãy đợi một lát rồi mở lại chương trình, hoặc đóng bản đang chạy.")
-                      .arg(QDir::toNativeSeparators(lockPath));
-    if (pid > 0)
-        why += QLatin1Char('\n') +
-               QCoreApplication::translate("QApplication", "Bản đang chạy là tiến trình số %1.")
-                   .arg(pid);
-    tellCannotRun(why);
+                      .arg(QDir::toNativeSeparators(lockPath)) +
+                  processLine(pid));
 }
 
 void tellStandInTaken(const QString& path, uid_t owner) {
     const QString name = userName(owner);
+    if (owner == ::geteuid()) {
+        qWarning("cannot run: something of this user's own stands at %s, where the single-copy "
+                 "lock's stand-in belongs, and no lock could be made elsewhere",
+                 qUtf8Printable(path));
+        tellCannotRun(
+            QCoreApplication::translate(
+                "QApplication",
+                "Brisko Tool không thể chạy: các thư mục của bạn không giữ được tệp "
+                "khóa, và ở chỗ dành cho tệp khóa thay thế %1 có một tệp hoặc thư mục "
+                "của chính bạn, không phải thư mục riêng (chỉ mình bạn vào được) mà "
+                "chương trình cần.\nHãy xóa nó, chẳng hạn bằng lệnh:\n%2\nrồi mở lại "
+                "chương trình.")
+                .arg(QDir::toNativeSeparators(path), QStringLiteral("rm -rf ") + shellWord(path)));
+        return;
+    }
     qWarning("cannot run: user %s holds %s, where the single-copy lock's stand-in belongs, and "
              "no lock could be made elsewhere",
              qUtf8Printable(name), qUtf8Printable(path));
-    const QString remove =
-        (owner == ::geteuid() ? QStringLiteral("rm -rf ") : QStringLiteral("sudo rm -rf ")) +
-        shellWord(path);
     tellCannotRun(
         QCoreApplication::translate(
             "QApplication",
             "Brisko Tool không thể chạy: các thư mục của bạn không giữ được tệp khóa, và chỗ "
             "dành cho tệp khóa thay thế %1 đã bị người dùng %2 chiếm trước.\nHãy xóa nó (có "
             "thể cần quyền quản trị), chẳng hạn bằng lệnh:\n%3\nrồi mở lại chương trình.")
-            .arg(QDir::toNativeSeparators(path), name, remove));
+            .arg(QDir::toNativeSeparators(path), name,
+                 QStringLiteral("sudo rm -rf ") + shellWord(path)));
 }
 
 QString userName(uid_t uid) {
-    std::vector<char> buffer(16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found)
-        return QString::fromLocal8Bit(found->pw_name);
-    return QString::number(uid);
+    return platform::userName(uid);
 }
 
-void tellAnotherUsersCopy(uid_t owner, const QString& lockPath) {
+void tellAnotherUsersCopy(uid_t owner, const QString& lockPath, pid_t pid) {
     const QString name = userName(owner);
     qWarning("cannot run: a copy of user %s holds the single-copy lock %s", qUtf8Printable(name),
              qUtf8Printable(lockPath));
@@ -328,7 +357,43 @@ void tellAnotherUsersCopy(uid_t owner, const QString& lockPath) {
             "%2), nên không mở thêm được và không chuyển được liên kết sang bản đó.\n"
             "Hãy đóng bản của người dùng %1 (có thể là bản đã mở bằng sudo), rồi mở lại "
             "chương trình.")
-            .arg(name, QDir::toNativeSeparators(lockPath)));
+            .arg(name, QDir::toNativeSeparators(lockPath)) +
+        processLine(pid));
+}
+
+void tellAnotherUsersProcess(uid_t owner, const QString& lockPath, pid_t pid,
+                             const QString& command) {
+    const QString name = userName(owner);
+    qWarning("cannot run: process %lld (%s) of user %s holds the single-copy lock %s",
+             static_cast<long long>(pid), qUtf8Printable(command), qUtf8Printable(name),
+             qUtf8Printable(lockPath));
+    const QString shown =
+        command.isEmpty() ? QCoreApplication::translate("QApplication", "không rõ") : command;
+    tellCannotRun(QCoreApplication::translate(
+                      "QApplication",
+                      "Brisko Tool không thể chạy: tệp khóa %1 đang bị một tiến trình của người "
+                      "dùng %2 giữ: tiến trình số %3, lệnh \"%4\". Tiến trình đó không nhận liên "
+                      "kết, nên không mở thêm được và không chuyển được liên kết sang nó.\nHãy "
+                      "đóng tiến trình đó (hoặc đợi nó xong), rồi mở lại chương trình.")
+                      .arg(QDir::toNativeSeparators(lockPath), name, QString::number(pid), shown));
+}
+
+void tellHolderUnseen(uid_t owner, const QString& lockPath) {
+    const QString name = userName(owner);
+    qWarning("cannot run: the single-copy lock %s is user %s's and may be held, by a process "
+             "that cannot be seen from here",
+             qUtf8Printable(lockPath), qUtf8Printable(name));
+    tellCannotRun(
+        QCoreApplication::translate(
+            "QApplication",
+            "Brisko Tool không thể chạy: tệp khóa %1 là của người dùng %2 và có thể đang được "
+            "một bản Brisko Tool của người dùng đó giữ, nhưng từ đây không thấy được ai giữ nó "
+            "(chẳng hạn khi chương trình chạy trong một container hay hộp cát có danh sách "
+            "tiến trình riêng).\nNếu bản của người dùng %2 đang chạy, hãy đóng nó. Nếu không "
+            "có bản nào chạy, hãy xóa tệp khóa đó, chẳng hạn bằng lệnh:\n%3\nrồi mở lại "
+            "chương trình.")
+            .arg(QDir::toNativeSeparators(lockPath), name,
+                 QStringLiteral("sudo rm -f ") + shellWord(lockPath)));
 }
 
 void tellForeignFolder(const QString& folder, uid_t owner) {

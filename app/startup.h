@@ -101,13 +101,22 @@ void tellNotOursAtLock(const QString& path);
 // ends, and logs it.
 void tellRunningCopySilent(const QString& lockPath, pid_t pid);
 // Tells the user that this copy cannot run, as no lock could be made in the folders of its
-// files and something of `owner`'s stands at `path`, the place of the user's lock folder,
-// and how to clear it; and logs it.
+// files and something of `owner`'s (the user's own, or another user's) stands at `path`, the
+// place of the user's lock folder, and how to clear it; and logs it.
 void tellStandInTaken(const QString& path, uid_t owner);
 // Tells the user that this copy cannot run, as a copy of another user's (`owner`: one
-// started with sudo that kept the environment) holds the single-copy lock `lockPath` of
-// the user's files, and cannot be handed anything; and logs it.
-void tellAnotherUsersCopy(uid_t owner, const QString& lockPath);
+// started with sudo that kept the environment; the process `pid` where known) holds the
+// single-copy lock `lockPath` of the user's files, and cannot be handed anything; and logs it.
+void tellAnotherUsersCopy(uid_t owner, const QString& lockPath, pid_t pid = 0);
+// Tells the user that this copy cannot run, as a process of another user's (`owner`) that
+// takes no message, `pid` with the command name `command`, holds the single-copy lock
+// `lockPath`; and logs it.
+void tellAnotherUsersProcess(uid_t owner, const QString& lockPath, pid_t pid,
+                             const QString& command);
+// Tells the user that this copy cannot run, as the single-copy lock `lockPath` is `owner`'s,
+// cannot be opened, and may be held by a process that cannot be seen from here; what to do
+// either way; and logs it.
+void tellHolderUnseen(uid_t owner, const QString& lockPath);
 // Warns the user that nothing can be kept in `folder`, which belongs to `owner`, and
 // how to give it back (a command quoted for the shell); logs it. The program goes on.
 void tellForeignFolder(const QString& folder, uid_t owner);

@@ -1961,6 +1961,82 @@ sudo chown -R %3 %4</translation>
         <source>Logout error!</source>
         <translation>Logout error</translation>
     </message>
+    <message>
+        <source>tập tin thuộc về người dùng %1, bạn không đọc được nó</source>
+        <translation>the file belongs to user %1, and you may not read it</translation>
+    </message>
+    <message>
+        <source>Một lần khởi động khác đang thay chỗ của tệp khóa.</source>
+        <translation>Another start kept changing what stands where the lock file goes.</translation>
+    </message>
+    <message>
+        <source>Hãy đợi một lát, rồi mở lại chương trình.</source>
+        <translation>Wait a moment, then open the program again.</translation>
+    </message>
+    <message>
+        <source>Đã có quá nhiều tệp đang mở.</source>
+        <translation>Too many files are open.</translation>
+    </message>
+    <message>
+        <source>Hãy đóng bớt chương trình khác, rồi mở lại chương trình.</source>
+        <translation>Close some other programs, then open the program again.</translation>
+    </message>
+    <message>
+        <source>Thư mục đó không có và không tạo được.</source>
+        <translation>That folder is not there and could not be made.</translation>
+    </message>
+    <message>
+        <source>Ổ đĩa báo lỗi khi đọc hoặc ghi.</source>
+        <translation>The disk reported an error while reading or writing.</translation>
+    </message>
+    <message>
+        <source>Hãy kiểm tra ổ đĩa đó, rồi mở lại chương trình.</source>
+        <translation>Check that disk, then open the program again.</translation>
+    </message>
+    <message>
+        <source>Hệ thống báo lỗi %1 (số %2).</source>
+        <translation>The system reported the error %1 (number %2).</translation>
+    </message>
+    <message>
+        <source>Brisko Tool không thể chạy: các thư mục của bạn không giữ được tệp khóa, và ở chỗ dành cho tệp khóa thay thế %1 có một tệp hoặc thư mục của chính bạn, không phải thư mục riêng (chỉ mình bạn vào được) mà chương trình cần.
+Hãy xóa nó, chẳng hạn bằng lệnh:
+%2
+rồi mở lại chương trình.</source>
+        <translation>Brisko Tool cannot run: your folders cannot hold its lock file, and at the place for its stand-in lock file, %1, there is a file or folder of your own that is not the private folder (open to you alone) the program needs.
+Remove it, for example with the command:
+%2
+then open the program again.</translation>
+    </message>
+    <message>
+        <source>không rõ</source>
+        <translation>unknown</translation>
+    </message>
+    <message>
+        <source>Brisko Tool không thể chạy: tệp khóa %1 đang bị một tiến trình của người dùng %2 giữ: tiến trình số %3, lệnh &quot;%4&quot;. Tiến trình đó không nhận liên kết, nên không mở thêm được và không chuyển được liên kết sang nó.
+Hãy đóng tiến trình đó (hoặc đợi nó xong), rồi mở lại chương trình.</source>
+        <translation>Brisko Tool cannot run: the lock file %1 is held by a process of user %2: process %3, command &quot;%4&quot;. That process takes no links, so another copy cannot open and links cannot be handed to it.
+Close that process (or wait until it has finished), then open the program again.</translation>
+    </message>
+    <message>
+        <source>Brisko Tool không thể chạy: tệp khóa %1 là của người dùng %2 và có thể đang được một bản Brisko Tool của người dùng đó giữ, nhưng từ đây không thấy được ai giữ nó (chẳng hạn khi chương trình chạy trong một container hay hộp cát có danh sách tiến trình riêng).
+Nếu bản của người dùng %2 đang chạy, hãy đóng nó. Nếu không có bản nào chạy, hãy xóa tệp khóa đó, chẳng hạn bằng lệnh:
+%3
+rồi mở lại chương trình.</source>
+        <translation>Brisko Tool cannot run: the lock file %1 belongs to user %2 and may be held by a copy of Brisko Tool of that user, but who holds it cannot be seen from here (for example when the program runs in a container or sandbox with its own list of processes).
+If the copy of user %2 is running, close it. If none is running, remove that lock file, for example with the command:
+%3
+then open the program again.</translation>
+    </message>
+    <message>
+        <source>Tập tin tùy chỉnh %1 thuộc về người dùng %2 (có thể do một lần mở chương trình bằng sudo), nên Brisko Tool không đọc được nó. Lần chạy này dùng các tùy chỉnh mặc định và không ghi gì vào tập tin đó, để nó được giữ nguyên.
+Hãy trả tập tin lại cho bạn, chẳng hạn bằng lệnh:
+sudo chown %3 %4
+rồi mở lại chương trình.</source>
+        <translation>The settings file %1 belongs to user %2 (perhaps after the program was opened with sudo), so Brisko Tool cannot read it. This run uses the default settings and writes nothing into that file, so it stays as it is.
+Give the file back to yourself, for example with the command:
+sudo chown %3 %4
+then open the program again.</translation>
+    </message>
 </context>
 <context>
     <name>ReLogin</name>

@@ -1959,6 +1959,82 @@ sudo chown -R %3 %4</translation>
         <source>Logout error!</source>
         <translation>ログアウトエラー</translation>
     </message>
+    <message>
+        <source>tập tin thuộc về người dùng %1, bạn không đọc được nó</source>
+        <translation>ファイルはユーザー %1 のもので、あなたには読めません</translation>
+    </message>
+    <message>
+        <source>Một lần khởi động khác đang thay chỗ của tệp khóa.</source>
+        <translation>別の起動がロックファイルの場所を入れ替え続けています。</translation>
+    </message>
+    <message>
+        <source>Hãy đợi một lát, rồi mở lại chương trình.</source>
+        <translation>しばらく待ってから、プログラムをもう一度開いてください。</translation>
+    </message>
+    <message>
+        <source>Đã có quá nhiều tệp đang mở.</source>
+        <translation>開いているファイルが多すぎます。</translation>
+    </message>
+    <message>
+        <source>Hãy đóng bớt chương trình khác, rồi mở lại chương trình.</source>
+        <translation>ほかのプログラムをいくつか閉じてから、プログラムをもう一度開いてください。</translation>
+    </message>
+    <message>
+        <source>Thư mục đó không có và không tạo được.</source>
+        <translation>そのフォルダーはなく、作成することもできませんでした。</translation>
+    </message>
+    <message>
+        <source>Ổ đĩa báo lỗi khi đọc hoặc ghi.</source>
+        <translation>ディスクが読み書きのエラーを報告しました。</translation>
+    </message>
+    <message>
+        <source>Hãy kiểm tra ổ đĩa đó, rồi mở lại chương trình.</source>
+        <translation>そのディスクを確認してから、プログラムをもう一度開いてください。</translation>
+    </message>
+    <message>
+        <source>Hệ thống báo lỗi %1 (số %2).</source>
+        <translation>システムがエラー %1（番号 %2）を報告しました。</translation>
+    </message>
+    <message>
+        <source>Brisko Tool không thể chạy: các thư mục của bạn không giữ được tệp khóa, và ở chỗ dành cho tệp khóa thay thế %1 có một tệp hoặc thư mục của chính bạn, không phải thư mục riêng (chỉ mình bạn vào được) mà chương trình cần.
+Hãy xóa nó, chẳng hạn bằng lệnh:
+%2
+rồi mở lại chương trình.</source>
+        <translation>Brisko Tool を実行できません: あなたのフォルダーにはロックファイルを置けず、代わりのロックファイルの場所 %1 には、プログラムが必要とする専用フォルダー（あなただけが入れるもの）ではない、あなた自身のファイルまたはフォルダーがあります。
+次のようなコマンドで削除してから:
+%2
+プログラムをもう一度開いてください。</translation>
+    </message>
+    <message>
+        <source>không rõ</source>
+        <translation>不明</translation>
+    </message>
+    <message>
+        <source>Brisko Tool không thể chạy: tệp khóa %1 đang bị một tiến trình của người dùng %2 giữ: tiến trình số %3, lệnh &quot;%4&quot;. Tiến trình đó không nhận liên kết, nên không mở thêm được và không chuyển được liên kết sang nó.
+Hãy đóng tiến trình đó (hoặc đợi nó xong), rồi mở lại chương trình.</source>
+        <translation>Brisko Tool を実行できません: ロックファイル %1 をユーザー %2 のプロセスが保持しています: プロセス番号 %3、コマンド「%4」。そのプロセスはリンクを受け取らないため、もう一つ開くことも、リンクを渡すこともできません。
+そのプロセスを終了してから（または終わるのを待ってから）、プログラムをもう一度開いてください。</translation>
+    </message>
+    <message>
+        <source>Brisko Tool không thể chạy: tệp khóa %1 là của người dùng %2 và có thể đang được một bản Brisko Tool của người dùng đó giữ, nhưng từ đây không thấy được ai giữ nó (chẳng hạn khi chương trình chạy trong một container hay hộp cát có danh sách tiến trình riêng).
+Nếu bản của người dùng %2 đang chạy, hãy đóng nó. Nếu không có bản nào chạy, hãy xóa tệp khóa đó, chẳng hạn bằng lệnh:
+%3
+rồi mở lại chương trình.</source>
+        <translation>Brisko Tool を実行できません: ロックファイル %1 はユーザー %2 のもので、そのユーザーの Brisko Tool が保持しているかもしれませんが、ここからは誰が保持しているか見えません（たとえば、独自のプロセス一覧を持つコンテナーやサンドボックスの中でプログラムを実行している場合）。
+ユーザー %2 の Brisko Tool が実行中なら、それを閉じてください。実行中のものがなければ、次のようなコマンドでそのロックファイルを削除してから:
+%3
+プログラムをもう一度開いてください。</translation>
+    </message>
+    <message>
+        <source>Tập tin tùy chỉnh %1 thuộc về người dùng %2 (có thể do một lần mở chương trình bằng sudo), nên Brisko Tool không đọc được nó. Lần chạy này dùng các tùy chỉnh mặc định và không ghi gì vào tập tin đó, để nó được giữ nguyên.
+Hãy trả tập tin lại cho bạn, chẳng hạn bằng lệnh:
+sudo chown %3 %4
+rồi mở lại chương trình.</source>
+        <translation>設定ファイル %1 はユーザー %2 のもので（sudo でプログラムを開いたためかもしれません）、Brisko Tool はそれを読めません。今回は既定の設定で実行し、そのファイルには何も書き込まないので、ファイルはそのまま残ります。
+次のようなコマンドでファイルを自分のものに戻してから:
+sudo chown %3 %4
+プログラムをもう一度開いてください。</translation>
+    </message>
 </context>
 <context>
     <name>QFileSystemModel</name>

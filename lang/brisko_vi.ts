@@ -1959,6 +1959,82 @@ sudo chown -R %3 %4</translation>
         <source>Logout error!</source>
         <translation>Lỗi đăng xuất</translation>
     </message>
+    <message>
+        <source>tập tin thuộc về người dùng %1, bạn không đọc được nó</source>
+        <translation>tập tin thuộc về người dùng %1, bạn không đọc được nó</translation>
+    </message>
+    <message>
+        <source>Một lần khởi động khác đang thay chỗ của tệp khóa.</source>
+        <translation>Một lần khởi động khác đang thay chỗ của tệp khóa.</translation>
+    </message>
+    <message>
+        <source>Hãy đợi một lát, rồi mở lại chương trình.</source>
+        <translation>Hãy đợi một lát, rồi mở lại chương trình.</translation>
+    </message>
+    <message>
+        <source>Đã có quá nhiều tệp đang mở.</source>
+        <translation>Đã có quá nhiều tệp đang mở.</translation>
+    </message>
+    <message>
+        <source>Hãy đóng bớt chương trình khác, rồi mở lại chương trình.</source>
+        <translation>Hãy đóng bớt chương trình khác, rồi mở lại chương trình.</translation>
+    </message>
+    <message>
+        <source>Thư mục đó không có và không tạo được.</source>
+        <translation>Thư mục đó không có và không tạo được.</translation>
+    </message>
+    <message>
+        <source>Ổ đĩa báo lỗi khi đọc hoặc ghi.</source>
+        <translation>Ổ đĩa báo lỗi khi đọc hoặc ghi.</translation>
+    </message>
+    <message>
+        <source>Hãy kiểm tra ổ đĩa đó, rồi mở lại chương trình.</source>
+        <translation>Hãy kiểm tra ổ đĩa đó, rồi mở lại chương trình.</translation>
+    </message>
+    <message>
+        <source>Hệ thống báo lỗi %1 (số %2).</source>
+        <translation>Hệ thống báo lỗi %1 (số %2).</translation>
+    </message>
+    <message>
+        <source>Brisko Tool không thể chạy: các thư mục của bạn không giữ được tệp khóa, và ở chỗ dành cho tệp khóa thay thế %1 có một tệp hoặc thư mục của chính bạn, không phải thư mục riêng (chỉ mình bạn vào được) mà chương trình cần.
+Hãy xóa nó, chẳng hạn bằng lệnh:
+%2
+rồi mở lại chương trình.</source>
+        <translation>Brisko Tool không thể chạy: các thư mục của bạn không giữ được tệp khóa, và ở chỗ dành cho tệp khóa thay thế %1 có một tệp hoặc thư mục của chính bạn, không phải thư mục riêng (chỉ mình bạn vào được) mà chương trình cần.
+Hãy xóa nó, chẳng hạn bằng lệnh:
+%2
+rồi mở lại chương trình.</translation>
+    </message>
+    <message>
+        <source>không rõ</source>
+        <translation>không rõ</translation>
+    </message>
+    <message>
+        <source>Brisko Tool không thể chạy: tệp khóa %1 đang bị một tiến trình của người dùng %2 giữ: tiến trình số %3, lệnh &quot;%4&quot;. Tiến trình đó không nhận liên kết, nên không mở thêm được và không chuyển được liên kết sang nó.
+Hãy đóng tiến trình đó (hoặc đợi nó xong), rồi mở lại chương trình.</source>
+        <translation>Brisko Tool không thể chạy: tệp khóa %1 đang bị một tiến trình của người dùng %2 giữ: tiến trình số %3, lệnh &quot;%4&quot;. Tiến trình đó không nhận liên kết, nên không mở thêm được và không chuyển được liên kết sang nó.
+Hãy đóng tiến trình đó (hoặc đợi nó xong), rồi mở lại chương trình.</translation>
+    </message>
+    <message>
+        <source>Brisko Tool không thể chạy: tệp khóa %1 là của người dùng %2 và có thể đang được một bản Brisko Tool của người dùng đó giữ, nhưng từ đây không thấy được ai giữ nó (chẳng hạn khi chương trình chạy trong một container hay hộp cát có danh sách tiến trình riêng).
+Nếu bản của người dùng %2 đang chạy, hãy đóng nó. Nếu không có bản nào chạy, hãy xóa tệp khóa đó, chẳng hạn bằng lệnh:
+%3
+rồi mở lại chương trình.</source>
+        <translation>Brisko Tool không thể chạy: tệp khóa %1 là của người dùng %2 và có thể đang được một bản Brisko Tool của người dùng đó giữ, nhưng từ đây không thấy được ai giữ nó (chẳng hạn khi chương trình chạy trong một container hay hộp cát có danh sách tiến trình riêng).
+Nếu bản của người dùng %2 đang chạy, hãy đóng nó. Nếu không có bản nào chạy, hãy xóa tệp khóa đó, chẳng hạn bằng lệnh:
+%3
+rồi mở lại chương trình.</translation>
+    </message>
+    <message>
+        <source>Tập tin tùy chỉnh %1 thuộc về người dùng %2 (có thể do một lần mở chương trình bằng sudo), nên Brisko Tool không đọc được nó. Lần chạy này dùng các tùy chỉnh mặc định và không ghi gì vào tập tin đó, để nó được giữ nguyên.
+Hãy trả tập tin lại cho bạn, chẳng hạn bằng lệnh:
+sudo chown %3 %4
+rồi mở lại chương trình.</source>
+        <translation>Tập tin tùy chỉnh %1 thuộc về người dùng %2 (có thể do một lần mở chương trình bằng sudo), nên Brisko Tool không đọc được nó. Lần chạy này dùng các tùy chỉnh mặc định và không ghi gì vào tập tin đó, để nó được giữ nguyên.
+Hãy trả tập tin lại cho bạn, chẳng hạn bằng lệnh:
+sudo chown %3 %4
+rồi mở lại chương trình.</translation>
+    </message>
 </context>
 <context>
     <name>QFileDialog</name>

@@ -20,7 +20,9 @@ void whenNotSaved(QWidget* window);
 // Tells the user, once, that the settings file could not be read whole or at all when the
 // program read it: what could be read stays, the rest is back to its defaults, and the
 // file is kept beside the new one. Then has it written again, so that the next start finds
-// a sound file and has nothing to tell. For the start, before the login.
+// a sound file and has nothing to tell. A file of another user's that this user may not
+// read is not damaged: the box says whose it is and how to give it back, and the file is
+// left as it is. For the start, before the login.
 void tellIfDamaged(QWidget* parent);
 
 } // namespace settingssavereport

@@ -1,6 +1,7 @@
 #include "platform/atomicfile.h"
 
 #include "platform/filelock.h"
+#include "platform/userfolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -277,7 +278,8 @@ bool isTemporaryName(const QByteArray& name, const QByteArray& prefix, quint64* 
 
 // Writes the new file beside `file` under a name of its own (kSavingMark, with the inode
 // `original` that stands at the path), readable by its owner alone, every byte on the
-// disk. Nothing is left of it on failure.
+// disk. Nothing is left of it on failure. Its owner is the folder's: root's copy under sudo
+// that kept the environment leaves the user's file the user's.
 bool writeBeside(const QString& file, quint64 original, const QByteArray& bytes, QByteArray* temp,
                  QString* error) {
     *temp = encoded(file) + kSavingMark + QByteArray::number(original) + '.' +
@@ -287,6 +289,7 @@ bool writeBeside(const QString& file, quint64 original, const QByteArray& bytes,
         *error = systemError();
         return false;
     }
+    giveToOwnerOf(folderOf(file), fd);
     bool written = ::fchmod(fd, 0600) == 0;
     for (qint64 done = 0; written && done < bytes.size();) {
         const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));

@@ -4,11 +4,14 @@
 #include <QFile>
 #include <QList>
 
+#include <algorithm>
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#include <vector>
 
 namespace platform {
 
@@ -70,15 +73,44 @@ FileId fileId(int folderFd, const char* path, int flags) {
     return file;
 }
 
+// What a holder's open files say of the file: it has it open, it has not, or its files
+// cannot be looked at (another user's process, for an ordinary user).
+enum class Opened { Yes, No, Unseen };
+
+Opened hasOpen(pid_t pid, const FileId& file) {
+    const QByteArray folder = "/proc/" + QByteArray::number(pid) + "/fd";
+    DIR* const dir = ::opendir(folder.constData());
+    if (!dir)
+        return errno == ENOENT ? Opened::No : Opened::Unseen;
+    Opened found = Opened::No;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        struct stat info {};
+        const QByteArray link = folder + '/' + entry->d_name;
+        if (::stat(link.constData(), &info) == 0 && info.st_ino == file.inode &&
+            major(info.st_dev) == file.statMajor && minor(info.st_dev) == file.statMinor) {
+            found = Opened::Yes;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
+}
+
 // "12: FLOCK  ADVISORY  WRITE 4242 00:28:257 0 EOF"; a waiter's line has "->" after the
-// number and holds nothing.
-LockHolding holdingOf(const FileId& file) {
+// number and holds nothing. `held`: the file's flock is known to be held.
+LockHolding holdingOf(const FileId& file, bool held) {
     LockHolding holding;
     QByteArray all;
     if (!readProcFile("/proc/locks", &all))
         return holding;
-    bool superSeen = false;
-    bool statSeen = false;
+    // A line that names the superblock's device, where that serves other devices too
+    // (btrfs subvolumes), may be another file's of the same inode number.
+    const bool shared =
+        file.known && (file.superMajor != file.statMajor || file.superMinor != file.statMinor);
+    bool certainLine = false; // a line that can only be this file's
+    std::vector<pid_t> named; // the holders the lines name, each once
     for (const QByteArray& line : all.split('\n')) {
         const QList<QByteArray> fields = line.simplified().split(' ');
         if (fields.size() < 6 || fields.at(1) == "->")
@@ -96,17 +128,46 @@ LockHolding holdingOf(const FileId& file) {
         const bool stat = major == file.statMajor && minor == file.statMinor;
         if (!super && !stat)
             continue;
-        superSeen = superSeen || super;
-        statSeen = statSeen || stat;
         const pid_t pid = pid_t(fields.at(4).toLong());
-        if (fields.at(1) == "FLOCK" && pid > 0 && holding.pid == 0)
-            holding.pid = pid;
+        const bool flock = fields.at(1) == "FLOCK" && pid > 0;
+        // Only a holder can be asked whether it has the file open; any other line (a
+        // byte-range lock of no process) counts as this file's.
+        certainLine = certainLine || (stat && !shared) || !flock;
+        if (flock && std::find(named.begin(), named.end(), pid) == named.end())
+            named.push_back(pid);
     }
-    // Free only where the device locks are named by is known: a file system whose stat()
-    // device differs (btrfs) would otherwise never be seen held.
-    if (superSeen || statSeen)
+    if (!shared) {
+        if (named.size() == 1)
+            holding.pid = named.front();
+    } else {
+        // Each holder whose open files can be looked at is asked whether this file is among
+        // them; one that has it open is the holder. Where the file is known to be held and
+        // every holder but one was found to lack it, that one holds it.
+        std::vector<pid_t> confirmed, unseen;
+        for (const pid_t pid : named) {
+            switch (hasOpen(pid, file)) {
+            case Opened::Yes:
+                confirmed.push_back(pid);
+                break;
+            case Opened::Unseen:
+                unseen.push_back(pid);
+                break;
+            case Opened::No:
+                break;
+            }
+        }
+        if (confirmed.size() == 1)
+            holding.pid = confirmed.front();
+        else if (confirmed.empty() && held && unseen.size() == 1)
+            holding.pid = unseen.front();
+        certainLine = certainLine || !confirmed.empty() || !unseen.empty();
+    }
+    // Free only where the device locks are named by is known, and where the table shows
+    // every lock: a file system whose stat() device differs (btrfs) would otherwise never
+    // be seen held, and a pid namespace of its own would not see another's holder.
+    if (certainLine || held)
         holding.state = LockHolding::State::Held;
-    else if (file.known)
+    else if (file.known && everyLockIsSeen())
         holding.state = LockHolding::State::Free;
     return holding;
 }
@@ -115,12 +176,21 @@ LockHolding holdingOf(const FileId& file) {
 
 LockHolding lockHolding(const QString& path) {
     const FileId file = fileId(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW);
-    return file.inode ? holdingOf(file) : LockHolding();
+    return file.inode ? holdingOf(file, false) : LockHolding();
 }
 
 LockHolding lockHolding(int fd) {
     const FileId file = fileId(fd, "", AT_EMPTY_PATH);
-    return file.inode ? holdingOf(file) : LockHolding();
+    return file.inode ? holdingOf(file, true) : LockHolding();
+}
+
+bool everyLockIsSeen() {
+    // The first pid namespace has a fixed number (PROC_PID_INIT_INO). /proc/self is there
+    // only where /proc is of this process's namespace or one above it, and above the first
+    // there is none.
+    constexpr ino_t kFirstPidNamespace = 0xEFFFFFFCU;
+    struct stat info {};
+    return ::stat("/proc/self/ns/pid", &info) == 0 && info.st_ino == kFirstPidNamespace;
 }
 
 bool processUser(pid_t pid, uid_t* uid) {
@@ -140,6 +210,14 @@ bool processUser(pid_t pid, uid_t* uid) {
         return ok;
     }
     return false;
+}
+
+QString processCommand(pid_t pid) {
+    QByteArray command;
+    const QByteArray path = "/proc/" + QByteArray::number(pid) + "/comm";
+    if (pid <= 0 || !readProcFile(path.constData(), &command))
+        return QString();
+    return QString::fromUtf8(command).trimmed();
 }
 
 } // namespace platform

@@ -6,7 +6,13 @@
 // /proc/locks names a file by the device of its file system's superblock and its inode.
 // stat() may give another device: btrfs gives every subvolume, its top level included, an
 // anonymous device of its own. The superblock's is read where the kernel keeps it, in
-// /proc/self/mountinfo, under the file's mount (statx's mount id).
+// /proc/self/mountinfo, under the file's mount (statx's mount id). There, though, every
+// subvolume numbers its inodes from 256, so a line of the table may be another file's: a
+// holder is named only where it is certain.
+//
+// /proc/locks leaves out the locks of processes its pid namespace cannot see (a container
+// or sandbox with a /proc of its own): there no line only means that none is seen, never
+// that the file is free.
 #include <QString>
 
 #include <sys/types.h>
@@ -15,22 +21,32 @@ namespace platform {
 
 struct LockHolding {
     enum class State {
-        Held,   // some process holds a lock on the file
+        Held,   // some process holds a lock on the file, or may: a line of the table names
+                // its device and inode
         Free,   // none does
-        Unknown // it cannot be told: no /proc/locks, no mount to read the device from
+        Unknown // it cannot be told: no /proc/locks, no mount to read the device from, or a
+                // table that leaves out what this process cannot see
     };
     State state = State::Unknown;
-    // The process that holds the file's flock, where /proc/locks names one this process
-    // can see (0 otherwise: a lock of another pid namespace, or only a byte-range lock).
+    // The process that holds the file's flock, where that is certain (0 otherwise: a lock
+    // of another pid namespace, only a byte-range lock, or a line that may be another
+    // file's).
     pid_t pid = 0;
 };
 
 // The locks on the file at `path` (a link at the path is not followed), or on the file
-// that `fd` has open.
+// that `fd` has open, whose flock is known to be held (a lock taken through it was refused).
 LockHolding lockHolding(const QString& path);
 LockHolding lockHolding(int fd);
 
+// Whether /proc/locks shows every lock of the system: its /proc is that of the first pid
+// namespace, which sees every process.
+bool everyLockIsSeen();
+
 // The effective user of a live process; false when it is gone or cannot be read.
 bool processUser(pid_t pid, uid_t* uid);
+// The command name of a live process ("briskotool", "flock"); empty when it is gone or
+// cannot be read.
+QString processCommand(pid_t pid);
 
 } // namespace platform

@@ -6,6 +6,7 @@
 #include "platform/storedtext.h"
 #include "platform/storefile.h"
 #include "platform/userfolders.h"
+#include "platform/usertext.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -20,7 +21,9 @@
 #include <mutex>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -61,28 +64,58 @@ Stamp stampOf(const QString& path) {
     return stamp;
 }
 
-// The file as it reads now; one that is there but cannot be read counts as damaged, so
-// that nothing replaces it before it is kept aside. So does one with a byte that is not
-// UTF-8, which QSettings never writes: the value it stands in reads otherwise than it was.
-settingsformat::Parsed readFile(const QString& path, const Stamp& stamp) {
+// The file as it reads now.
+struct Reading {
+    settingsformat::Parsed parsed;
+    // Another user's file this user may not read (root's, left by a start under sudo that
+    // kept the environment): not damaged, only not this user's to read or to replace.
+    bool foreign = false;
+    uid_t owner = 0;
+};
+
+// Whether the file at `path` cannot be read as it belongs to another user.
+bool isForeign(const QString& path, uid_t* owner) {
+    struct stat info {};
+    int fd = -1;
+    int error = 0;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || info.st_uid == ::geteuid() ||
+        openRegularFile(path, O_RDONLY, &fd, &error) != Standing::Failed || error != EACCES) {
+        if (fd >= 0)
+            ::close(fd);
+        return false;
+    }
+    *owner = info.st_uid;
+    return true;
+}
+
+// One that is there but cannot be read counts as damaged, so that nothing replaces it before
+// it is kept aside, unless it is another user's. So does one with a byte that is not UTF-8,
+// which QSettings never writes: the value it stands in reads otherwise than it was.
+Reading readFile(const QString& path, const Stamp& stamp) {
+    Reading reading;
     if (!stamp.exists)
-        return {};
+        return reading;
     QByteArray bytes;
     switch (readStore(path, storebound::kKeyStore, &bytes)) {
     case StoreOpening::Missing:
-        return {};
-    case StoreOpening::Unreadable: {
-        settingsformat::Parsed unreadable;
-        unreadable.damaged = true;
-        return unreadable;
-    }
+        return reading;
+    case StoreOpening::Unreadable:
+        reading.foreign = isForeign(path, &reading.owner);
+        reading.parsed.damaged = !reading.foreign;
+        return reading;
     case StoreOpening::Opened:
         break;
     }
-    settingsformat::Parsed parsed = settingsformat::parse(bytes);
+    reading.parsed = settingsformat::parse(bytes);
     if (firstBadUtf8(bytes) >= 0)
-        parsed.damaged = true;
-    return parsed;
+        reading.parsed.damaged = true;
+    return reading;
+}
+
+QString foreignReason(uid_t owner) {
+    return QCoreApplication::translate("QApplication",
+                                       "tập tin thuộc về người dùng %1, bạn không đọc được nó")
+        .arg(userName(owner));
 }
 
 // Whether the text reads back as the values it was made of. Keys are compared without
@@ -143,6 +176,9 @@ struct SettingsFile::Data {
     Map base; // the file as last read or written
     bool damaged = false;
     bool damageUntold = false; // a read found the file damaged, and nobody was told yet
+    bool foreign = false;      // another user's, which this user cannot read: never replaced
+    uid_t foreignOwner = 0;
+    bool foreignUntold = false;
     // Changes not yet on disk, in the order made. Not an implicitly shared container: the
     // writer reads its own copy while this one grows.
     std::vector<Change> pending;
@@ -157,10 +193,19 @@ struct SettingsFile::Data {
         stamp = now;
         damaged = isDamaged;
         damageUntold = damageUntold || isDamaged;
+        foreign = false;
         loaded = true;
         ++generation;
         view = withChanges(base, pending);
     }
+    void install(const Reading& reading, const Stamp& now) {
+        install(reading.parsed.values, now, reading.parsed.damaged);
+        foreign = reading.foreign;
+        foreignOwner = reading.owner;
+        foreignUntold = foreignUntold || (reading.foreign && !foreignSeen);
+        foreignSeen = foreignSeen || reading.foreign;
+    }
+    bool foreignSeen = false; // told once a run
     void applyLast() {
         Map next = view; // copied, not changed where a reader's copy may share it
         apply(next, pending.back());
@@ -257,10 +302,10 @@ void SettingsFile::refresh() {
         generation = d->generation;
     }
     // Read with no lock held: a writer or another reader never waits for this disk work.
-    const settingsformat::Parsed parsed = readFile(d->path, now);
+    const Reading reading = readFile(d->path, now);
     std::lock_guard<std::mutex> lock(d->mutex);
     if (d->generation == generation) // else someone put a newer state in meanwhile
-        d->install(parsed.values, now, parsed.damaged);
+        d->install(reading, now);
 }
 
 Map SettingsFile::values() {
@@ -279,6 +324,15 @@ void SettingsFile::remove(const QString& key) {
     std::lock_guard<std::mutex> lock(d->mutex);
     d->pending.push_back(Change{++d->lastSerial, key, true, Value()});
     d->applyLast();
+}
+
+bool SettingsFile::takeForeignNotice(uid_t* owner) {
+    refresh();
+    std::lock_guard<std::mutex> lock(d->mutex);
+    const bool untold = d->foreignUntold;
+    d->foreignUntold = false;
+    *owner = d->foreignOwner;
+    return untold;
 }
 
 bool SettingsFile::takeDamageNotice() {
@@ -319,6 +373,8 @@ bool SettingsFile::writeNow(QString* error) {
     Stamp knownStamp;
     bool loaded = false;
     bool damaged = false;
+    bool foreign = false;
+    uid_t owner = 0;
     quint64 generation = 0;
     {
         std::lock_guard<std::mutex> lock(d->mutex);
@@ -331,6 +387,8 @@ bool SettingsFile::writeNow(QString* error) {
         knownStamp = d->stamp;
         loaded = d->loaded;
         damaged = d->damaged;
+        foreign = d->foreign;
+        owner = d->foreignOwner;
         generation = d->generation;
     }
     const quint64 upTo = changes.empty() ? 0 : changes.back().serial; // this thread's own
@@ -347,17 +405,23 @@ bool SettingsFile::writeNow(QString* error) {
     // Another program may have changed the file since: its values are kept.
     const Stamp now = stampOf(d->path);
     const bool reread = !loaded || now != knownStamp;
+    Reading reading;
     if (reread) {
-        const settingsformat::Parsed parsed = readFile(d->path, now);
-        known = parsed.values;
-        damaged = parsed.damaged;
+        reading = readFile(d->path, now);
+        known = reading.parsed.values;
+        damaged = reading.parsed.damaged;
+        foreign = reading.foreign;
+        owner = reading.owner;
     }
     const Map target = withChanges(known, changes);
     const QByteArray bytes = settingsformat::text(target);
     ReplaceOptions options;
     options.keepOriginal = damaged;
     bool written = false;
-    if (changes.empty() && !damaged) {
+    if (foreign) {
+        // Another user's file is kept as it stands until it is given back.
+        why = foreignReason(owner);
+    } else if (changes.empty() && !damaged) {
         written = true; // sound again (another program wrote it): nothing to mend
     } else if (!readsBackAs(bytes, target)) {
         why = QStringLiteral("a value cannot be stored"); // never, as long as the format holds
@@ -377,7 +441,7 @@ bool SettingsFile::writeNow(QString* error) {
             // Damage found only now, and mended at once, is still to be told.
             d->damageUntold = d->damageUntold || (reread && damaged);
         } else if (reread && d->generation == generation) {
-            d->install(known, now, damaged);
+            d->install(reading, now);
         }
         for (auto it = d->waiters.begin(); it != d->waiters.end();) {
             if ((*it)->serial <= upTo) {

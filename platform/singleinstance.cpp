@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -29,8 +30,15 @@
 
 namespace {
 
-// A message is a 32-bit length and that many bytes of UTF-8; the answer is kAck.
+// A message is a 32-bit length and that many bytes of UTF-8; the answer is kAck. A start of
+// this version marks the length (kTaking) and, once it has the answer, says kTaken: the
+// running copy opens the message only then. A copy that took the message but answered
+// too late for its start (stopped, or hung for a while) so never opens what that start
+// gave up on and the user may start again. Older versions neither mark nor wait: their
+// messages are opened at once, and they are sent none marked.
 const QByteArray kAck = QByteArrayLiteral("ACK");
+const QByteArray kTaken = QByteArrayLiteral("TAKEN");
+constexpr quint32 kTaking = 0x80000000u;
 constexpr quint32 kMaxMessageBytes = 1 << 20; // a command line, not a file
 // How long a start waits for a listening copy to take its call.
 constexpr int kProbeMs = 1000;
@@ -159,7 +167,17 @@ SingleInstance::SingleInstance(const QString& id, const QStringList& folders, QO
         const int group = int(locks_.size());
         locks_.push_back(lockAt(Lock::Kind::Shared, folder, id));
         locks_.back().group = group;
-        for (const platform::LockPlace& place : places) {
+        std::vector<platform::LockPlace> standIns = places;
+        // Root's copy that keeps another user's files (sudo that kept the environment)
+        // stands in the places that user's starts look in too: they find it there however
+        // the folders are (root's, closed, made by an older version).
+        uid_t home = 0;
+        gid_t homeGroup = 0;
+        if (platform::homeOwnerOf(folder, &home, &homeGroup)) {
+            for (const platform::LockPlace& place : platform::lockPlacesOf(home, homeGroup))
+                standIns.push_back(place);
+        }
+        for (const platform::LockPlace& place : standIns) {
             if (place.state != platform::LockPlace::State::Usable)
                 continue;
             locks_.push_back(lockAt(Lock::Kind::Own, place.path, standInName(id, folder)));
@@ -241,11 +259,13 @@ void SingleInstance::acquire() {
     heldPath_.clear();
     heldGroup_ = heldIndex_ = -1;
     foreign_.clear();
+    firstError_ = 0;
     for (int look = 0; look < kLooks; ++look) {
         if (takeAll())
             return;
     }
-    fail(LockFailure::CannotCreate, EAGAIN);
+    // Every look found a path changed meanwhile: the first reason seen is the one to tell.
+    fail(LockFailure::CannotCreate, firstError_ ? firstError_ : EAGAIN);
 }
 
 bool SingleInstance::takeAll() {
@@ -264,6 +284,7 @@ bool SingleInstance::takeAll() {
             // Its stand-in serves; what the user can mend is told.
             if (lock.kind == Lock::Kind::Shared) {
                 firstError = firstError ? firstError : openError_;
+                firstError_ = firstError_ ? firstError_ : openError_;
                 if (openError_ == EACCES || openError_ == EPERM)
                     noteForeign(lock.folder);
             }
@@ -271,14 +292,15 @@ bool SingleInstance::takeAll() {
         case Attempt::Held: {
             heldIndex_ = int(index);
             foundRunning(lock);
-            // Another user's copy: its socket is its owner's alone, so nothing can be handed
-            // to it, and running beside it would write the same files.
+            // Another user's: its socket is its owner's alone, so nothing can be handed to
+            // it, and running beside it would write the same files.
             uid_t owner = 0;
-            if (anotherUsers(&owner) && !runningCopyListens()) {
+            const LockFailure failure = anotherUsers(&owner);
+            if (failure != LockFailure::None && !runningCopyListens()) {
                 otherCopy_ = false;
                 inTheWay_ = lock.path;
                 otherOwner_ = owner;
-                fail(LockFailure::AnotherUsersCopy, EWOULDBLOCK);
+                fail(failure, EWOULDBLOCK);
             }
             return true;
         }
@@ -367,12 +389,21 @@ SingleInstance::Attempt SingleInstance::tryLock(Lock& lock) {
         break;
     case platform::Standing::NotAFile: // a link, a folder, a FIFO, a socket, a device
         return Attempt::InTheWay;
-    case platform::Standing::Missing: // the folder went meanwhile
-        return Attempt::Moved;
+    case platform::Standing::Missing: {
+        // The folder went meanwhile, or could never be made (a full disk): made again, or
+        // told why not.
+        int error = 0;
+        if (platform::makePrivateFolders(lock.folder, &error))
+            return Attempt::Moved;
+        openError_ = error;
+        return Attempt::Unusable;
+    }
     case platform::Standing::Failed:
         openError_ = error;
         return Attempt::Unusable;
     }
+    // Made by root's copy in the user's folders, it is the user's all the same.
+    platform::giveToOwnerOf(lock.folder, fd);
     struct stat opened {};
     ::fstat(fd, &opened);
     reached(Step::Opened);
@@ -477,8 +508,14 @@ void SingleInstance::dropAll() {
 SingleInstance::Attempt SingleInstance::heldBy(const platform::LockHolding& holding, bool opened,
                                                uid_t fileOwner) {
     holder_ = Holder();
-    holder_.pid = holding.pid;
     holder_.known = holding.pid > 0 && platform::processUser(holding.pid, &holder_.uid);
+    // The table keeps the number of the process that took the lock, which may be gone while
+    // a child it started holds on: a number that names nobody is not told.
+    holder_.pid = holder_.known || (holding.pid > 0 && (::kill(holding.pid, 0) == 0 || errno != ESRCH))
+                      ? holding.pid
+                      : 0;
+    if (holder_.known)
+        holder_.command = platform::processCommand(holding.pid);
     holder_.opened = opened;
     holder_.fileOwner = fileOwner;
     return Attempt::Held;
@@ -501,21 +538,31 @@ void SingleInstance::foundRunning(const Lock& held) {
     }
 }
 
-bool SingleInstance::anotherUsers(uid_t* owner) const {
+SingleInstance::LockFailure SingleInstance::anotherUsers(uid_t* owner) const {
+    if (holder_.known && holder_.uid == ::geteuid())
+        return LockFailure::None;
+    // Asked only now: a call to this user's own copy would be one it has to take.
+    uid_t listener = 0;
+    const bool refusing =
+        std::any_of(peers_.cbegin(), peers_.cend(),
+                    [&listener](const QString& peer) { return refusingOwner(peer, &listener); });
     if (holder_.known) {
         *owner = holder_.uid;
-        return *owner != ::geteuid();
+        // A copy listens beside its lock, on a socket that is its owner's alone; any other
+        // holder is only what the system says of it.
+        return refusing && listener == holder_.uid ? LockFailure::AnotherUsersCopy
+                                                   : LockFailure::AnotherUsersProcess;
     }
-    for (const QString& peer : peers_) {
-        if (refusingOwner(peer, owner))
-            return *owner != ::geteuid();
+    if (refusing) {
+        *owner = listener;
+        return listener != ::geteuid() ? LockFailure::AnotherUsersCopy : LockFailure::None;
     }
-    // Nothing names the holder. A file this user cannot open only its owner (or root)
-    // could have opened to lock it.
-    if (holder_.opened)
-        return false;
+    // Nothing names the holder. A file this user cannot open only its owner (or root) could
+    // have opened to lock it, if anybody holds it.
+    if (holder_.opened || holder_.fileOwner == ::geteuid())
+        return LockFailure::None;
     *owner = holder_.fileOwner;
-    return *owner != ::geteuid();
+    return LockFailure::HolderUnseen;
 }
 
 void SingleInstance::fail(LockFailure failure, int error) {
@@ -655,7 +702,12 @@ QLocalServer* SingleInstance::serve(const QString& address) {
     }
     connect(server, &QLocalServer::newConnection, this, [this, server] {
         while (QLocalSocket* socket = server->nextPendingConnection()) {
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            // What came with the hang-up is read first: a start's kTaken may be its last word.
+            connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
+                readFrom(socket);
+                socket->setProperty("done", true);
+                socket->deleteLater();
+            });
             connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
             readFrom(socket);
         }
@@ -666,11 +718,23 @@ QLocalServer* SingleInstance::serve(const QString& address) {
 void SingleInstance::readFrom(QLocalSocket* socket) {
     if (socket->property("done").toBool())
         return;
+    const QVariant taken = socket->property("taking");
+    if (taken.isValid()) {
+        // Opened only once its start has the answer.
+        if (socket->bytesAvailable() < kTaken.size())
+            return;
+        socket->setProperty("done", true);
+        if (socket->read(kTaken.size()) == kTaken)
+            deliver(taken.toString());
+        return;
+    }
     if (socket->bytesAvailable() < qint64(sizeof(quint32)))
         return;
     QByteArray header = socket->peek(sizeof(quint32));
     quint32 length = 0;
     QDataStream(header) >> length;
+    const bool taking = (length & kTaking) != 0;
+    length &= ~kTaking;
     if (length > kMaxMessageBytes) {
         qWarning("Single instance: refused a message of %u bytes", length);
         socket->setProperty("done", true);
@@ -681,9 +745,18 @@ void SingleInstance::readFrom(QLocalSocket* socket) {
         return; // the rest is on its way
     socket->read(sizeof(quint32));
     const QString message = QString::fromUtf8(socket->read(length));
-    socket->setProperty("done", true);
     socket->write(kAck);
     socket->flush();
+    if (taking) {
+        socket->setProperty("taking", message);
+        readFrom(socket);
+        return;
+    }
+    socket->setProperty("done", true);
+    deliver(message);
+}
+
+void SingleInstance::deliver(const QString& message) {
     // Delivered from the event loop, not from inside this socket's signal: a receiver
     // that runs a dialog would otherwise return into a socket that its sender's hang-up
     // has freed meanwhile.
@@ -700,30 +773,40 @@ bool SingleInstance::sendMessage(const QString& message, int timeoutMs) {
 
     // The first place where the running copy takes the call.
     QLocalSocket socket;
-    bool connected = false;
-    for (const QString& peer : qAsConst(peers_)) {
-        socket.connectToServer(peer);
-        connected = socket.waitForConnected(left());
-        if (connected)
+    QString peer;
+    for (const QString& address : qAsConst(peers_)) {
+        socket.connectToServer(address);
+        if (socket.waitForConnected(left())) {
+            peer = address;
             break;
+        }
         socket.abort();
     }
-    if (!connected)
+    if (peer.isEmpty())
         return false;
+    // Older versions listen only beside the lock they kept in the temporary folder.
+    const bool older = std::any_of(locks_.cbegin(), locks_.cend(), [&peer](const Lock& lock) {
+        return lock.kind == Lock::Kind::Older && lock.socketAddress == peer;
+    });
+    const auto sent = [&socket, &left](const QByteArray& bytes) {
+        socket.write(bytes);
+        while (socket.bytesToWrite() > 0) {
+            if (!socket.waitForBytesWritten(left()))
+                return false;
+        }
+        return true;
+    };
     const QByteArray bytes = message.toUtf8();
     QByteArray frame;
-    QDataStream(&frame, QIODevice::WriteOnly) << quint32(bytes.size());
+    QDataStream(&frame, QIODevice::WriteOnly) << (quint32(bytes.size()) | (older ? 0 : kTaking));
     frame += bytes;
-    socket.write(frame);
-    while (socket.bytesToWrite() > 0) {
-        if (!socket.waitForBytesWritten(left()))
-            return false;
-    }
+    if (!sent(frame))
+        return false;
     QByteArray answer;
     while (answer.size() < kAck.size()) {
         if (!socket.waitForReadyRead(left()))
             return false;
         answer += socket.readAll();
     }
-    return answer.startsWith(kAck);
+    return answer.startsWith(kAck) && (older || sent(kTaken));
 }

@@ -49,16 +49,21 @@ public:
     // Why this copy can neither run nor hand over.
     enum class LockFailure {
         None,
-        CannotCreate,     // no lock file could be made or locked, in the shared folders nor in
-                          // the user's lock folder: error() says why
-        FolderInTheWay,   // a folder that cannot be removed (one with files in it) stands
-                          // at a lock's path
-        NotOurs,          // another user's file stands at a lock's path and cannot be removed
-        AnotherUsersCopy, // a live process of another user holds a lock: otherOwner()'s copy,
-                          // which cannot be handed over to
-        StandInTaken      // no lock could be held where the files are, and something of
-                          // otherOwner()'s stands at the place of the user's lock folder
-                          // (inTheWayPath()) that a later start would look in
+        CannotCreate,        // no lock file could be made or locked, in the shared folders nor in
+                             // the user's lock folder: error() says why
+        FolderInTheWay,      // a folder that cannot be removed (one with files in it) stands
+                             // at a lock's path
+        NotOurs,             // another user's file stands at a lock's path and cannot be removed
+        AnotherUsersCopy,    // a copy of another user's holds a lock and listens beside it, on a
+                             // socket that is otherOwner()'s alone: it cannot be handed over to
+        AnotherUsersProcess, // a live process of otherOwner()'s holds a lock and listens
+                             // nowhere this user can see (holderPid(), holderCommand())
+        HolderUnseen,        // otherOwner()'s lock file, which this user cannot open, may be held,
+                             // but no holder can be seen from here (a pid namespace of its own, or
+                             // a lock table line that may be another file's)
+        StandInTaken         // no lock could be held where the files are, and something of
+                             // otherOwner()'s stands at the place of the user's lock folder
+                             // (inTheWayPath()) that a later start would look in
     };
 
     // The steps of taking the lock and of letting it go, in their order.
@@ -128,6 +133,8 @@ public:
     // and the process that holds it where the system names it (0 otherwise).
     QString heldLockPath() const { return heldPath_.isEmpty() ? lockPath() : heldPath_; }
     pid_t holderPid() const { return holder_.pid; }
+    // Its command name, where the system names it ("briskotool", "flock").
+    QString holderCommand() const { return holder_.command; }
     // Tries the lock again, after a hand-over that found nobody: the copy that held it may
     // have ended (or died) meanwhile. True when this copy is the running one now.
     bool takeOverIfFree();
@@ -169,6 +176,7 @@ private:
         pid_t pid = 0;
         bool known = false; // uid is the holder's
         uid_t uid = 0;
+        QString command;
         bool opened = false; // the lock file could be opened
         uid_t fileOwner = 0;
     };
@@ -189,15 +197,17 @@ private:
     Attempt heldBy(const platform::LockHolding& holding, bool opened, uid_t fileOwner);
     // Another copy runs: the hand-over goes to the sockets of the lock it holds.
     void foundRunning(const Lock& held);
-    // Whether the copy found running is another user's: its user as the system names the
-    // holding process, else as the socket that refuses this user, else (a file this user
-    // cannot open) the file's owner.
-    bool anotherUsers(uid_t* owner) const;
+    // Whether what holds the lock found held is another user's, and so a failure: its user
+    // as the system names the holding process (a copy where its socket refuses this user,
+    // else a process), else as the socket that refuses this user, else (a file this user
+    // cannot open) the file's owner, whose holder cannot be seen. None for this user's own.
+    LockFailure anotherUsers(uid_t* owner) const;
     void fail(LockFailure failure, int error);
     void noteForeign(const QString& folder);
     void listen();
     QLocalServer* serve(const QString& address);
     void readFrom(QLocalSocket* socket);
+    void deliver(const QString& message);
     // The first of `addresses` where a copy answers; empty when none does.
     QString answering(const QStringList& addresses) const;
 
@@ -214,6 +224,7 @@ private:
     uid_t takenPlaceOwner_ = 0;
     std::vector<ForeignFolder> foreign_;
     int openError_ = 0;
+    int firstError_ = 0; // of every look of one acquire()
     int error_ = 0;
     bool otherCopy_ = false;
     LockFailure failure_ = LockFailure::None;

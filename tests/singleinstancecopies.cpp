@@ -64,6 +64,10 @@ const char* nameOf(SingleInstance::LockFailure failure) {
         return "NotOurs";
     case SingleInstance::LockFailure::AnotherUsersCopy:
         return "AnotherUsersCopy";
+    case SingleInstance::LockFailure::AnotherUsersProcess:
+        return "AnotherUsersProcess";
+    case SingleInstance::LockFailure::HolderUnseen:
+        return "HolderUnseen";
     case SingleInstance::LockFailure::StandInTaken:
         return "StandInTaken";
     }

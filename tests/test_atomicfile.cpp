@@ -162,6 +162,8 @@ private slots:
     void crashesLeaveNothingForTwoWritersAtOnce();
     void peerHoldingTheFolderCostsOneWait();
     void storesAreTheirOwnersAlone();
+    void whatRootMakesInAUsersFolderIsTheUsers_data();
+    void whatRootMakesInAUsersFolderIsTheUsers();
 };
 
 void TestAtomicFile::replacesWhole() {
@@ -462,6 +464,48 @@ void TestAtomicFile::storesAreTheirOwnersAlone() {
     QVERIFY(registry.save());
     QCOMPARE(modeOf(top.filePath("elsewhere/registry.json")), 0600);
     QCOMPARE(modeOf(top.filePath("elsewhere")), 0700);
+}
+
+void TestAtomicFile::whatRootMakesInAUsersFolderIsTheUsers_data() {
+    QTest::addColumn<QString>("before"); // what stands at the path before the save
+    QTest::newRow("nothing") << "nothing";
+    QTest::newRow("the user's file") << "the user's";
+    // Left by a start of an older version under sudo that kept the environment.
+    QTest::newRow("root's file") << "root's";
+}
+
+// A copy of root's that keeps the user's files (sudo that kept the environment) leaves the
+// user's folders holding nothing only root may touch: a file it saves there, and a folder it
+// makes there, are the folder's owner's, readable by them alone.
+void TestAtomicFile::whatRootMakesInAUsersFolderIsTheUsers() {
+    if (::geteuid() != 0)
+        QSKIP("only root can give what it makes to another user");
+    QFETCH(QString, before);
+    constexpr uid_t kUser = 1234;
+    QTemporaryDir top;
+    const QString home = top.filePath("home");
+    QVERIFY(QDir().mkpath(home));
+    QCOMPARE(::chown(QFile::encodeName(home).constData(), kUser, kUser), 0);
+    // The folders on the way down: the user's too.
+    const QString folder = home + "/.config/Brisko";
+    QVERIFY(platform::makePrivateFolders(folder));
+    for (const QString& made : {home + "/.config", folder}) {
+        QCOMPARE(QFileInfo(made).ownerId(), uint(kUser));
+        QCOMPARE(modeOf(made), 0700);
+    }
+    const QString path = folder + "/Brisko Tool.conf";
+    if (before != "nothing") {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[General]\nLanguage=brisko_vi.qm\n");
+        file.close();
+        if (before == "the user's")
+            QCOMPARE(::chown(QFile::encodeName(path).constData(), kUser, kUser), 0);
+    }
+    QVERIFY(platform::writeFileAtomically(path, "[General]\nLanguage=brisko_ja.qm\n"));
+    QCOMPARE(QFileInfo(path).ownerId(), uint(kUser));
+    QCOMPARE(QFileInfo(path).groupId(), uint(kUser));
+    QCOMPARE(modeOf(path), 0600);
 }
 
 QTEST_GUILESS_MAIN(TestAtomicFile)

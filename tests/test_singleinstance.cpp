@@ -10,6 +10,7 @@
 #include "tests/support/filemodesinforce.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/notafile.h"
+#include "tests/support/plainholder.h"
 
 #include <QDir>
 #include <QFile>
@@ -112,6 +113,9 @@ private slots:
     void copiesStartingTogetherMakeOneRunningCopy();
     void copyStoppedAtEachStep_data();
     void copyStoppedAtEachStep();
+    void aMessageGivenUpOnIsNeverOpened();
+    void anotherUsersPlainHolderIsNamed();
+    void aFullDiskIsToldAsFull();
 };
 
 void TestSingleInstance::secondCopyHandsItsMessageOver() {
@@ -827,6 +831,124 @@ void TestSingleInstance::copyStoppedAtEachStep() {
     QVERIFY(QFileInfo(path).isFile() && !QFileInfo(path).isSymLink());
     QVERIFY(targetFile.open(QIODevice::ReadOnly));
     QCOMPARE(targetFile.readAll(), QByteArray("target"));
+}
+
+// A copy that takes no message while a start tries (stopped, or hung for a while) and
+// answers later never opens what that start gave up on: the start told the user that the
+// copy does not answer and to start again, and the links are opened once, from that start.
+void TestSingleInstance::aMessageGivenUpOnIsNeverOpened() {
+    const QString id = QStringLiteral("given-up");
+    SingleInstance running(id);
+    QVERIFY(!running.isRunning());
+    QSignalSpy received(&running, &SingleInstance::messageReceived);
+    // This thread's event loop does not turn while the start tries: the copy is as good as
+    // stopped, though the system takes the start's calls and messages.
+    startup::HandOver gaveUp;
+    std::thread start([&] {
+        SingleInstance later(id);
+        gaveUp = startup::handOver(later, QStringLiteral("-d|given up"), 1000, 50);
+    });
+    start.join();
+    QVERIFY(gaveUp.otherCopyRuns);
+    QVERIFY(!gaveUp.delivered);
+    // It answers again, and the user starts once more.
+    std::atomic<bool> sent{false};
+    std::thread again([&] {
+        SingleInstance later(id);
+        sent = later.sendMessage(QStringLiteral("-d|again"), 60000);
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(!received.isEmpty() &&
+                                 received.last().at(0).toString() == QLatin1String("-d|again"),
+                             60000);
+    again.join();
+    QVERIFY(sent);
+    QStringList opened;
+    for (const QList<QVariant>& message : qAsConst(received))
+        opened << message.at(0).toString();
+    QCOMPARE(opened, QStringList{QStringLiteral("-d|again")});
+}
+
+// A lock file in a program folder every user reaches, held by a process of another user
+// that is no copy of the program (flock(1), no socket): the start names what is known, the
+// user, the process and its command, and does not call it a copy of Brisko Tool.
+void TestSingleInstance::anotherUsersPlainHolderIsNamed() {
+    if (::geteuid() != 0)
+        QSKIP("a process of another user needs root to start (setpriv)");
+    constexpr uid_t kOther = 4322;
+    QTemporaryDir shared(QStringLiteral("/tmp/program-XXXXXX"));
+    QVERIFY(shared.isValid());
+    QCOMPARE(::chmod(QFile::encodeName(shared.path()).constData(), 0755), 0);
+    const QString lock = shared.filePath(QStringLiteral("plain.lock"));
+    {
+        QFile file(lock);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QCOMPARE(::chmod(QFile::encodeName(lock).constData(), 0644), 0);
+    QCOMPARE(::chown(QFile::encodeName(lock).constData(), kOther, kOther), 0);
+    PlainHolder holder(lock, kOther);
+    QVERIFY2(holder.holding(), qPrintable(holder.why()));
+    struct Seen {
+        SingleInstance::LockFailure failure = SingleInstance::LockFailure::None;
+        uid_t owner = 0;
+        pid_t pid = 0;
+        QString command, path;
+    } seen;
+    withFileModesInForce([&] {
+        SingleInstance start(QStringLiteral("plain"), {shared.path()});
+        seen = {start.lockFailure(), start.otherOwner(), start.holderPid(), start.holderCommand(),
+                start.inTheWayPath()};
+    });
+    QCOMPARE(seen.failure, SingleInstance::LockFailure::AnotherUsersProcess);
+    QCOMPARE(seen.owner, kOther);
+    QCOMPARE(seen.pid, holder.pid());
+    QCOMPARE(seen.command, QStringLiteral("flock"));
+    QCOMPARE(seen.path, lock);
+    QVERIFY(isHeld(lock));
+}
+
+// No folder can hold a lock as the disk is full (none of them can even be made): the start
+// says so, with the disk's own reason, not that something kept changing.
+void TestSingleInstance::aFullDiskIsToldAsFull() {
+    if (::geteuid() != 0)
+        QSKIP("mounting a small file system needs root");
+    QTemporaryDir place;
+    QVERIFY(place.isValid());
+    const QString disk = place.filePath(QStringLiteral("disk"));
+    QVERIFY(QDir().mkpath(disk));
+    const auto run = [](const QStringList& command) {
+        QProcess process;
+        process.start(command.first(), command.mid(1));
+        return process.waitForFinished(30000) && process.exitCode() == 0;
+    };
+    if (!run({QStringLiteral("mount"), QStringLiteral("-t"), QStringLiteral("tmpfs"),
+              QStringLiteral("-o"), QStringLiteral("size=1m,nr_inodes=64"), QStringLiteral("tmpfs"),
+              disk}))
+        QSKIP("no tmpfs could be mounted here");
+    struct Unmount {
+        QString at;
+        ~Unmount() { QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), at}); }
+    } unmount{disk};
+    // Every inode taken: no folder or file can be made there any more.
+    for (int i = 0;; ++i) {
+        QFile file(disk + QStringLiteral("/fill-%1").arg(i));
+        if (!file.open(QIODevice::WriteOnly))
+            break;
+        QVERIFY(i < 1000);
+    }
+    platform::setUserLockRootsForTests(disk + QStringLiteral("/run"),
+                                       disk + QStringLiteral("/tmp"));
+    SingleInstance::LockFailure failure = SingleInstance::LockFailure::None;
+    int error = 0;
+    {
+        EnvironmentValue temporary("TMPDIR", QFile::encodeName(disk));
+        EnvironmentValue data("XDG_DATA_HOME", QFile::encodeName(disk + QStringLiteral("/data")));
+        SingleInstance full(QStringLiteral("full"), {disk + QStringLiteral("/data/app")});
+        failure = full.lockFailure();
+        error = full.error();
+    }
+    platform::setUserLockRootsForTests(QString(), QString());
+    QCOMPARE(failure, SingleInstance::LockFailure::CannotCreate);
+    QCOMPARE(error, ENOSPC);
 }
 
 int main(int argc, char** argv) {

@@ -8,6 +8,7 @@
 #include "tests/support/childenvironment.h"
 #include "tests/support/devservicefixture.h"
 #include "tests/support/notafile.h"
+#include "tests/support/plainholder.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -24,6 +25,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -93,6 +95,8 @@ private slots:
     void anotherUsersCopyIsToldAndLeftAlone_data();
     void anotherUsersCopyIsToldAndLeftAlone();
     void folderAtTheLockIsTold();
+    void rootsCopyIsSeenByTheUsersStart_data();
+    void rootsCopyIsSeenByTheUsersStart();
 
 private:
     // Starts briskotool as the running copy, which says "ready" once it listens, where it
@@ -417,17 +421,17 @@ void TestStartCopies::anotherUsersCopyIsToldAndLeftAlone_data() {
     QTest::addColumn<bool>("userFirst"); // the user's own start made the lock files before
     for (const bool onBtrfs : {false, true}) {
         const QString on = onBtrfs ? QStringLiteral(", on btrfs") : QString();
-        QTest::newRow(qPrintable("root's lock files" + on)) << onBtrfs << false;
+        QTest::newRow(qPrintable("root's lock files" + on)) << onBtrfs << false; // made by root
         QTest::newRow(qPrintable("the user's lock files, root's copy holding them" + on))
             << onBtrfs << true;
     }
 }
 
 // A copy started by root with the user's environment (sudo -E) still runs and holds lock
-// files in the user's folders, its own or the ones the user's earlier start made: the
-// user's start removes nothing of it, does not run beside it and does not wait for it as
-// for a copy that ends, but says whose copy runs; it writes nothing either (it cannot even
-// read root's settings, and would take them for damaged). Root's copy goes on as it was.
+// files in the user's folders, the ones it made (given to the user) or the ones the user's
+// earlier start made: the user's start removes nothing of it, does not run beside it and
+// does not wait for it as for a copy that ends, but says whose copy runs; it keeps nothing
+// aside either. Root's copy goes on as it was, and leaves the settings the user's.
 void TestStartCopies::anotherUsersCopyIsToldAndLeftAlone() {
     if (::geteuid() != 0)
         QSKIP("starting a copy as another user needs root; test_singleinstance covers another "
@@ -495,13 +499,13 @@ void TestStartCopies::anotherUsersCopyIsToldAndLeftAlone() {
     QVERIFY2(output.contains("ready\n"), root.readAllStandardError().constData());
     const QString lock = data + QStringLiteral("/Brisko/Brisko Tool/briskotool.lock");
     const QString socket = data + QStringLiteral("/Brisko/Brisko Tool/briskotool.socket");
-    const uint lockOwner = userFirst ? kUser : 0u;
+    // Made by root's copy or by the user's earlier start, in the user's folder: the user's.
+    const uint lockOwner = kUser;
     QCOMPARE(QFileInfo(lock).ownerId(), lockOwner);
-    // Root's copy writes the settings as it starts: root's, 0600, which the user cannot read.
+    // Root's copy writes the settings as it starts, into the user's folder: the user's file.
     const QString settingsFolder = place.filePath(QStringLiteral("config/Brisko"));
     const QString settingsFile = settingsFolder + QStringLiteral("/Brisko Tool.conf");
-    QTRY_VERIFY_WITH_TIMEOUT(
-        QFileInfo::exists(settingsFile) && QFileInfo(settingsFile).ownerId() == 0u, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(settingsFile), 30000);
 
     QProcess user;
     user.setProcessEnvironment(childEnvironment(environment));
@@ -528,10 +532,10 @@ void TestStartCopies::anotherUsersCopyIsToldAndLeftAlone() {
     QVERIFY(rootRuns);
     QVERIFY2(kept, "root's lock file or socket was removed");
     QVERIFY(!output.contains("message (gui thread)"));
-    // The start that did not run kept nothing aside and wrote nothing: the settings are
-    // still root's.
+    // The start that did not run kept nothing aside; root's copy left the settings the
+    // user's.
     QCOMPARE(keptAside, QStringList());
-    QCOMPARE(settingsOwnerAfter, 0u);
+    QCOMPARE(settingsOwnerAfter, uint(kUser));
 }
 
 // A folder with files in it stands where the lock belongs: it is not the program's to
@@ -555,6 +559,135 @@ void TestStartCopies::folderAtTheLockIsTold() {
     QVERIFY(blocked.waitForFinished(10000));
     QVERIFY(QFileInfo(lock + QStringLiteral("/inside")).isDir());
     clearedLock();
+}
+
+void TestStartCopies::rootsCopyIsSeenByTheUsersStart_data() {
+    QTest::addColumn<QString>("before"); // what stands in the user's folders before
+    // Root's copy, started with the user's environment (sudo -E), makes the user's folders.
+    QTest::newRow("the first start is root's") << "nothing";
+    // An older version's start under sudo -E left them root's and closed to the user.
+    QTest::newRow("the folders are root's, closed") << "closed folders";
+    // A copy of root's of an older version holds root's own lock file in the user's folder,
+    // and the user starts inside a sandbox with a pid namespace and a /proc of its own,
+    // whose lock table leaves out root's lock.
+    QTest::newRow("root's lock file, the start in a pid namespace of its own") << "namespace";
+}
+
+// A copy of root's that keeps the user's files is seen by the user's start however the
+// folders stand: the start says whose copy it is, or that a lock it cannot look into may be
+// held; it removes nothing, and does not run beside it. Root's copy leaves the folders and
+// files it makes in the user's home the user's.
+void TestStartCopies::rootsCopyIsSeenByTheUsersStart() {
+    if (::geteuid() != 0)
+        QSKIP("starting a copy as another user needs root");
+    QFETCH(QString, before);
+    constexpr uid_t kUser = 1234;
+    QTemporaryDir place(QStringLiteral("/tmp/brisko-root-XXXXXX"));
+    QVERIFY(place.isValid());
+    QCOMPARE(::chmod(QFile::encodeName(place.path()).constData(), 0711), 0);
+    for (const char* folder : {"home", "config", "data", "tmp"}) {
+        QVERIFY(QDir().mkpath(place.filePath(QString::fromLatin1(folder))));
+        QCOMPARE(::chown(QFile::encodeName(place.filePath(QString::fromLatin1(folder))).constData(),
+                         kUser, kUser),
+                 0);
+    }
+    const QString dataFolder = place.filePath(QStringLiteral("data/Brisko/Brisko Tool"));
+    const QString settingsFolder = place.filePath(QStringLiteral("config/Brisko"));
+    const QString lock = dataFolder + QStringLiteral("/briskotool.lock");
+    std::unique_ptr<PlainHolder> olderRoot;
+    if (before == "closed folders") {
+        QVERIFY(QDir().mkpath(dataFolder) && QDir().mkpath(settingsFolder));
+        for (const QString& folder :
+             {place.filePath(QStringLiteral("data/Brisko")), dataFolder, settingsFolder})
+            QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0700), 0);
+    } else if (before == "namespace") {
+        QVERIFY(QDir().mkpath(dataFolder) && QDir().mkpath(settingsFolder));
+        QProcess own;
+        own.start(QStringLiteral("chown"), {QStringLiteral("-R"), QStringLiteral("1234:1234"),
+                                            place.filePath(QStringLiteral("data")),
+                                            place.filePath(QStringLiteral("config"))});
+        QVERIFY(own.waitForFinished(10000) && own.exitCode() == 0);
+        QFile file(lock);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QCOMPARE(::chmod(QFile::encodeName(lock).constData(), 0600), 0);
+        olderRoot = std::make_unique<PlainHolder>(lock, 0);
+        QVERIFY2(olderRoot->holding(), qPrintable(olderRoot->why()));
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), place.filePath(QStringLiteral("home")));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), place.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), place.filePath(QStringLiteral("data")));
+    environment.insert(QStringLiteral("TMPDIR"), place.filePath(QStringLiteral("tmp")));
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    environment.insert(QStringLiteral("BRISKO_PRINT_MESSAGES"), QStringLiteral("1"));
+
+    QProcess root;
+    if (!olderRoot) {
+        root.setProcessEnvironment(childEnvironment(environment));
+        root.start(program, QStringList());
+        QByteArray output;
+        QDeadlineTimer deadline(120000);
+        while (!output.contains("ready\n") && root.waitForStarted(10000) &&
+               root.state() == QProcess::Running && !deadline.hasExpired()) {
+            root.waitForReadyRead(500);
+            output += root.readAllStandardOutput();
+        }
+        QVERIFY2(output.contains("ready\n"), root.readAllStandardError().constData());
+    }
+    QStringList command{QStringLiteral("setpriv"),
+                        QStringLiteral("--reuid=%1").arg(kUser),
+                        QStringLiteral("--regid=%1").arg(kUser),
+                        QStringLiteral("--clear-groups"),
+                        program,
+                        QStringLiteral("-d"),
+                        QStringLiteral("L1")};
+    if (olderRoot)
+        command = QStringList{QStringLiteral("unshare"), QStringLiteral("--pid"),
+                              QStringLiteral("--fork"), QStringLiteral("--mount-proc"),
+                              QStringLiteral("--kill-child")} +
+                  command;
+    QProcess user;
+    user.setProcessEnvironment(childEnvironment(environment));
+    user.start(command.first(), command.mid(1));
+    QVERIFY(user.waitForStarted(10000));
+    const QByteArray told = olderRoot ? "cannot run: the single-copy lock " +
+                                            QFile::encodeName(lock) + " is user root's"
+                                      : QByteArray("cannot run: a copy of user root holds the "
+                                                   "single-copy lock ");
+    const QByteArray errors = errorsUntil(user, told);
+    const bool boxWaits = user.state() == QProcess::Running;
+    // The start in its own pid namespace is unshare's child, which outlives unshare's kill
+    // (setpriv's change of user drops the signal unshare sets for it): it goes first.
+    if (olderRoot && user.state() == QProcess::Running) {
+        QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(user.processId()));
+        if (children.open(QIODevice::ReadOnly)) {
+            for (const QByteArray& child : children.readAll().split(' ')) {
+                if (child.trimmed().toLongLong() > 0)
+                    ::kill(pid_t(child.trimmed().toLongLong()), SIGKILL);
+            }
+        }
+    }
+    user.kill();
+    user.waitForFinished(10000);
+    const bool rootRuns = olderRoot ? olderRoot->holding() : root.state() == QProcess::Running;
+    const bool lockKept = isHeld(lock);
+    if (!olderRoot) {
+        root.terminate();
+        QVERIFY(root.waitForFinished(30000));
+    }
+    QVERIFY2(errors.contains(told), errors.constData());
+    QVERIFY2(!errors.contains("waiting for the running copy to end"), errors.constData());
+    QVERIFY(boxWaits);
+    QVERIFY(rootRuns);
+    QVERIFY2(lockKept, "root's lock was removed");
+    if (before == "nothing") {
+        // What root's copy made in the user's home is the user's.
+        for (const QString& made :
+             {place.filePath(QStringLiteral("data/Brisko")), dataFolder, settingsFolder, lock,
+              settingsFolder + QStringLiteral("/Brisko Tool.conf")})
+            QCOMPARE(QFileInfo(made).ownerId(), uint(kUser));
+    }
 }
 
 QTEST_MAIN(TestStartCopies)

@@ -74,6 +74,9 @@ private slots:
     void aWaitingStartWaitsUntilTheUserStops();
     void lockFailureSaysWhatFitsItsReason_data();
     void lockFailureSaysWhatFitsItsReason();
+    void lockFailureReasonIsInTheUsersLanguage();
+    void boxesSayWhatIsKnown_data();
+    void boxesSayWhatIsKnown();
     void commandsInBoxesAreQuotedForTheShell_data();
     void commandsInBoxesAreQuotedForTheShell();
     void proxyChoice_data();
@@ -265,8 +268,16 @@ void TestStartup::lockFailureSaysWhatFitsItsReason_data() {
     // In the program's language, not the system's "No locks available".
     QTest::newRow("no locks") << int(ENOLCK) << "Hệ thống tệp ở đó không hỗ trợ khóa tệp."
                               << "Hãy bật dịch vụ khóa tệp";
-    QTest::newRow("anything else: the system's reason")
-        << int(EMFILE) << qt_error_string(EMFILE) << "Hãy kiểm tra các thư mục này";
+    // Another start kept changing what stood at the lock's path.
+    QTest::newRow("changed meanwhile")
+        << int(EAGAIN) << "Một lần khởi động khác đang thay chỗ của tệp khóa."
+        << "Hãy đợi một lát";
+    QTest::newRow("no descriptor left") << int(EMFILE) << "Đã có quá nhiều tệp đang mở."
+                                        << "Hãy đóng bớt chương trình khác";
+    // Named by the system's name for it, never in the system's English words.
+    QTest::newRow("anything else: the system's name for it")
+        << int(EBADMSG) << "Hệ thống báo lỗi EBADMSG (số " + QString::number(EBADMSG) + ")."
+        << "Hãy kiểm tra các thư mục này";
 }
 
 // The box of a start that could make no lock anywhere names the folders, says why and what
@@ -286,6 +297,76 @@ void TestStartup::lockFailureSaysWhatFitsItsReason() {
     QVERIFY2(text.contains(reason) && text.contains(mend), qPrintable(text));
     const bool permission = error == EACCES;
     QCOMPARE(text.contains(QStringLiteral("quyền ghi")), permission);
+    QVERIFY2(!text.contains(qt_error_string(error)), qPrintable(text));
+}
+
+// In another language the reason is in that language too, not the system's English.
+void TestStartup::lockFailureReasonIsInTheUsersLanguage() {
+    QTranslator japanese;
+    QVERIFY(japanese.load(QFileInfo(QStringLiteral(BRISKOTOOL_PATH)).absolutePath() +
+                          QStringLiteral("/lang/brisko_ja.qm")));
+    QCoreApplication::installTranslator(&japanese);
+    QStringList texts;
+    for (const int error : {EAGAIN, EBADMSG, ENOSPC}) {
+        ScriptedUserPrompt prompt;
+        prompt.answer(QMessageBox::Ok);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^cannot run: ")));
+        startup::tellLockFailure({QStringLiteral("/home/u/data")}, error);
+        const QString text = prompt.asked().value(0).text;
+        if (text.contains(qt_error_string(error)) || text.contains(QStringLiteral("Hệ thống")) ||
+            text.contains(QStringLiteral("Một lần")) || text.contains(QStringLiteral("Ổ đĩa")))
+            texts << text;
+    }
+    QCoreApplication::removeTranslator(&japanese);
+    QCOMPARE(texts, QStringList());
+}
+
+void TestStartup::boxesSayWhatIsKnown_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QStringList>("said");
+    QTest::addColumn<QStringList>("unsaid");
+    // The user's own leftover where the lock's stand-in belongs: not "taken by" the user.
+    QTest::newRow("the user's own thing at the lock place")
+        << "own leftover" << QStringList{"của chính bạn", "\nrm -rf /tmp/briskotool-7\n"}
+        << QStringList{"chiếm trước", "sudo"};
+    // A process of another user that is no copy of the program.
+    QTest::newRow("another user's process")
+        << "process" << QStringList{"người dùng USER", "tiến trình số 77", "\"flock\""}
+        << QStringList{"Brisko Tool đang chạy dưới"};
+    // A lock file that cannot be looked into and whose holder cannot be seen.
+    QTest::newRow("a holder that cannot be seen")
+        << "unseen" << QStringList{"người dùng root", "có thể", "\nsudo rm -f /tmp/x.lock\n"}
+        << QStringList{"Brisko Tool đang chạy dưới"};
+    QTest::newRow("another user's copy, its process named")
+        << "copy" << QStringList{"Brisko Tool đang chạy dưới người dùng root", "tiến trình số 77"}
+        << QStringList();
+}
+
+// Each box of a start that cannot run says what is known of what holds the lock, and no
+// more.
+void TestStartup::boxesSayWhatIsKnown() {
+    QFETCH(QString, box);
+    QFETCH(QStringList, said);
+    QFETCH(QStringList, unsaid);
+    ScriptedUserPrompt prompt;
+    prompt.answer(QMessageBox::Ok);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^cannot run: ")));
+    if (box == "own leftover")
+        startup::tellStandInTaken(QStringLiteral("/tmp/briskotool-7"), ::geteuid());
+    else if (box == "process")
+        startup::tellAnotherUsersProcess(4322, QStringLiteral("/opt/b/briskotool.lock"), 77,
+                                         QStringLiteral("flock"));
+    else if (box == "unseen")
+        startup::tellHolderUnseen(0, QStringLiteral("/tmp/x.lock"));
+    else
+        startup::tellAnotherUsersCopy(0, QStringLiteral("/tmp/x.lock"), 77);
+    QCOMPARE(prompt.asked().size(), 1);
+    const QString text = prompt.asked().first().text;
+    for (QString words : qAsConst(said))
+        QVERIFY2(text.contains(words.replace(QStringLiteral("USER"), startup::userName(4322))),
+                 qPrintable(text));
+    for (const QString& words : qAsConst(unsaid))
+        QVERIFY2(!text.contains(words), qPrintable(text));
 }
 
 void TestStartup::commandsInBoxesAreQuotedForTheShell_data() {

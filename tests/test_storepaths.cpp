@@ -491,6 +491,31 @@ void TestStorePaths::whateverStandsThereIsReplaced() {
         QCOMPARE(::chown(at.constData(), 65534, 65534), 0);
         original.owner = 65534;
     }
+    if (standing == Standing::OtherOwner && store == Store::Settings) {
+        // Another user's settings (root's, after a start under sudo that kept the
+        // environment) are not damaged, only not this user's: nothing of them is read, no
+        // save replaces them, and the start says whose they are. They stay as they were.
+        struct stat was {};
+        QCOMPARE(::stat(at.constData(), &was), 0);
+        withFileModesInForce([&] {
+            const Opened start = open(store, path);
+            QCOMPARE(start.names, QStringList());
+            QVERIFY(!start.told);
+            uid_t owner = 0;
+            QVERIFY(platform::SettingsFile::of(path).takeForeignNotice(&owner));
+            QCOMPARE(owner, uid_t(65534));
+            QString error;
+            QVERIFY(!start.saveWithAdded(&error));
+            QVERIFY2(!error.isEmpty(), "a refused save says why");
+        });
+        struct stat now {};
+        QCOMPARE(::stat(at.constData(), &now), 0);
+        QCOMPARE(now.st_ino, was.st_ino);
+        QCOMPARE(now.st_uid, uid_t(65534));
+        QCOMPARE(readAsOwner(path), damaged);
+        QVERIFY(!QFileInfo::exists(platform::damagedCopyPath(path)));
+        return;
+    }
     // A link that leads nowhere reads as no file.
     const bool told = store != Store::Registry && isDamaged &&
                       (original.kind != Original::Link || standing == Standing::LinkToFifo);

@@ -1,0 +1,65 @@
+#pragma once
+// A process of another user that holds the flock of a file and nothing else: flock(1) run
+// as that user (setpriv), no socket, no copy of the program. It holds from the moment it
+// said so until the object goes. Starting a process as another user needs root and
+// setpriv; where either is missing the object is not valid and says why.
+#include <QByteArray>
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+
+#include <sys/types.h>
+#include <unistd.h>
+
+class PlainHolder {
+public:
+    PlainHolder(const QString& file, uid_t uid) {
+        if (::geteuid() != 0) {
+            why_ = QStringLiteral("starting a process as another user needs root");
+            return;
+        }
+        const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+        const QString flock = QStandardPaths::findExecutable(QStringLiteral("flock"));
+        if (setpriv.isEmpty() || flock.isEmpty()) {
+            why_ = QStringLiteral("setpriv and flock (util-linux) are needed");
+            return;
+        }
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start(setpriv,
+                       {QStringLiteral("--reuid=%1").arg(uid),
+                        QStringLiteral("--regid=%1").arg(uid), QStringLiteral("--clear-groups"),
+                        flock, QStringLiteral("-n"), file, QStringLiteral("sh"),
+                        QStringLiteral("-c"), QStringLiteral("echo holding; exec cat")});
+        QDeadlineTimer deadline(60000);
+        while (!process_.canReadLine() && process_.state() != QProcess::NotRunning &&
+               !deadline.hasExpired())
+            process_.waitForReadyRead(1000);
+        if (process_.canReadLine() && process_.readLine().trimmed() == "holding")
+            pid_ = pid_t(process_.processId());
+        else
+            why_ = QStringLiteral("flock did not take %1").arg(file);
+    }
+    ~PlainHolder() {
+        if (process_.state() == QProcess::NotRunning)
+            return;
+        process_.closeWriteChannel();
+        if (!process_.waitForFinished(10000))
+            process_.kill();
+        process_.waitForFinished(10000);
+    }
+    PlainHolder(const PlainHolder&) = delete;
+    PlainHolder& operator=(const PlainHolder&) = delete;
+
+    bool holding() const { return pid_ > 0; }
+    QString why() const { return why_; }
+    // The holder: setpriv became flock (it execs), which holds the lock and waits for its
+    // command.
+    pid_t pid() const { return pid_; }
+
+private:
+    QProcess process_;
+    pid_t pid_ = 0;
+    QString why_;
+};
