@@ -31,13 +31,17 @@
 namespace {
 
 // A message is a 32-bit length and that many bytes of UTF-8; the answer is kAck. A start of
-// this version marks the length (kTaking) and, once it has the answer, says kTaken: the
-// running copy opens the message only then. A copy that took the message but answered
-// too late for its start (stopped, or hung for a while) so never opens what that start
-// gave up on and the user may start again. Older versions neither mark nor wait: their
-// messages are opened at once, and they are sent none marked.
+// this version marks the length (kTaking) and, once it has the answer, says kTaken; the
+// running copy then says kOpened and opens the message, and only that word hands it over.
+// A copy that took the message but answered too late for its start (stopped, or hung for a
+// while) so never opens what that start gave up on and the user may start again; and one
+// whose end began before the kTaken came (its sockets go with its servers) opens nothing,
+// so that its start, which finds it ending, waits and runs with its own message. Older
+// versions neither mark nor wait: their messages are opened at once, and they are sent
+// none marked.
 const QByteArray kAck = QByteArrayLiteral("ACK");
 const QByteArray kTaken = QByteArrayLiteral("TAKEN");
+const QByteArray kOpened = QByteArrayLiteral("OPENED");
 constexpr quint32 kTaking = 0x80000000u;
 constexpr quint32 kMaxMessageBytes = 1 << 20; // a command line, not a file
 // How long a start waits for a listening copy to take its call.
@@ -724,8 +728,11 @@ void SingleInstance::readFrom(QLocalSocket* socket) {
         if (socket->bytesAvailable() < kTaken.size())
             return;
         socket->setProperty("done", true);
-        if (socket->read(kTaken.size()) == kTaken)
-            deliver(taken.toString());
+        if (socket->read(kTaken.size()) != kTaken || startGaveUp(socket))
+            return;
+        socket->write(kOpened);
+        socket->flush();
+        deliver(taken.toString());
         return;
     }
     if (socket->bytesAvailable() < qint64(sizeof(quint32)))
@@ -754,6 +761,16 @@ void SingleInstance::readFrom(QLocalSocket* socket) {
     }
     socket->setProperty("done", true);
     deliver(message);
+}
+
+bool SingleInstance::startGaveUp(QLocalSocket* socket) {
+    if (socket->state() != QLocalSocket::ConnectedState)
+        return true;
+    // The socket still reads as connected while its hang-up waits behind the bytes read: a
+    // start that gave up has closed its end, and the system says so.
+    char next = 0;
+    const qintptr fd = socket->socketDescriptor();
+    return fd < 0 || ::recv(int(fd), &next, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
 }
 
 void SingleInstance::deliver(const QString& message) {
@@ -803,10 +820,17 @@ bool SingleInstance::sendMessage(const QString& message, int timeoutMs) {
     if (!sent(frame))
         return false;
     QByteArray answer;
-    while (answer.size() < kAck.size()) {
-        if (!socket.waitForReadyRead(left()))
-            return false;
-        answer += socket.readAll();
-    }
-    return answer.startsWith(kAck) && (older || sent(kTaken));
+    const auto heard = [&](const QByteArray& word) {
+        const int length = answer.size() + word.size();
+        while (answer.size() < length) {
+            if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(left()) &&
+                socket.bytesAvailable() == 0)
+                return false;
+            answer += socket.read(length - answer.size());
+        }
+        return answer.endsWith(word);
+    };
+    if (!heard(kAck))
+        return false;
+    return older || (sent(kTaken) && heard(kOpened));
 }

@@ -207,6 +207,8 @@ private:
     void listen();
     QLocalServer* serve(const QString& address);
     void readFrom(QLocalSocket* socket);
+    // The start that sent a message has hung up (it gave up waiting for the answer).
+    static bool startGaveUp(QLocalSocket* socket);
     void deliver(const QString& message);
     // The first of `addresses` where a copy answers; empty when none does.
     QString answering(const QStringList& addresses) const;

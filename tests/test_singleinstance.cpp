@@ -114,6 +114,8 @@ private slots:
     void copyStoppedAtEachStep_data();
     void copyStoppedAtEachStep();
     void aMessageGivenUpOnIsNeverOpened();
+    void aCopyWhoseEndBeganOpensNothing_data();
+    void aCopyWhoseEndBeganOpensNothing();
     void anotherUsersPlainHolderIsNamed();
     void aFullDiskIsToldAsFull();
 };
@@ -866,6 +868,69 @@ void TestSingleInstance::aMessageGivenUpOnIsNeverOpened() {
     for (const QList<QVariant>& message : qAsConst(received))
         opened << message.at(0).toString();
     QCOMPARE(opened, QStringList{QStringLiteral("-d|again")});
+}
+
+// The running copy has answered a start's message and its end begins before the start's
+// word that it has the answer: the copy opens nothing and never says it did, so the start
+// is not told that it handed over (it then finds the copy ending, waits, and runs with its
+// own message). Without the end, the copy says so and opens the message once.
+void TestSingleInstance::aCopyWhoseEndBeganOpensNothing_data() {
+    QTest::addColumn<bool>("ends");
+    QTest::newRow("its end begins between the answer and the word") << true;
+    QTest::newRow("it runs on") << false;
+}
+
+void TestSingleInstance::aCopyWhoseEndBeganOpensNothing() {
+    QFETCH(bool, ends);
+    SingleInstance running(QStringLiteral("ending-%1").arg(ends));
+    QVERIFY(!running.isRunning());
+    QSignalSpy received(&running, &SingleInstance::messageReceived);
+    const QString address = running.socketPath();
+    // The start, step by step as a start of this version speaks.
+    std::atomic<bool> answered{false};
+    std::atomic<bool> goOn{false};
+    std::atomic<bool> done{false};
+    QByteArray lastWord;
+    std::thread start([&] {
+        QLocalSocket socket;
+        socket.connectToServer(address);
+        if (!socket.waitForConnected(60000))
+            return void(done = true);
+        const QByteArray message = "-d|ending";
+        QByteArray frame;
+        QDataStream(&frame, QIODevice::WriteOnly) << (quint32(message.size()) | 0x80000000u);
+        socket.write(frame + message);
+        socket.waitForBytesWritten(60000);
+        QByteArray answer;
+        while (answer.size() < 3 && socket.waitForReadyRead(60000))
+            answer += socket.readAll();
+        answered = answer == "ACK";
+        while (!goOn)
+            std::this_thread::yield();
+        socket.write("TAKEN");
+        socket.waitForBytesWritten(60000);
+        // The copy's word, or its hang-up.
+        while (lastWord.size() < 6 && socket.waitForReadyRead(60000))
+            lastWord += socket.readAll();
+        lastWord += socket.readAll();
+        done = true;
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(answered || done, 60000);
+    QVERIFY(answered);
+    if (ends)
+        running.stopListening();
+    goOn = true;
+    QTRY_VERIFY_WITH_TIMEOUT(done, 60000);
+    start.join();
+    QCoreApplication::processEvents();
+    if (ends) {
+        QVERIFY2(lastWord.isEmpty(), lastWord.constData());
+        QVERIFY(received.isEmpty());
+    } else {
+        QCOMPARE(lastWord, QByteArray("OPENED"));
+        QTRY_COMPARE_WITH_TIMEOUT(received.size(), 1, 60000);
+        QCOMPARE(received.first().at(0).toString(), QStringLiteral("-d|ending"));
+    }
 }
 
 // A lock file in a program folder every user reaches, held by a process of another user
