@@ -247,7 +247,8 @@ void UpdateHelper::execute_update(std::string fn) {
         platform::writeFileAtomically(script,
                                       installScript(setup, platform::programFilePath(), statusFile,
                                                     QCoreApplication::applicationPid())) &&
-        // QProcess starts it in a session of its own, so it outlives us.
+        // Started detached, in a session of its own and holding none of our descriptors, so
+        // it outlives us.
         platform::systemActions().startDetached(QStringLiteral("/bin/sh"), {script});
     if (!started) {
         // Nothing will install the update: say so at the next start, and go on now.

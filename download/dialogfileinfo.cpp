@@ -23,11 +23,17 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
 
 const QString kPlaceholder = QStringLiteral("xxx");
+
+// The window's picture, cut as its style sheet's border-image cuts it: the title band and
+// the rounded corners keep their size when the window grows.
+const QString kBackground = QStringLiteral(":/images/popup_infofile.png");
+const QMargins kBackgroundBorders(16, 50, 16, 16);
 
 // The loading box shown while a file is copied; only the copy's end closes it.
 class WorkingBox : public DialogLoading {
@@ -60,7 +66,9 @@ DialogFileInfo::DialogFileInfo(QList<DownloadFile*> jobs, QWidget* parent, TabJo
     if (SettingsStore().boolean(SettingsKeys::StayOnTop))
         setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::WindowCloseButtonHint);
-    shapeWindowFromImage(this, QStringLiteral(":/images/popup_infofile.png"));
+    designedSize = size();
+    designedLabelHeight = ui->lbl_readOnly->height();
+    designedButtonsTop = ui->buttonBox->y();
     for (QLineEdit* field : {ui->txt_localPath, ui->txt_fileName, ui->txtPassword})
         connect(field, &QLineEdit::textChanged, this, &DialogFileInfo::info_changed);
     showWhyReadOnly(ReadOnly::No);
@@ -172,6 +180,20 @@ void DialogFileInfo::showWhyReadOnly(ReadOnly reason) {
     }
     ui->lbl_readOnly->setText(text);
     ui->lbl_readOnly->setVisible(reason != ReadOnly::No);
+    fitWhyReadOnly();
+}
+
+void DialogFileInfo::fitWhyReadOnly() {
+    QLabel* label = ui->lbl_readOnly;
+    ensurePolished(); // the label's font comes from the style sheet
+    const int needed = label->isHidden()
+                           ? designedLabelHeight
+                           : std::max(designedLabelHeight, label->heightForWidth(label->width()));
+    const int grown = needed - designedLabelHeight;
+    label->resize(label->width(), needed);
+    ui->buttonBox->move(ui->buttonBox->x(), designedButtonsTop + grown);
+    setFixedSize(designedSize.width(), designedSize.height() + grown);
+    shapeWindowFromImage(this, kBackground, kBackgroundBorders);
 }
 
 void DialogFileInfo::info_changed() {

@@ -9,6 +9,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QSize>
 
 #include <functional>
 
@@ -45,6 +46,9 @@ private:
     static ReadOnly whyBusy(const DownloadFile* job);
     // Says it under the fields (No: says nothing).
     void showWhyReadOnly(ReadOnly reason);
+    // The label grows with its text, as many lines as a language needs: the buttons under
+    // it move down and the window grows by as much.
+    void fitWhyReadOnly();
     void applyToOne(DownloadFile* job, const QString& name, const QString& folder);
     void applyToSeveral(const QString& folder);
     // Asks to create a missing folder and does; false when it stays missing.
@@ -65,5 +69,8 @@ private:
     QList<DownloadFile*> jobs; // not owned
     TabJobs tabJobs;           // the jobs it gives are not owned
     ReadOnly readOnly = ReadOnly::No;
+    QSize designedSize;
+    int designedLabelHeight = 0;
+    int designedButtonsTop = 0;
     WindowDrag windowDrag{this};
 };

@@ -232,7 +232,8 @@ void FormDownload::contextRedownload_clicked() {
             this, tr("Tải lại"),
             tr("Tập tin sau đây đang được một chương trình khác hoặc một tải xuống khác ghi nên "
                "được giữ lại, không bị xóa:\n%1\nKhi tải lại, tải xuống sẽ chờ đến khi tập tin "
-               "được ghi xong rồi tải tiếp từ phần đã có.")
+               "được ghi xong rồi tải tiếp từ phần đã có.",
+               nullptr, kept.size())
                 .arg(kept.join(QLatin1Char('\n'))),
             QMessageBox::Ok);
 }

@@ -861,13 +861,18 @@ Please add the files to the list again</translation>
         <source>%1 đã tải xong trong lúc chờ xác nhận nên không bị xóa: tập tin nằm trong trang &quot;Tập tin đã tải&quot;.</source>
         <translation>Not removed, as the download finished while you were asked to confirm (see the &quot;Downloaded files&quot; page): %1</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Tập tin sau đây đang được một chương trình khác hoặc một tải xuống khác ghi nên được giữ lại, không bị xóa:
 %1
 Khi tải lại, tải xuống sẽ chờ đến khi tập tin được ghi xong rồi tải tiếp từ phần đã có.</source>
-        <translation>These files are being written by another program or another download, so they were kept, not deleted:
+        <translation>
+            <numerusform>This file is being written by another program or another download, so it was kept, not deleted:
 %1
-The re-download waits until the writing has finished, then continues from what is already there.</translation>
+The re-download waits until the writing has finished, then continues from what is already there.</numerusform>
+            <numerusform>These files are being written by another program or another download, so they were kept, not deleted:
+%1
+The re-downloads wait until the writing has finished, then continue from what is already there.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -861,13 +861,15 @@ Vui lòng thêm lại vào danh sách</source>
         <source>%1 đã tải xong trong lúc chờ xác nhận nên không bị xóa: tập tin nằm trong trang &quot;Tập tin đã tải&quot;.</source>
         <translation>%1 は確認を待つ間にダウンロードが完了したため、削除されませんでした。「ダウンロード済み」ページにあります。</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Tập tin sau đây đang được một chương trình khác hoặc một tải xuống khác ghi nên được giữ lại, không bị xóa:
 %1
 Khi tải lại, tải xuống sẽ chờ đến khi tập tin được ghi xong rồi tải tiếp từ phần đã có.</source>
-        <translation>次のファイルは別のプログラムまたは別のダウンロードが書き込み中のため、削除せずに残しました:
+        <translation>
+            <numerusform>次のファイルは別のプログラムまたは別のダウンロードが書き込み中のため、削除せずに残しました:
 %1
-再ダウンロードは書き込みが終わるのを待ってから、既にある部分の続きをダウンロードします。</translation>
+再ダウンロードは書き込みが終わるのを待ってから、既にある部分の続きをダウンロードします。</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -15,6 +15,9 @@ brisko_add_test(test_formdownload
     SOURCES test_formdownload.cpp downloadtabsession.cpp downloadtabsession.h
             downloadtabprobe.h fakesaveclock.h faketransferenvironment.cpp faketransferenvironment.h shortwaits.cpp shortwaits.h
     LIBS uitestsupport downloadui)
+# Reads the translations built beside briskotool.
+add_dependencies(test_formdownload translations)
+target_compile_definitions(test_formdownload PRIVATE BRISKO_LANG_DIR="${CMAKE_BINARY_DIR}/bin/lang")
 brisko_add_test(test_downloadtransfers
     SOURCES test_downloadtransfers.cpp downloadtabsession.cpp downloadtabsession.h
             downloadtabprobe.h faketransferenvironment.cpp faketransferenvironment.h shortwaits.cpp shortwaits.h

@@ -4,10 +4,10 @@
 // start, and a holder of another user's (--hold); and where they are started from.
 #include "platform/singleinstance.h"
 #include "tests/support/childenvironment.h"
+#include "tests/support/childsays.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QMap>
@@ -87,15 +87,10 @@ public:
     }
     // Waits until the copy has said `line` `times` times; false when it ended before.
     bool waitFor(const QByteArray& line, int times = 1) {
-        QDeadlineTimer deadline(120000);
-        for (;;) {
+        return waitUntilChild(process_, [&] {
             read();
-            if (lines_.count(line) >= times)
-                return true;
-            if (process_.state() == QProcess::NotRunning || deadline.hasExpired())
-                return false;
-            process_.waitForReadyRead(1000);
-        }
+            return lines_.count(line) >= times;
+        });
     }
     // Waits until the copy runs, or has ended; one told to end, until it has.
     bool settle() {
@@ -104,7 +99,7 @@ public:
         return waitFor("running") || process_.state() == QProcess::NotRunning;
     }
     bool finish() {
-        const bool finished = process_.waitForFinished(120000);
+        const bool finished = process_.waitForFinished(kChildStepMs);
         read();
         return finished;
     }
@@ -172,11 +167,8 @@ public:
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process_.start(QCoreApplication::applicationFilePath(),
                        {QString::fromLatin1(kHoldArgument), lock, socket, QString::number(uid)});
-        QDeadlineTimer deadline(60000);
-        while (!process_.canReadLine() && process_.state() != QProcess::NotRunning &&
-               !deadline.hasExpired())
-            process_.waitForReadyRead(1000);
-        holding_ = process_.canReadLine() && process_.readLine().trimmed() == "holding";
+        holding_ = waitUntilChild(process_, [&] { return process_.canReadLine(); }) &&
+                   process_.readLine().trimmed() == "holding";
     }
     ~ForeignHolder() {
         process_.closeWriteChannel();

@@ -9,7 +9,15 @@ brisko_add_test(test_startup SOURCES test_startup.cpp LIBS uitestsupport app mai
 add_dependencies(test_startup briskotool translations)
 target_compile_definitions(test_startup PRIVATE BRISKOTOOL_PATH="$<TARGET_FILE:briskotool>"
     BRISKO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-# Runs copies of briskotool beside each other.
-brisko_add_test(test_startcopies SOURCES test_startcopies.cpp LIBS testsupport platform)
+# Runs copies of briskotool beside each other; its parts run side by side, each with the
+# data folder (and so the lock) of its own.
+brisko_add_test(test_startcopies SOURCES test_startcopies.cpp LIBS testsupport platform
+    PARTS handover=laterCopyHandsItsMessageOver,runningCopyEndsThroughItsEndOnSigterm
+          shared=startsThatShareTheirFilesAreOneCopy
+          ending=aStartDuringAnEndWaitsAndRuns,folderAtTheLockIsTold
+          abandoned=abandonedLockIsTakenOverByTheNextStart
+          silent=silentRunningCopyIsTold
+          otheruser=anotherUsersCopyIsToldAndLeftAlone
+          rootscopy=rootsCopyIsSeenByTheUsersStart)
 add_dependencies(test_startcopies briskotool translations)
 target_compile_definitions(test_startcopies PRIVATE BRISKOTOOL_PATH="$<TARGET_FILE:briskotool>")

@@ -89,7 +89,7 @@ public:
     QList<Marked> marked(const QString& file) {
         QList<Marked> found;
         while (i < s.size()) {
-            if (skipSpaceOrComment() || skipLiteral())
+            if (skipSpaceOrComment() || skipNumber() || skipLiteral())
                 continue;
             if (!isNameStart(s[i])) {
                 ++i;
@@ -158,6 +158,29 @@ private:
             return true;
         }
         return false;
+    }
+
+    // A number at the cursor, passed over: what the compiler's first reading takes as one
+    // (digits, letters, dots, an exponent's sign, and a ' between them, which separates
+    // digits and starts no character literal).
+    bool skipNumber() {
+        const auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)); };
+        if (!(digit(s[i]) || (s[i] == '.' && digit(at(i + 1)))) || (i > 0 && isNamePart(s[i - 1])))
+            return false;
+        ++i;
+        while (i < s.size()) {
+            const char c = s[i];
+            const bool exponent = c == 'e' || c == 'E' || c == 'p' || c == 'P';
+            if (exponent && (at(i + 1) == '+' || at(i + 1) == '-'))
+                i += 2;
+            else if (isNamePart(c) || c == '.')
+                ++i;
+            else if (c == '\'' && isNamePart(at(i + 1)))
+                i += 2;
+            else
+                break;
+        }
+        return true;
     }
 
     // A string or character literal (prefixes included) at the cursor, passed over.
@@ -268,6 +291,11 @@ private:
         while (i < s.size()) {
             if (skipSpaceOrComment())
                 continue;
+            if (skipNumber()) {
+                text.reset();
+                empty = false;
+                continue;
+            }
             if (const auto literal = readLiteral()) {
                 if (text)
                     *text += *literal;
@@ -417,6 +445,11 @@ void TestCatalogues::sourcesAreReadAsTheCompilerReadsThem_data() {
         << QByteArray("// tr(\"a\")\n/* tr(\"b\")\n */ s = \"tr(\\\"c\\\")\"; str(\"d\"); "
                       "attr(\"e\"); c = '\"'; tr(\"f\");")
         << QStringList{"3:  | f"};
+    // Their ' starts no character literal.
+    QTest::newRow("numbers with digit separators")
+        << QByteArray("n = 1'000; tr(\"a\"); x = 0x1'Fp+1'0 + .5'0; tr(\"b\", 1'0); c = 'x'; "
+                      "tr(\"c\");")
+        << QStringList{"1:  | a", "1:  | b", "1:  | c"};
     QTest::newRow("texts that are not literals")
         << QByteArray("tr(name); translate(context, \"a\"); tr(\"a\" + b); painter.translate(1, "
                       "2); tr(\"g\", \"comment\");")
@@ -451,6 +484,7 @@ void TestCatalogues::textsTheScanPassesOverAreNamed() {
     QFile source(folder.filePath(QStringLiteral("marks.cpp")));
     QVERIFY(source.open(QIODevice::WriteOnly));
     source.write("#include <QCoreApplication>\n"
+                 "constexpr int kThousand = 1'000;\n"
                  "QString seen() { return QCoreApplication::translate(\"QApplication\",\n"
                  "                                                    \"Thấy\"); }\n"
                  "QString passed() {\n"
@@ -463,7 +497,7 @@ void TestCatalogues::textsTheScanPassesOverAreNamed() {
         unseenBy({QStringLiteral("-locations"), QStringLiteral("absolute"), folder.path()},
                  folder.path(), marked);
     QCOMPARE(marked, 2);
-    QCOMPARE(unseen, QStringList{"marks.cpp:6: QApplication | Bỏ qua"});
+    QCOMPARE(unseen, QStringList{"marks.cpp:7: QApplication | Bỏ qua"});
 }
 
 // The scans that refresh the catalogues find no text the program marks that they lack: a

@@ -15,6 +15,7 @@
 #include "tests/shortwaits.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/scripteduserprompt.h"
+#include "tests/support/windowshots.h"
 #include "tools/devservice/filecontent.h"
 #include "transfer/transferenvironment.h"
 
@@ -27,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <QTranslator>
 #include <QtTest>
 
 #include <atomic>
@@ -76,6 +78,8 @@ private slots:
     void runningJobIsReadOnly();
     void readOnlyFieldsSayWhy_data();
     void readOnlyFieldsSayWhy();
+    void whyReadOnlyShowsWhole_data();
+    void whyReadOnlyShowsWhole();
     void fileWrittenElsewhereStays();
     void severalJobs_data();
     void severalJobs();
@@ -290,6 +294,90 @@ void TestDialogFileInfo::readOnlyFieldsSayWhy() {
     }
     download->stopDownload();
     QVERIFY(download->wait(20000));
+}
+
+void TestDialogFileInfo::whyReadOnlyShowsWhole_data() {
+    QTest::addColumn<QString>("why");
+    QTest::newRow("transferring") << "transferring";
+    QTest::newRow("several, one of them running") << "several";
+    QTest::newRow("waiting for another program") << "program";
+    QTest::newRow("waiting for another download of the list") << "download";
+}
+
+// What the dialog says under its fields shows whole in each language, as many lines as the
+// language needs: the buttons stay under it and the window grows to hold them. The dialog
+// is open as the language changes.
+void TestDialogFileInfo::whyReadOnlyShowsWhole() {
+    QFETCH(QString, why);
+    QList<DownloadFile*> shown;
+    QFile other;
+    WriterLock ours;
+    if (why == "transferring" || why == "several") {
+        auto* running = new BlockedJob("r.mkv", folder->filePath("r.mkv"));
+        jobs << running;
+        running->start();
+        shown << running;
+        if (why == "several")
+            shown << job("a.mkv") << job("b.mkv");
+    } else {
+        DownloadFile* download = job("a.mkv");
+        QVERIFY(touch(download->getPath()));
+        if (why == "program") {
+            other.setFileName(download->getPath());
+            QVERIFY(other.open(QIODevice::Append));
+            QCOMPARE(::flock(other.handle(), LOCK_EX | LOCK_NB), 0);
+        } else {
+            ours = WriterLock::forWriting(download->getPath(), "b.mkv, https://www.example/b");
+            QCOMPARE(ours.state(), WriterLock::State::Held);
+        }
+        download->startDownload();
+        QTRY_VERIFY_WITH_TIMEOUT(download->writerWait() != DownloadFile::WriterWait::None, 20000);
+        shown << download;
+    }
+    QStringList cut;
+    {
+        DialogFileInfo dialog(shown);
+        dialog.show();
+        const auto* label = dialog.findChild<QLabel*>("lbl_readOnly");
+        const auto* buttons = dialog.findChild<QDialogButtonBox*>("buttonBox");
+        QVERIFY(label && buttons);
+        const QString vietnamese = label->text();
+        for (const char* language : {"brisko_en.qm", "brisko_ja.qm", "brisko_vi.qm"}) {
+            QTranslator catalogue;
+            QVERIFY(catalogue.load(QStringLiteral(BRISKO_LANG_DIR "/") + language));
+            QCoreApplication::installTranslator(&catalogue);
+            QCoreApplication::processEvents();
+            const bool translated =
+                (label->text() == vietnamese) == (qstrcmp(language, "brisko_vi.qm") == 0);
+            const QRect buttonsAt = buttons->geometry();
+            // Within the window's outline, under the label.
+            const QRegion outline = dialog.mask();
+            const bool buttonsShow = outline.contains(buttonsAt.topLeft()) &&
+                                     outline.contains(buttonsAt.bottomRight()) &&
+                                     dialog.rect().contains(buttonsAt);
+            if (!translated || !label->isVisible() || !buttonsShow ||
+                label->heightForWidth(label->width()) > label->height() ||
+                label->geometry().bottom() >= buttonsAt.top())
+                cut << QStringLiteral("%1: %2 (%3 in %4x%5, buttons at %6,%7, window %8x%9)")
+                           .arg(QLatin1String(language), label->text())
+                           .arg(label->heightForWidth(label->width()))
+                           .arg(label->width())
+                           .arg(label->height())
+                           .arg(buttonsAt.x())
+                           .arg(buttonsAt.y())
+                           .arg(dialog.width())
+                           .arg(dialog.height());
+            leaveShot(dialog, QStringLiteral("properties-%1-%2").arg(why, QLatin1String(language)));
+            QCoreApplication::removeTranslator(&catalogue);
+        }
+    }
+    for (DownloadFile* download : shown) {
+        download->stopDownload();
+        if (auto* running = dynamic_cast<BlockedJob*>(download))
+            running->released.release();
+        QVERIFY(download->wait(20000));
+    }
+    QVERIFY2(cut.isEmpty(), qUtf8Printable(cut.join(QLatin1Char('\n'))));
 }
 
 void TestDialogFileInfo::fileWrittenElsewhereStays() {

@@ -72,6 +72,7 @@ private slots:
     void cleanup();
     void startedProgramHoldsNothing_data();
     void startedProgramHoldsNothing();
+    void fileDescriptorsCloseOnExec();
     void secondDownloadOfAFileWaits();
     void noFileAtThePath_data();
     void noFileAtThePath();
@@ -137,17 +138,21 @@ qint64 TestDownloadWriter::startChild(const QString& how, const QString& media) 
     }
     // Its own process, not a thread of ours: it is looked at until it sleeps, past the files
     // its start opens and closes (its libraries, the locale), with a bound far past a loaded
-    // machine's start of a shell.
+    // machine's start of a shell. sleep waits for nothing but its time, so once it runs,
+    // "S" (asleep) in its stat says it is there.
     qint64 pid = 0;
     const bool running = waitFor(
         [&] {
             QFile written(programs.filePath("child.pid"));
             if (pid == 0 && written.open(QIODevice::ReadOnly))
                 pid = written.readAll().trimmed().toLongLong();
-            QFile comm(QString("/proc/%1/comm").arg(pid));
-            QFile wchan(QString("/proc/%1/wchan").arg(pid));
-            return pid > 0 && comm.open(QIODevice::ReadOnly) && comm.readAll() == "sleep\n" &&
-                   wchan.open(QIODevice::ReadOnly) && wchan.readAll().contains("nanosleep");
+            QFile stat(QString("/proc/%1/stat").arg(pid));
+            if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
+                return false;
+            // "PID (NAME) STATE ...".
+            const QByteArray fields = stat.readAll();
+            return fields.contains(" (sleep) ") &&
+                   fields.mid(fields.lastIndexOf(')') + 1).trimmed().startsWith('S');
         },
         120000);
     if (!running && pid > 0)
@@ -201,6 +206,31 @@ void TestDownloadWriter::startedProgramHoldsNothing() {
     QCOMPARE(bench.job->getStatusText(), kCompleted);
     QCOMPARE(readFile(bench.path()), file.bytes);
     QCOMPARE(bench.server.requests().size(), 2); // the cut answer, then the rest
+}
+
+// Every descriptor the download holds of its file, the stream it writes through included,
+// closes on exec: nothing started by anyone in this process (not only through the program's
+// own starter, which closes the rest anyway) inherits it.
+void TestDownloadWriter::fileDescriptorsCloseOnExec() {
+    const Version file = makeVersion(1, kSize);
+    bench.server.reset({Ranges::Totals, Framing::Length, Naming::None, false}, file);
+    bench.server.holdNext(Cut::Half);
+    bench.job = makeJob("video.mkv", bench.path());
+    bench.job->startDownload();
+    QVERIFY(bench.server.waitUntilHeld());
+    QStringList held;
+    const QMap<int, QString> descriptors = descriptorsOf(::getpid());
+    for (auto it = descriptors.cbegin(); it != descriptors.cend(); ++it) {
+        if (it.value() != bench.path())
+            continue;
+        const int flags = ::fcntl(it.key(), F_GETFD);
+        held << QString("%1%2").arg(it.key()).arg(
+            flags >= 0 && (flags & FD_CLOEXEC) ? "" : " inherited");
+    }
+    bench.server.release();
+    QVERIFY(bench.job->wait(20000));
+    QCOMPARE(held.size(), 2); // its lock's, and the stream's
+    QVERIFY2(!held.join(' ').contains("inherited"), qPrintable(held.join(", ")));
 }
 
 // Two downloads of this program with one file: the second waits for the first as long as

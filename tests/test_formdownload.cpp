@@ -36,6 +36,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTranslator>
 #include <QtTest>
 
 #include <cmath>
@@ -143,6 +144,8 @@ private slots:
     void deleteNeedsConfirmation();
     void redownload_data();
     void redownload();
+    void keptFilesAreCounted_data();
+    void keptFilesAreCounted();
     void moves_data();
     void moves();
     void openFilesAndFolders();
@@ -996,6 +999,59 @@ void TestDownloadTab::redownload() {
     QCOMPARE(model()->getJobs().at(2)->getSession(), QStringLiteral("https://dl.example/present"));
     QVERIFY(model()->getPendingJobs().isEmpty());
     QCOMPARE(historyNames(), QStringList({"queued", "removed by hand", "present", "kept"}));
+}
+
+void TestDownloadTab::keptFilesAreCounted_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("held");     // of the two downloads chosen
+    QTest::addColumn<QString>("told"); // %1: the files kept
+    QTest::newRow("English, one file")
+        << "brisko_en.qm" << 1
+        << "This file is being written by another program or another download, so it was kept, "
+           "not deleted:\n%1\nThe re-download waits until the writing has finished, then "
+           "continues from what is already there.";
+    QTest::newRow("English, two files")
+        << "brisko_en.qm" << 2
+        << "These files are being written by another program or another download, so they were "
+           "kept, not deleted:\n%1\nThe re-downloads wait until the writing has finished, then "
+           "continue from what is already there.";
+    QTest::newRow("Japanese, two files")
+        << "brisko_ja.qm" << 2
+        << "次のファイルは別のプログラムまたは別のダウンロードが書き込み中のため、削除せずに残し"
+           "ました:\n%1\n再ダウンロードは書き込みが終わるのを待ってから、既にある部分の続きをダ"
+           "ウンロードします。";
+}
+
+// The box that names the files another writer kept speaks of one file, or of several.
+void TestDownloadTab::keptFilesAreCounted() {
+    QFETCH(QString, language);
+    QFETCH(int, held);
+    QFETCH(QString, told);
+    QTranslator catalogue;
+    QVERIFY(catalogue.load(QStringLiteral(BRISKO_LANG_DIR "/") + language));
+    QCoreApplication::installTranslator(&catalogue);
+    const auto removeCatalogue =
+        qScopeGuard([&catalogue] { QCoreApplication::removeTranslator(&catalogue); });
+    makeTab();
+    addFinished({"a", "b"});
+    std::vector<std::unique_ptr<QFile>> writers;
+    QStringList kept;
+    for (const char* name : {"a", "b"}) {
+        writers.push_back(std::make_unique<QFile>(folder->filePath(name)));
+        QFile& writer = *writers.back();
+        QVERIFY(writer.open(QIODevice::WriteOnly) && writer.write("old bytes") == 9);
+        if (int(kept.size()) == held)
+            continue;
+        QCOMPARE(::flock(writer.handle(), LOCK_EX | LOCK_NB), 0);
+        kept << writer.fileName();
+    }
+    showPage(0);
+    select(finishedTable(), {0, 1});
+    for (int answer = 0; answer < 3; ++answer)
+        prompt->answer(QMessageBox::Ok);
+    QMetaObject::invokeMethod(tab.get(), "contextRedownload_clicked");
+    QCOMPARE(prompt->asked().size(), 3);
+    QCOMPARE(prompt->asked().last().text, told.arg(kept.join('\n')));
 }
 
 void TestDownloadTab::moves_data() {

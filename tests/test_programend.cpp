@@ -32,6 +32,7 @@
 #include "tests/rssmanagerprobe.h"
 #include "tests/shortwaits.h"
 #include "tests/support/childenvironment.h"
+#include "tests/support/childsays.h"
 #include "tests/support/scripteduserprompt.h"
 #include "tools/devservice/demoaccount.h"
 #include "transfer/historyfile.h"
@@ -49,6 +50,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -486,8 +488,7 @@ private:
     // A child transferring on a virtual display of its own.
     bool startOnDisplay(QProcess& display, QProcess& child, const QString& mode,
                         QList<QByteArray>& lines, QProcessEnvironment extra = {});
-    static bool waitForLine(QProcess& child, QList<QByteArray>& lines, const QByteArray& start,
-                            int ms = 60000);
+    static bool waitForLine(QProcess& child, QList<QByteArray>& lines, const QByteArray& start);
     qint64 account() { return session.accountId().toLongLong(); }
     QString handedOverList() const { return session.programFolder() + QStringLiteral("/list.xml"); }
     int logouts() { return int(session.service().requests().forPath(kLogoutPath).size()); }
@@ -531,20 +532,14 @@ bool TestProgramEnd::startChild(QProcess& child, const QString& mode, QList<QByt
     return child.waitForStarted(10000);
 }
 
-bool TestProgramEnd::waitForLine(QProcess& child, QList<QByteArray>& lines, const QByteArray& start,
-                                 int ms) {
-    QDeadlineTimer deadline(ms);
-    for (;;) {
+bool TestProgramEnd::waitForLine(QProcess& child, QList<QByteArray>& lines,
+                                 const QByteArray& start) {
+    return waitUntilChild(child, [&] {
         while (child.canReadLine())
             lines << child.readLine().trimmed();
-        for (const QByteArray& line : lines) {
-            if (line.startsWith(start))
-                return true;
-        }
-        if (deadline.hasExpired() || child.state() == QProcess::NotRunning)
-            return false;
-        child.waitForReadyRead(int(qMin<qint64>(1000, deadline.remainingTime())));
-    }
+        return std::any_of(lines.cbegin(), lines.cend(),
+                           [&](const QByteArray& line) { return line.startsWith(start); });
+    });
 }
 
 void TestProgramEnd::everyEndKeepsWhatItHandedOver_data() {

@@ -6,11 +6,11 @@
 #include "platform/singleinstance.h"
 #include "tests/support/btrfsmount.h"
 #include "tests/support/childenvironment.h"
+#include "tests/support/childsays.h"
 #include "tests/support/devservicefixture.h"
 #include "tests/support/notafile.h"
 #include "tests/support/plainholder.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLocalServer>
@@ -61,17 +61,6 @@ QString programIn(const QString& folder) {
     if (::link(BRISKOTOOL_PATH, QFile::encodeName(binary).constData()) != 0)
         QFile::copy(QStringLiteral(BRISKOTOOL_PATH), binary);
     return binary;
-}
-
-// Reads a child's standard error until it has said `line`, or ended, or a minute passed.
-QByteArray errorsUntil(QProcess& child, const QByteArray& line) {
-    QByteArray errors = child.readAllStandardError();
-    QDeadlineTimer deadline(60000);
-    while (!errors.contains(line) && child.state() == QProcess::Running && !deadline.hasExpired()) {
-        child.waitForReadyRead(500);
-        errors += child.readAllStandardError();
-    }
-    return errors;
 }
 
 } // namespace
@@ -161,12 +150,12 @@ void TestStartCopies::laterCopyHandsItsMessageOver() {
         later.setProcessEnvironment(environment);
     }
     later.start(program, arguments);
-    QVERIFY(later.waitForFinished(20000));
+    QVERIFY(later.waitForFinished(kChildStepMs));
     QCOMPARE(later.exitStatus(), QProcess::NormalExit);
     QCOMPARE(later.exitCode(), 0);
 
     const QByteArray line = "message (gui thread): " + received.toUtf8() + "\n";
-    QTRY_VERIFY_WITH_TIMEOUT(firstOutput.contains(line), 10000);
+    QVERIFY2(waitUntilSaid(first, firstOutput, line), firstOutput.constData());
     QCOMPARE(first.state(), QProcess::Running);
 }
 
@@ -176,16 +165,8 @@ bool TestStartCopies::startRunningCopy(QProcess& copy, QByteArray& output) {
     // It ends through its own end (runningCopyEndsThroughItsEndOnSigterm).
     copy.setProcessEnvironment(childEnvironment(environment));
     copy.setProcessChannelMode(QProcess::SeparateChannels);
-    connect(&copy, &QProcess::readyReadStandardOutput, this,
-            [&copy, &output] { output += copy.readAllStandardOutput(); });
     copy.start(program, QStringList());
-    if (!copy.waitForStarted(10000))
-        return false;
-    QDeadlineTimer deadline(60000);
-    while (!output.contains("ready\n") && copy.state() == QProcess::Running &&
-           !deadline.hasExpired())
-        QTest::qWait(20);
-    return output.contains("ready\n");
+    return copy.waitForStarted(10000) && waitUntilSaid(copy, output, "ready\n");
 }
 
 // The running copy, at its login dialog, gets a SIGTERM (a logout of the desktop, a kill):
@@ -195,7 +176,7 @@ void TestStartCopies::runningCopyEndsThroughItsEndOnSigterm() {
     if (first.state() == QProcess::NotRunning)
         QVERIFY(startRunningCopy(first, firstOutput));
     first.terminate();
-    QVERIFY(first.waitForFinished(30000));
+    QVERIFY(first.waitForFinished(kChildStepMs));
     QCOMPARE(first.exitStatus(), QProcess::CrashExit);
     QCOMPARE(first.exitCode(), SIGTERM);
     QVERIFY(!isHeld(programLock()));
@@ -246,12 +227,12 @@ void TestStartCopies::abandonedLockIsTakenOverByTheNextStart() {
                                    .arg(QString::fromUtf8(output))));
     QProcess later;
     later.start(program, {QStringLiteral("-d"), QStringLiteral("L1")});
-    QVERIFY(later.waitForFinished(20000));
+    QVERIFY(later.waitForFinished(kChildStepMs));
     QCOMPARE(later.exitStatus(), QProcess::NormalExit);
     QCOMPARE(later.exitCode(), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(output.contains("message (gui thread): -d|L1\n"), 10000);
+    QVERIFY2(waitUntilSaid(running, output, "message (gui thread): -d|L1\n"), output.constData());
     running.terminate();
-    QVERIFY(running.waitForFinished(30000));
+    QVERIFY(running.waitForFinished(kChildStepMs));
     QVERIFY(QFileInfo(lock).isFile() && !QFileInfo(lock).isSymLink());
     QFile::remove(turn);
 }
@@ -308,7 +289,8 @@ void TestStartCopies::silentRunningCopyIsTold() {
     const QByteArray told = "cannot run: a running copy holds the single-copy lock but takes no "
                             "message (lock file " +
                             QFile::encodeName(lock);
-    const QByteArray errors = errorsUntil(later, told);
+    QByteArray errors;
+    waitUntilSaid(later, errors, told, QProcess::StandardError);
     // Its box waits for the user.
     const bool boxWaits = later.state() == QProcess::Running;
     later.kill();
@@ -338,22 +320,18 @@ void TestStartCopies::aStartDuringAnEndWaitsAndRuns() {
     start.start(program, {QStringLiteral("-d"), QStringLiteral("L1")});
     QVERIFY(start.waitForStarted(10000));
     const QByteArray waiting = "waiting for the running copy to end";
-    const QByteArray errors = errorsUntil(start, waiting);
+    QByteArray errors;
+    waitUntilSaid(start, errors, waiting, QProcess::StandardError);
     QVERIFY2(errors.contains(waiting) && !errors.contains("cannot run"), errors.constData());
     QCOMPARE(start.state(), QProcess::Running);
 
     ending.reset();
     QByteArray output;
-    QDeadlineTimer deadline(120000);
-    while (!output.contains("ready\n") && start.state() == QProcess::Running &&
-           !deadline.hasExpired()) {
-        start.waitForReadyRead(500);
-        output += start.readAllStandardOutput();
-    }
+    waitUntilSaid(start, output, "ready\n");
     QVERIFY2(output.contains("message (own): -d|L1\nready\n"), output.constData());
     QVERIFY(isHeld(lock));
     start.terminate();
-    QVERIFY(start.waitForFinished(30000));
+    QVERIFY(start.waitForFinished(kChildStepMs));
 }
 
 void TestStartCopies::startsThatShareTheirFilesAreOneCopy_data() {
@@ -394,26 +372,20 @@ void TestStartCopies::startsThatShareTheirFilesAreOneCopy() {
     running.start(programs[0], QStringList());
     QVERIFY(running.waitForStarted(10000));
     QByteArray output;
-    QDeadlineTimer deadline(120000);
-    while (!output.contains("ready\n") && running.state() == QProcess::Running &&
-           !deadline.hasExpired()) {
-        running.waitForReadyRead(500);
-        output += running.readAllStandardOutput();
-    }
-    QVERIFY2(output.contains("ready\n"), running.readAllStandardError().constData());
+    QVERIFY2(waitUntilSaid(running, output, "ready\n"), running.readAllStandardError().constData());
 
     QProcess later;
     later.setProcessEnvironment(childEnvironment(environments[1]));
     later.start(programs[1], {QStringLiteral("-d"), QStringLiteral("L2")});
-    const bool ended = later.waitForFinished(20000);
+    const bool ended = later.waitForFinished(kChildStepMs);
     if (!ended)
         later.kill();
-    while (!output.contains("message (gui thread): -d|L2\n") && running.waitForReadyRead(2000))
-        output += running.readAllStandardOutput();
+    // One that ran beside the first hands nothing over.
+    const bool handed = ended && waitUntilSaid(running, output, "message (gui thread): -d|L2\n");
     running.terminate();
-    QVERIFY(running.waitForFinished(30000));
+    QVERIFY(running.waitForFinished(kChildStepMs));
     QVERIFY2(ended && later.exitCode() == 0, "the later start ran beside the first");
-    QVERIFY2(output.contains("message (gui thread): -d|L2\n"), output.constData());
+    QVERIFY2(handed, output.constData());
 }
 
 void TestStartCopies::anotherUsersCopyIsToldAndLeftAlone_data() {
@@ -479,19 +451,15 @@ void TestStartCopies::anotherUsersCopyIsToldAndLeftAlone() {
         copy.setProcessEnvironment(childEnvironment(environment));
         copy.start(runner, arguments);
         QByteArray output;
-        QDeadlineTimer deadline(120000);
-        while (!output.contains("ready\n") && copy.waitForStarted(10000) &&
-               copy.state() == QProcess::Running && !deadline.hasExpired()) {
-            copy.waitForReadyRead(500);
-            output += copy.readAllStandardOutput();
-        }
+        if (copy.waitForStarted(10000))
+            waitUntilSaid(copy, output, "ready\n");
         return output;
     };
     if (userFirst) {
         QProcess earlier;
         QVERIFY(runUntilReady(earlier, QStringLiteral("setpriv"), asUser).contains("ready\n"));
         earlier.terminate();
-        QVERIFY(earlier.waitForFinished(30000));
+        QVERIFY(earlier.waitForFinished(kChildStepMs));
     }
 
     QProcess root;
@@ -505,7 +473,7 @@ void TestStartCopies::anotherUsersCopyIsToldAndLeftAlone() {
     // Root's copy writes the settings as it starts, into the user's folder: the user's file.
     const QString settingsFolder = place.filePath(QStringLiteral("config/Brisko"));
     const QString settingsFile = settingsFolder + QStringLiteral("/Brisko Tool.conf");
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(settingsFile), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(settingsFile), kChildStepMs);
 
     QProcess user;
     user.setProcessEnvironment(childEnvironment(environment));
@@ -514,7 +482,8 @@ void TestStartCopies::anotherUsersCopyIsToldAndLeftAlone() {
     QVERIFY(user.waitForStarted(10000));
     const QByteArray told =
         "cannot run: a copy of user root holds the single-copy lock " + QFile::encodeName(lock);
-    const QByteArray errors = errorsUntil(user, told);
+    QByteArray errors;
+    waitUntilSaid(user, errors, told, QProcess::StandardError);
     const bool boxWaits = user.state() == QProcess::Running;
     user.kill();
     user.waitForFinished(10000);
@@ -525,7 +494,7 @@ void TestStartCopies::anotherUsersCopyIsToldAndLeftAlone() {
         QDir(settingsFolder).entryList({QStringLiteral("*.damaged*")}, QDir::Files);
     const uint settingsOwnerAfter = QFileInfo(settingsFile).ownerId();
     root.terminate();
-    QVERIFY(root.waitForFinished(30000));
+    QVERIFY(root.waitForFinished(kChildStepMs));
     QVERIFY2(errors.contains(told), errors.constData());
     QVERIFY2(!errors.contains("waiting for the running copy to end"), errors.constData());
     QVERIFY(boxWaits);
@@ -544,15 +513,12 @@ void TestStartCopies::folderAtTheLockIsTold() {
     const QString lock = clearedLock();
     QVERIFY(QDir().mkpath(lock + QStringLiteral("/inside")));
     QProcess blocked;
-    blocked.setReadChannel(QProcess::StandardError);
     blocked.start(program, QStringList());
     QVERIFY(blocked.waitForStarted(10000));
     QByteArray errors;
     const QByteArray told =
         "cannot run: a folder stands at the single-copy lock's path " + QFile::encodeName(lock);
-    while (!errors.contains(told) && blocked.waitForReadyRead(30000))
-        errors += blocked.readAllStandardError();
-    QVERIFY2(errors.contains(told), errors.constData());
+    QVERIFY2(waitUntilSaid(blocked, errors, told, QProcess::StandardError), errors.constData());
     // Its box waits for the user.
     QCOMPARE(blocked.state(), QProcess::Running);
     blocked.kill();
@@ -627,12 +593,8 @@ void TestStartCopies::rootsCopyIsSeenByTheUsersStart() {
         root.setProcessEnvironment(childEnvironment(environment));
         root.start(program, QStringList());
         QByteArray output;
-        QDeadlineTimer deadline(120000);
-        while (!output.contains("ready\n") && root.waitForStarted(10000) &&
-               root.state() == QProcess::Running && !deadline.hasExpired()) {
-            root.waitForReadyRead(500);
-            output += root.readAllStandardOutput();
-        }
+        if (root.waitForStarted(10000))
+            waitUntilSaid(root, output, "ready\n");
         QVERIFY2(output.contains("ready\n"), root.readAllStandardError().constData());
     }
     QStringList command{QStringLiteral("setpriv"),
@@ -655,7 +617,8 @@ void TestStartCopies::rootsCopyIsSeenByTheUsersStart() {
                                             QFile::encodeName(lock) + " is user root's"
                                       : QByteArray("cannot run: a copy of user root holds the "
                                                    "single-copy lock ");
-    const QByteArray errors = errorsUntil(user, told);
+    QByteArray errors;
+    waitUntilSaid(user, errors, told, QProcess::StandardError);
     const bool boxWaits = user.state() == QProcess::Running;
     // The start in its own pid namespace is unshare's child, which outlives unshare's kill
     // (setpriv's change of user drops the signal unshare sets for it): it goes first.
