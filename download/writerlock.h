@@ -20,8 +20,8 @@ public:
         NotAFile,  // something else stands at the path: a folder, a FIFO, a device
     };
 
-    // Opens the regular file for appending, made when missing and never cut, and takes its
-    // lock. `holder` names the download that writes, for another download of this program
+    // Opens the regular file for appending, made when missing and never cut,
+    // and takes its lock. `holder` names the download that writes, for another download of this program
     // that finds the file held (see heldBy). Never waits on what stands there (a FIFO).
     static WriterLock forWriting(const QString& path, const QString& holder = QString());
     // Takes the lock of the file there, to move or delete it (NoFile when there is none).
@@ -49,6 +49,10 @@ public:
     // Whether the open file is still the one at the path: not deleted, moved away or
     // replaced since it was opened.
     bool stillAtPath() const;
+    // Removes the file when this lock made it, it is still empty and still the one at the
+    // path, while the lock still holds: a download that wrote nothing leaves nothing behind
+    // at a path where nothing stood. The lock is held on until it is let go of.
+    void removeIfMadeEmpty();
 
 private:
     WriterLock(const QString& path, int access, const QString& holder);
@@ -59,4 +63,5 @@ private:
     State m_state = State::NoFile;
     QString m_heldBy;
     bool m_named = false; // its holder's name is known to the other downloads
+    bool m_made = false;  // forWriting made the file
 };
