@@ -45,6 +45,9 @@ void WriterWatch::watch(DownloadFile* job, const QString& path) {
 void WriterWatch::forget(DownloadFile* job) {
     if (paths.remove(job) > 0)
         order.removeOne(job);
+    // The next job watched is looked at a look's length after it began to wait.
+    if (paths.isEmpty())
+        timer.stop();
 }
 
 void WriterWatch::lookSoon() {

@@ -4,6 +4,7 @@
 // a file (another holding it, a file system without locks).
 #include "core/ruridudi.h"
 #include "download/downloadhistory.h"
+#include "download/tabledownloadmodel.h"
 #include "platform/settingskeys.h"
 #include "platform/settingsstore.h"
 #include "tests/downloadjobfixture.h"
@@ -44,8 +45,8 @@ QList<qint64> retryWaits(int count) {
     return waits;
 }
 
-// Runs `act` on the job's thread when a job waiting for another writer of its file is about
-// to wait for the `nth` time since the last act; the waits themselves are the fixture's.
+// Runs `act` when the queue's watcher of the files that downloads wait for is about to wait
+// for its `nth` look since the last act; the waits themselves are the fixture's.
 class AtWriterLook : public TimeSource {
 public:
     AtWriterLook() : replaced(TimeSource::install(this)) {}
@@ -235,7 +236,8 @@ void TestDownloadFile::anotherWriterHoldsTheFile() {
     // Another copy of the program is resuming the same partial file, for longer than every
     // retry wait together: the job waits for as long as the file is held, writes nothing,
     // cuts nothing, asks for nothing (not even a location) and spends no attempt, and says
-    // what it waits for; then it goes on from where the other left the file.
+    // what it waits for; it holds neither its thread nor its place meanwhile, but its run
+    // lives; then it goes on from where the other left the file.
     QFETCH(bool, locationKept);
     QFETCH(bool, paused);
     const TestFile& file = DownloadJobFixture::kSmall;
@@ -250,42 +252,52 @@ void TestDownloadFile::anotherWriterHoldsTheFile() {
     QCOMPARE(::flock(other, LOCK_EX | LOCK_NB), 0);
     AtWriterLook looks;
     JobRecorder run(job.get());
+    TableDownloadModel queue; // gone before the job
+    queue.addJob(job.get());
+    const auto waitsWithoutItsThread = [&] {
+        return job->isParked() && !job->isRunning() && queue.runningCount() == 0 &&
+               queue.aliveCount() == 1;
+    };
     if (paused) {
         // A look far longer than any test: only the stop can end the wait.
         fixture.waits.writerLook = std::chrono::minutes(10);
-        job->startDownload();
-        QTRY_VERIFY_WITH_TIMEOUT(looks.looks() > 0, 20000);
-        job->stopDownload();
-        QVERIFY(job->wait(20000));
+        queue.queueItem(0);
+        QTRY_VERIFY_WITH_TIMEOUT(waitsWithoutItsThread(), 20000);
+        queue.stopItem(0);
         fixture.waits.writerLook = std::chrono::milliseconds(5);
         QCOMPARE(job->getState(), 2);
         QCOMPARE(job->getStatusText(), kStopped);
+        QCOMPARE(queue.aliveCount(), 0);
         QCOMPARE(service().requests().size(), size_t(0));
-        QCOMPARE(run.releases(), 2);
+        QCOMPARE(run.releases(), 1);
     }
     QByteArray whileHeld;
     size_t requestsWhileHeld = 0;
     QString textWhileHeld;
     int stateWhileHeld = -1;
+    bool parkedWhileHeld = false;
     // Eleven attempts' waits are spent by then, had the wait counted as failures.
     looks.then(15, [&] {
         whileHeld = bytesOf(path);
         requestsWhileHeld = service().requests().size();
         textWhileHeld = job->getStatusText();
         stateWhileHeld = job->getState();
+        parkedWhileHeld = waitsWithoutItsThread();
         const QByteArray more = DownloadJobFixture::content(file, 100000, 50000);
         if (::write(other, more.constData(), size_t(more.size())) != more.size())
             whileHeld.clear();
         ::close(other);
         other = -1;
     });
-    QVERIFY(run.runToEnd());
+    queue.queueItem(0);
+    QTRY_VERIFY_WITH_TIMEOUT(job->isFinished() && queue.aliveCount() == 0, 30000);
     if (other >= 0)
         ::close(other);
     QCOMPARE(whileHeld, DownloadJobFixture::content(file, 0, 100000));
     QCOMPARE(requestsWhileHeld, size_t(0));
     QCOMPARE(textWhileHeld, kWriterElsewhere);
     QCOMPARE(stateWhileHeld, int(DownloadFile::StateWaiting));
+    QVERIFY(parkedWhileHeld);
     QCOMPARE(job->getStatusText(), QString("Completed"));
     QVERIFY(downloaded(*job, file));
     QCOMPARE(fixture.sessionRequests(), locationKept ? 0 : 1);
@@ -293,8 +305,9 @@ void TestDownloadFile::anotherWriterHoldsTheFile() {
     QCOMPARE(gets.size(), size_t(1));
     QCOMPARE(QString::fromStdString(gets[0].header("Range").value_or("")),
              QString("bytes=150000-"));
-    // The place went back for the wait; no retry wait was spent.
-    QCOMPARE(run.releases(), paused ? 4 : 2);
+    // No place went back for a retry wait, and none was spent; each run ended once.
+    QCOMPARE(run.placesGivenBack(), 0);
+    QCOMPARE(run.releases(), paused ? 2 : 1);
     QVERIFY(fixture.waits.designed(TimeSource::Wait::Retry).isEmpty());
     QVERIFY(looks.looks() >= 15);
 }
@@ -394,7 +407,8 @@ void TestDownloadFile::relinkAfterFailureGoesOn() {
     QCOMPARE(fixture.sessionRequests(), 1);
     QCOMPARE(fixture.locationRequests().size(), size_t(3));
     QCOMPARE(fixture.waits.designed(TimeSource::Wait::Retry), retryWaits(1));
-    QCOMPARE(run.releases(), 2);
+    QCOMPARE(run.placesGivenBack(), 1);
+    QCOMPARE(run.releases(), 1);
 }
 
 void TestDownloadFile::serviceFailures_data() {
@@ -402,10 +416,9 @@ void TestDownloadFile::serviceFailures_data() {
     QTest::addColumn<int>("failures");
     QTest::addColumn<QString>("endText");
     QTest::addColumn<int>("endState");
-    QTest::addColumn<int>("releases");
-    QTest::newRow("404 once") << 404 << 1 << "Completed" << 3 << 2;
-    QTest::newRow("500 twice") << 500 << 2 << "Completed" << 3 << 2;
-    QTest::newRow("500 to the end: eleven attempts") << 500 << 11 << kUnavailable << 2 << 2;
+    QTest::newRow("404 once") << 404 << 1 << "Completed" << 3;
+    QTest::newRow("500 twice") << 500 << 2 << "Completed" << 3;
+    QTest::newRow("500 to the end: eleven attempts") << 500 << 11 << kUnavailable << 2;
 }
 
 void TestDownloadFile::serviceFailures() {
@@ -424,14 +437,16 @@ void TestDownloadFile::serviceFailures() {
     QVERIFY(run.texts().contains(kUnavailable));
     QCOMPARE(fixture.waits.designed(TimeSource::Wait::Retry), retryWaits(failures));
     QCOMPARE(fixture.locationRequests().size(), size_t(std::min(failures + 1, 11)));
-    QTEST(run.releases(), "releases");
+    // Each wait to retry gives the place back; the run ends once.
+    QCOMPARE(run.placesGivenBack(), failures);
+    QCOMPARE(run.releases(), 1);
     // A location that answers, if only with errors, is kept for the next start.
     QCOMPARE(job->getSession(), location);
-    // Not a byte of an error page reached the file.
+    // Not a byte of an error page reached the file: a run that wrote nothing leaves none.
     if (job->getState() == 3)
         QVERIFY(downloaded(*job, DownloadJobFixture::kSmall));
     else
-        QCOMPARE(QFileInfo(job->getPath()).size(), 0LL);
+        QVERIFY(!QFileInfo::exists(job->getPath()));
 }
 
 void TestDownloadFile::completionIsProven_data() {
@@ -797,7 +812,8 @@ void TestDownloadFile::stopDuringRetryWait() {
     QVERIFY(job->wait(30000)); // far before the retry wait of a minute ends
     QCOMPARE(job->getState(), 2);
     QCOMPARE(job->getStatusText(), kStopped);
-    QCOMPARE(run.releases(), 2);
+    QCOMPARE(run.placesGivenBack(), 1);
+    QCOMPARE(run.releases(), 1);
 }
 
 void TestDownloadFile::stopDuringRelink() {

@@ -64,7 +64,7 @@ protected:
             return;
         setFinished(true);
         emitChanged(DownloadDone);
-        releasePlace();
+        endRun();
     }
 
 private:
