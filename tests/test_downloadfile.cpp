@@ -5,19 +5,25 @@
 #include "core/ruridudi.h"
 #include "download/downloadhistory.h"
 #include "download/tabledownloadmodel.h"
+#include "download/writerlock.h"
 #include "platform/settingskeys.h"
 #include "platform/settingsstore.h"
 #include "tests/downloadjobfixture.h"
 #include "tools/devservice/locationfaults.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTcpServer>
 #include <QUrl>
 #include <QtTest>
 
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -104,6 +110,9 @@ private slots:
     void anotherWriterHoldsTheFile();
     void locklessFileSystem_data();
     void locklessFileSystem();
+    void refusedRunLeavesTheFolderAsItWas_data();
+    void refusedRunLeavesTheFolderAsItWas();
+    void aWriterThatOpenedTheFileBeforeItWentGetsItsOwn();
     void zipResumes();
     void expiredLocation_data();
     void expiredLocation();
@@ -338,6 +347,133 @@ void TestDownloadFile::locklessFileSystem() {
     QVERIFY(lockless.locksAsked > 0);
     QVERIFY(!run.texts().contains(kWriterElsewhere));
     QVERIFY(fixture.waits.designed(TimeSource::Wait::Retry).isEmpty());
+}
+
+void TestDownloadFile::refusedRunLeavesTheFolderAsItWas_data() {
+    QTest::addColumn<QString>("file");     // in the account; a path not there is gone
+    QTest::addColumn<QString>("password"); // given with the download
+    QTest::addColumn<QString>("fault");    // of the location request: "", cut, empty, stop
+    QTest::addColumn<QByteArray>("before"); // what stood at the path; null: nothing
+    QTest::addColumn<int>("state");
+    const QByteArray nothing;
+    const QString locked = DownloadJobFixture::kProtected.path;
+    QTest::newRow("password asked for") << locked << "" << "" << nothing << 7;
+    QTest::newRow("wrong password") << locked << "sai" << "" << nothing << 7;
+    QTest::newRow("file gone") << "/không còn.bin" << "" << "" << nothing << 4;
+    QTest::newRow("no location") << locked << "mật khẩu" << "empty" << nothing << 4;
+    QTest::newRow("no connection") << locked << "mật khẩu" << "cut" << nothing << 4;
+    QTest::newRow("stopped while asking") << locked << "mật khẩu" << "stop" << nothing << 3;
+    // What stood there is not the run's to remove.
+    QTest::newRow("an empty file stood there") << locked << "" << "" << QByteArray("") << 7;
+    QTest::newRow("a partial file stood there")
+        << locked << "" << "" << DownloadJobFixture::content(DownloadJobFixture::kProtected, 0, 700)
+        << 7;
+}
+
+// A download refused before it wrote a byte (the password, a file gone, no location, no
+// connection, a stop) leaves the folder as it was: the file its lock made goes with it, so
+// adding the link again takes the same name. What stood at the path stays as it was.
+void TestDownloadFile::refusedRunLeavesTheFolderAsItWas() {
+    QFETCH(QString, file);
+    QFETCH(QString, password);
+    QFETCH(QString, fault);
+    QFETCH(QByteArray, before);
+    QFETCH(int, state);
+    const QString name = QString::fromUtf8("Hợp đồng thuê nhà.pdf");
+    DownloadFile job(name, fixture.localPath(name), "code", "", "1", "false",
+                     fixture.shareLink(file), password, DownloadJobFixture::kProtected.size);
+    if (!before.isNull())
+        QVERIFY(DownloadJobFixture::writeFile(job.getPath(), before));
+    const QDir folder = QFileInfo(job.getPath()).dir();
+    const QStringList standing = folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const char* session = "/api/session/download";
+    std::atomic<bool> answer{false};
+    if (fault == "cut") {
+        // A connection dropped at once may be asked again: every asking finds none.
+        for (int i = 0; i < 4; ++i)
+            service().faults().next(session, Fault::cutBeforeReply());
+    }
+    else if (fault == "empty")
+        service().faults().next(session, Fault::status(200, R"({"code":200,"location":""})"));
+    else if (fault == "stop")
+        service().faults().next(session, Fault::waitFor([&answer] { return answer.load(); }));
+    const int asked = service().faults().calls(session);
+    JobRecorder run(&job);
+    job.startDownload();
+    if (fault == "stop") {
+        QTRY_COMPARE_WITH_TIMEOUT(service().faults().calls(session), asked + 1, 20000);
+        // The file is the run's while it asks: its lock made it.
+        QVERIFY(QFileInfo::exists(job.getPath()));
+        job.stopDownload();
+        answer = true;
+    }
+    QVERIFY(job.wait(30000));
+    QCOMPARE(job.getState(), state);
+    QCOMPARE(run.releases(), 1);
+    QCOMPARE(folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), standing);
+    if (!before.isNull())
+        QCOMPARE(bytesOf(job.getPath()), before);
+    QCOMPARE(fixture.locationRequests().size(), size_t(0));
+}
+
+// Another writer (another copy of the program) opened the file a refused run made, and takes
+// its lock only once the run has removed it: it never writes into the file that went, but
+// makes its own at the path.
+void TestDownloadFile::aWriterThatOpenedTheFileBeforeItWentGetsItsOwn() {
+    // Holds the next lock asked for, after the open, until the test lets it go.
+    class HeldLock : public FakeTransferEnvironment {
+    public:
+        platform::FileLock lockFile(int fd, const QString& path) override {
+            std::unique_lock<std::mutex> lock(mutex);
+            if (holdNext) {
+                holdNext = false;
+                holding = true;
+                changed.notify_all();
+                changed.wait(lock, [this] { return !holding; });
+            }
+            lock.unlock();
+            return FakeTransferEnvironment::lockFile(fd, path);
+        }
+        void release() {
+            std::lock_guard<std::mutex> lock(mutex);
+            holding = false;
+            changed.notify_all();
+        }
+        bool waitUntilHolding() {
+            std::unique_lock<std::mutex> lock(mutex);
+            return changed.wait_for(lock, std::chrono::seconds(20), [this] { return holding; });
+        }
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool holdNext = false;
+        bool holding = false;
+    } environment;
+    auto job = fixture.job(DownloadJobFixture::kProtected, "khoá.bin");
+    job->setPassword(QString());
+    const char* session = "/api/session/download";
+    std::atomic<bool> answer{false};
+    service().faults().next(session, Fault::waitFor([&answer] { return answer.load(); }));
+    const int asked = service().faults().calls(session);
+    job->startDownload();
+    QTRY_COMPARE_WITH_TIMEOUT(service().faults().calls(session), asked + 1, 20000);
+    const QString path = job->getPath();
+    QVERIFY(QFileInfo::exists(path));
+
+    // The other writer opens the file the run made, and is about to lock it.
+    environment.holdNext = true;
+    WriterLock other;
+    std::thread peer([&] { other = WriterLock::forWriting(path); });
+    QVERIFY(environment.waitUntilHolding());
+    answer = true; // the password is asked for: the run ends, and its file goes
+    QVERIFY(job->wait(30000));
+    QCOMPARE(job->getState(), 7);
+    QVERIFY(!QFileInfo::exists(path));
+    environment.release();
+    peer.join();
+    QCOMPARE(other.state(), WriterLock::State::Held);
+    QVERIFY(other.stillAtPath());
+    QCOMPARE(::write(other.descriptor(), "x", 1), ssize_t(1));
+    QCOMPARE(bytesOf(path), QByteArray("x"));
 }
 
 void TestDownloadFile::zipResumes() {
