@@ -165,6 +165,7 @@ void TestDownloadQueue::waitedDownloadsTransferOnlyWithAPlace() {
     QTRY_VERIFY_WITH_TIMEOUT((cut->getStatusText() == kQueued && held->getStatusText() == kQueued) ||
                                  besides > 0,
                              30000);
+    QCOMPARE(besides.load(), 0);
     QCOMPARE(cut->getState(), 1);
     QCOMPARE(held->getState(), 1);
     letGo = true;
