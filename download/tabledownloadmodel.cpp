@@ -99,8 +99,7 @@ void TableDownloadModel::runningQueue() {
     queue.rounds.run([this] {
         queue.startPending(
             maxRunning, downloadStoppedByUser, [](DownloadFile* job) { job->startDownload(); },
-            [](DownloadFile* job) { job->grantPlace(); },
-            [this] { emit queueDownloadComplete(); });
+            [](DownloadFile* job) { job->grantPlace(); }, [this] { emit queueDownloadComplete(); });
     });
 }
 

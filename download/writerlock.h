@@ -20,8 +20,8 @@ public:
         NotAFile,  // something else stands at the path: a folder, a FIFO, a device
     };
 
-    // Opens the regular file for appending, made when missing and never cut,
-    // and takes its lock. `holder` names the download that writes, for another download of this program
+    // Opens the regular file for appending, made when missing and never cut, and takes its
+    // lock. `holder` names the download that writes, for another download of this program
     // that finds the file held (see heldBy). Never waits on what stands there (a FIFO).
     static WriterLock forWriting(const QString& path, const QString& holder = QString());
     // Takes the lock of the file there, to move or delete it (NoFile when there is none).

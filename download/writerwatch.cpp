@@ -23,8 +23,7 @@ struct WriterWatch::Mailbox {
     WriterWatch* owner = nullptr;
 };
 
-WriterWatch::WriterWatch(QObject* parent)
-    : QObject(parent), mailbox(std::make_shared<Mailbox>()) {
+WriterWatch::WriterWatch(QObject* parent) : QObject(parent), mailbox(std::make_shared<Mailbox>()) {
     mailbox->owner = this;
     timer.setSingleShot(true);
     connect(&timer, &QTimer::timeout, this, &WriterWatch::look);

@@ -350,24 +350,26 @@ void TestDownloadFile::locklessFileSystem() {
 }
 
 void TestDownloadFile::refusedRunLeavesTheFolderAsItWas_data() {
-    QTest::addColumn<QString>("file");     // in the account; a path not there is gone
-    QTest::addColumn<QString>("password"); // given with the download
-    QTest::addColumn<QString>("fault");    // of the location request: "", cut, empty, stop
+    QTest::addColumn<QString>("file");      // in the account; a path not there is gone
+    QTest::addColumn<QString>("password");  // given with the download
+    QTest::addColumn<QString>("fault");     // of the location request: "", cut, empty, stop
     QTest::addColumn<QByteArray>("before"); // what stood at the path; null: nothing
     QTest::addColumn<int>("state");
     const QByteArray nothing;
+    const QString none; // no password, no fault
     const QString locked = DownloadJobFixture::kProtected.path;
-    QTest::newRow("password asked for") << locked << "" << "" << nothing << 7;
-    QTest::newRow("wrong password") << locked << "sai" << "" << nothing << 7;
-    QTest::newRow("file gone") << "/không còn.bin" << "" << "" << nothing << 4;
-    QTest::newRow("no location") << locked << "mật khẩu" << "empty" << nothing << 4;
-    QTest::newRow("no connection") << locked << "mật khẩu" << "cut" << nothing << 4;
-    QTest::newRow("stopped while asking") << locked << "mật khẩu" << "stop" << nothing << 3;
+    const QString right = DownloadJobFixture::kProtected.password;
+    QTest::newRow("password asked for") << locked << none << none << nothing << 7;
+    QTest::newRow("wrong password") << locked << "sai" << none << nothing << 7;
+    QTest::newRow("file gone") << "/không còn.bin" << none << none << nothing << 4;
+    QTest::newRow("no location") << locked << right << "empty" << nothing << 4;
+    QTest::newRow("no connection") << locked << right << "cut" << nothing << 4;
+    QTest::newRow("stopped while asking") << locked << right << "stop" << nothing << 3;
     // What stood there is not the run's to remove.
-    QTest::newRow("an empty file stood there") << locked << "" << "" << QByteArray("") << 7;
+    QTest::newRow("an empty file stood there") << locked << none << none << QByteArray("") << 7;
     QTest::newRow("a partial file stood there")
-        << locked << "" << "" << DownloadJobFixture::content(DownloadJobFixture::kProtected, 0, 700)
-        << 7;
+        << locked << none << none
+        << DownloadJobFixture::content(DownloadJobFixture::kProtected, 0, 700) << 7;
 }
 
 // A download refused before it wrote a byte (the password, a file gone, no location, no
@@ -392,11 +394,11 @@ void TestDownloadFile::refusedRunLeavesTheFolderAsItWas() {
         // A connection dropped at once may be asked again: every asking finds none.
         for (int i = 0; i < 4; ++i)
             service().faults().next(session, Fault::cutBeforeReply());
-    }
-    else if (fault == "empty")
+    } else if (fault == "empty") {
         service().faults().next(session, Fault::status(200, R"({"code":200,"location":""})"));
-    else if (fault == "stop")
+    } else if (fault == "stop") {
         service().faults().next(session, Fault::waitFor([&answer] { return answer.load(); }));
+    }
     const int asked = service().faults().calls(session);
     JobRecorder run(&job);
     job.startDownload();

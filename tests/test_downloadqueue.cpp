@@ -162,9 +162,9 @@ void TestDownloadQueue::waitedDownloadsTransferOnlyWithAPlace() {
     QCOMPARE(held->getStatusText(), kWriterElsewhere);
     ::close(holder);
     // Both waits are over; each waits for the place, unless it took none.
-    QTRY_VERIFY_WITH_TIMEOUT((cut->getStatusText() == kQueued && held->getStatusText() == kQueued) ||
-                                 besides > 0,
-                             30000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (cut->getStatusText() == kQueued && held->getStatusText() == kQueued) || besides > 0,
+        30000);
     QCOMPARE(besides.load(), 0);
     QCOMPARE(cut->getState(), 1);
     QCOMPARE(held->getState(), 1);

@@ -747,8 +747,8 @@ void TestMainForm::powerOffWaitsForEveryRun() {
         const QString location =
             QString::fromStdString(api.download(link.toStdString(), std::string(), false));
         auto* job = new DownloadFile(QString::fromStdString(name),
-                                     folder.filePath(QString::fromStdString(name)), "code", "",
-                                     "1", "false", link, "", qint64(size));
+                                     folder.filePath(QString::fromStdString(name)), "code", "", "1",
+                                     "false", link, "", qint64(size));
         job->setSession(location);
         model->addJob(job); // the tab's, which frees it
         return std::make_pair(job, QUrl(location).path().toStdString());

@@ -234,8 +234,8 @@ void TestTableDownloadModel::add(FakeJob* job) {
     // After the model's own connection, which adding again makes anew: the model has the
     // run's news once the test has this.
     disconnect(job, &DownloadFile::placeWanted, job, nullptr);
-    connect(job, &DownloadFile::placeWanted, job, [job] { job->placeAsked(); },
-            Qt::DirectConnection);
+    connect(
+        job, &DownloadFile::placeWanted, job, [job] { job->placeAsked(); }, Qt::DirectConnection);
 }
 
 QList<DownloadFile*> TestTableDownloadModel::started() const {
@@ -402,8 +402,8 @@ void TestTableDownloadModel::aParkedRunWaitsForItsFile() {
     ShortWaits waits; // the watcher looks every few milliseconds
     QTemporaryDir folder;
     const QString held = folder.filePath("held.bin");
-    const int other = ::open(QFile::encodeName(held).constData(),
-                             O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    const int other =
+        ::open(QFile::encodeName(held).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
     QVERIFY(other >= 0);
     QCOMPARE(::flock(other, LOCK_EX | LOCK_NB), 0);
     model->setMaxThreads(1);
