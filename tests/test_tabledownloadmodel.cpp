@@ -82,12 +82,8 @@ protected:
                 command = pending;
                 pending = Command::None;
             }
-            if (command == Command::None) { // stopped
-                setStateAndText(StateStopped, "Dừng");
-                emitChanged(StatusChanged);
-                end();
-                return;
-            }
+            if (command == Command::None)
+                return stopped();
             if (command == Command::Retry) {
                 setStateAndText(StateFailed, "Service is not available");
                 emitChanged(StatusChanged);
@@ -104,10 +100,7 @@ protected:
                 // A stop while it waits for its place ends the run.
                 if (takePlaceAgain())
                     continue;
-                setStateAndText(StateStopped, "Dừng");
-                emitChanged(StatusChanged);
-                end();
-                return;
+                return stopped();
             }
             if (command == Command::Park) {
                 setStateAndText(StateWaiting, "Đang chờ");
@@ -136,6 +129,11 @@ protected:
     }
 
 private:
+    void stopped() {
+        setStateAndText(StateStopped, "Dừng");
+        emitChanged(StatusChanged);
+        end();
+    }
     void end() {
         {
             QMutexLocker lock(&retryMutex);
