@@ -64,9 +64,10 @@ public:
     void grantPlace();
 
     // Whether the run waits for another writer of its file without a thread of its own:
-    // its thread has ended (or is ending) with the run still alive, in state 1 with the
-    // waiting text. Its queue looks at the file for it, and starts it again once it is
-    // free; a stop ends the run. From the run's end to the next startDownload or stop.
+    // its thread has ended (or is on its way out, doing nothing more) with the run still
+    // alive, in state 1 with the waiting text. Its queue looks at the file for it, and
+    // starts it again once it is free and the thread is over; a stop ends the run. From
+    // the run's placeGivenBack to the next startDownload or stop.
     bool isParked() const { return parked.load(); }
     // Whether a stop was asked for the current run.
     bool stopAsked() const { return stopRequested.load(); }
@@ -149,8 +150,9 @@ signals:
     // that ends inside startDownload. Its place, if it held one, is free. A run parked for
     // another writer has not ended.
     void taskDownloadDone();
-    // The run waits to retry and gives its place back meanwhile: the queue may start
-    // another job.
+    // The run gives its place back while it waits: to retry (its thread waits), or for
+    // another writer of its file (isParked: its thread ends). The queue may start another
+    // job.
     void placeGivenBack();
     // The run's wait is over and it wants a place again before it transfers (grantPlace).
     // A job whose placeWanted nobody receives (no queue schedules it) goes on at once.
@@ -163,8 +165,12 @@ protected:
     void setStateAndText(int newState, const QString& text);
     void emitChanged(DownloadFileFlags flag) { emit dataChanged(this, flag); }
     void endRun() { emit taskDownloadDone(); }
-    // Before a run's thread ends with the run still alive (isParked).
-    void park() { parked = true; }
+    // The run's thread ends with the run still alive (isParked), its place given back;
+    // the thread does nothing more.
+    void park() {
+        parked = true;
+        emit placeGivenBack();
+    }
     // On the run's thread: asks its queue for a place back, shown as queued, and waits until
     // it has one; false when the job was stopped meanwhile.
     bool takePlaceAgain();

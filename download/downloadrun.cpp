@@ -513,12 +513,10 @@ void DownloadFile::finish(Outcome outcome, RunContext& run) {
     // Let go of before the place goes back: a download of the same file that the queue
     // starts then finds it free.
     run.writer = WriterLock();
-    if (outcome == Outcome::Parked) {
-        // The queue learns it as the thread ends.
+    if (outcome == Outcome::Parked)
         park();
-        return;
-    }
-    endRun();
+    else
+        endRun();
 }
 
 bool DownloadFile::waitUnlessStopped(std::chrono::nanoseconds duration) {

@@ -143,6 +143,15 @@ bool DownloadFile::linkRefused(int code, const QString& serviceMessage) {
 }
 
 void DownloadFile::stopDownload() {
+    // A run parked for another writer ends here, whether its thread has returned yet or
+    // not: it does nothing more.
+    if (parked.exchange(false)) {
+        writerAwaited = WriterWait::None;
+        setStateAndText(StateStopped, tr("Dừng"));
+        emitChanged(StatusChanged);
+        endRun();
+        return;
+    }
     if (QThread::isRunning()) {
         // The flag goes first, and the wake under the wait's mutex: a run that is about
         // to wait sees the flag, one already waiting is woken.
@@ -151,11 +160,6 @@ void DownloadFile::stopDownload() {
         retryWait.wakeAll();
         return;
     }
-    const bool waited = parked.exchange(false);
-    writerAwaited = WriterWait::None;
     setStateAndText(StateStopped, tr("Dừng"));
     emitChanged(StatusChanged);
-    // A run parked for another writer ends here.
-    if (waited)
-        endRun();
 }

@@ -54,18 +54,12 @@ void TableDownloadModel::watch(DownloadFile* job) {
             runningQueue();
     });
     connect(job, &DownloadFile::placeGivenBack, this, [this, guarded] {
-        if (!guarded)
-            return;
-        queue.giveBack(guarded);
-        runningQueue();
+        if (guarded)
+            placeGivenBack(guarded);
     });
     connect(job, &DownloadFile::placeWanted, this, [this, guarded] {
         if (guarded)
             wantsPlace(guarded);
-    });
-    connect(job, &QThread::finished, this, [this, guarded] {
-        if (guarded)
-            threadEnded(guarded);
     });
     connect(job, &QObject::destroyed, this, [this, job] {
         writers->forget(job);
@@ -124,24 +118,29 @@ void TableDownloadModel::wantsPlace(DownloadFile* job) {
         runningQueue();
 }
 
-void TableDownloadModel::threadEnded(DownloadFile* job) {
-    // Only a parked run's thread, and only once it is over: another start of the job may
-    // have begun since that thread ended.
-    if (!job->isParked() || job->QThread::isRunning() || !queue.alive.contains(job))
+void TableDownloadModel::placeGivenBack(DownloadFile* job) {
+    if (!queue.alive.contains(job))
         return;
-    // Stopped as it parked: the run ends now.
-    if (job->stopAsked()) {
-        job->stopDownload();
-        return;
-    }
     queue.giveBack(job);
-    writers->watch(job, job->getPath());
+    if (job->isParked()) {
+        // Stopped as it parked: the run ends now.
+        if (job->stopAsked()) {
+            job->stopDownload();
+            return;
+        }
+        writers->watch(job, job->getPath());
+    }
     runningQueue();
 }
 
 void TableDownloadModel::fileFree(DownloadFile* job) {
     if (!job->isParked() || !queue.alive.contains(job) || queue.running.contains(job))
         return;
+    // Its thread may still be on its way out, and would not start again: looked at again.
+    if (job->isRunning()) {
+        writers->watch(job, job->getPath());
+        return;
+    }
     job->fileFreed();
     if (queue.askBack(job))
         runningQueue();

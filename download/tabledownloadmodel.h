@@ -48,9 +48,10 @@ signals:
 private:
     void watch(DownloadFile* job) override;
     void runEnded(DownloadFile* job);
+    // A run waits without its place: to retry, or parked for its file, which the watcher
+    // then looks at for it.
+    void placeGivenBack(DownloadFile* job);
     void wantsPlace(DownloadFile* job);
-    // The job's thread ended: a parked run gives its place back and waits for its file.
-    void threadEnded(DownloadFile* job);
     void fileFree(DownloadFile* job);
     void markQueued(int row);
     // What downloadChanged does, for the job of a row known already.

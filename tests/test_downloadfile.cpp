@@ -314,8 +314,8 @@ void TestDownloadFile::anotherWriterHoldsTheFile() {
     QCOMPARE(gets.size(), size_t(1));
     QCOMPARE(QString::fromStdString(gets[0].header("Range").value_or("")),
              QString("bytes=150000-"));
-    // No place went back for a retry wait, and none was spent; each run ended once.
-    QCOMPARE(run.placesGivenBack(), 0);
+    // Its place went back for each wait, and no retry wait was spent; each run ended once.
+    QCOMPARE(run.placesGivenBack(), paused ? 2 : 1);
     QCOMPARE(run.releases(), paused ? 2 : 1);
     QVERIFY(fixture.waits.designed(TimeSource::Wait::Retry).isEmpty());
     QVERIFY(looks.looks() >= 15);
