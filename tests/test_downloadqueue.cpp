@@ -6,6 +6,7 @@
 // are free, with the usual limit of open files.
 #include "download/tabledownloadmodel.h"
 #include "tests/downloadjobfixture.h"
+#include "tests/heldretry.h"
 #include "tools/devservice/faultscript.h"
 
 #include <QDir>
@@ -121,6 +122,7 @@ void TestDownloadQueue::cleanup() {
 // it. Each waits in line, shown as queued, and goes on once the place is free.
 void TestDownloadQueue::waitedDownloadsTransferOnlyWithAPlace() {
     fixture.waits.stallLimit = std::chrono::milliseconds(0); // as designed: a minute
+    HeldRetry retries;
     const TestFile& file = DownloadJobFixture::kSmall;
     std::vector<std::unique_ptr<DownloadFile>> jobs;
     QStringList paths; // of the locations
@@ -160,6 +162,8 @@ void TestDownloadQueue::waitedDownloadsTransferOnlyWithAPlace() {
     queue.queueItem(-1);
     QTRY_VERIFY_WITH_TIMEOUT(heldAnswer, 30000);
     QCOMPARE(held->getStatusText(), kWriterElsewhere);
+    QVERIFY(retries.waitUntilWaiting());
+    retries.release();
     ::close(holder);
     // Both waits are over; each waits for the place, unless it took none.
     QTRY_VERIFY_WITH_TIMEOUT(

@@ -33,6 +33,7 @@
 #include "platform/settingsstore.h"
 #include "tests/downloadtabprobe.h"
 #include "tests/fakesaveclock.h"
+#include "tests/heldretry.h"
 #include "tests/mainformprobe.h"
 #include "tests/mainwindowsession.h"
 #include "tests/modalanswerer.h"
@@ -52,9 +53,7 @@
 #include <QWebView>
 #include <QtTest>
 
-#include <condition_variable>
 #include <functional>
-#include <mutex>
 #include <optional>
 
 #include <fcntl.h>
@@ -123,44 +122,6 @@ int downloadCount(FormDownload* tab) {
 QImage iconImage(const QIcon& icon) {
     return icon.pixmap(16, 16).toImage();
 }
-
-// The waits of a download's run made short, but a wait to retry lasts until the test lets
-// it go: the run is in its failure wait meanwhile.
-class HeldRetry : public TimeSource {
-public:
-    HeldRetry() : replaced(install(this)) {}
-    ~HeldRetry() override {
-        release();
-        install(replaced);
-    }
-    std::chrono::milliseconds duration(Wait kind, std::chrono::milliseconds designed) override {
-        if (kind == Wait::AccountWait || kind == Wait::WriterLook)
-            return std::chrono::milliseconds(5);
-        if (kind != Wait::Retry)
-            return replaced->duration(kind, designed);
-        std::unique_lock<std::mutex> lock(mutex);
-        ++waits;
-        changed.notify_all();
-        changed.wait(lock, [this] { return released; });
-        return std::chrono::milliseconds(1);
-    }
-    bool waitUntilWaiting() {
-        std::unique_lock<std::mutex> lock(mutex);
-        return changed.wait_for(lock, std::chrono::seconds(30), [this] { return waits > 0; });
-    }
-    void release() {
-        std::lock_guard<std::mutex> lock(mutex);
-        released = true;
-        changed.notify_all();
-    }
-
-private:
-    TimeSource* replaced;
-    std::mutex mutex;
-    std::condition_variable changed;
-    int waits = 0;
-    bool released = false;
-};
 
 // A download finished just after the tab's list was copied: its save waits for its turn
 // (with a FakeSaveClock installed, until the test moves the time). Taken out of the tab
