@@ -8,19 +8,24 @@
 #include <QSet>
 
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 
 namespace {
 
 // How often the files are looked at.
 constexpr std::chrono::milliseconds kLookEvery{1000};
+// How long the watcher's end waits for a look on its way.
+constexpr std::chrono::seconds kEndWait{10};
 
 } // namespace
 
 // What a look on its thread reports to: the watcher, until it goes.
 struct WriterWatch::Mailbox {
     std::mutex mutex;
+    std::condition_variable ended;
     WriterWatch* owner = nullptr;
+    bool looking = false;
 };
 
 WriterWatch::WriterWatch(QObject* parent) : QObject(parent), mailbox(std::make_shared<Mailbox>()) {
@@ -30,8 +35,9 @@ WriterWatch::WriterWatch(QObject* parent) : QObject(parent), mailbox(std::make_s
 }
 
 WriterWatch::~WriterWatch() {
-    std::lock_guard<std::mutex> lock(mailbox->mutex);
+    std::unique_lock<std::mutex> lock(mailbox->mutex);
     mailbox->owner = nullptr;
+    mailbox->ended.wait_for(lock, kEndWait, [this] { return !mailbox->looking; });
 }
 
 void WriterWatch::watch(DownloadFile* job, const QString& path) {
@@ -70,6 +76,10 @@ void WriterWatch::look() {
         }
     }
     const std::shared_ptr<Mailbox> box = mailbox;
+    {
+        std::lock_guard<std::mutex> lock(box->mutex);
+        box->looking = true;
+    }
     // One thread for every file watched, with one of them open at a time: the number of
     // downloads waiting costs the program neither threads nor open files.
     platform::startOwnThread([box, files] {
@@ -81,6 +91,8 @@ void WriterWatch::look() {
                 freePaths.append(path);
         }
         std::lock_guard<std::mutex> lock(box->mutex);
+        box->looking = false;
+        box->ended.notify_all();
         if (WriterWatch* owner = box->owner)
             QMetaObject::invokeMethod(
                 owner, [owner, freePaths] { owner->looked(freePaths); }, Qt::QueuedConnection);

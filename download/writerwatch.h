@@ -19,7 +19,8 @@ class WriterWatch : public QObject {
     Q_OBJECT
 public:
     explicit WriterWatch(QObject* parent = nullptr);
-    // A look still on its way finishes on its own thread and tells nobody.
+    // A look still on its way tells nobody; it is waited for a while (a disk may hang), as
+    // the queue waits for its jobs, so that what it uses outlives it.
     ~WriterWatch() override;
 
     // Looks at the file at `path` for the job from the next look on, until the job is found
