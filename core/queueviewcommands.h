@@ -65,11 +65,12 @@ public:
                 act(row, job);
         }
     }
-    // Whether a chosen job still in the queue model runs now: it ran when it was chosen,
-    // or it started while the command's question was open.
+    // Whether a chosen job still in the queue model runs now (its run lives, also while
+    // it waits): it ran when it was chosen, or it started while the command's question was
+    // open.
     template <class Model> bool anyRunningIn(Model* model) const {
         for (Job* job : jobs()) {
-            if (model->rowOf(job) >= 0 && job->isRunning())
+            if (model->rowOf(job) >= 0 && model->runs(job))
                 return true;
         }
         return false;

@@ -46,9 +46,10 @@ QString boxText(const char* source) {
     return QCoreApplication::translate("QApplication", source);
 }
 
-// A job whose thread runs (starting, waiting or transferring) must keep its file where it is.
+// A job whose run lives (starting, waiting or transferring, with its thread or parked for
+// another writer) must keep its file where it is.
 bool busy(const DownloadFile* job) {
-    return job->getState() == DownloadFile::StateRunning || job->isRunning();
+    return job->getState() == DownloadFile::StateRunning || job->isRunning() || job->isParked();
 }
 
 QString folderPath(const QString& folder) {

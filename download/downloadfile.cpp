@@ -1,5 +1,7 @@
 #include "download/downloadfile.h"
 
+#include <QCoreApplication>
+#include <QMetaMethod>
 #include <QMutexLocker>
 
 DownloadFile::DownloadFile(const QString& name, const QString& path, const QString& linkCode,
@@ -38,9 +40,44 @@ void DownloadFile::setTracker(const TransferProgress& replacement) {
     tracker = replacement;
 }
 
-void DownloadFile::releasePlace() {
-    slotReleased = true;
-    emit taskDownloadDone();
+void DownloadFile::showQueued() {
+    // The queue's own word for a row that waits for a place.
+    setStateAndText(StateWaiting, QCoreApplication::translate("TableDownloadModel", "Queued"));
+    emitChanged(StatusChanged);
+}
+
+bool DownloadFile::takePlaceAgain() {
+    // Whoever schedules the job receives placeWanted; a job on its own needs no place.
+    if (!isSignalConnected(QMetaMethod::fromSignal(&DownloadFile::placeWanted)))
+        return !stopRequested;
+    {
+        QMutexLocker lock(&retryMutex);
+        placeGranted = false;
+    }
+    showQueued();
+    emit placeWanted();
+    // The flag is read under the wait's mutex, so neither a stop nor the place is missed.
+    QMutexLocker lock(&retryMutex);
+    while (!stopRequested && !placeGranted)
+        retryWait.wait(&retryMutex);
+    return !stopRequested;
+}
+
+void DownloadFile::grantPlace() {
+    if (parked && !QThread::isRunning()) {
+        startDownload();
+        return;
+    }
+    QMutexLocker lock(&retryMutex);
+    placeGranted = true;
+    retryWait.wakeAll();
+}
+
+void DownloadFile::fileFreed() {
+    if (!parked || QThread::isRunning())
+        return;
+    writerAwaited = WriterWait::None;
+    showQueued();
 }
 
 QString DownloadFile::getName() const {

@@ -58,6 +58,22 @@ public:
     void startDownload();
     // Called on the GUI thread: stops a running or waiting job.
     void stopDownload();
+    // Called on the GUI thread by the queue, for a run that waited without its place and
+    // asked for one back: a run parked while another writer held its file starts again
+    // (startDownload); one that waited to retry goes on with its next attempt.
+    void grantPlace();
+
+    // Whether the run waits for another writer of its file without a thread of its own:
+    // its thread has ended (or is on its way out, doing nothing more) with the run still
+    // alive, in state 1 with the waiting text. Its queue looks at the file for it, and
+    // starts it again once it is free and the thread is over; a stop ends the run. From
+    // the run's placeGivenBack to the next startDownload or stop.
+    bool isParked() const { return parked.load(); }
+    // Whether a stop was asked for the current run.
+    bool stopAsked() const { return stopRequested.load(); }
+    // Called on the GUI thread for a parked run whose file was found free: it waits for a
+    // place of its queue now, shown as queued.
+    void fileFreed();
 
     // Accessors: getters return copies; setters signal nothing.
     QString getName() const;
@@ -116,9 +132,6 @@ public:
     ServerFile::Record serverRecord() const;
     void setServerRecord(const ServerFile::Record& record);
 
-    // True once the current start has given its queue place back (see taskDownloadDone).
-    bool hasReleasedPlace() const { return slotReleased.load(); }
-
     // What a running job waits for before it may write its file: nothing, or another
     // writer that holds it (another program, or another download of this one).
     enum class WriterWait { None, OtherProgram, OtherDownload };
@@ -133,9 +146,17 @@ signals:
     // that they can't be continued): a restart needs it to tell versions apart, so it is
     // worth a save at once.
     void bytesVersionChanged(DownloadFile* dfile);
-    // The job no longer needs its running place. Sent at the first failure that leads to
-    // a retry wait and again when the run ends; the queue counts only the first.
+    // The run ended (completed, failed or stopped): once for every start, also for one
+    // that ends inside startDownload. Its place, if it held one, is free. A run parked for
+    // another writer has not ended.
     void taskDownloadDone();
+    // The run gives its place back while it waits: to retry (its thread waits), or for
+    // another writer of its file (isParked: its thread ends). The queue may start another
+    // job.
+    void placeGivenBack();
+    // The run's wait is over and it wants a place again before it transfers (grantPlace).
+    // A job whose placeWanted nobody receives (no queue schedules it) goes on at once.
+    void placeWanted();
 
 protected:
     void run() override;
@@ -143,33 +164,47 @@ protected:
     // The job's own tools, open to the stand-in jobs of the queue's tests.
     void setStateAndText(int newState, const QString& text);
     void emitChanged(DownloadFileFlags flag) { emit dataChanged(this, flag); }
-    // Marks the current start's place as given back and says so.
-    void releasePlace();
+    void endRun() { emit taskDownloadDone(); }
+    // The run's thread ends with the run still alive (isParked), its place given back;
+    // the thread does nothing more.
+    void park() {
+        parked = true;
+        emit placeGivenBack();
+    }
+    // On the run's thread: asks its queue for a place back, shown as queued, and waits until
+    // it has one; false when the job was stopped meanwhile.
+    bool takePlaceAgain();
     void setTracker(const TransferProgress& replacement);
 
-    std::atomic<bool> slotReleased{false};
     std::atomic<bool> stopRequested{false};
-    // The run waits on it between attempts; stopDownload wakes it under retryMutex.
+    // The run waits on it between attempts and for a place back; stopDownload and
+    // grantPlace wake it under retryMutex.
     QWaitCondition retryWait;
     QMutex retryMutex;
+    bool placeGranted = false; // under retryMutex: the place asked for is the run's
 
 private:
     friend struct DownloadAttempt;
 
     // The parts of run(). Again: the run makes its next attempt. Failed: it ended with a
-    // failure it has shown. Ended: a refused location request has shown its own.
-    enum class Outcome { Completed, Again, Stopped, Failed, Ended };
+    // failure it has shown. Ended: a refused location request has shown its own. Parked:
+    // another writer holds the file; the run waits for it without its thread.
+    enum class Outcome { Completed, Again, Stopped, Failed, Ended, Parked };
     struct Judgement;
     struct RunContext;
     Outcome transfer(RunContext& run);
     Outcome attempt(RunContext& run);
     Outcome openFailure();
-    // Makes the file at the path the run's (its lock taken), waiting for as long as
-    // another writer holds it; Again once it is.
+    // The file at the path can't be opened as the download's: the run stops with `text`.
+    Outcome cannotOpen(const QString& text);
+    // Makes the file at the path the run's (its lock taken); Again once it is, Parked
+    // while another writer holds it.
     Outcome holdFile(RunContext& run);
-    // One look's wait for another writer (`holder`: this program's download that holds
-    // the file, empty for another program); false when the job was stopped meanwhile.
-    bool waitForWriter(const QString& holder);
+    // Shows what the run waits for (`holder`: this program's download that holds the
+    // file, empty for another program) and parks it, unless it was stopped.
+    Outcome waitForWriter(const QString& holder);
+    // The text a run shows while it waits for a place of its queue.
+    void showQueued();
     // How another download of this program names this one when it finds the file held.
     QString writerName() const;
     Judgement judge(RunContext& run, const DownloadAttempt& at, CURLcode result, qint64 local);
@@ -233,6 +268,7 @@ private:
     // Set by startDownload before the thread starts, read by the run.
     bool askForLocation = false;
     std::atomic<WriterWait> writerAwaited{WriterWait::None};
+    std::atomic<bool> parked{false};
 };
 
 Q_DECLARE_METATYPE(DownloadFile*)

@@ -47,8 +47,6 @@ constexpr long kReceiveBuffer = 512 * 1024;
 constexpr long kSmallestReceiveBuffer = 1024; // libcurl's minimum
 constexpr size_t kFileBuffer = 1024 * 1024;
 constexpr qint64 kLowDiskSpace = 102400;
-// How often a download whose file another writer holds looks whether it let go.
-constexpr milliseconds kWriterLook{1000};
 
 qint64 lengthOf(int fd) {
     struct stat info {};
@@ -104,9 +102,9 @@ void DownloadFile::run() {
     const Outcome held = holdFile(run);
     if (held != Outcome::Again)
         return finish(held, run);
-    // A refused request has set the state and given the place back.
+    // A refused request has set the state.
     if (askForLocation && !genLinkDownload())
-        return;
+        return finish(Outcome::Ended, run);
     run.location = getSession().toLatin1();
     if (!isFetchableLocation(QString::fromLatin1(run.location)))
         return failBeforeTransfer(run, tr("Tạo link thất bại!"));
@@ -119,10 +117,9 @@ void DownloadFile::run() {
 }
 
 void DownloadFile::failBeforeTransfer(RunContext& run, const QString& text) {
-    run.writer = WriterLock();
     setStateAndText(StateFailed, text);
     emitChanged(StatusChanged);
-    releasePlace();
+    finish(Outcome::Failed, run);
 }
 
 DownloadFile::Outcome DownloadFile::holdFile(RunContext& run) {
@@ -130,36 +127,19 @@ DownloadFile::Outcome DownloadFile::holdFile(RunContext& run) {
         return Outcome::Again;
     // A file that went from the path meanwhile (deleted by hand) is let go of first.
     run.writer = WriterLock();
-    bool waited = false;
-    for (;;) {
-        run.writer = WriterLock::forWriting(run.path, writerName());
-        if (run.writer.state() != WriterLock::State::Busy)
-            break;
-        if (!waitForWriter(run.writer.heldBy())) {
-            writerAwaited = WriterWait::None;
-            setStatusText(tr("Dừng"));
-            return Outcome::Stopped;
-        }
-        waited = true;
-    }
-    writerAwaited = WriterWait::None;
-    if (waited) {
-        setStateAndText(StateRunning, tr("Starting"));
-        emitChanged(StatusChanged);
-    }
+    run.writer = WriterLock::forWriting(run.path, writerName());
     switch (run.writer.state()) {
     case WriterLock::State::Held:
     case WriterLock::State::Unguarded:
         return Outcome::Again;
-    case WriterLock::State::NotAFile:
-        // Not ours to remove: whatever stands there is the user's.
-        setStateAndText(StateFailed, tr("Đường dẫn tải về là thư mục hoặc tập tin đặc biệt, "
-                                        "không phải tập tin thường. Vui lòng chọn đường dẫn "
-                                        "khác để tải."));
-        emitChanged(StatusChanged);
-        return Outcome::Failed;
-    case WriterLock::State::NoFile:
     case WriterLock::State::Busy:
+        return waitForWriter(run.writer.heldBy());
+    case WriterLock::State::NotAFile:
+        // Not ours to remove: whatever stands there is the user's. A file that can't be
+        // opened stops the run, as any other.
+        return cannotOpen(tr("Đường dẫn tải về là thư mục hoặc tập tin đặc biệt, không phải "
+                             "tập tin thường. Vui lòng chọn đường dẫn khác để tải."));
+    case WriterLock::State::NoFile:
         break;
     }
     // A file made read-only once whole needs no writer.
@@ -173,9 +153,14 @@ QString DownloadFile::writerName() const {
     return url.isEmpty() ? name : QStringLiteral("%1, %2").arg(name, url);
 }
 
-bool DownloadFile::waitForWriter(const QString& holder) {
+DownloadFile::Outcome DownloadFile::waitForWriter(const QString& holder) {
+    if (stopRequested) {
+        setStatusText(tr("Dừng"));
+        return Outcome::Stopped;
+    }
     // Another writer is no failure: the wait spends none of the run's attempts, and lasts
-    // as long as the file is held.
+    // as long as the file is held. It costs no thread, no open file and no place: the run
+    // parks, and its queue starts it again once the file is found free.
     writerAwaited = holder.isEmpty() ? WriterWait::OtherProgram : WriterWait::OtherDownload;
     const QString text =
         holder.isEmpty()
@@ -188,11 +173,7 @@ bool DownloadFile::waitForWriter(const QString& holder) {
         setStateAndText(StateWaiting, text);
         emitChanged(StatusChanged);
     }
-    // The queue may start another job meanwhile.
-    if (!slotReleased)
-        releasePlace();
-    return waitUnlessStopped(
-        TimeSource::current().duration(TimeSource::Wait::WriterLook, kWriterLook));
+    return Outcome::Parked;
 }
 
 DownloadFile::WriterWait DownloadFile::writerWait() const {
@@ -342,9 +323,13 @@ DownloadFile::Outcome DownloadFile::attempt(RunContext& run) {
 }
 
 DownloadFile::Outcome DownloadFile::openFailure() {
-    setStateAndText(StateFailed, tr("Error opening local file"));
+    return cannotOpen(tr("Error opening local file"));
+}
+
+DownloadFile::Outcome DownloadFile::cannotOpen(const QString& text) {
+    // Failed, then stopped with the text: no retry opens it.
+    setStateAndText(StateFailed, text);
     emitChanged(StatusChanged);
-    releasePlace();
     return Outcome::Stopped;
 }
 
@@ -456,9 +441,9 @@ DownloadFile::Outcome DownloadFile::act(RunContext& run, const Judgement& judgem
 }
 
 DownloadFile::Outcome DownloadFile::failureWait(RunContext& run) {
-    // The queue may start another job while this one waits to retry.
-    if (!slotReleased)
-        releasePlace();
+    // The queue may start another job while this one waits to retry; it transfers again
+    // only with a place, which it takes before any queued job.
+    emit placeGivenBack();
     const auto wait = TimeSource::current().duration(TimeSource::Wait::Retry,
                                                      std::chrono::milliseconds(run.retryMs));
     if (!waitUnlessStopped(wait)) {
@@ -466,7 +451,13 @@ DownloadFile::Outcome DownloadFile::failureWait(RunContext& run) {
         return Outcome::Stopped;
     }
     run.retryMs += kRetryWaitStepMs;
-    return run.retryMs < kLastRetryWaitMs ? Outcome::Again : Outcome::Stopped;
+    if (run.retryMs >= kLastRetryWaitMs)
+        return Outcome::Stopped;
+    if (!takePlaceAgain()) {
+        setStatusText(tr("Dừng"));
+        return Outcome::Stopped;
+    }
+    return Outcome::Again;
 }
 
 DownloadFile::Outcome DownloadFile::newLocation(RunContext& run) {
@@ -510,14 +501,22 @@ void DownloadFile::finish(Outcome outcome, RunContext& run) {
     case Outcome::Again: // never the end of a run
     case Outcome::Failed:
     case Outcome::Ended:
+    case Outcome::Parked:
         break;
     }
     curl_easy_cleanup(run.handle);
+    run.handle = nullptr;
+    // A run that wrote nothing leaves nothing where nothing stood: the file the lock made
+    // for it goes (a refused location, a password asked for, a stop before the first byte).
+    if (outcome != Outcome::Completed)
+        run.writer.removeIfMadeEmpty();
     // Let go of before the place goes back: a download of the same file that the queue
     // starts then finds it free.
     run.writer = WriterLock();
-    if (outcome != Outcome::Ended)
-        releasePlace();
+    if (outcome == Outcome::Parked)
+        park();
+    else
+        endRun();
 }
 
 bool DownloadFile::waitUnlessStopped(std::chrono::nanoseconds duration) {

@@ -37,7 +37,7 @@ bool DownloadFile::passesVolumeChecks() {
         setStateAndText(StateFailed, tr("Phân vùng FAT32 không thể chứa tập tin lớn hơn 4GB. Vui "
                                         "lòng chọn đường dẫn khác để tải."));
         emitChanged(StatusChanged);
-        releasePlace();
+        endRun();
         return false;
     }
     qint64 volumeTotal = 0;
@@ -51,7 +51,7 @@ bool DownloadFile::passesVolumeChecks() {
         if (freeBytes < needed) {
             setStateAndText(StateFailed, tr("Không đủ dung lượng trống để lưu trữ tập tin"));
             emitChanged(StatusChanged);
-            releasePlace();
+            endRun();
             return false;
         }
     }
@@ -67,12 +67,14 @@ void DownloadFile::copyCredentials() {
 }
 
 void DownloadFile::startDownload() {
+    // A run parked for another writer goes on as a start of its own.
+    parked = false;
+    writerAwaited = WriterWait::None;
     if (!passesVolumeChecks())
         return;
     stopRequested = false;
     setStateAndText(StateRunning, tr("Starting"));
     emitChanged(StatusChanged);
-    slotReleased = false;
     copyCredentials();
 
     const QString kept = getSession().trimmed();
@@ -109,14 +111,12 @@ bool DownloadFile::startThreadOn(const QString& location) {
     if (stopRequested) {
         setStateAndText(StateIdle, QString());
         emitChanged(StatusChanged);
-        releasePlace();
         return false;
     }
     // Only http and https locations are fetched, whatever the service answered.
     if (location.isEmpty() || !isFetchableLocation(location)) {
         setStateAndText(StateFailed, tr("Tạo link thất bại!"));
         emitChanged(StatusChanged);
-        releasePlace();
         return false;
     }
     setState(StateRunning);
@@ -139,11 +139,19 @@ bool DownloadFile::linkRefused(int code, const QString& serviceMessage) {
                      "cho phép.");
     setStateAndText(newState, message);
     emitChanged(StatusChanged);
-    releasePlace();
     return false;
 }
 
 void DownloadFile::stopDownload() {
+    // A run parked for another writer ends here, whether its thread has returned yet or
+    // not: it does nothing more.
+    if (parked.exchange(false)) {
+        writerAwaited = WriterWait::None;
+        setStateAndText(StateStopped, tr("Dừng"));
+        emitChanged(StatusChanged);
+        endRun();
+        return;
+    }
     if (QThread::isRunning()) {
         // The flag goes first, and the wake under the wait's mutex: a run that is about
         // to wait sees the flag, one already waiting is woken.

@@ -129,7 +129,8 @@ void FormDownload::setDownloadThreads(int n) {
 }
 
 bool FormDownload::isDownloading() {
-    const bool downloading = downloadModel->runningCount() >= 1;
+    // A run counts until it ends, whatever it waits for meanwhile.
+    const bool downloading = downloadModel->aliveCount() >= 1;
     emit isDownloadingSign(downloading);
     return downloading;
 }

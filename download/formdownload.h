@@ -33,7 +33,9 @@ public:
 
     // The limit of parallel downloads, passed on as it is (the caller clamps it).
     void setDownloadThreads(int n);
-    // Whether a download holds a running place; also says so through isDownloadingSign.
+    // Whether a download runs: from its start until its run ends, also while it waits to
+    // retry or for another writer of its file, with or without a place of the queue. Also
+    // says so through isDownloadingSign.
     bool isDownloading();
     // The downloads transferring right now (state 0).
     int countRunningDownloads() const;

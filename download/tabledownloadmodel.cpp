@@ -16,8 +16,10 @@ enum Column {
 
 } // namespace
 
-TableDownloadModel::TableDownloadModel(QObject* parent) : TransferTableModel(parent) {
+TableDownloadModel::TableDownloadModel(QObject* parent)
+    : TransferTableModel(parent), writers(new WriterWatch(this)) {
     DownloadFile::registerMetaTypes();
+    connect(writers, &WriterWatch::fileFree, this, &TableDownloadModel::fileFree);
 }
 
 TableDownloadModel::~TableDownloadModel() {
@@ -43,19 +45,31 @@ void TableDownloadModel::watch(DownloadFile* job) {
     connect(job, &DownloadFile::historyChanged, this, &TableDownloadModel::historyChanged);
     connect(job, &DownloadFile::bytesVersionChanged, this,
             &TableDownloadModel::bytesVersionChanged);
-    // The release of a job that is freed before it arrives is dropped.
+    // The news of a job that is freed before it arrives is dropped.
     const QPointer<DownloadFile> guarded(job);
     connect(job, &DownloadFile::taskDownloadDone, this, [this, guarded] {
         if (guarded)
-            placeReturned(guarded);
-        runningQueue();
+            runEnded(guarded);
+        else
+            runningQueue();
     });
-    connect(job, &QObject::destroyed, this, [this, job] { forget(job); });
+    connect(job, &DownloadFile::placeGivenBack, this, [this, guarded] {
+        if (guarded)
+            placeGivenBack(guarded);
+    });
+    connect(job, &DownloadFile::placeWanted, this, [this, guarded] {
+        if (guarded)
+            wantsPlace(guarded);
+    });
+    connect(job, &QObject::destroyed, this, [this, job] {
+        writers->forget(job);
+        forget(job);
+    });
 }
 
 void TableDownloadModel::markQueued(int row) {
     DownloadFile* job = queue.at(row);
-    if (job->isRunning() || job->getState() == DownloadFile::StateWaiting)
+    if (queue.runs(job) || job->getState() == DownloadFile::StateWaiting)
         return;
     job->setStatusText(tr("Queued"));
     job->setState(DownloadFile::StateWaiting);
@@ -79,20 +93,57 @@ void TableDownloadModel::runningQueue() {
     queue.rounds.run([this] {
         queue.startPending(
             maxRunning, downloadStoppedByUser, [](DownloadFile* job) { job->startDownload(); },
-            [this] { emit queueDownloadComplete(); });
+            [](DownloadFile* job) { job->grantPlace(); }, [this] { emit queueDownloadComplete(); });
     });
 }
 
 void TableDownloadModel::taskDownloadDone() {
-    placeReturned(qobject_cast<DownloadFile*>(sender()));
+    if (auto* job = qobject_cast<DownloadFile*>(sender()))
+        runEnded(job);
+    else
+        runningQueue();
+}
+
+void TableDownloadModel::runEnded(DownloadFile* job) {
+    // Its place, if it held one, is free. A job is queued again only once its end is
+    // here, so the end never meets another run of it.
+    writers->forget(job);
+    queue.endRun(job);
     runningQueue();
 }
 
-void TableDownloadModel::placeReturned(DownloadFile* job) {
-    // Only a job's first release of its current start frees a place; later ones, and
-    // late ones of an earlier start, are ignored.
-    if (job && job->hasReleasedPlace())
-        queue.running.remove(job);
+void TableDownloadModel::wantsPlace(DownloadFile* job) {
+    // A run stopped meanwhile ends without its next transfer.
+    if (!job->stopAsked() && queue.askBack(job))
+        runningQueue();
+}
+
+void TableDownloadModel::placeGivenBack(DownloadFile* job) {
+    if (!queue.alive.contains(job))
+        return;
+    queue.giveBack(job);
+    if (job->isParked()) {
+        // Stopped as it parked: the run ends now.
+        if (job->stopAsked()) {
+            job->stopDownload();
+            return;
+        }
+        writers->watch(job, job->getPath());
+    }
+    runningQueue();
+}
+
+void TableDownloadModel::fileFree(DownloadFile* job) {
+    if (!job->isParked() || !queue.alive.contains(job) || queue.running.contains(job))
+        return;
+    // Its thread may still be on its way out, and would not start again: looked at again.
+    if (job->isRunning()) {
+        writers->watch(job, job->getPath());
+        return;
+    }
+    job->fileFreed();
+    if (queue.askBack(job))
+        runningQueue();
 }
 
 void TableDownloadModel::stopItem(int row) {
@@ -101,6 +152,7 @@ void TableDownloadModel::stopItem(int row) {
     if (queue.holds(row)) {
         DownloadFile* job = queue.at(row);
         queue.removePending(job);
+        queue.leaveLine(job);
         job->stopDownload();
         return;
     }

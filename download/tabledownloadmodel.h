@@ -1,8 +1,13 @@
 #pragma once
 // The table of running and waiting downloads, and the queue scheduler: at most
-// maxRunning jobs hold a running place at once, queued jobs start in table order, and
-// finished jobs leave the table. Runs on the GUI thread; it never owns or deletes a job.
+// maxRunning runs hold a place at once, and only a run with a place transfers; queued jobs
+// start in table order, after the runs that waited and want their place back; finished
+// jobs leave the table. A run lives from its start to its end: while it waits to retry it
+// keeps its thread and gives its place back; while another writer holds its file it is
+// parked, without thread, file or place, and the model's watcher looks at the file for it.
+// Runs on the GUI thread; it never owns or deletes a job.
 #include "download/downloadfile.h"
+#include "download/writerwatch.h"
 #include "transfer/transfertablemodel.h"
 
 #include <QList>
@@ -22,7 +27,7 @@ public:
 
 public slots:
     void downloadChanged(DownloadFile* dfile, DownloadFile::DownloadFileFlags flagChanged);
-    // For a job's taskDownloadDone: its place is given back, then queued jobs start.
+    // For a job's taskDownloadDone: its run ended, then queued jobs start.
     void taskDownloadDone();
     void runningQueue();
 
@@ -42,11 +47,18 @@ signals:
 
 private:
     void watch(DownloadFile* job) override;
-    void placeReturned(DownloadFile* job);
+    void runEnded(DownloadFile* job);
+    // A run waits without its place: to retry, or parked for its file, which the watcher
+    // then looks at for it.
+    void placeGivenBack(DownloadFile* job);
+    void wantsPlace(DownloadFile* job);
+    void fileFree(DownloadFile* job);
     void markQueued(int row);
     // What downloadChanged does, for the job of a row known already.
     void changedAt(int row, DownloadFile::DownloadFileFlags flagChanged);
     void playWhenReady(DownloadFile* job);
     int dataColumns() const override;
     QVariant ownColumn(const DownloadFile* job, int column, int role) const override;
+
+    WriterWatch* writers;
 };

@@ -64,10 +64,23 @@ WriterLock::WriterLock(const QString& path, int access, const QString& holder) :
     for (int opened = 0; opened <= kReopens; ++opened) {
         int fd = -1;
         int error = 0;
+        bool made = false;
         // Nothing but a regular file is opened, without waiting: a FIFO there would hold
-        // the open until a reader came.
+        // the open until a reader came. A file to be made is made here alone (exclusively),
+        // so that the lock knows it made it.
         platform::Standing standing =
-            platform::openRegularFile(path, access, &fd, &error, true, 0666);
+            platform::openRegularFile(path, access & ~O_CREAT, &fd, &error, true, 0666);
+        if (standing == platform::Standing::Missing && create) {
+            standing = platform::openRegularFile(path, access | O_EXCL, &fd, &error, true, 0666);
+            made = standing == platform::Standing::Opened;
+            // Made meanwhile by another writer: opened as it stands, at the next round. A
+            // link that leads nowhere stands there too: its file is made as it always was.
+            if (standing == platform::Standing::Failed && error == EEXIST) {
+                if (::access(name.constData(), F_OK) == 0)
+                    continue;
+                standing = platform::openRegularFile(path, access, &fd, &error, true, 0666);
+            }
+        }
         if (standing == platform::Standing::Failed && !create && writingRefused(error))
             standing = platform::openRegularFile(path, O_RDONLY, &fd, &error);
         if (standing == platform::Standing::NotAFile) {
@@ -94,6 +107,7 @@ WriterLock::WriterLock(const QString& path, int access, const QString& holder) :
         }
         if (stillThere(fd, name)) {
             m_fd = fd;
+            m_made = made;
             // Whoever holds the lock of a file opened for reading alone (NFS) cannot be
             // told; nothing else can guard it either.
             m_state = lock == platform::FileLock::Taken ? State::Held : State::Unguarded;
@@ -123,7 +137,7 @@ WriterLock WriterLock::ofExisting(const QString& path) {
 WriterLock::WriterLock(WriterLock&& other) noexcept
     : m_path(std::move(other.m_path)), m_fd(std::exchange(other.m_fd, -1)),
       m_state(std::exchange(other.m_state, State::NoFile)), m_heldBy(std::move(other.m_heldBy)),
-      m_named(std::exchange(other.m_named, false)) {}
+      m_named(std::exchange(other.m_named, false)), m_made(std::exchange(other.m_made, false)) {}
 
 WriterLock& WriterLock::operator=(WriterLock&& other) noexcept {
     if (this != &other) {
@@ -133,6 +147,7 @@ WriterLock& WriterLock::operator=(WriterLock&& other) noexcept {
         m_state = std::exchange(other.m_state, State::NoFile);
         m_heldBy = std::move(other.m_heldBy);
         m_named = std::exchange(other.m_named, false);
+        m_made = std::exchange(other.m_made, false);
     }
     return *this;
 }
@@ -156,6 +171,19 @@ void WriterLock::release() {
     ::close(m_fd);
     m_fd = -1;
     m_state = State::NoFile;
+    m_made = false;
+}
+
+void WriterLock::removeIfMadeEmpty() {
+    // Only under a lock that guards the file: without one, another writer may be about to
+    // write into it. Whoever opened it meanwhile and takes its lock once this one lets go
+    // finds it no longer at the path (stillThere), and opens the path afresh.
+    if (m_state != State::Held || !m_made)
+        return;
+    struct stat open {};
+    if (::fstat(m_fd, &open) == 0 && open.st_size == 0 && stillAtPath())
+        ::unlink(QFile::encodeName(m_path).constData());
+    m_made = false;
 }
 
 bool WriterLock::stillAtPath() const {

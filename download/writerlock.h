@@ -49,6 +49,10 @@ public:
     // Whether the open file is still the one at the path: not deleted, moved away or
     // replaced since it was opened.
     bool stillAtPath() const;
+    // Removes the file when this lock made it, it is still empty and still the one at the
+    // path, while the lock still holds: a download that wrote nothing leaves nothing behind
+    // at a path where nothing stood. The lock is held on until it is let go of.
+    void removeIfMadeEmpty();
 
 private:
     WriterLock(const QString& path, int access, const QString& holder);
@@ -59,4 +63,5 @@ private:
     State m_state = State::NoFile;
     QString m_heldBy;
     bool m_named = false; // its holder's name is known to the other downloads
+    bool m_made = false;  // forWriting made the file
 };

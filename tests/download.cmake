@@ -11,6 +11,11 @@ brisko_add_test(test_downloadstart
     SOURCES test_downloadstart.cpp downloadjobfixture.cpp downloadjobfixture.h
         faketransferenvironment.cpp faketransferenvironment.h shortwaits.cpp shortwaits.h
     LIBS testsupport download core)
+# The queue's places and what waiting downloads cost, with real jobs against the stand-in.
+brisko_add_test(test_downloadqueue
+    SOURCES test_downloadqueue.cpp downloadjobfixture.cpp downloadjobfixture.h
+        faketransferenvironment.cpp faketransferenvironment.h shortwaits.cpp shortwaits.h
+    LIBS testsupport download core)
 brisko_add_test(test_speedpacer SOURCES test_speedpacer.cpp LIBS transfer)
 # The verdict on each download answer, from what the run knows of the server's file.
 brisko_add_test(test_serverfile SOURCES test_serverfile.cpp LIBS download)

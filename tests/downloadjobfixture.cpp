@@ -163,6 +163,13 @@ JobRecorder::JobRecorder(DownloadFile* job) : job(job) {
             ++releaseCount;
         },
         Qt::DirectConnection);
+    connect(
+        job, &DownloadFile::placeGivenBack, this,
+        [this] {
+            QMutexLocker lock(&mutex);
+            ++givenBackCount;
+        },
+        Qt::DirectConnection);
 }
 
 QList<int> JobRecorder::flags() const {
@@ -178,6 +185,11 @@ QStringList JobRecorder::texts() const {
 int JobRecorder::releases() const {
     QMutexLocker lock(&mutex);
     return releaseCount;
+}
+
+int JobRecorder::placesGivenBack() const {
+    QMutexLocker lock(&mutex);
+    return givenBackCount;
 }
 
 bool JobRecorder::runToEnd(int timeoutMs) {

@@ -66,8 +66,10 @@ private:
     std::string accountId;
 };
 
-// What one job reported: the flags in order, the status text at each flag 3, and its
-// place releases. Records on the job's thread.
+// What one job reported: the flags in order, the status text at each flag 3, the ends of
+// its runs (taskDownloadDone) and the places it gave back to wait. Records on the job's
+// thread. It does not schedule the job: a run that waited goes on without asking for a
+// place.
 class JobRecorder : public QObject {
     Q_OBJECT
 public:
@@ -76,6 +78,7 @@ public:
     QList<int> flags() const;
     QStringList texts() const;
     int releases() const;
+    int placesGivenBack() const;
 
     // Starts the job as the queue does and waits for its thread, if one started.
     bool runToEnd(int timeoutMs = 20000);
@@ -86,4 +89,5 @@ private:
     QList<int> flagList;
     QStringList textList;
     int releaseCount = 0;
+    int givenBackCount = 0;
 };

@@ -4,19 +4,26 @@
 // a file (another holding it, a file system without locks).
 #include "core/ruridudi.h"
 #include "download/downloadhistory.h"
+#include "download/tabledownloadmodel.h"
+#include "download/writerlock.h"
 #include "platform/settingskeys.h"
 #include "platform/settingsstore.h"
 #include "tests/downloadjobfixture.h"
 #include "tools/devservice/locationfaults.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTcpServer>
 #include <QUrl>
 #include <QtTest>
 
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -44,8 +51,8 @@ QList<qint64> retryWaits(int count) {
     return waits;
 }
 
-// Runs `act` on the job's thread when a job waiting for another writer of its file is about
-// to wait for the `nth` time since the last act; the waits themselves are the fixture's.
+// Runs `act` when the queue's watcher of the files that downloads wait for is about to wait
+// for its `nth` look since the last act; the waits themselves are the fixture's.
 class AtWriterLook : public TimeSource {
 public:
     AtWriterLook() : replaced(TimeSource::install(this)) {}
@@ -103,6 +110,9 @@ private slots:
     void anotherWriterHoldsTheFile();
     void locklessFileSystem_data();
     void locklessFileSystem();
+    void refusedRunLeavesTheFolderAsItWas_data();
+    void refusedRunLeavesTheFolderAsItWas();
+    void aWriterThatOpenedTheFileBeforeItWentGetsItsOwn();
     void zipResumes();
     void expiredLocation_data();
     void expiredLocation();
@@ -235,7 +245,8 @@ void TestDownloadFile::anotherWriterHoldsTheFile() {
     // Another copy of the program is resuming the same partial file, for longer than every
     // retry wait together: the job waits for as long as the file is held, writes nothing,
     // cuts nothing, asks for nothing (not even a location) and spends no attempt, and says
-    // what it waits for; then it goes on from where the other left the file.
+    // what it waits for; it holds neither its thread nor its place meanwhile, but its run
+    // lives; then it goes on from where the other left the file.
     QFETCH(bool, locationKept);
     QFETCH(bool, paused);
     const TestFile& file = DownloadJobFixture::kSmall;
@@ -250,42 +261,52 @@ void TestDownloadFile::anotherWriterHoldsTheFile() {
     QCOMPARE(::flock(other, LOCK_EX | LOCK_NB), 0);
     AtWriterLook looks;
     JobRecorder run(job.get());
+    TableDownloadModel queue; // gone before the job
+    queue.addJob(job.get());
+    const auto waitsWithoutItsThread = [&] {
+        return job->isParked() && !job->isRunning() && queue.runningCount() == 0 &&
+               queue.aliveCount() == 1;
+    };
     if (paused) {
         // A look far longer than any test: only the stop can end the wait.
         fixture.waits.writerLook = std::chrono::minutes(10);
-        job->startDownload();
-        QTRY_VERIFY_WITH_TIMEOUT(looks.looks() > 0, 20000);
-        job->stopDownload();
-        QVERIFY(job->wait(20000));
+        queue.queueItem(0);
+        QTRY_VERIFY_WITH_TIMEOUT(waitsWithoutItsThread(), 20000);
+        queue.stopItem(0);
         fixture.waits.writerLook = std::chrono::milliseconds(5);
         QCOMPARE(job->getState(), 2);
         QCOMPARE(job->getStatusText(), kStopped);
+        QCOMPARE(queue.aliveCount(), 0);
         QCOMPARE(service().requests().size(), size_t(0));
-        QCOMPARE(run.releases(), 2);
+        QCOMPARE(run.releases(), 1);
     }
     QByteArray whileHeld;
     size_t requestsWhileHeld = 0;
     QString textWhileHeld;
     int stateWhileHeld = -1;
+    bool parkedWhileHeld = false;
     // Eleven attempts' waits are spent by then, had the wait counted as failures.
     looks.then(15, [&] {
         whileHeld = bytesOf(path);
         requestsWhileHeld = service().requests().size();
         textWhileHeld = job->getStatusText();
         stateWhileHeld = job->getState();
+        parkedWhileHeld = waitsWithoutItsThread();
         const QByteArray more = DownloadJobFixture::content(file, 100000, 50000);
         if (::write(other, more.constData(), size_t(more.size())) != more.size())
             whileHeld.clear();
         ::close(other);
         other = -1;
     });
-    QVERIFY(run.runToEnd());
+    queue.queueItem(0);
+    QTRY_VERIFY_WITH_TIMEOUT(job->isFinished() && queue.aliveCount() == 0, 30000);
     if (other >= 0)
         ::close(other);
     QCOMPARE(whileHeld, DownloadJobFixture::content(file, 0, 100000));
     QCOMPARE(requestsWhileHeld, size_t(0));
     QCOMPARE(textWhileHeld, kWriterElsewhere);
     QCOMPARE(stateWhileHeld, int(DownloadFile::StateWaiting));
+    QVERIFY(parkedWhileHeld);
     QCOMPARE(job->getStatusText(), QString("Completed"));
     QVERIFY(downloaded(*job, file));
     QCOMPARE(fixture.sessionRequests(), locationKept ? 0 : 1);
@@ -293,8 +314,9 @@ void TestDownloadFile::anotherWriterHoldsTheFile() {
     QCOMPARE(gets.size(), size_t(1));
     QCOMPARE(QString::fromStdString(gets[0].header("Range").value_or("")),
              QString("bytes=150000-"));
-    // The place went back for the wait; no retry wait was spent.
-    QCOMPARE(run.releases(), paused ? 4 : 2);
+    // Its place went back for each wait, and no retry wait was spent; each run ended once.
+    QCOMPARE(run.placesGivenBack(), paused ? 2 : 1);
+    QCOMPARE(run.releases(), paused ? 2 : 1);
     QVERIFY(fixture.waits.designed(TimeSource::Wait::Retry).isEmpty());
     QVERIFY(looks.looks() >= 15);
 }
@@ -325,6 +347,135 @@ void TestDownloadFile::locklessFileSystem() {
     QVERIFY(lockless.locksAsked > 0);
     QVERIFY(!run.texts().contains(kWriterElsewhere));
     QVERIFY(fixture.waits.designed(TimeSource::Wait::Retry).isEmpty());
+}
+
+void TestDownloadFile::refusedRunLeavesTheFolderAsItWas_data() {
+    QTest::addColumn<QString>("file");      // in the account; a path not there is gone
+    QTest::addColumn<QString>("password");  // given with the download
+    QTest::addColumn<QString>("fault");     // of the location request: "", cut, empty, stop
+    QTest::addColumn<QByteArray>("before"); // what stood at the path; null: nothing
+    QTest::addColumn<int>("state");
+    const QByteArray nothing;
+    const QString none; // no password, no fault
+    const QString locked = DownloadJobFixture::kProtected.path;
+    const QString right = DownloadJobFixture::kProtected.password;
+    QTest::newRow("password asked for") << locked << none << none << nothing << 7;
+    QTest::newRow("wrong password") << locked << "sai" << none << nothing << 7;
+    QTest::newRow("file gone") << "/không còn.bin" << none << none << nothing << 4;
+    QTest::newRow("no location") << locked << right << "empty" << nothing << 4;
+    QTest::newRow("no connection") << locked << right << "cut" << nothing << 4;
+    QTest::newRow("stopped while asking") << locked << right << "stop" << nothing << 3;
+    // What stood there is not the run's to remove.
+    QTest::newRow("an empty file stood there") << locked << none << none << QByteArray("") << 7;
+    QTest::newRow("a partial file stood there")
+        << locked << none << none
+        << DownloadJobFixture::content(DownloadJobFixture::kProtected, 0, 700) << 7;
+}
+
+// A download refused before it wrote a byte (the password, a file gone, no location, no
+// connection, a stop) leaves the folder as it was: the file its lock made goes with it, so
+// adding the link again takes the same name. What stood at the path stays as it was.
+void TestDownloadFile::refusedRunLeavesTheFolderAsItWas() {
+    QFETCH(QString, file);
+    QFETCH(QString, password);
+    QFETCH(QString, fault);
+    QFETCH(QByteArray, before);
+    QFETCH(int, state);
+    const QString name = QString::fromUtf8("Hợp đồng thuê nhà.pdf");
+    DownloadFile job(name, fixture.localPath(name), "code", "", "1", "false",
+                     fixture.shareLink(file), password, DownloadJobFixture::kProtected.size);
+    if (!before.isNull())
+        QVERIFY(DownloadJobFixture::writeFile(job.getPath(), before));
+    const QDir folder = QFileInfo(job.getPath()).dir();
+    const QStringList standing = folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const char* session = "/api/session/download";
+    std::atomic<bool> answer{false};
+    if (fault == "cut") {
+        // A connection dropped at once may be asked again: every asking finds none.
+        for (int i = 0; i < 4; ++i)
+            service().faults().next(session, Fault::cutBeforeReply());
+    } else if (fault == "empty") {
+        service().faults().next(session, Fault::status(200, R"({"code":200,"location":""})"));
+    } else if (fault == "stop") {
+        service().faults().next(session, Fault::waitFor([&answer] { return answer.load(); }));
+    }
+    const int asked = service().faults().calls(session);
+    JobRecorder run(&job);
+    job.startDownload();
+    if (fault == "stop") {
+        QTRY_COMPARE_WITH_TIMEOUT(service().faults().calls(session), asked + 1, 20000);
+        // The file is the run's while it asks: its lock made it.
+        QVERIFY(QFileInfo::exists(job.getPath()));
+        job.stopDownload();
+        answer = true;
+    }
+    QVERIFY(job.wait(30000));
+    QCOMPARE(job.getState(), state);
+    QCOMPARE(run.releases(), 1);
+    QCOMPARE(folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), standing);
+    if (!before.isNull())
+        QCOMPARE(bytesOf(job.getPath()), before);
+    QCOMPARE(fixture.locationRequests().size(), size_t(0));
+}
+
+// Another writer (another copy of the program) opened the file a refused run made, and takes
+// its lock only once the run has removed it: it never writes into the file that went, but
+// makes its own at the path.
+void TestDownloadFile::aWriterThatOpenedTheFileBeforeItWentGetsItsOwn() {
+    // Holds the next lock asked for, after the open, until the test lets it go.
+    class HeldLock : public FakeTransferEnvironment {
+    public:
+        platform::FileLock lockFile(int fd, const QString& path) override {
+            std::unique_lock<std::mutex> lock(mutex);
+            if (holdNext) {
+                holdNext = false;
+                holding = true;
+                changed.notify_all();
+                changed.wait(lock, [this] { return !holding; });
+            }
+            lock.unlock();
+            return FakeTransferEnvironment::lockFile(fd, path);
+        }
+        void release() {
+            std::lock_guard<std::mutex> lock(mutex);
+            holding = false;
+            changed.notify_all();
+        }
+        bool waitUntilHolding() {
+            std::unique_lock<std::mutex> lock(mutex);
+            return changed.wait_for(lock, std::chrono::seconds(20), [this] { return holding; });
+        }
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool holdNext = false;
+        bool holding = false;
+    } environment;
+    auto job = fixture.job(DownloadJobFixture::kProtected, "khoá.bin");
+    job->setPassword(QString());
+    const char* session = "/api/session/download";
+    std::atomic<bool> answer{false};
+    service().faults().next(session, Fault::waitFor([&answer] { return answer.load(); }));
+    const int asked = service().faults().calls(session);
+    job->startDownload();
+    QTRY_COMPARE_WITH_TIMEOUT(service().faults().calls(session), asked + 1, 20000);
+    const QString path = job->getPath();
+    QVERIFY(QFileInfo::exists(path));
+
+    // The other writer opens the file the run made, and is about to lock it.
+    environment.holdNext = true;
+    WriterLock other;
+    std::thread peer([&] { other = WriterLock::forWriting(path); });
+    QVERIFY(environment.waitUntilHolding());
+    answer = true; // the password is asked for: the run ends, and its file goes
+    QVERIFY(job->wait(30000));
+    QCOMPARE(job->getState(), 7);
+    QVERIFY(!QFileInfo::exists(path));
+    environment.release();
+    peer.join();
+    QCOMPARE(other.state(), WriterLock::State::Held);
+    QVERIFY(other.stillAtPath());
+    QCOMPARE(::write(other.descriptor(), "x", 1), ssize_t(1));
+    QCOMPARE(bytesOf(path), QByteArray("x"));
 }
 
 void TestDownloadFile::zipResumes() {
@@ -394,7 +545,8 @@ void TestDownloadFile::relinkAfterFailureGoesOn() {
     QCOMPARE(fixture.sessionRequests(), 1);
     QCOMPARE(fixture.locationRequests().size(), size_t(3));
     QCOMPARE(fixture.waits.designed(TimeSource::Wait::Retry), retryWaits(1));
-    QCOMPARE(run.releases(), 2);
+    QCOMPARE(run.placesGivenBack(), 1);
+    QCOMPARE(run.releases(), 1);
 }
 
 void TestDownloadFile::serviceFailures_data() {
@@ -402,10 +554,9 @@ void TestDownloadFile::serviceFailures_data() {
     QTest::addColumn<int>("failures");
     QTest::addColumn<QString>("endText");
     QTest::addColumn<int>("endState");
-    QTest::addColumn<int>("releases");
-    QTest::newRow("404 once") << 404 << 1 << "Completed" << 3 << 2;
-    QTest::newRow("500 twice") << 500 << 2 << "Completed" << 3 << 2;
-    QTest::newRow("500 to the end: eleven attempts") << 500 << 11 << kUnavailable << 2 << 2;
+    QTest::newRow("404 once") << 404 << 1 << "Completed" << 3;
+    QTest::newRow("500 twice") << 500 << 2 << "Completed" << 3;
+    QTest::newRow("500 to the end: eleven attempts") << 500 << 11 << kUnavailable << 2;
 }
 
 void TestDownloadFile::serviceFailures() {
@@ -424,14 +575,16 @@ void TestDownloadFile::serviceFailures() {
     QVERIFY(run.texts().contains(kUnavailable));
     QCOMPARE(fixture.waits.designed(TimeSource::Wait::Retry), retryWaits(failures));
     QCOMPARE(fixture.locationRequests().size(), size_t(std::min(failures + 1, 11)));
-    QTEST(run.releases(), "releases");
+    // Each wait to retry gives the place back; the run ends once.
+    QCOMPARE(run.placesGivenBack(), failures);
+    QCOMPARE(run.releases(), 1);
     // A location that answers, if only with errors, is kept for the next start.
     QCOMPARE(job->getSession(), location);
-    // Not a byte of an error page reached the file.
+    // Not a byte of an error page reached the file: a run that wrote nothing leaves none.
     if (job->getState() == 3)
         QVERIFY(downloaded(*job, DownloadJobFixture::kSmall));
     else
-        QCOMPARE(QFileInfo(job->getPath()).size(), 0LL);
+        QVERIFY(!QFileInfo::exists(job->getPath()));
 }
 
 void TestDownloadFile::completionIsProven_data() {
@@ -797,7 +950,8 @@ void TestDownloadFile::stopDuringRetryWait() {
     QVERIFY(job->wait(30000)); // far before the retry wait of a minute ends
     QCOMPARE(job->getState(), 2);
     QCOMPARE(job->getStatusText(), kStopped);
-    QCOMPARE(run.releases(), 2);
+    QCOMPARE(run.placesGivenBack(), 1);
+    QCOMPARE(run.releases(), 1);
 }
 
 void TestDownloadFile::stopDuringRelink() {

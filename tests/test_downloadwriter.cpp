@@ -3,6 +3,7 @@
 // a pause; a second download of the same file in this program waits for the first and
 // says which one it waits for; what stands at the path and is no file is refused at once.
 #include "core/mediaplayerinfo.h"
+#include "download/tabledownloadmodel.h"
 #include "platform/systemactions.h"
 #include "tests/scriptedserver.h"
 
@@ -34,7 +35,7 @@ const char kChildScript[] = "#!/bin/sh\n"
                             "mv \"$BRISKO_TEST_CHILD_PID.new\" \"$BRISKO_TEST_CHILD_PID\"\n"
                             "exec sleep 600\n";
 
-// Looks for a download waiting for another writer come at once, and are counted.
+// The looks at the files downloads wait for come at once, and are counted.
 class QuickLooks : public TimeSource {
 public:
     QuickLooks() : replaced(install(this)) {}
@@ -234,8 +235,8 @@ void TestDownloadWriter::fileDescriptorsCloseOnExec() {
 }
 
 // Two downloads of this program with one file: the second waits for the first as long as
-// it writes, asks nothing meanwhile, and says which download it waits for; then it finds
-// the file whole.
+// it writes, asks nothing meanwhile, holds no thread and no place of the queue, and says
+// which download it waits for; then it finds the file whole.
 void TestDownloadWriter::secondDownloadOfAFileWaits() {
     QuickLooks looks;
     const Version file = makeVersion(1, kSize);
@@ -245,26 +246,31 @@ void TestDownloadWriter::secondDownloadOfAFileWaits() {
     auto second = makeJob("video (copy).mkv", bench.path());
     JobRecorder firstRun(bench.job.get());
     JobRecorder secondRun(second.get());
-    bench.job->startDownload();
+    TableDownloadModel queue; // gone before the jobs
+    queue.addJobs({bench.job.get(), second.get()});
+    queue.queueItem(0);
     QVERIFY(bench.server.waitUntilHeld());
-    second->startDownload();
+    queue.queueItem(1);
     // Longer than every retry wait of a run together.
-    QVERIFY(waitFor([&] { return looks.count > 20; }));
+    QTRY_VERIFY_WITH_TIMEOUT(looks.count > 20, 30000);
     QCOMPARE(second->getState(), int(DownloadFile::StateWaiting));
     QCOMPARE(second->getStatusText(),
              QString("Tập tin đang được một tải xuống khác trong danh sách (video.mkv, "
                      "https://www.localhost/file/video.mkv) ghi. Đang chờ tải xuống đó xong."));
     QCOMPARE(second->writerWait(), DownloadFile::WriterWait::OtherDownload);
+    QVERIFY(second->isParked() && !second->isRunning());
+    QCOMPARE(queue.runningCount(), 1); // its place went back for the wait
+    QCOMPARE(queue.aliveCount(), 2);   // its run lives
     QCOMPARE(bench.server.requests().size(), 1);
-    QCOMPARE(secondRun.releases(), 1); // its place went back for the wait
+    QCOMPARE(secondRun.releases(), 0);
     bench.server.release();
-    QVERIFY(bench.job->wait(20000));
-    QVERIFY(second->wait(20000));
+    QTRY_VERIFY_WITH_TIMEOUT(queue.aliveCount() == 0, 30000);
     QCOMPARE(bench.job->getStatusText(), kCompleted);
     QCOMPARE(second->getStatusText(), kCompleted);
     QCOMPARE(readFile(bench.path()), file.bytes);
     QCOMPARE(bench.server.requests().size(), 2);
     QCOMPARE(bench.waits.retryWaits(), 1); // the first download's, after the cut
+    QCOMPARE(secondRun.releases(), 1);
 }
 
 void TestDownloadWriter::noFileAtThePath_data() {
@@ -290,7 +296,8 @@ void TestDownloadWriter::noFileAtThePath() {
         ::close(reader);
     }
     QVERIFY(ended);
-    QCOMPARE(bench.job->getState(), int(DownloadFile::StateFailed));
+    // Stopped with the text, as a file that can't be opened stops a download.
+    QCOMPARE(bench.job->getState(), int(DownloadFile::StateStopped));
     QCOMPARE(bench.job->getStatusText(), kNotAFile);
     QCOMPARE(bench.server.requests().size(), 0);
     QCOMPARE(run.releases(), 1);

@@ -65,7 +65,7 @@ protected:
             return;
         setFinished(true);
         emitChanged(DownloadDone);
-        releasePlace();
+        endRun();
     }
 
 private:

@@ -12,6 +12,7 @@
 #include "tests/support/scripteduserprompt.h"
 #include "core/sizetext.h"
 #include "core/timesource.h"
+#include "api/sessionapi.h"
 #include "download/dialogdownload.h"
 #include "download/formdownload.h"
 #include "filemanager/dialogcreatefol.h"
@@ -32,6 +33,7 @@
 #include "platform/settingsstore.h"
 #include "tests/downloadtabprobe.h"
 #include "tests/fakesaveclock.h"
+#include "tests/heldretry.h"
 #include "tests/mainformprobe.h"
 #include "tests/mainwindowsession.h"
 #include "tests/modalanswerer.h"
@@ -174,6 +176,8 @@ private slots:
     void statistics();
     void shutdown_data();
     void shutdown();
+    void powerOffWaitsForEveryRun_data();
+    void powerOffWaitsForEveryRun();
     void powerOffWritesFirstWhileTheWindowGoesOn();
     void sessionSaveCopiesTheListsAtOnce();
     void emptyQueuesStartedAfterLoginOpenNoCountdown();
@@ -673,6 +677,85 @@ void TestMainForm::shutdown() {
         QTRY_VERIFY_WITH_TIMEOUT(poweredOff(), 20000);
     else
         QVERIFY(!poweredOff());
+    window->logout(QStringLiteral("1"));
+}
+
+void TestMainForm::powerOffWaitsForEveryRun_data() {
+    QTest::addColumn<bool>("anotherWriter"); // else the first answer is cut, and retried
+    QTest::newRow("a download waiting to retry") << false;
+    QTest::newRow("a download waiting for another writer of its file") << true;
+}
+
+// With the power-off after downloads on, a download that waits (to retry after a cut, or
+// for another program that holds its file) still runs: another one completing beside it
+// opens no countdown; once it has completed too, the countdown comes and powers off.
+void TestMainForm::powerOffWaitsForEveryRun() {
+    QFETCH(bool, anotherWriter);
+    SettingsStore().setValue(SettingsKeys::DownloadAutoShutdown, true);
+    HeldRetry retries;
+    platform::RecordingSystemActions actions;
+    auto window = loggedInWindow();
+    QVERIFY(window);
+    ModalAnswerer modals;
+    modals.next([](QDialog*) {}); // the countdown runs out
+    FormDownload* tab = MainFormProbe::formDownload(*window);
+    TableDownloadModel* model = DownloadTabProbe::model(*tab);
+    tab->setDownloadThreads(2);
+    QTemporaryDir folder;
+    const auto addRow = [&](const std::string& name, std::uint64_t size) {
+        const QString link = session.addFile(name, size);
+        brisko::sessionapi api(&apiClient);
+        const QString location =
+            QString::fromStdString(api.download(link.toStdString(), std::string(), false));
+        auto* job = new DownloadFile(QString::fromStdString(name),
+                                     folder.filePath(QString::fromStdString(name)), "code", "", "1",
+                                     "false", link, "", qint64(size));
+        job->setSession(location);
+        model->addJob(job); // the tab's, which frees it
+        return std::make_pair(job, QUrl(location).path().toStdString());
+    };
+    // Files of their own in the account for each case.
+    const std::string tag = anotherWriter ? "writer" : "retry";
+    const auto [waiting, waitingPath] = addRow("chờ " + tag + ".mp4", 400000);
+    const auto [other, otherPath] = addRow("ảnh " + tag + ".jpg", 30000);
+    Q_UNUSED(otherPath);
+    int holder = -1;
+    if (anotherWriter) {
+        holder = ::open(QFile::encodeName(waiting->getPath()).constData(),
+                        O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        QVERIFY(holder >= 0);
+        QCOMPARE(::flock(holder, LOCK_EX | LOCK_NB), 0);
+    } else {
+        session.service().faults().next(waitingPath, devservice::Fault::cutMidReply(1000));
+    }
+    const auto poweredOff = [&actions] {
+        for (const auto& call : actions.calls()) {
+            if (call.kind == QLatin1String("poweroff"))
+                return true;
+        }
+        return false;
+    };
+    QSignalSpy queueEnds(tab, &FormDownload::downloadComplete);
+    QVERIFY(QMetaObject::invokeMethod(tab, "on_btnStartAll_clicked"));
+    if (!anotherWriter)
+        QVERIFY(retries.waitUntilWaiting());
+    // The other completes while the first waits: the queue ran empty, with a run alive.
+    QTRY_VERIFY_WITH_TIMEOUT(other->isFinished() && !queueEnds.isEmpty(), 30000);
+    QCoreApplication::processEvents();
+    QVERIFY(!waiting->isFinished());
+    QCOMPARE(modals.answered().size(), 0);
+    QVERIFY(!poweredOff());
+    QVERIFY(tab->isDownloading());
+
+    // The wait ends, the download completes, and only then the countdown comes.
+    if (anotherWriter)
+        ::close(holder);
+    else
+        retries.release();
+    QTRY_VERIFY_WITH_TIMEOUT(poweredOff(), 60000);
+    QVERIFY(waiting->isFinished());
+    QCOMPARE(modals.answered().size(), 1);
+    QVERIFY(modals.unexpected().isEmpty());
     window->logout(QStringLiteral("1"));
 }
 

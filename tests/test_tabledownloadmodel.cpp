@@ -1,14 +1,21 @@
 // The download queue model and scheduler, driven with stand-in jobs whose threads do
-// what the test tells them: start order, honest running places, completion hand-over,
-// the "queue ran empty" signal, the table's roles and the play hook.
+// what the test tells them: start order, honest running places (also for runs that wait to
+// retry or for another writer of their file, which come back first in line), completion
+// hand-over, the "queue ran empty" signal, the table's roles and the play hook.
 #include "core/globals.h"
 #include "download/tabledownloadmodel.h"
 #include "platform/recordingsystemactions.h"
 #include "tests/faketransferenvironment.h"
+#include "tests/shortwaits.h"
 
 #include <QRandomGenerator>
 #include <QSemaphore>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -17,12 +24,14 @@ namespace {
 constexpr qint64 kSize = 5000000000LL;
 const char kFatFolder[] = "/tmp/fat";
 
-// A job whose run waits for the test's word: complete, fail and wait to retry, or give
-// up. A stop ends it like a real one ("Dừng", state 2). Its start is the real one, on a
-// kept location, so the volume checks and the place bookkeeping are the job's own.
+// A job whose run waits for the test's word: complete, fail and wait to retry (giving its
+// place back), end that wait (asking for a place back, and waiting for it), park for
+// another writer of its file, or give up. A stop ends it like a real one ("Dừng", state
+// 2). Its start is the real one, on a kept location, so the volume checks and the place
+// bookkeeping are the job's own.
 class FakeJob : public DownloadFile {
 public:
-    enum class Command { None, Complete, Retry, GiveUp };
+    enum class Command { None, Complete, Retry, Again, Park, GiveUp };
 
     explicit FakeJob(int number)
         : DownloadFile(QStringLiteral("job%1.bin").arg(number),
@@ -35,7 +44,8 @@ public:
         wait();
     }
 
-    // Hands the run a command and waits until it has been carried out.
+    // Hands the run a command and waits until it has been carried out; Again until the
+    // run has asked for its place (the model may give it at once, or later).
     void tell(Command command) {
         {
             QMutexLocker lock(&retryMutex);
@@ -43,10 +53,16 @@ public:
             retryWait.wakeAll();
         }
         done.acquire();
-        if (command != Command::Retry)
+        if (command != Command::Retry && command != Command::Again)
             wait();
     }
-    bool holdsPlace() const { return QThread::isRunning() && !hasReleasedPlace(); }
+    // Its thread runs with a place: it did not give it back, or got it back.
+    bool holdsPlace() {
+        QMutexLocker lock(&retryMutex);
+        return QThread::isRunning() && (!withoutPlace || placeGranted);
+    }
+    // Told by the test once the model has it: the run asked for its place back.
+    void placeAsked() { done.release(); }
     void showProgress(const TransferProgress& tracker) { setTracker(tracker); }
     void signal(DownloadFileFlags flag) { emitChanged(flag); }
     // Moves the job onto the FAT32 volume, or off it.
@@ -66,19 +82,36 @@ protected:
                 command = pending;
                 pending = Command::None;
             }
-            if (command == Command::None) { // stopped
-                setStateAndText(StateStopped, "Dừng");
-                emitChanged(StatusChanged);
-                releasePlace();
-                return;
-            }
+            if (command == Command::None)
+                return stopped();
             if (command == Command::Retry) {
                 setStateAndText(StateFailed, "Service is not available");
                 emitChanged(StatusChanged);
-                if (!hasReleasedPlace())
-                    releasePlace();
+                {
+                    QMutexLocker lock(&retryMutex);
+                    withoutPlace = true;
+                    placeGranted = false;
+                }
+                emit placeGivenBack();
                 done.release();
                 continue;
+            }
+            if (command == Command::Again) {
+                // A stop while it waits for its place ends the run.
+                if (takePlaceAgain())
+                    continue;
+                return stopped();
+            }
+            if (command == Command::Park) {
+                setStateAndText(StateWaiting, "Đang chờ");
+                emitChanged(StatusChanged);
+                park();
+                {
+                    QMutexLocker lock(&retryMutex);
+                    withoutPlace = false;
+                }
+                done.release();
+                return;
             }
             if (command == Command::Complete) {
                 setStateAndText(StateIdle, "Completed");
@@ -89,14 +122,28 @@ protected:
                 setStateAndText(StateStopped, "Service is not available");
                 emitChanged(StatusChanged);
             }
-            releasePlace();
+            end();
             done.release();
             return;
         }
     }
 
 private:
+    void stopped() {
+        setStateAndText(StateStopped, "Dừng");
+        emitChanged(StatusChanged);
+        end();
+    }
+    void end() {
+        {
+            QMutexLocker lock(&retryMutex);
+            withoutPlace = false;
+        }
+        endRun();
+    }
+
     Command pending = Command::None;
+    bool withoutPlace = false; // under retryMutex: it gave its place back to wait
     QSemaphore done;
 };
 
@@ -117,7 +164,8 @@ private slots:
     void addsEachJobOnceInOrder();
     void queuingOrder_data();
     void queuingOrder();
-    void placesAreCountedOnce();
+    void aRunThatWaitedComesBackFirst();
+    void aParkedRunWaitsForItsFile();
     void startFailingAtOnceFreesItsPlace();
     void queueRanEmpty_data();
     void queueRanEmpty();
@@ -138,6 +186,7 @@ private slots:
 private:
     // Jobs with the fake's sizes; added to the model.
     QList<FakeJob*> makeJobs(int count);
+    void add(FakeJob* job);
     QList<DownloadFile*> started() const;
 
     FakeTransferEnvironment* environment = nullptr;
@@ -173,9 +222,18 @@ QList<FakeJob*> TestTableDownloadModel::makeJobs(int count) {
         auto* job = new FakeJob(jobs.size());
         jobs.append(job);
         made.append(job);
-        model->addJob(job);
+        add(job);
     }
     return made;
+}
+
+void TestTableDownloadModel::add(FakeJob* job) {
+    model->addJob(job);
+    // After the model's own connection, which adding again makes anew: the model has the
+    // run's news once the test has this.
+    disconnect(job, &DownloadFile::placeWanted, job, nullptr);
+    connect(
+        job, &DownloadFile::placeWanted, job, [job] { job->placeAsked(); }, Qt::DirectConnection);
 }
 
 QList<DownloadFile*> TestTableDownloadModel::started() const {
@@ -264,41 +322,122 @@ void TestTableDownloadModel::queuingOrder() {
     QCOMPARE(model->getPendingJobs(), expected);
 }
 
-void TestTableDownloadModel::placesAreCountedOnce() {
+// A run that waits to retry gives its place back and lives on; when its wait is over it
+// is in line for a place before every queued job, shown as queued, and transfers only once
+// it has one. The places are those of runs that may transfer, never more than the maximum.
+void TestTableDownloadModel::aRunThatWaitedComesBackFirst() {
     model->setMaxThreads(1);
     const QList<FakeJob*> three = makeJobs(3);
     model->queueItem(-1);
     QCOMPARE(started(), (QList<DownloadFile*>{three[0]}));
 
-    // A failure that waits to retry gives the place back once; the next job starts.
     three[0]->tell(FakeJob::Command::Retry);
     deliver();
-    QCOMPARE(model->runningCount(), 1);
     QCOMPARE(started(), (QList<DownloadFile*>{three[1]}));
-    // The end of the retrying run releases again: ignored, job 2 still waits.
-    three[0]->tell(FakeJob::Command::Complete);
-    deliver();
     QCOMPARE(model->runningCount(), 1);
-    QCOMPARE(three[2]->getState(), 1);
-    QVERIFY(three[1]->holdsPlace());
+    QCOMPARE(model->aliveCount(), 2);
+    QVERIFY(model->runs(three[0]));
 
-    // A stray release from a job that holds no place changes nothing either.
-    QMetaObject::invokeMethod(three[2], "taskDownloadDone");
+    // Its wait is over while the place is taken: it waits in line, first.
+    three[0]->tell(FakeJob::Command::Again);
     deliver();
-    QCOMPARE(model->runningCount(), 1);
+    QCOMPARE(model->getReturningJobs(), (QList<DownloadFile*>{three[0]}));
     QCOMPARE(model->getPendingJobs(), (QList<DownloadFile*>{three[2]}));
+    QVERIFY(!three[0]->holdsPlace());
+    QCOMPARE(three[0]->getState(), 1);
+    QCOMPARE(three[0]->getStatusText(), QString("Queued"));
+    QCOMPARE(model->runningCount(), 1);
+    // A stray end from nobody changes nothing.
+    QMetaObject::invokeMethod(model, "taskDownloadDone");
+    QCOMPARE(model->runningCount(), 1);
+    QCOMPARE(model->getReturningJobs(), (QList<DownloadFile*>{three[0]}));
 
-    // A job whose run ended starts again before the release of that run arrives: the
-    // late release must not take the new run's place away.
-    model->setMaxThreads(3);
-    model->runningQueue(); // job 2 starts beside job 1
-    QVERIFY(three[2]->holdsPlace());
-    three[2]->tell(FakeJob::Command::GiveUp); // its release is not delivered yet
-    model->queueItem(model->getJobs().indexOf(three[2]));
-    QVERIFY(three[2]->holdsPlace());
+    three[1]->tell(FakeJob::Command::Complete);
     deliver();
+    QCOMPARE(started(), (QList<DownloadFile*>{three[0]}));
+    QVERIFY(model->getReturningJobs().isEmpty());
+    QCOMPARE(three[2]->getState(), 1);
+
+    // Its place came back at once: nothing waits in line.
+    model->setMaxThreads(2);
+    model->runningQueue(); // job 2 starts beside it
+    three[0]->tell(FakeJob::Command::Retry);
+    deliver();
+    three[0]->tell(FakeJob::Command::Again);
+    deliver();
+    QCOMPARE(started(), (QList<DownloadFile*>{three[0], three[2]}));
     QCOMPARE(model->runningCount(), 2);
-    QCOMPARE(started(), (QList<DownloadFile*>{three[1], three[2]}));
+
+    // A run whose end has not arrived yet still lives: it is not queued again meanwhile.
+    three[2]->tell(FakeJob::Command::GiveUp);
+    model->queueItem(model->getJobs().indexOf(three[2]));
+    QVERIFY(model->getPendingJobs().isEmpty());
+    deliver();
+    QCOMPARE(model->aliveCount(), 1);
+    model->queueItem(model->getJobs().indexOf(three[2]));
+    QCOMPARE(started(), (QList<DownloadFile*>{three[0], three[2]}));
+
+    // A stop while a run waits in line ends it without a place.
+    model->setMaxThreads(1);
+    three[0]->tell(FakeJob::Command::Retry);
+    deliver();
+    three[0]->tell(FakeJob::Command::Again);
+    deliver();
+    QCOMPARE(model->getReturningJobs(), (QList<DownloadFile*>{three[0]}));
+    model->stopItem(model->getJobs().indexOf(three[0]));
+    QVERIFY(three[0]->wait(30000));
+    deliver();
+    QVERIFY(model->getReturningJobs().isEmpty());
+    QCOMPARE(three[0]->getState(), 2);
+    QCOMPARE(model->aliveCount(), 1);
+    QCOMPARE(started(), (QList<DownloadFile*>{three[2]}));
+}
+
+// A run whose file another writer holds ends its thread without ending: it gives its place
+// back and lives on, parked, until the watcher finds the file free; then it is in line for
+// a place first and starts again. A stop ends it where it stands.
+void TestTableDownloadModel::aParkedRunWaitsForItsFile() {
+    ShortWaits waits; // the watcher looks every few milliseconds
+    QTemporaryDir folder;
+    const QString held = folder.filePath("held.bin");
+    const int other =
+        ::open(QFile::encodeName(held).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    QVERIFY(other >= 0);
+    QCOMPARE(::flock(other, LOCK_EX | LOCK_NB), 0);
+    model->setMaxThreads(1);
+    const QList<FakeJob*> three = makeJobs(3);
+    three[0]->setPath(held);
+    model->queueItem(-1);
+    three[0]->tell(FakeJob::Command::Park);
+    deliver();
+    QVERIFY(three[0]->isParked());
+    QCOMPARE(started(), (QList<DownloadFile*>{three[1]}));
+    QCOMPARE(model->runningCount(), 1);
+    QCOMPARE(model->aliveCount(), 2);
+    QVERIFY(model->runs(three[0]));
+    QVERIFY(!model->removeRows(0, 1)); // it lives
+
+    ::close(other);
+    QTRY_COMPARE_WITH_TIMEOUT(model->getReturningJobs(), (QList<DownloadFile*>{three[0]}), 30000);
+    QCOMPARE(three[0]->getStatusText(), QString("Queued"));
+    QCOMPARE(three[0]->getState(), 1);
+    QVERIFY(!three[0]->isRunning());
+    three[1]->tell(FakeJob::Command::Complete);
+    deliver();
+    QCOMPARE(started(), (QList<DownloadFile*>{three[0]}));
+    QVERIFY(!three[0]->isParked());
+    QCOMPARE(three[2]->getState(), 1); // still queued
+
+    // Parked again, then stopped: its run ends there, and the queued job takes the place.
+    three[0]->tell(FakeJob::Command::Park);
+    deliver();
+    QCOMPARE(started(), (QList<DownloadFile*>{three[2]}));
+    model->stopItem(model->getJobs().indexOf(three[0]));
+    QCOMPARE(three[0]->getState(), 2);
+    QCOMPARE(three[0]->getStatusText(), QString("Dừng"));
+    QVERIFY(!three[0]->isParked());
+    QCOMPARE(model->aliveCount(), 1);
+    QVERIFY(model->removeRows(0, 1));
 }
 
 void TestTableDownloadModel::startFailingAtOnceFreesItsPlace() {
@@ -481,23 +620,30 @@ void TestTableDownloadModel::randomSequences_data() {
 void TestTableDownloadModel::randomSequences() {
     QFETCH(quint32, seed);
     QFETCH(int, maximum);
+    ShortWaits waits; // parked jobs' files (none there) are found free within milliseconds
     QRandomGenerator random(seed);
     model->setMaxThreads(maximum);
     makeJobs(7);
     QSignalSpy ranEmpty(model, &TableDownloadModel::queueDownloadComplete);
 
-    auto runningFake = [&]() -> FakeJob* {
+    // A job whose run does what `can` says it may do now.
+    auto fakeThat = [&](auto can) -> FakeJob* {
         QList<FakeJob*> candidates;
         for (FakeJob* job : jobs) {
-            if (job->isRunning())
+            if (job->isRunning() && can(job))
                 candidates.append(job);
         }
         return candidates.isEmpty() ? nullptr : candidates[random.bounded(candidates.size())];
     };
+    // Transferring (with a place), or waiting to retry without one.
+    const auto placed = [](FakeJob* job) { return job->holdsPlace(); };
+    const auto retrying = [this](FakeJob* job) {
+        return !job->holdsPlace() && !model->getReturningJobs().contains(job);
+    };
     for (int step = 0; step < 250; ++step) {
         const int rows = model->rowCount();
         const int row = random.bounded(rows + 1) - 1; // -1 means all rows
-        switch (random.bounded(10)) {
+        switch (random.bounded(12)) {
         case 0:
         case 1:
             model->queueItem(row);
@@ -512,16 +658,24 @@ void TestTableDownloadModel::randomSequences() {
         }
         case 3:
         case 4:
-            if (FakeJob* job = runningFake())
+            if (FakeJob* job = fakeThat(placed))
                 job->tell(FakeJob::Command::Complete);
             break;
         case 5:
-            if (FakeJob* job = runningFake())
+            if (FakeJob* job = fakeThat(placed))
                 job->tell(FakeJob::Command::Retry);
             break;
         case 6:
-            if (FakeJob* job = runningFake())
+            if (FakeJob* job = fakeThat(placed))
                 job->tell(FakeJob::Command::GiveUp);
+            break;
+        case 10:
+            if (FakeJob* job = fakeThat(retrying))
+                job->tell(FakeJob::Command::Again);
+            break;
+        case 11:
+            if (FakeJob* job = fakeThat(placed))
+                job->tell(FakeJob::Command::Park);
             break;
         case 7: {
             FakeJob* job = jobs[random.bounded(jobs.size())];
@@ -534,10 +688,11 @@ void TestTableDownloadModel::randomSequences() {
             break;
         case 9:
             if (!completed.isEmpty()) {
-                DownloadFile* back = completed.takeAt(random.bounded(completed.size()));
+                auto* back =
+                    static_cast<FakeJob*>(completed.takeAt(random.bounded(completed.size())));
                 back->setFinished(false);
                 back->setProgress(-1);
-                model->addJob(back);
+                add(back);
             }
             break;
         }
@@ -545,10 +700,16 @@ void TestTableDownloadModel::randomSequences() {
 
         const QList<DownloadFile*> table = model->getJobs();
         const QList<DownloadFile*> pending = model->getPendingJobs();
+        const QList<DownloadFile*> inLine = model->getReturningJobs();
         QVERIFY2(model->runningCount() <= maximum, qPrintable(QString::number(step)));
         QCOMPARE(model->runningCount(), started().size());
+        QVERIFY(model->aliveCount() >= model->runningCount());
         // A free place never stays free while a job waits for one.
-        QVERIFY(pending.isEmpty() || model->runningCount() == maximum);
+        QVERIFY((pending.isEmpty() && inLine.isEmpty()) || model->runningCount() == maximum);
+        for (DownloadFile* job : inLine) {
+            QVERIFY(model->runs(job));
+            QCOMPARE(job->getState(), 1);
+        }
         for (FakeJob* job : jobs) {
             QCOMPARE(int(table.contains(job)) + int(completed.contains(job)), 1);
             // Also after rows above it left, or it moved down.
@@ -568,7 +729,9 @@ void TestTableDownloadModel::randomSequences() {
         QVERIFY(job->wait(30000));
     deliver();
     QCOMPARE(model->runningCount(), 0);
+    QCOMPARE(model->aliveCount(), 0);
     QVERIFY(model->getPendingJobs().isEmpty());
+    QVERIFY(model->getReturningJobs().isEmpty());
     QVERIFY(!ranEmpty.isEmpty());
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 // The bookkeeping both transfer queues share: the jobs in table order, the queued ones in
-// the order they will start, and the jobs holding a running place. Queued jobs start in
-// table order, so every change of the table order keeps the pending order in step with
-// it. The models around it announce the changes to their views and start the jobs; this
-// part knows nothing of Qt's models. GUI thread only.
+// the order they will start, the runs that live and the places they hold. Queued jobs start
+// in table order, so every change of the table order keeps the pending order in step with
+// it. A run lives from the start the queue gave it until it ends, its waits included; a
+// place is what a run transfers with, and the limit counts places: a run that waits (to
+// retry, or for another writer of its file) may give its place back, and takes one again,
+// before any queued job, before it transfers. The models around it announce the changes to
+// their views and start the jobs; this part knows nothing of Qt's models. GUI thread only.
 #include "transfer/roundrunner.h"
 
 #include <QDeadlineTimer>
@@ -36,7 +39,34 @@ constexpr int kStateRole = Qt::UserRole + 1;
 
 template <class Job> class TransferQueue {
 public:
-    QSet<Job*> running; // jobs started and not yet done
+    QSet<Job*> running; // runs holding a place: transferring, or on their way to it
+    QSet<Job*> alive;   // runs from their start until their end, with a place or without
+
+    // Whether the job's run lives, as the queue counts it or as its thread says.
+    bool runs(const Job* job) const {
+        return alive.contains(const_cast<Job*>(job)) || job->isRunning();
+    }
+    // A live run goes on without its place (it waits).
+    void giveBack(Job* job) { running.remove(job); }
+    // A live run that gave its place back wants one again: it is first in line, after the
+    // runs that asked before it. False when it has no claim (its run ended, it holds one,
+    // or it asked already).
+    bool askBack(Job* job) {
+        if (!alive.contains(job) || running.contains(job) || returning.contains(job))
+            return false;
+        returning.append(job);
+        return true;
+    }
+    // The runs in line for a place back, in the order they will get one.
+    const QList<Job*>& inLine() const { return returning; }
+    // A run stopped while in line goes on to its end without a place.
+    void leaveLine(Job* job) { returning.removeOne(job); }
+    // The run ended: its place, if it held one, is free.
+    void endRun(Job* job) {
+        running.remove(job);
+        alive.remove(job);
+        returning.removeOne(job);
+    }
 
     // The jobs in table order, and the queued ones in the order they will start. Both
     // change only through the members below, which keep an index of each beside it: a
@@ -177,10 +207,10 @@ public:
 
     // A job being destroyed: only its pointer is used. The row it had, or -1.
     int forget(Job* job) {
-        running.remove(job);
+        endRun(job);
         removePending(job);
         dropSpeed(job);
-        if (running.isEmpty() && pendingJobs.isEmpty())
+        if (alive.isEmpty() && pendingJobs.isEmpty())
             finishedSinceIdle = false;
         return rowOf(job);
     }
@@ -226,13 +256,15 @@ public:
         }
     }
 
-    // Empties the pending list and calls `stop` for every job that runs or waits there.
+    // Empties the pending list and the line for places, and calls `stop` for every job that
+    // runs (its run lives) or waits there.
     template <class Stop> void stopAll(Stop stop) {
         pendingJobs.clear();
         waiting.clear();
+        returning.clear();
         const QList<Job*> all = allJobs;
         for (Job* job : all) {
-            if (job->isRunning() || job->getState() == transferqueue::kQueuedState)
+            if (runs(job) || job->getState() == transferqueue::kQueuedState)
                 stop(job);
         }
     }
@@ -247,10 +279,10 @@ public:
             job->wait(deadline);
     }
 
-    // Whether any of the rows has a thread that still runs.
+    // Whether any of the rows has a run that still lives.
     bool anyRunning(int row, int count) const {
         for (int i = row; i < row + count && holds(i); ++i) {
-            if (allJobs.at(i)->isRunning())
+            if (runs(allJobs.at(i)))
                 return true;
         }
         return false;
@@ -259,17 +291,19 @@ public:
     // A transfer of the queue finished.
     void noteFinished() { finishedSinceIdle = true; }
 
-    // Starts pending jobs while running places are free. `start` is the job's own start,
-    // which may give the place back before it returns. `queueEmpty` is called when
-    // nothing waits (jobs may still run), the user has not stopped the queue and a
-    // transfer finished since the queue last stood idle: a queue started with nothing
-    // to do, or whose jobs all failed, has completed nothing (and powers nothing off).
-    // Its receivers may queue jobs again.
-    template <class Start, class QueueEmpty>
-    void startPending(int maximum, bool stoppedByUser, Start start, QueueEmpty queueEmpty) {
-        if (pendingJobs.isEmpty()) {
+    // Gives free places to the runs in line for one back, then to pending jobs. `start`
+    // is a pending job's own start, which may end its run before it returns; `goOn` gives a
+    // waiting run its place back. `queueEmpty` is called when nothing waits for a place
+    // (runs may still live), the user has not stopped the queue and a transfer finished
+    // since the queue last stood idle: a queue started with nothing to do, or whose jobs
+    // all failed, has completed nothing (and powers nothing off). Its receivers may queue
+    // jobs again.
+    template <class Start, class GoOn, class QueueEmpty>
+    void startPending(int maximum, bool stoppedByUser, Start start, GoOn goOn,
+                      QueueEmpty queueEmpty) {
+        if (pendingJobs.isEmpty() && returning.isEmpty()) {
             const bool completed = finishedSinceIdle && !stoppedByUser;
-            if (running.isEmpty())
+            if (alive.isEmpty())
                 finishedSinceIdle = false; // this run is over; the next starts afresh
             if (!completed)
                 return;
@@ -277,10 +311,16 @@ public:
             if (pendingJobs.isEmpty())
                 return;
         }
+        while (running.size() < maximum && !returning.isEmpty()) {
+            Job* job = returning.takeFirst();
+            running.insert(job);
+            goOn(job);
+        }
         while (running.size() < maximum && !pendingJobs.isEmpty()) {
             Job* job = takeFirstPending();
-            // Counted before the start, which may give the place back at once.
+            // Counted before the start, which may end the run at once.
             running.insert(job);
+            alive.insert(job);
             start(job);
         }
     }
@@ -297,6 +337,7 @@ private:
     QList<Job*> pendingJobs; // queued jobs, in the order they will start
     QHash<Job*, int> rows;   // the jobs of allJobs, each with its row when last noted
     QSet<Job*> waiting;      // the jobs of pendingJobs
+    QList<Job*> returning;   // live runs in line for a place back, first come first
 
     // The last speed read of each moving job and their sum, so a progress signal costs
     // the same with ten jobs or ten thousand.

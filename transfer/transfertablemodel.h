@@ -73,7 +73,7 @@ public:
     }
     // Rows come only through the model's addJob: inserting empty rows is refused.
     bool insertRows(int, int, const QModelIndex& = QModelIndex()) override { return false; }
-    // Refused while a job of the rows still runs.
+    // Refused while a run of the rows still lives.
     bool removeRows(int row, int count, const QModelIndex& parent = QModelIndex()) override {
         if (parent.isValid() || !queue.holds(row) || count <= 0)
             return false;
@@ -97,8 +97,17 @@ public:
     // Starts or stops nothing by itself.
     void setMaxThreads(int maximum) { maxRunning = maximum; }
     int maxThreads() const { return maxRunning; }
-    // The jobs holding a running place.
+    // The runs holding a place: transferring, or on their way to it. Never above
+    // maxThreads() once the places a change of the maximum left taken are given back.
     int runningCount() const { return queue.running.size(); }
+    // The runs that live: from the start the queue gave them until they end, whatever they
+    // wait for (a place back, a retry, another writer of their file).
+    int aliveCount() const { return queue.alive.size(); }
+    // Whether the job's run lives (see aliveCount).
+    bool runs(const Job* job) const { return queue.runs(job); }
+    // The runs that waited and are in line for a place back, in the order they get one:
+    // before any queued job.
+    QList<Job*> getReturningJobs() const { return queue.inLine(); }
     QList<Job*> getJobs() const { return queue.jobs(); }
     // The row the job holds, or -1 when it is not in the table.
     int rowOf(Job* job) { return queue.rowOf(job); }

@@ -119,7 +119,7 @@ int FormUpload::uploadThreads() const {
 }
 
 bool FormUpload::isUploading() {
-    const bool uploading = model->runningCount() >= 1;
+    const bool uploading = model->aliveCount() >= 1;
     emit isUploadingSign(uploading);
     return uploading;
 }

@@ -37,15 +37,16 @@ void TableUploadModel::watch(UploadFile* job) {
 
 void TableUploadModel::runNext() {
     queue.rounds.run([this] {
+        // An upload keeps its place through its waits: none asks for one back.
         queue.startPending(
             maxRunning, uploadStoppedByUser, [](UploadFile* job) { job->startUpload(); },
-            [this] { emit queueUploadComplete(); });
+            [](UploadFile*) {}, [this] { emit queueUploadComplete(); });
     });
 }
 
 void TableUploadModel::taskUploadDone() {
     // Only the pointer is used: a job is freed only after its end was delivered.
-    queue.running.remove(static_cast<UploadFile*>(sender()));
+    queue.endRun(static_cast<UploadFile*>(sender()));
     runNext();
 }
 
@@ -120,7 +121,7 @@ void TableUploadModel::uploadChanged(UploadFile* cfile, UploadFile::UploadFileFl
         // more either: its place counts as given back for whoever asks now (the tab
         // shows its finished uploads once none runs); its own end starts the next job.
         removeJobRows(row, 1);
-        queue.running.remove(cfile);
+        queue.endRun(cfile);
         queue.noteFinished();
         emit uploadComplete(cfile);
         emit layoutAboutToBeChanged();

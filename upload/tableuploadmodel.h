@@ -16,8 +16,9 @@ public:
     // free them afterwards.
     ~TableUploadModel() override;
 
-    // runningCount() is the jobs started and neither done nor finished. Stopping or
-    // queueing all never resets it: the jobs still ending report their end later.
+    // runningCount() and aliveCount() are the jobs started and neither done nor finished:
+    // an upload keeps its place through its waits. Stopping or queueing all never resets
+    // them: the jobs still ending report their end later.
 
     void runNext();
     // One row, or every row when row is -1 or beyond the end.
