@@ -37,6 +37,11 @@ const QString kServerFileChanged = "Tập tin trên máy chủ đã thay đổi.
 const QString kWriterElsewhere =
     "Tập tin đang được một chương trình khác ghi. Đang chờ chương trình đó ghi xong.";
 
+// Where a resume of `present` bytes on disk asks the server to start: a stretch before.
+qint64 resumedFrom(qint64 present) {
+    return ServerFile(-1, {}).resumeFrom(present);
+}
+
 QList<qint64> retryWaits(int count) {
     QList<qint64> waits;
     for (int i = 0; i < count; ++i)
@@ -188,8 +193,9 @@ void TestDownloadFile::resumesPartialFile() {
     QVERIFY(downloaded(*job, DownloadJobFixture::kSmall));
     const auto gets = fixture.locationRequests();
     QCOMPARE(gets.size(), size_t(1));
+    // The rest, with a stretch of the bytes on disk again, to compare.
     QCOMPARE(QString::fromStdString(gets[0].header("Range").value_or("")),
-             QString("bytes=%1-").arg(present));
+             QString("bytes=%1-").arg(resumedFrom(present)));
 }
 
 void TestDownloadFile::completeFileNeedsNoRequest() {
@@ -292,7 +298,7 @@ void TestDownloadFile::anotherWriterHoldsTheFile() {
     const auto gets = fixture.locationRequests();
     QCOMPARE(gets.size(), size_t(1));
     QCOMPARE(QString::fromStdString(gets[0].header("Range").value_or("")),
-             QString("bytes=150000-"));
+             QString("bytes=%1-").arg(resumedFrom(150000)));
     // The place went back for the wait; no retry wait was spent.
     QCOMPARE(run.releases(), paused ? 4 : 2);
     QVERIFY(fixture.waits.designed(TimeSource::Wait::Retry).isEmpty());
@@ -658,7 +664,8 @@ void TestDownloadFile::silentLocationReplaced() {
     QCOMPARE(fixture.sessionRequests(), 1);
     const auto gets = fixture.locationRequests();
     QCOMPARE(gets.size(), size_t(1));
-    QCOMPARE(QString::fromStdString(gets[0].header("Range").value_or("")), QString("bytes=5000-"));
+    QCOMPARE(QString::fromStdString(gets[0].header("Range").value_or("")),
+             QString("bytes=%1-").arg(resumedFrom(5000)));
 }
 
 void TestDownloadFile::stallIsRetried() {
@@ -674,7 +681,7 @@ void TestDownloadFile::stallIsRetried() {
     QCOMPARE(fixture.waits.designed(TimeSource::Wait::Retry), retryWaits(1));
     const auto gets = fixture.locationRequests();
     QCOMPARE(QString::fromStdString(gets.back().header("Range").value_or("")),
-             QString("bytes=20000-"));
+             QString("bytes=%1-").arg(resumedFrom(20000)));
 }
 
 void TestDownloadFile::keptLocationMustBeWeb() {
