@@ -10,7 +10,8 @@
 // one is another version. Weak versions (weak ETags, dates that may not have settled) promise
 // no bytes, and a server may renew them at every answer: they name nothing here.
 //
-// What is on disk × what a resumed answer (a part, or a refusal) names → what the run does:
+// What is on disk × what a resumed answer (a part, or a refusal) names → what the run does,
+// in the order the checks are made (admit, judge):
 //
 //  on disk                          the answer names                       the run
 //  -------------------------------  -------------------------------------  ------------------
@@ -19,10 +20,10 @@
 //  bytes shown not to be the        anything                               asks for the whole
 //    server's (Record::wholeNeeded)
 //  bytes of strong version V        another strong version                 asks for the whole
-//  bytes of V                       V, or no strong version                verifies the stretch
-//  bytes of no version known        anything                               verifies the stretch
 //  bytes                            another length, or a total short of    tells (Changed)
 //                                   the bytes on disk
+//  bytes of V                       V, or no strong version                verifies the stretch
+//  bytes of no version known        anything                               verifies the stretch
 //
 // A stretch that came as on disk continues them; one that differs asks for the whole file
 // (the run goes on: the whole answer's length is compared with what is known, and tells
@@ -36,20 +37,19 @@
 // The run knows the file's length as the service gave it, as an answer proved it, or not
 // at all. A proof is a whole answer's length, a part's or a refusal's total (also of one
 // refused as another version, or whose stretch differs: it says where that version ends,
-// once its headers came), a whole answer's last
-// chunk, or two whole answers that ended alike with the connection and name no two
-// versions. A proof holds for the version its answer named: an answer that proves nothing
-// (a whole answer that ended with the connection) never unlearns it, and none completes a
-// file shorter than it; a whole answer of another version, or one that went past it,
-// does. A whole answer that ended with the connection and agrees with nothing is only
-// seen: a cut ends that way too.
+// once its headers came), a whole answer's last chunk, or two whole answers that ended
+// alike with the connection and name no two strong versions. A proof holds for the strong
+// version its answer named: an answer that proves nothing (a whole answer that ended with
+// the connection) never unlearns it, and none completes a file shorter than it; a whole
+// answer of another version, or one that went past it, does. A whole answer that ended
+// with the connection and agrees with nothing is only seen: a cut ends that way too.
 // Versions belong to the location they came from: another location is another resource,
 // whose versions compare with nothing held (Record::elsewhere). The lengths its answers
 // proved or showed still count, and bytes shown not to be the server's stay so.
 // What decides later verdicts and no request can ask again is the Record, which the
 // history keeps with the job, so that a restart judges as the run would have. None of it
 // is needed to keep two files apart: a record that lags the disk (a kill before the list
-// was written) costs at most a request more.
+// was written) costs a request, or a whole transfer, at most.
 //
 // Before the first request of a run, bytes on disk at the service's size are the whole
 // file (wholeOnDisk), unless the last answer that wrote them did not end cleanly, or they
