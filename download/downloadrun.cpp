@@ -56,11 +56,28 @@ qint64 lengthOf(int fd) {
     return ::fstat(fd, &info) == 0 ? qint64(info.st_size) : 0;
 }
 
-// The bytes of the open file `fd` from `from` up to `to`, all of them or false. The writer
-// holds the file open for writing alone: it is opened again, itself, for reading.
-bool readStretch(int fd, qint64 from, qint64 to, QByteArray& bytes) {
+// The open file `fd` opened again for reading: the writer holds it open for writing alone.
+// Through its own descriptor where /proc shows it, else through its path when that still
+// names the same file. -1 when neither can.
+int openForReading(int fd, const QString& path) {
     const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
     const int reader = ::open(self.constData(), O_RDONLY | O_CLOEXEC);
+    if (reader >= 0)
+        return reader;
+    const int named = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    struct stat held {};
+    struct stat found {};
+    if (named >= 0 && ::fstat(fd, &held) == 0 && ::fstat(named, &found) == 0 &&
+        held.st_dev == found.st_dev && held.st_ino == found.st_ino)
+        return named;
+    if (named >= 0)
+        ::close(named);
+    return -1;
+}
+
+// The bytes of the open file `fd` from `from` up to `to`, all of them or false.
+bool readStretch(int fd, const QString& path, qint64 from, qint64 to, QByteArray& bytes) {
+    const int reader = openForReading(fd, path);
     if (reader < 0)
         return false;
     bytes.resize(int(to - from));
@@ -326,7 +343,7 @@ DownloadFile::Outcome DownloadFile::attempt(RunContext& run) {
         // is there before anything is appended. Bytes that can't be read can't be proven,
         // and are asked for whole.
         at.from = run.server.resumeFrom(length);
-        at.ranged = readStretch(writer.descriptor(), at.from, length, at.stretch);
+        at.ranged = readStretch(writer.descriptor(), run.path, at.from, length, at.stretch);
         if (!at.ranged) {
             at.from = 0;
             at.stretch.clear();

@@ -7,6 +7,7 @@
 #include "platform/settingskeys.h"
 #include "platform/settingsstore.h"
 #include "tests/downloadjobfixture.h"
+#include "tests/support/filemodesinforce.h"
 #include "tools/devservice/locationfaults.h"
 
 #include <QFile>
@@ -102,6 +103,7 @@ private slots:
     void freshDownload();
     void resumesPartialFile_data();
     void resumesPartialFile();
+    void unreadablePartialFileIsAskedForWhole();
     void completeFileNeedsNoRequest();
     void longerLocalFileIsLeftAlone();
     void anotherWriterHoldsTheFile_data();
@@ -196,6 +198,32 @@ void TestDownloadFile::resumesPartialFile() {
     // The rest, with a stretch of the bytes on disk again, to compare.
     QCOMPARE(QString::fromStdString(gets[0].header("Range").value_or("")),
              QString("bytes=%1-").arg(resumedFrom(present)));
+}
+
+// A partial file that the download may write but not read (mode 0200) can't show that it
+// continues the server's file: it is asked for whole, never continued unproven.
+void TestDownloadFile::unreadablePartialFileIsAskedForWhole() {
+    auto job = fixture.job(DownloadJobFixture::kSmall, "small.bin");
+    const QString path = job->getPath();
+    QVERIFY(DownloadJobFixture::writeFile(
+        path, DownloadJobFixture::content(DownloadJobFixture::kSmall, 0, 150000)));
+    QVERIFY(QFile::setPermissions(path, QFile::WriteOwner));
+    JobRecorder run(job.get());
+    bool inForce = false;
+    bool ran = false;
+    withFileModesInForce([&] {
+        inForce = !QFile(path).open(QIODevice::ReadOnly);
+        ran = inForce && run.runToEnd();
+    });
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    if (!inForce)
+        QSKIP("file modes are not in force here");
+    QVERIFY(ran);
+    QCOMPARE(job->getStatusText(), QString("Completed"));
+    QVERIFY(downloaded(*job, DownloadJobFixture::kSmall));
+    const auto gets = fixture.locationRequests();
+    QCOMPARE(gets.size(), size_t(1));
+    QVERIFY(!gets[0].header("Range"));
 }
 
 void TestDownloadFile::completeFileNeedsNoRequest() {
