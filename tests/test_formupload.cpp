@@ -139,6 +139,9 @@ private:
     // Chooses the files in the dialog, clicks the folder (a path under the root), agrees
     // and accepts.
     void chooseAndAccept(DialogUpload& dialog, const QStringList& files, const QString& folder);
+    // Queues one upload of `local` into "/Music" through the tab's dialog, in chunks of
+    // kChunk; the job, or null.
+    UploadFile* queueUpload(FormUpload& tab, const QString& local);
     QString historyPath() const {
         return uploadHistoryFilePath(currentUser->getUserId().toLongLong());
     }
@@ -160,6 +163,16 @@ void TestFormUpload::init() {
 void TestFormUpload::cleanup() {
     prompt.reset();
     fx.stop();
+}
+
+UploadFile* TestFormUpload::queueUpload(FormUpload& tab, const QString& local) {
+    DialogUpload* dialog = UploadTabProbe::dialog(tab);
+    dialog->resetToRootFolder();
+    chooseAndAccept(*dialog, {local}, "/Music");
+    UploadFile* job = UploadTabProbe::model(tab)->getJobs().value(0);
+    if (job)
+        job->setChunkSize(kChunk);
+    return job;
 }
 
 void TestFormUpload::chooseAndAccept(DialogUpload& dialog, const QStringList& files,
@@ -765,12 +778,7 @@ void TestFormUpload::newLocationIsOnDiskBeforeItIsUsed() {
     const qint64 size = 3 * kChunk + 5;
     const QString local = fx.writeFile("kept.bin", size, 22);
     FormUpload tab;
-    DialogUpload* dialog = UploadTabProbe::dialog(tab);
-    dialog->resetToRootFolder();
-    chooseAndAccept(*dialog, {local}, "/Music");
-    UploadFile* job = UploadTabProbe::model(tab)->getJobs().value(0);
-    QVERIFY(job);
-    job->setChunkSize(kChunk);
+    QVERIFY(queueUpload(tab, local));
     tab.saveUploadsNow();
     QVERIFY(historyfile::waitForWrites(kUploadWaitMs));
     std::string token;
@@ -817,12 +825,8 @@ void TestFormUpload::quitMidUploadResumesAtTheServiceOffset() {
     QString location;
     {
         FormUpload tab;
-        DialogUpload* dialog = UploadTabProbe::dialog(tab);
-        dialog->resetToRootFolder();
-        chooseAndAccept(*dialog, {local}, "/Music");
-        UploadFile* job = UploadTabProbe::model(tab)->getJobs().value(0);
+        UploadFile* job = queueUpload(tab, local);
         QVERIFY(job);
-        job->setChunkSize(kChunk);
         QSignalSpy handedOut(UploadTabProbe::model(tab), &TableUploadModel::locationObtained);
         fx.waits().chunkPause = std::chrono::milliseconds(60000); // held after a chunk
         tab.saveUploadsNow();

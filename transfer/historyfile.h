@@ -180,14 +180,7 @@ public:
             }
             state->changes.clear();
             // A job whose change the copy has, which the list no longer holds, has gone.
-            for (auto it = state->waiting.begin(); it != state->waiting.end();) {
-                if (it->number <= before && !state->jobs.contains(it->job)) {
-                    gone.push_back(std::move(it->written));
-                    it = state->waiting.erase(it);
-                } else {
-                    ++it;
-                }
-            }
+            gone = state->take(before, [&](const Job* job) { return !state->jobs.contains(job); });
         }
         for (const Written& written : gone)
             written(kGone);
@@ -238,6 +231,20 @@ private:
                 made.change(entries[at]);
             return at >= 0;
         }
+        // What waits for the changes up to `number` of the jobs `told` picks, no longer
+        // waiting.
+        template <class Told> std::vector<Written> take(quint64 number, Told told) {
+            std::vector<Written> taken;
+            for (auto it = waiting.begin(); it != waiting.end();) {
+                if (it->number <= number && told(it->job)) {
+                    taken.push_back(std::move(it->written));
+                    it = waiting.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+            return taken;
+        }
     };
 
     static std::function<int()> writeOf(const std::shared_ptr<State>& state) {
@@ -276,14 +283,7 @@ private:
             std::vector<Written> done;
             {
                 std::lock_guard<std::mutex> lock(state->mutex);
-                for (auto it = state->waiting.begin(); it != state->waiting.end();) {
-                    if (it->number <= covered && jobs.contains(it->job)) {
-                        done.push_back(std::move(it->written));
-                        it = state->waiting.erase(it);
-                    } else {
-                        ++it;
-                    }
-                }
+                done = state->take(covered, [&](const Job* job) { return jobs.contains(job); });
             }
             for (const Written& written : done)
                 written(result);
