@@ -314,6 +314,7 @@ void TestDownloadVersions::historyKeepsTheRecord() {
     record.seen = {{120, {}}, {150, "\"a b:c%\""}, {150, "Mon, 01 Jan 2024 10:00:00 GMT"}};
     record.unfinished = true;
     record.wholeNeeded = true;
+    record.stretch = 1500;
     kept.setServerRecord(record);
     const QByteArray document = DownloadHistory::document({&kept}, "u");
     QVERIFY2(document.contains("session=\"" + bench.location.toUtf8() +
@@ -321,7 +322,7 @@ void TestDownloadVersions::historyKeepsTheRecord() {
                                "proven_version=\"&quot;v 0&quot;\" "
                                "seen=\"120 150:%22a%20b%3Ac%25%22 "
                                "150:Mon%2C%2001%20Jan%202024%2010%3A00%3A00%20GMT\" "
-                               "cut=\"true\" ask_whole=\"true\">a.bin</file>"),
+                               "cut=\"true\" ask_whole=\"true\" stretch=\"1500\">a.bin</file>"),
              document.constData());
     QCOMPARE(jobOf(document)->serverRecord(), record);
     // An older list's weak versions, wherever they stood, name nothing now.
@@ -359,6 +360,9 @@ void TestDownloadVersions::unusableRecordReadsAsNothingKnown() {
     QCOMPARE(recordOf("validator=\"&quot;v1&quot;&#13;&#10;X-Injected: 1\""), ServerFile::Record());
     QCOMPARE(recordOf("validator=\"&quot;ngày&quot;\""), ServerFile::Record());
     QCOMPARE(recordOf("proven_size=\"-5\" cut=\"yes\""), ServerFile::Record());
+    // A stretch is shorter than the full one, and some bytes long.
+    for (const char* stretch : {"0", "-4", "65536", "1e3", "99999999999"})
+        QCOMPARE(recordOf(QString("stretch=\"%1\"").arg(stretch)), ServerFile::Record());
     QCOMPARE(recordOf("proven_size=\"1e3\" seen=\"x 12:%0D%0A :5\""), ServerFile::Record());
     // Nor what belongs to what was not kept, nor anything but "true".
     QCOMPARE(recordOf("proven_version=\"&quot;v1&quot;\" ask_whole=\"yes\""), ServerFile::Record());
