@@ -7,7 +7,11 @@
 //      download location;
 //   c) 10 steady transfers, held to a rate, measured after they are under way;
 //   d) 100 downloads started at once, in a queue of 5 000 entries, finishing in four
-//      batches a second apart, with the history's save requests and snapshots counted.
+//      batches a second apart, with the history's save requests and snapshots counted:
+//      from a server that names no version, from one that names a strong ETag for each
+//      file, and from one that renews a weak ETag at every answer over a line that cuts
+//      every answer after 512 KiB (its retry waits shortened to 100 ms, so that the run
+//      takes seconds, not minutes).
 // For each it prints the worst and the 99th-percentile lateness, and the GUI thread's
 // own CPU time (its work, as against waiting for a CPU on a loaded machine).
 // Then one case per window action that asks the service something (guistallwindows.cpp),
@@ -35,6 +39,7 @@
 #include "core/globals.h"
 #include "core/localpaths.h"
 #include "core/ruridudi.h"
+#include "core/timesource.h"
 #include "core/userprompt.h"
 #include "download/downloadhistory.h"
 #include "download/formdownload.h"
@@ -42,6 +47,7 @@
 #include "platform/settingsstore.h"
 #include "platform/userfolders.h"
 #include "tests/support/devservicefixture.h"
+#include "tools/devservice/locationfaults.h"
 #include "transfer/historyfile.h"
 
 #include <QAbstractButton>
@@ -92,7 +98,7 @@ public:
     void scenarioCompletions();
     void scenarioStartAll();
     void scenarioSteady();
-    void scenarioManyFinishing();
+    void scenarioManyFinishing(devservice::LocationFaults::Versions versions, std::uint64_t cuts);
     void windowCases(const QString& only) { runWindowCases(fixture, options.latencyMs, only); }
 
 private:
@@ -326,13 +332,38 @@ void Bench::scenarioSteady() {
     QDir(folder).removeRecursively();
 }
 
-void Bench::scenarioManyFinishing() {
+// Retry waits of 100 ms, the others as designed.
+class QuickRetries : public TimeSource {
+public:
+    QuickRetries() : replaced(install(this)) {}
+    ~QuickRetries() override { install(replaced); }
+    std::chrono::milliseconds duration(Wait kind, std::chrono::milliseconds designed) override {
+        return kind == Wait::Retry ? std::chrono::milliseconds(100) : designed;
+    }
+
+private:
+    TimeSource* replaced;
+};
+
+void Bench::scenarioManyFinishing(devservice::LocationFaults::Versions versions,
+                                  std::uint64_t cuts) {
+    using Versions = devservice::LocationFaults::Versions;
+    const char* name = versions == Versions::None     ? "(d) 100 at once finishing, 5000 queued"
+                       : versions == Versions::Strong ? "(d) 100 at once finishing, 5000 queued, "
+                                                        "a strong ETag each"
+                                                      : "(d) 100 at once finishing, 5000 queued, "
+                                                        "weak ETags renewed at every answer, "
+                                                        "every answer cut after 512 KiB";
+    std::unique_ptr<QuickRetries> quick;
+    if (cuts > 0)
+        quick = std::make_unique<QuickRetries>();
     const QString folder = QDir(options.dir).filePath(QStringLiteral("d"));
     // Four batches of 25, each held to sizeD a second: one batch finishes each second.
     std::vector<Remote> files;
     for (int batch = 1; batch <= kManyBatches; ++batch) {
-        const std::vector<Remote> added = addFiles(
-            QStringLiteral("many%1").arg(batch), kManyAtOnce / kManyBatches, options.sizeD * batch);
+        const std::vector<Remote> added =
+            addFiles(QStringLiteral("many%1-%2").arg(int(versions)).arg(batch),
+                     kManyAtOnce / kManyBatches, options.sizeD * batch);
         files.insert(files.end(), added.begin(), added.end());
     }
     if (files.size() != size_t(kManyAtOnce) ||
@@ -341,6 +372,8 @@ void Bench::scenarioManyFinishing() {
         return;
     }
     fixture.service().locationFaults().setBandwidth(static_cast<std::uint64_t>(options.sizeD));
+    fixture.service().locationFaults().setVersions(versions);
+    fixture.service().locationFaults().setCutEvery(cuts);
     std::unique_ptr<FormDownload> tab = openTab();
     tab->setDownloadThreads(kManyAtOnce);
     auto* saver = tab->findChild<BackgroundSaver*>();
@@ -367,7 +400,7 @@ void Bench::scenarioManyFinishing() {
     const int snapshots = after.snapshots - before.snapshots;
     const double snapshotMs = double(after.snapshotNs - before.snapshotNs) / 1e6;
     std::printf("(d): starting the 100 took %.1f ms on the GUI thread\n", startMs);
-    report("(d) 100 at once finishing, 5000 queued", meter,
+    report(name, meter,
            QStringLiteral("%1 of %2 completed%3; %4 save requests, %5 snapshots of the list "
                           "(%6 ms on the GUI thread, %7 ms each)")
                .arg(completed)
@@ -378,7 +411,7 @@ void Bench::scenarioManyFinishing() {
                .arg(snapshotMs, 0, 'f', 1)
                .arg(snapshots ? snapshotMs / snapshots : 0.0, 0, 'f', 2));
     closeTab(std::move(tab), "(d)");
-    fixture.service().locationFaults().setBandwidth(0);
+    fixture.service().locationFaults().clear();
     QDir(folder).removeRecursively();
 }
 
@@ -467,8 +500,12 @@ int main(int argc, char** argv) {
         bench.scenarioStartAll();
     if (options.only.isEmpty() || options.only == "c")
         bench.scenarioSteady();
-    if (options.only.isEmpty() || options.only == "d")
-        bench.scenarioManyFinishing();
+    if (options.only.isEmpty() || options.only == "d") {
+        using Versions = devservice::LocationFaults::Versions;
+        bench.scenarioManyFinishing(Versions::None, 0);
+        bench.scenarioManyFinishing(Versions::Strong, 0);
+        bench.scenarioManyFinishing(Versions::Renewed, 512 * 1024);
+    }
     if (options.only.isEmpty() || options.only == "windows")
         bench.windowCases(QString());
     else if (windowCaseNames().contains(options.only))

@@ -117,6 +117,14 @@ BackgroundSaver::Task BackgroundSaver::snapshotNow() {
 }
 
 void BackgroundSaver::hand(Task task, bool ownerGoes) {
+    handTo(state, std::move(task), ownerGoes);
+}
+
+BackgroundSaver::Hand BackgroundSaver::writer() const {
+    return [state = state](Task task) { handTo(state, std::move(task), false); };
+}
+
+void BackgroundSaver::handTo(const std::shared_ptr<State>& state, Task task, bool ownerGoes) {
     bool startThread = false;
     {
         std::lock_guard<std::mutex> lock(state->mutex);
@@ -132,7 +140,7 @@ void BackgroundSaver::hand(Task task, bool ownerGoes) {
     // none runs. It is one of the program's own threads, so the end of the program waits
     // for it.
     if (startThread)
-        platform::startOwnThread([state = state]() mutable { work(std::move(state)); });
+        platform::startOwnThread([state]() mutable { work(std::move(state)); });
 }
 
 void BackgroundSaver::work(std::shared_ptr<State> state) {

@@ -8,9 +8,9 @@
 // will hold then, so that a list of thousands is copied once a second at most however
 // many transfers report. A save taken while another runs waits; a newer one replaces a
 // waiting one, so a burst of saves ends in one more write, with the newest snapshot.
-// Results come back on the owner's thread. Every member is called there. The writer thread
-// ends once nothing waits, and the end of the program waits for it
-// (platform::startOwnThread).
+// Results come back on the owner's thread. Every member is called there; what writer() gives,
+// anywhere. The writer thread ends once nothing waits, and the end of the program waits for
+// it (platform::startOwnThread).
 #include <QObject>
 
 #include <chrono>
@@ -74,6 +74,14 @@ public:
     // waiting save, then reports what is finished. False when they did not end in time.
     bool flush(int timeoutMs);
 
+    // Hands a task to the writer thread from any thread, as a snapshot's is handed: it runs
+    // after the write that runs now, in the place of one that waits, and its result is
+    // reported as a save's. For a task that writes what the file holds as it stands when
+    // it runs (historyfile::KeptList), so that the one it replaces loses nothing. Good for
+    // as long as anything holds it, the saver gone or not.
+    using Hand = std::function<void(Task)>;
+    Hand writer() const;
+
     // What this saver did so far, for benchmarks: saves asked for, snapshots taken and the
     // time the owner's thread spent taking them.
     struct Counts {
@@ -97,6 +105,7 @@ private:
     // Hands a task (if any) to the writer thread; `ownerGoes`: nothing is reported to
     // the owner from then on, a failure is logged.
     void hand(Task task, bool ownerGoes = false);
+    static void handTo(const std::shared_ptr<State>& state, Task task, bool ownerGoes);
     static void work(std::shared_ptr<State> state);
     void deliver();
 

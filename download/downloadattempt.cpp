@@ -3,11 +3,12 @@
 #include "download/downloadfile.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unistd.h>
 
 bool DownloadAttempt::decide() {
     decided = true;
-    admission = server->admit(answer, offset);
+    admission = server->admit(answer, from, offset);
     switch (admission.take) {
     case ServerFile::Take::Nothing:
         return false;
@@ -22,19 +23,59 @@ bool DownloadAttempt::decide() {
             offset = 0;
             job->restartProgress();
         }
+        stretch.clear();
         // Past the service's size, the server's file is another one.
         limit = server->sizeGiven();
+        took = true;
+        server->take(answer, admission.take);
+        // From its first byte on, the file holds this answer's bytes: every save of the
+        // job says what they are.
+        job->keepRecord(server->record());
         break;
     case ServerFile::Take::Part:
-        // Nothing past the range's last byte is the part.
+        // Nothing past the range's last byte is the part; what it brings before the bytes
+        // on disk end is compared, not written.
         limit = answer.rangeLast + 1;
+        // Where the server's file ends, it said.
+        job->keepRecord(server->record());
         break;
     }
-    server->take(answer, admission.take);
-    // From its first byte on, the file holds this answer's bytes: every save of the job
-    // says what they are.
-    job->keepRecord(server->record());
     return true;
+}
+
+size_t DownloadAttempt::consume(const char* data, size_t bytes) {
+    received += qint64(bytes);
+    size_t used = 0;
+    if (admission.take == ServerFile::Take::Part && compared < stretch.size()) {
+        const size_t same = std::min(bytes, static_cast<size_t>(qint64(stretch.size()) - compared));
+        if (std::memcmp(data, stretch.constData() + compared, same) != 0) {
+            differed = true;
+            return 0;
+        }
+        compared += qint64(same);
+        used = same;
+    }
+    if (used == bytes)
+        return bytes;
+    // Nothing is written past the file's length: the rest ends the attempt as a failure.
+    const size_t allowed = room(bytes - used);
+    if (allowed > 0 && !took) {
+        // The stretch came as on disk: from here on the file holds this answer's bytes.
+        took = true;
+        server->take(answer, admission.take);
+        job->keepRecord(server->record());
+    }
+    const size_t written = allowed > 0 ? std::fwrite(data + used, 1, allowed, file) : 0;
+    kept += qint64(written);
+    if (written != allowed)
+        writeFailed = true;
+    return used + written;
+}
+
+qint64 DownloadAttempt::fresh(qint64 count) const {
+    if (admission.take != ServerFile::Take::Part)
+        return count;
+    return std::max<qint64>(0, count - qint64(stretch.size()));
 }
 
 size_t DownloadAttempt::room(size_t bytes) {

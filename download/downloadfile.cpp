@@ -208,18 +208,13 @@ void DownloadFile::setServerRecord(const ServerFile::Record& value) {
 }
 
 void DownloadFile::keepRecord(const ServerFile::Record& value) {
-    bool ofTheBytes = false;
     {
         QMutexLocker lock(&fieldsMutex);
         if (record == value)
             return;
-        ofTheBytes = record.version != value.version || record.wholeNeeded != value.wholeNeeded;
         record = value;
     }
-    if (ofTheBytes)
-        emit bytesVersionChanged(this);
-    else
-        emit historyChanged(this);
+    emit historyChanged(this);
 }
 
 double DownloadFile::progress() const {

@@ -141,11 +141,9 @@ signals:
     void dataChanged(DownloadFile* dfile, DownloadFile::DownloadFileFlags flagChanged);
     // What the history keeps of a running job changed on its thread (the location, what
     // the run learnt of the server's file): worth a save, so that a crash finds it there.
+    // None of it is needed to keep two files apart (the bytes prove that), so the tab's
+    // usual rhythm serves.
     void historyChanged(DownloadFile* dfile);
-    // As historyChanged, for what the bytes on disk are of (the version they are of, or
-    // that they can't be continued): a restart needs it to tell versions apart, so it is
-    // worth a save at once.
-    void bytesVersionChanged(DownloadFile* dfile);
     // The run ended (completed, failed or stopped): once for every start, also for one
     // that ends inside startDownload. Its place, if it held one, is free. A run parked for
     // another writer has not ended.
@@ -221,8 +219,7 @@ private:
 
     int onProgress(double dltotal, double dlnow);
     void restartProgress();
-    // What the run knows of the server's file now; a change is worth a save, at once when
-    // it is of what the bytes on disk are.
+    // What the run knows of the server's file now; a change is worth a save.
     void keepRecord(const ServerFile::Record& record);
     void pause(std::chrono::nanoseconds duration);
     // Waits for `duration`, or until the job is stopped: false then.

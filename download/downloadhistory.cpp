@@ -81,6 +81,13 @@ qint64 countFromText(const QString& text) {
     return text.toLongLong();
 }
 
+// A validator kept in the list, when it may be a strong one: a weak ETag, which older lists
+// kept too, names nothing.
+QByteArray strongText(const QString& text) {
+    const QByteArray validator = ServerAnswer::validatorText(text.toUtf8());
+    return validator.startsWith("W/") ? QByteArray() : validator;
+}
+
 // The stored fraction of an unfinished download; without one, what its partial file on
 // disk holds of the size.
 double restoredProgress(const QString& text, const QString& path, qint64 size) {
@@ -163,9 +170,8 @@ QString DownloadHistory::readPassword(const QXmlStreamAttributes& attributes) {
 }
 
 void DownloadHistory::appendRecord(QString& out, const ServerFile::Record& record) {
-    const QString version = QString::fromLatin1(record.version.validator);
-    if (!version.isEmpty())
-        appendAttribute(out, record.version.strong ? "validator" : "weak_validator", version);
+    if (!record.version.isEmpty())
+        appendAttribute(out, "validator", QString::fromLatin1(record.version));
     if (record.provenLength >= 0)
         appendAttribute(out, "proven_size", QString::number(record.provenLength));
     if (record.provenLength >= 0 && !record.provenVersion.isEmpty())
@@ -183,12 +189,8 @@ void DownloadHistory::appendRecord(QString& out, const ServerFile::Record& recor
         appendAttribute(out, "cut", QStringLiteral("true"));
     if (record.wholeNeeded)
         appendAttribute(out, "ask_whole", QStringLiteral("true"));
-    if (!record.lastWeak.isEmpty())
-        appendAttribute(out, "weak_last", QString::fromLatin1(record.lastWeak));
-    if (!record.lastWeak.isEmpty() && !record.lastWeakDate.isEmpty())
-        appendAttribute(out, "weak_last_date", QString::fromLatin1(record.lastWeakDate));
-    if (record.weakChanges > 0)
-        appendAttribute(out, "weak_changes", QString::number(record.weakChanges));
+    if (record.stretch > 0)
+        appendAttribute(out, "stretch", QString::number(record.stretch));
 }
 
 ServerFile::Record DownloadHistory::readRecord(const QXmlStreamAttributes& attributes) {
@@ -196,24 +198,19 @@ ServerFile::Record DownloadHistory::readRecord(const QXmlStreamAttributes& attri
         return attributes.value(QLatin1String(name)).toString();
     };
     ServerFile::Record record;
-    // A strong validator goes out as If-Range; a weak ETag never does, wherever it stood.
-    const QByteArray strong = ServerAnswer::validatorText(text("validator").toUtf8());
-    const QByteArray weak = ServerAnswer::validatorText(text("weak_validator").toUtf8());
-    if (!strong.isEmpty())
-        record.version = {strong, !strong.startsWith("W/")};
-    else
-        record.version = {weak, false};
+    // Only a strong validator is kept: older lists may hold a weak ETag there, or weak
+    // versions in attributes of their own (weak_validator, weak_last, weak_last_date,
+    // weak_changes), which name nothing now and are passed over.
+    record.version = strongText(text("validator"));
     record.provenLength = countFromText(text("proven_size"));
     if (record.provenLength >= 0)
-        record.provenVersion = ServerAnswer::validatorText(text("proven_version").toUtf8());
+        record.provenVersion = strongText(text("proven_version"));
     record.seen = readSeen(attributes.value(QLatin1String("seen")));
     record.unfinished = text("cut") == QLatin1String("true");
     record.wholeNeeded = text("ask_whole") == QLatin1String("true");
-    record.lastWeak = ServerAnswer::validatorText(text("weak_last").toUtf8());
-    if (!record.lastWeak.isEmpty())
-        record.lastWeakDate = ServerAnswer::validatorText(text("weak_last_date").toUtf8());
-    record.weakChanges = int(
-        std::clamp<qint64>(countFromText(text("weak_changes")), 0, ServerFile::kRenewedChanges));
+    const qint64 stretch = countFromText(text("stretch"));
+    if (stretch > 0 && stretch < ServerFile::kStretch)
+        record.stretch = stretch;
     return record;
 }
 
@@ -232,7 +229,8 @@ QVector<ServerFile::Seen> DownloadHistory::readSeen(const QStringRef& text) {
         const QByteArray version = ServerAnswer::validatorText(
             QByteArray::fromPercentEncoding(answer.mid(colon + 1).toLatin1()));
         if (length >= 0 && (colon < 0 || !version.isEmpty()))
-            seen.append({length, colon < 0 ? QByteArray() : version});
+            seen.append(
+                {length, colon < 0 ? QByteArray() : strongText(QString::fromLatin1(version))});
     }
     std::reverse(seen.begin(), seen.end());
     return seen;

@@ -23,6 +23,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -51,6 +52,45 @@ constexpr qint64 kLowDiskSpace = 102400;
 qint64 lengthOf(int fd) {
     struct stat info {};
     return ::fstat(fd, &info) == 0 ? qint64(info.st_size) : 0;
+}
+
+// The open file `fd` opened again for reading: the writer holds it open for writing alone.
+// Through its own descriptor where /proc shows it, else through its path when that still
+// names the same file. -1 when neither can.
+int openForReading(int fd, const QString& path) {
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    const int reader = ::open(self.constData(), O_RDONLY | O_CLOEXEC);
+    if (reader >= 0)
+        return reader;
+    const int named = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    struct stat held {};
+    struct stat found {};
+    if (named >= 0 && ::fstat(fd, &held) == 0 && ::fstat(named, &found) == 0 &&
+        held.st_dev == found.st_dev && held.st_ino == found.st_ino)
+        return named;
+    if (named >= 0)
+        ::close(named);
+    return -1;
+}
+
+// The bytes of the open file `fd` from `from` up to `to`, all of them or false.
+bool readStretch(int fd, const QString& path, qint64 from, qint64 to, QByteArray& bytes) {
+    const int reader = openForReading(fd, path);
+    if (reader < 0)
+        return false;
+    bytes.resize(int(to - from));
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got =
+            ::pread(reader, bytes.data() + done, size_t(bytes.size() - done), off_t(from + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        done += got;
+    }
+    ::close(reader);
+    return done == bytes.size();
 }
 
 struct HeaderListFree {
@@ -220,7 +260,6 @@ void DownloadFile::configure(RunContext& run) {
     curl_easy_setopt(handle, CURLOPT_BUFFERSIZE, buffer);
     curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &DownloadFile::progressCallback);
-    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, this);
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &DownloadFile::writeCallback);
     curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &DownloadFile::parseHeader);
     // A proxy's tunnel answer is not the server's status line.
@@ -280,10 +319,21 @@ DownloadFile::Outcome DownloadFile::attempt(RunContext& run) {
     // until a whole answer starts the file afresh.
     at.ranged = length > 0 && !run.server.asksWhole();
     at.pacer = SpeedPacer(run.limit);
+    if (at.ranged) {
+        // The last of the bytes on disk are asked for again: what comes of them must be what
+        // is there before anything is appended. Bytes that can't be read can't be proven,
+        // and are asked for whole.
+        at.from = run.server.resumeFrom(length);
+        at.ranged = readStretch(writer.descriptor(), run.path, at.from, length, at.stretch);
+        if (!at.ranged) {
+            at.from = 0;
+            at.stretch.clear();
+        }
+    }
     // An explicit range rather than libcurl's resume, so that a server answering with the
-    // whole file is written afresh instead of being refused. It names the version the
+    // whole file is written afresh instead of being refused. It names the strong version the
     // bytes on disk came from: a server whose file changed since sends the new one whole.
-    run.range = at.ranged ? QByteArray::number(length) + '-' : QByteArray();
+    run.range = at.ranged ? QByteArray::number(at.from) + '-' : QByteArray();
     curl_easy_setopt(run.handle, CURLOPT_RANGE, at.ranged ? run.range.constData() : nullptr);
     const QByteArray ifRange = at.ranged ? run.server.ifRange() : QByteArray();
     const HeaderList headers(
@@ -293,6 +343,7 @@ DownloadFile::Outcome DownloadFile::attempt(RunContext& run) {
     curl_easy_setopt(run.handle, CURLOPT_HTTPHEADER, headers.get());
     curl_easy_setopt(run.handle, CURLOPT_HEADERDATA, &at);
     curl_easy_setopt(run.handle, CURLOPT_WRITEDATA, &at);
+    curl_easy_setopt(run.handle, CURLOPT_XFERINFODATA, &at);
     setStateAndText(StateRunning, tr("Downloading"));
     emitChanged(StatusChanged);
     {
@@ -358,7 +409,10 @@ DownloadFile::Judgement DownloadFile::judge(RunContext& run, const DownloadAttem
     ending.clean = result == CURLE_OK;
     ending.overran = at.overran;
     ending.ranged = at.ranged;
+    ending.differed = at.differed;
+    ending.took = at.took;
     ending.wrote = at.kept > 0;
+    ending.compared = at.compared;
     ending.local = local;
     // Every attempt is judged, so that what the run knows follows each of them.
     const ServerFile::Judgement judgement = run.server.judge(at.answer, at.admission, ending);
@@ -569,7 +623,10 @@ int DownloadFile::onProgress(double dltotal, double dlnow) {
 
 int DownloadFile::progressCallback(void* clientp, curl_off_t dltotal, curl_off_t dlnow, curl_off_t,
                                    curl_off_t) {
-    return static_cast<DownloadFile*>(clientp)->onProgress(double(dltotal), double(dlnow));
+    // Progress counts what the file gained: the stretch a resume asked for again is no part
+    // of it.
+    const auto* at = static_cast<const DownloadAttempt*>(clientp);
+    return at->job->onProgress(double(dltotal), double(at->fresh(qint64(dlnow))));
 }
 
 size_t DownloadFile::parseHeader(char* line, size_t size, size_t count, void* userdata) {
@@ -606,24 +663,19 @@ size_t DownloadFile::writeCallback(char* buffer, size_t size, size_t count, void
     }
     if (!at->decided && !at->decide())
         return 0;
-    at->received += static_cast<qint64>(bytes);
-    // Nothing is written past the file's length: the rest ends the attempt as a failure.
-    const size_t allowed = at->room(bytes);
-    const size_t written = allowed > 0 ? std::fwrite(buffer, 1, allowed, at->file) : 0;
-    at->kept += static_cast<qint64>(written);
-    if (written != allowed)
-        at->writeFailed = true;
-    if (written != bytes)
-        return written;
-    const std::chrono::nanoseconds wait = at->pacer.account(written);
+    const size_t taken = at->consume(buffer, bytes);
+    if (taken != bytes)
+        return taken;
+    // Every byte that came is paced once, the stretch's too: they all crossed the line.
+    const std::chrono::nanoseconds wait = at->pacer.account(bytes);
     if (wait.count() > 0) {
         // libcurl goes on reading while the socket has data, without calling the
         // progress callback: a paced transfer reports its progress from here.
-        if (at->job->onProgress(0, double(at->received)) != 0) {
+        if (at->job->onProgress(0, double(at->fresh(at->received))) != 0) {
             at->stopped = true;
             return 0;
         }
         at->job->pause(wait);
     }
-    return written;
+    return taken;
 }

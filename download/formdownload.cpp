@@ -51,12 +51,10 @@ FormDownload::FormDownload(QWidget* parent)
     connect(downloadModel, &TableDownloadModel::speedChanged, this, &FormDownload::speedUpdate);
     connect(downloadModel, &TableDownloadModel::dataChangedRC, this, &FormDownload::dataChanged);
     // What a crash would lose of a running job is written within a second (the saver's
-    // spacing); what its bytes on disk are of goes to the writer at once, as a restart
-    // that found the old version in the list would continue them with another.
+    // spacing), however many answers its jobs get: a resume proves its bytes by the bytes,
+    // so a list that lags the disk costs a request, never a file.
     connect(downloadModel, &TableDownloadModel::historyChanged, this,
             &FormDownload::saveAllDownloads);
-    connect(downloadModel, &TableDownloadModel::bytesVersionChanged, this,
-            &FormDownload::saveAllDownloadsNow);
     downloadModel->setHeaderLabels({tr("Tập tin"), tr("Dung lượng"), tr("Trạng thái"),
                                     tr("Tiến trình"), tr("Tốc độ"), tr("Kết thúc"),
                                     tr("Thuộc thư mục"), QString()});

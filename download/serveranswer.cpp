@@ -156,7 +156,3 @@ QByteArray ServerAnswer::validatorText(const QByteArray& value) {
 bool ServerAnswer::isTag(const QByteArray& validator) {
     return validator.startsWith('"') || validator.startsWith("W/");
 }
-
-bool FileVersion::isDate() const {
-    return !validator.isEmpty() && !ServerAnswer::isTag(validator);
-}

@@ -15,7 +15,6 @@ struct FileVersion {
     bool strong = false;
 
     bool isEmpty() const { return validator.isEmpty(); }
-    bool isDate() const;
     bool operator==(const FileVersion& other) const {
         return validator == other.validator && strong == other.strong;
     }

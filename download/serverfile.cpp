@@ -1,20 +1,15 @@
 #include "download/serverfile.h"
 
 #include <algorithm>
-#include <utility>
 
 using Kind = ServerAnswer::Kind;
 
 namespace {
 
-bool isWeak(const FileVersion& version) {
-    return !version.isEmpty() && !version.strong;
-}
-
-// A validator kept without its strength, as the answers seen keep theirs, that may have
-// been a weak version: any date, or a weak tag.
-bool mayBeWeak(const QByteArray& validator) {
-    return !validator.isEmpty() && (!ServerAnswer::isTag(validator) || validator.startsWith("W/"));
+// The version an answer names that promises its bytes; empty for a weak one, or none.
+QByteArray strongVersion(const ServerAnswer& answer) {
+    const FileVersion version = answer.version();
+    return version.strong ? version.validator : QByteArray();
 }
 
 // Two answers that may be of one version: neither names another.
@@ -26,10 +21,8 @@ bool mayBeAlike(const QByteArray& version, const QByteArray& other) {
 
 ServerFile::Record ServerFile::Record::elsewhere() const {
     Record moved = *this;
-    moved.version = FileVersion();
+    moved.version.clear();
     moved.provenVersion.clear();
-    moved.lastWeak.clear();
-    moved.lastWeakDate.clear();
     for (Seen& answer : moved.seen)
         answer.version.clear();
     return moved;
@@ -39,23 +32,14 @@ bool ServerFile::Record::operator==(const Record& other) const {
     return version == other.version && provenLength == other.provenLength &&
            provenVersion == other.provenVersion && seen == other.seen &&
            unfinished == other.unfinished && wholeNeeded == other.wholeNeeded &&
-           lastWeak == other.lastWeak && lastWeakDate == other.lastWeakDate &&
-           weakChanges == other.weakChanges;
+           stretch == other.stretch;
 }
 
 ServerFile::ServerFile(qint64 serviceSize, const Record& record)
-    : serviceSize(serviceSize), known(record) {
-    if (renewsWeak()) {
-        // Whatever an edited list holds: weak versions name nothing.
-        forgetWeakVersions();
-    } else if (known.lastWeak.isEmpty() && isWeak(known.version)) {
-        // Older lists keep only the version of the bytes.
-        known.lastWeak = known.version.validator;
-    }
-}
+    : serviceSize(serviceSize), known(record) {}
 
-QByteArray ServerFile::ifRange() const {
-    return known.version.strong ? known.version.validator : QByteArray();
+qint64 ServerFile::resumeFrom(qint64 local) const {
+    return local - std::min(local, known.stretch > 0 ? known.stretch : kStretch);
 }
 
 bool ServerFile::wholeOnDisk(qint64 local) const {
@@ -68,77 +52,24 @@ void ServerFile::movedTo() {
     seenInRun.clear();
 }
 
-FileVersion ServerFile::versionOf(const ServerAnswer& answer) const {
-    const FileVersion version = answer.version();
-    return renewsWeak() && isWeak(version) ? FileVersion() : version;
-}
-
-// Weak versions that changed at kRenewedChanges answers in a row are a dynamic server's:
-// what they named is forgotten, so that its next answers continue the bytes on disk. The
-// changes are counted over the runs, each once (the last version is kept, with its
-// answer's Date), as a server whose dates change once a second may show one change a run.
-// An answer that names the last one again shows that the server keeps its versions, unless
-// it came at the same moment (a date of the moment repeats within its second): they count
-// from none again and, renewed until then, name versions again. Bytes that answers of
-// several of them wrote meanwhile are of no known version: only a whole answer replaces
-// them.
-void ServerFile::noteRenewal(const ServerAnswer& answer) {
-    const FileVersion version = answer.version();
-    if (!isWeak(version))
-        return;
-    const QByteArray date = ServerAnswer::validatorText(answer.date);
-    const bool first = known.lastWeak.isEmpty();
-    const bool repeated = version.validator == known.lastWeak;
-    const bool sameMoment = !date.isEmpty() && date == known.lastWeakDate;
-    known.lastWeak = version.validator;
-    known.lastWeakDate = date;
-    if (first || (repeated && sameMoment))
-        return;
-    if (repeated) {
-        if (renewsWeak() && known.version.isEmpty())
-            known.wholeNeeded = true;
-        known.weakChanges = 0;
-        return;
-    }
-    if (!renewsWeak() && ++known.weakChanges == kRenewedChanges)
-        forgetWeakVersions();
-}
-
-// The weak version of the bytes on disk is kept, still theirs: were the server found to keep
-// its versions after all, bytes all written under the one it then names again go on.
-void ServerFile::forgetWeakVersions() {
-    if (mayBeWeak(known.provenVersion))
-        known.provenVersion.clear();
-    for (Seen& other : known.seen) {
-        if (mayBeWeak(other.version))
-            other.version.clear();
-    }
-    for (QByteArray& other : seenInRun) {
-        if (mayBeWeak(other))
-            other.clear();
-    }
-}
-
-// Only the version the bytes on disk are of continues them, named as it was named. While
-// weak versions name nothing, bytes of one (or of several) are of no known version: an
-// answer that names nothing either continues them, a version first seen there was never
-// shown to be theirs. Bytes of no version where the server named none (or an older list
-// kept none) are believed alike.
-bool ServerFile::continues(const ServerAnswer& answer) const {
+// Bytes shown not to be the server's are continued by nothing; bytes of a strong version by
+// nothing that names another. Everything else is for the stretch to prove.
+bool ServerFile::mayContinue(const ServerAnswer& answer) const {
     if (known.wholeNeeded)
         return false;
-    if (versionKnown())
-        return answer.names(known.version.validator);
-    return !renewsWeak() || versionOf(answer).isEmpty();
+    return known.version.isEmpty() || strongVersion(answer).isEmpty() ||
+           answer.names(known.version);
 }
 
-bool ServerFile::versionKnown() const {
-    return !known.version.isEmpty() && (known.version.strong || !renewsWeak());
+qint64 ServerFile::lengthFor(const ServerAnswer& answer) const {
+    if (serviceSize >= 0)
+        return serviceSize;
+    return mayBeAlike(known.provenVersion, strongVersion(answer)) ? known.provenLength : -1;
 }
 
 void ServerFile::prove(qint64 length, const ServerAnswer& answer) {
     known.provenLength = length;
-    known.provenVersion = versionOf(answer).validator;
+    known.provenVersion = strongVersion(answer);
 }
 
 void ServerFile::proveTotal(const ServerAnswer& answer) {
@@ -146,34 +77,35 @@ void ServerFile::proveTotal(const ServerAnswer& answer) {
         prove(answer.rangeTotal, answer);
 }
 
-ServerFile::Admission ServerFile::admit(const ServerAnswer& answer, qint64 offset) {
+ServerFile::Admission ServerFile::admit(const ServerAnswer& answer, qint64 from, qint64 local) {
     switch (answer.kind()) {
     case Kind::Whole:
-        noteRenewal(answer);
         if (serviceSize >= 0 && answer.length() >= 0 && answer.length() != serviceSize)
             return {Take::Nothing, Refused::OtherLength};
         return {Take::Whole};
     case Kind::Part:
-        noteRenewal(answer);
         break;
-    case Kind::Refusal:
-        noteRenewal(answer);
-        return {};
     default:
         return {};
     }
+    asked = local - from;
     // Also a part that doesn't say where it starts: appending it could only guess.
-    if (answer.rangeFirst != offset)
+    if (answer.rangeFirst != from)
         return {Take::Nothing, Refused::Misplaced};
-    if (!continues(answer)) {
+    if (!mayContinue(answer)) {
         // Refused, it still says where its own version ends.
         proveTotal(answer);
         return {Take::Nothing, Refused::OtherVersion};
     }
-    const qint64 length = knownLength();
+    const qint64 length = lengthFor(answer);
     if (length >= 0 &&
         (answer.rangeLast >= length || (answer.rangeTotal >= 0 && answer.rangeTotal != length)))
         return {Take::Nothing, Refused::OtherLength};
+    // The server's file ends before the bytes on disk do.
+    if (answer.rangeTotal >= 0 && answer.rangeTotal < local)
+        return {Take::Nothing, Refused::OtherLength};
+    // Where the server's file ends it says now, whatever its stretch shows.
+    proveTotal(answer);
     return {Take::Part};
 }
 
@@ -181,40 +113,45 @@ void ServerFile::take(const ServerAnswer& answer, Take take) {
     if (take == Take::Nothing)
         return;
     known.unfinished = true;
+    // The bytes on disk are of the version the answer that writes them names: a whole
+    // answer's own, or a part's, whose stretch showed that they continue its file.
+    known.version = strongVersion(answer);
     if (take == Take::Whole) {
-        // A whole answer starts the file over, with its own version. Its length, when it
-        // names one, is proven; without one it proves nothing, and a length proven for
-        // its version still holds.
+        // A whole answer starts the file over. Its length, when it names one, is proven;
+        // without one it proves nothing, and a length proven for its version still holds.
         known.wholeNeeded = false;
-        known.version = answer.version();
         if (answer.length() >= 0) {
             prove(answer.length(), answer);
-        } else if (!mayBeAlike(known.provenVersion, versionOf(answer).validator)) {
+        } else if (!mayBeAlike(known.provenVersion, known.version)) {
             known.provenLength = -1;
             known.provenVersion.clear();
         }
-        return;
     }
-    // A part continues the version held, or names the first one, or none. One that
-    // continues bytes of another weak version, which names nothing now, leaves them of none.
-    if (known.version.isEmpty() && !renewsWeak())
-        known.version = versionOf(answer);
-    else if (isWeak(known.version) && !answer.names(known.version.validator))
-        known.version = FileVersion();
-    proveTotal(answer);
 }
 
 ServerFile::Judgement ServerFile::judge(const ServerAnswer& answer, const Admission& admission,
                                         const Ending& ending) {
-    const qint64 cleanBefore = std::exchange(cleanEnd, -1);
+    // Where an answer ended cleanly stands until another writes to the file.
+    const qint64 cleanBefore = cleanEnd;
+    if (ending.took)
+        cleanEnd = -1;
     const Judgement judgement = verdictOn(answer, admission, ending, cleanBefore);
     // Bytes on disk whose answer ended short of its own end may be anything's prefix.
-    if (admission.take != Take::Nothing)
+    if (ending.took)
         known.unfinished = !ending.clean || ending.overran || judgement.failure == Failure::Cut;
     // What can't be continued stays so until a whole answer replaces it, whatever comes
     // between: a retry, another location, a restart.
     if (judgement.verdict == Verdict::AskWhole)
         known.wholeNeeded = true;
+    // Cut before it brought anything past its stretch, but after some of it: the line may
+    // cut there every time, and the next stretch is shorter than what came (by three
+    // quarters of the one asked at most). An answer that brought the file further and
+    // ended cleanly shows a line that carries more: twice as long again.
+    if (admission.take == Take::Part && !ending.took && judgement.failure == Failure::Cut &&
+        ending.compared > 0)
+        known.stretch = std::max({qint64(1), ending.compared / 2, asked / 4});
+    else if (ending.took && judgement.failure == Failure::None && known.stretch > 0)
+        known.stretch = 2 * known.stretch < kStretch ? 2 * known.stretch : 0;
     // Bounded are only the answers asked for at once that brought nothing.
     if (ending.wrote)
         quickAsks = 0;
@@ -231,7 +168,7 @@ ServerFile::Judgement ServerFile::verdictOn(const ServerAnswer& answer, const Ad
     case Kind::Part:
         break;
     case Kind::Refusal:
-        return judgeRefusal(answer, ending.ranged, ending.local, cleanBefore);
+        return judgeRefusal(answer, ending.ranged, ending.local);
     case Kind::Expired:
         return {Verdict::NewLocation};
     case Kind::Redirect:
@@ -253,13 +190,16 @@ ServerFile::Judgement ServerFile::verdictOn(const ServerAnswer& answer, const Ad
     case Refused::None:
         break;
     }
+    // Another file than the bytes on disk: where it ends, its admission proved.
+    if (ending.differed)
+        return {Verdict::AskWhole};
     // A whole answer past the service's size proves the server's file longer; a part past
     // its own range is a broken answer.
     if (ending.overran)
         return whole ? Judgement{Verdict::Changed} : Judgement{Verdict::Retry, Failure::TooMuch};
     if (!ending.clean)
         return {Verdict::Retry, Failure::Cut};
-    return whole ? judgeWhole(answer, ending.local) : judgePart(answer, ending.local);
+    return whole ? judgeWhole(answer, ending.local) : judgePart(answer, ending.local, cleanBefore);
 }
 
 ServerFile::Judgement ServerFile::judgeWhole(const ServerAnswer& answer, qint64 local) {
@@ -286,7 +226,7 @@ ServerFile::Judgement ServerFile::judgeWhole(const ServerAnswer& answer, qint64 
     if (known.provenLength >= 0)
         return local == known.provenLength ? Judgement{Verdict::Completed}
                                            : Judgement{Verdict::Retry, Failure::Cut};
-    const QByteArray version = versionOf(answer).validator;
+    const QByteArray version = strongVersion(answer);
     if (seenAlike(local, version)) {
         prove(local, answer);
         return {Verdict::Completed};
@@ -305,12 +245,19 @@ ServerFile::Judgement ServerFile::judgeWhole(const ServerAnswer& answer, qint64 
     return first ? Judgement{Verdict::AskAgain} : Judgement{Verdict::Retry, Failure::Cut};
 }
 
-ServerFile::Judgement ServerFile::judgePart(const ServerAnswer& answer, qint64 local) {
-    // Short of its range's last byte, it ended with the connection before its end.
+ServerFile::Judgement ServerFile::judgePart(const ServerAnswer& answer, qint64 local,
+                                            qint64 cleanBefore) {
+    // Short of its range's last byte, it ended with the connection before its end; a range
+    // that ends within the stretch brought nothing and proves no end either.
     if (local != answer.rangeLast + 1)
         return {Verdict::Retry, Failure::Cut};
-    if (local == knownLength())
+    const qint64 length = knownLength();
+    if (local == length)
         return {Verdict::Completed};
+    // A part that ends where the answer before it ended cleanly says a second time that
+    // the file ends there: the file, when no length is known; else another file.
+    if (cleanBefore == local)
+        return {length < 0 ? Verdict::Completed : Verdict::Changed};
     // Short of the file's end, or with that end unknown: the answer to the next request
     // says where the file ends.
     cleanEnd = local;
@@ -318,39 +265,28 @@ ServerFile::Judgement ServerFile::judgePart(const ServerAnswer& answer, qint64 l
 }
 
 ServerFile::Judgement ServerFile::judgeRefusal(const ServerAnswer& answer, bool ranged,
-                                               qint64 local, qint64 cleanBefore) {
+                                               qint64 local) {
     if (!ranged)
         return {Verdict::Retry, Failure::Unavailable};
-    // Said of another version than the bytes on disk, or of one it doesn't name: whether
-    // they are the whole file is for the whole file's answer to tell. Its total is its
-    // version's.
-    if (!continues(answer)) {
+    // Said of another version than the bytes on disk: whether they are the whole file is
+    // for the whole file's answer to tell. Its total is its version's.
+    if (!mayContinue(answer)) {
         proveTotal(answer);
         return {Verdict::AskWhole};
     }
-    const qint64 length = knownLength();
-    if (answer.rangeTotal >= 0) {
-        // The server says where its file ends. Another length than the known one, or an
-        // end before the bytes on disk end: they came from another file than the server
-        // has now. No retry mends that, and the bytes are not ours to cut.
-        if (length >= 0 && answer.rangeTotal != length)
-            return {Verdict::Changed};
-        if (answer.rangeTotal == local)
-            return {Verdict::Completed};
-        if (answer.rangeTotal < local)
-            return {Verdict::Changed};
-        // It refused a range within its file; where that file ends, it said.
-        proveTotal(answer);
-        return {Verdict::Retry, Failure::Unavailable};
-    }
-    if (local == length)
-        return {Verdict::Completed};
-    // Refused without a total: the file ends no later than the bytes on disk do. Where
-    // they are of the version it names, or an answer ended cleanly right there, it ends
-    // there.
-    if (versionKnown() || cleanBefore == local)
-        return {length < 0 ? Verdict::Completed : Verdict::Changed};
-    return {Verdict::AskWhole};
+    // The range asked for starts within the bytes on disk: refused, it lies past the
+    // server's file's end, and so do they.
+    if (answer.rangeTotal < 0)
+        return {Verdict::AskWhole};
+    // The server says where its file ends. Another length than the known one, or an end
+    // before the bytes on disk end: they came from another file than the server has now.
+    // No retry mends that, and the bytes are not ours to cut.
+    const qint64 length = lengthFor(answer);
+    if ((length >= 0 && answer.rangeTotal != length) || answer.rangeTotal < local)
+        return {Verdict::Changed};
+    // It refused a range within its file; where that file ends, it said.
+    proveTotal(answer);
+    return {Verdict::Retry, Failure::Unavailable};
 }
 
 bool ServerFile::seenAlike(qint64 length, const QByteArray& version) const {

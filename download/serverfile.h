@@ -1,38 +1,61 @@
 #pragma once
 // What a download run knows of the server's file, and the verdict on each answer.
 //
+// Bytes on disk are continued only where the bytes prove it. A resume asks for the file from
+// a stretch before the end of the bytes on disk (the last kStretch of them, or all when
+// fewer) and compares what comes of that stretch with the disk before it appends anything:
+// another file is continued only where it holds the same bytes there. A strong version
+// (a strong ETag, or a Last-Modified date at least a minute older than its answer) of the
+// bytes, named at this location, also goes out as If-Range, and an answer that names another
+// one is another version. Weak versions (weak ETags, dates that may not have settled) promise
+// no bytes, and a server may renew them at every answer: they name nothing here.
+//
+// What is on disk × what a resumed answer (a part, or a refusal) names → what the run does,
+// in the order the checks are made (admit, judge):
+//
+//  on disk                          the answer names                       the run
+//  -------------------------------  -------------------------------------  ------------------
+//  nothing                          anything                               takes it
+//  bytes                            (a whole answer)                       starts over with it
+//  bytes shown not to be the        anything                               asks for the whole
+//    server's (Record::wholeNeeded)
+//  bytes of strong version V        another strong version                 asks for the whole
+//  bytes                            another length, or a total short of    tells (Changed)
+//                                   the bytes on disk
+//  bytes of V                       V, or no strong version                verifies the stretch
+//  bytes of no version known        anything                               verifies the stretch
+//
+// A stretch that came as on disk continues them; one that differs asks for the whole file
+// (the run goes on: the whole answer's length is compared with what is known, and tells
+// when it is another). Nothing of the stretch is written, counted as progress or held
+// against the part's range; an answer cut within it wrote nothing. A line that cuts every
+// answer within the stretch would bring the file no further: after such a cut the stretch
+// shrinks below what came (to half of it, by three quarters at most; Record::stretch), so
+// that an answer cut alike brings the file further, and it grows back, twice as long at
+// each answer that brought the file further and ended cleanly.
+//
 // The run knows the file's length as the service gave it, as an answer proved it, or not
 // at all. A proof is a whole answer's length, a part's or a refusal's total (also of one
-// refused as another version: it says where that version ends), a whole answer's last
-// chunk, or two whole answers that ended alike with the connection and name no two
-// versions. A proof holds for the version its answer named: an answer that proves nothing
-// (a whole answer that ended with the connection) never unlearns it, and none completes a
-// file shorter than it; a whole answer of another version, or one that went past it,
-// does. A whole answer that ended with the connection and agrees with nothing is only
-// seen: a cut ends that way too.
-// It knows the version of the bytes on disk when the answer that wrote them named one, in
-// any way (FileVersion): all of them tell versions apart, only a strong one goes out as
-// If-Range. Weak versions (weak ETags, unsettled dates) promise no bytes: once they changed
-// at kRenewedChanges answers in a row, over the runs, they are renewed at every answer, as a
-// dynamic server's are, and name nothing from then on. An answer that names the last one
-// again, at another moment (a date of the moment repeats within its second), shows that
-// the server keeps its versions: they are held and compared again (bytes all written under
-// the one named again go on; bytes of several are asked for whole). Meanwhile bytes of such
-// versions are of no known version: an answer naming nothing continues them (a server that
-// names nothing is believed alike), one that names a version that promises bytes does not.
-// Once an answer showed that the bytes on disk can't be continued, only a whole answer
-// replaces them (Record::wholeNeeded), at whichever location and after a restart too.
-// The version belongs to the location it came from: another location is another
-// resource, whose versions compare with nothing (Record::elsewhere). The lengths its
-// answers proved or showed still count.
+// refused as another version, or whose stretch differs: it says where that version ends,
+// once its headers came), a whole answer's last chunk, or two whole answers that ended
+// alike with the connection and name no two strong versions. A proof holds for the strong
+// version its answer named: an answer that proves nothing (a whole answer that ended with
+// the connection) never unlearns it, and none completes a file shorter than it; a whole
+// answer of another version, or one that went past it, does. A whole answer that ended
+// with the connection and agrees with nothing is only seen: a cut ends that way too.
+// Versions belong to the location they came from: another location is another resource,
+// whose versions compare with nothing held (Record::elsewhere). The lengths its answers
+// proved or showed still count, and bytes shown not to be the server's stay so.
 // What decides later verdicts and no request can ask again is the Record, which the
-// history keeps with the job, so that a restart judges as the run would have.
+// history keeps with the job, so that a restart judges as the run would have. None of it
+// is needed to keep two files apart: a record that lags the disk (a kill before the list
+// was written) costs a request, or a whole transfer, at most.
 //
 // Before the first request of a run, bytes on disk at the service's size are the whole
 // file (wholeOnDisk), unless the last answer that wrote them did not end cleanly, or they
 // can't be continued.
-// An answer's bytes go to the file only when its headers admit them (admit). Its verdict,
-// once it ended (judge), by its kind and in the order the checks are made:
+// An answer's verdict, once it ended (judge), by its kind and in the order the checks are
+// made:
 //
 //  answer                                   verdict
 //  ---------------------------------------  --------------------------------------------
@@ -51,30 +74,32 @@
 //                                           length and names no other version; else the
 //                                           first of its version at this location in the
 //                                           run asks again at once, later ones are retried
-//  part starting elsewhere, or nowhere      retried
-//  part that can't continue the bytes on    asks for the whole file; its total is proven
-//    disk: of another version than theirs,  for its version
-//    or naming none; naming one where they
-//    are of no known version; or once they
-//    can't be continued
-//  part of another length or total          Changed (nothing written)
+//  part not from where the request asked    retried
+//  part the table above asks the whole for, asks for the whole file; its total is proven
+//    or whose stretch differs from the disk for its version
+//  part of another length or total than    Changed (nothing written)
+//    known for its version, or a total
+//    short of the bytes on disk
 //  part past its range                      retried
-//  part, cut (libcurl saw it)               retried
+//  part, cut (libcurl saw it; also within   retried
+//    the stretch)
 //  part ending before its range does        retried
-//  part up to its range's end               Completed at the known length; else asks again
+//  part up to its range's end               Completed at the known length. Where an answer
+//                                           ended cleanly at the same byte, nothing written
+//                                           since (the server said twice that its file ends
+//                                           there): Completed when no length is known, else
+//                                           Changed. Else asks again
 //  refusal of no range                      retried
-//  refusal that can't continue the bytes    asks for the whole file; its total is proven
-//    on disk (as a part)                    for its version
-//  refusal with a total                     Changed when another length than the known
-//                                           one, or shorter than the bytes on disk;
-//                                           Completed at the bytes on disk; else retried,
+//  refusal the table above asks the whole   asks for the whole file; its total is proven
+//    for                                    for its version
+//  refusal with a total                     Changed when another length than the one
+//                                           known for its version, or short of the bytes
+//                                           on disk; else
+//                                           retried (it refused a range within its file),
 //                                           and its total is proven
-//  refusal without a total                  Completed at the known length. Else the file
-//                                           ends where the bytes on disk do when they are
-//                                           of the version it names, or where the previous
-//                                           answer ended cleanly: Completed when no length
-//                                           is known, else Changed. Else asks for the
-//                                           whole file
+//  refusal without a total                  asks for the whole file: the file ends before
+//                                           the stretch asked for, so not where the bytes
+//                                           on disk do
 //  403                                      a new location
 //  3xx                                      Redirected: ends at once
 //  other errors, other successes            retried
@@ -96,25 +121,24 @@ public:
     // A whole answer that ended with the connection, as far as it went.
     struct Seen {
         qint64 length = 0;
-        QByteArray version; // its validator; empty when it named none
+        QByteArray version; // its strong validator; empty when it named none
         bool operator==(const Seen& other) const {
             return length == other.length && version == other.version;
         }
     };
     // What the runs learnt of the server's file that no request can ask again.
     struct Record {
-        FileVersion version;      // of the bytes on disk
+        // The strong validator the answer that wrote the bytes on disk named at this
+        // location; empty when it named none.
+        QByteArray version;
         qint64 provenLength = -1; // the file's length as an answer proved it
-        QByteArray provenVersion; // the version that answer named; empty: none
+        QByteArray provenVersion; // the strong version that answer named; empty: none
         QVector<Seen> seen;       // the newest kMaxSeen
         bool unfinished = false;  // the last answer that wrote to the file did not end cleanly
-        bool wholeNeeded = false; // the bytes on disk can't be continued: only a whole answer
-        // The last weak version an answer named, with that answer's Date, and at how many
-        // answers in a row they changed, over the runs: at kRenewedChanges, they name
-        // nothing, until an answer names the last one again.
-        QByteArray lastWeak;
-        QByteArray lastWeakDate;
-        int weakChanges = 0;
+        bool wholeNeeded = false; // the bytes on disk are not the server's: only a whole answer
+        // How much of the bytes on disk a resume asks for again, once a line cut answers
+        // within the stretch; 0: kStretch.
+        qint64 stretch = 0;
 
         // As it stands for another location: its versions compare with nothing held.
         Record elsewhere() const;
@@ -122,8 +146,9 @@ public:
         bool operator!=(const Record& other) const { return !(*this == other); }
     };
     static constexpr int kMaxSeen = 16;
-    static constexpr int kRenewedChanges = 2;
-    static constexpr int kQuickAsks = 32;
+    static constexpr int kQuickAsks = 3;
+    // How much of the bytes on disk a resume asks for again, to compare.
+    static constexpr qint64 kStretch = 64 * 1024;
 
     enum class Verdict {
         Completed,
@@ -141,7 +166,9 @@ public:
         Failure failure = Failure::None;
     };
 
-    // Whether the answer's bytes go to the file, as the whole file or as a part of it.
+    // What the run does with an answer's body, decided on its headers: nothing, the whole
+    // file afresh, or a part whose stretch is compared with the disk before the rest is
+    // appended.
     enum class Take { Nothing, Whole, Part };
     enum class Refused { None, Misplaced, OtherVersion, OtherLength };
     struct Admission {
@@ -150,11 +177,14 @@ public:
     };
     // How an answer ended, as the run saw it.
     struct Ending {
-        bool clean = true;    // libcurl saw no cut
-        bool overran = false; // its body went past where the file may end
-        bool ranged = false;  // the request asked for the bytes from the file's end on
-        bool wrote = false;   // some of its body went to the file
-        qint64 local = 0;     // bytes on disk now
+        bool clean = true;     // libcurl saw no cut
+        bool overran = false;  // its body went past where the file may end
+        bool ranged = false;   // the request asked for the bytes from a stretch on
+        bool differed = false; // the stretch it brought is not what is on disk
+        bool took = false;     // its bytes were taken for the file's (take())
+        bool wrote = false;    // some of its body went to the file
+        qint64 compared = 0;   // of its body, the bytes compared with the stretch
+        qint64 local = 0;      // bytes on disk now
     };
 
     // `serviceSize` -1 when the service gave none.
@@ -165,19 +195,22 @@ public:
     // The length the file must end with, when known: the service's, else a proven one.
     qint64 knownLength() const { return serviceSize >= 0 ? serviceSize : known.provenLength; }
     const Record& record() const { return known; }
-    // What a request resuming the bytes on disk sends as If-Range: only a strong version.
-    QByteArray ifRange() const;
+    // Where a request resuming `local` bytes on disk starts: a stretch before their end.
+    qint64 resumeFrom(qint64 local) const;
+    // What a request resuming the bytes on disk sends as If-Range: their strong version.
+    QByteArray ifRange() const { return known.version; }
     // Before any request: `local` bytes on disk are the whole file.
     bool wholeOnDisk(qint64 local) const;
     // The bytes on disk can't be continued: the next request asks for the whole file.
     bool asksWhole() const { return known.wholeNeeded; }
-    // The run goes on at another location: its record as it stands there. Whether weak
-    // versions are renewed at every answer is the service's way, and still known.
+    // The run goes on at another location: its record as it stands there.
     void movedTo();
 
-    // Decided on the answer's headers, with `offset` bytes on disk.
-    Admission admit(const ServerAnswer& answer, qint64 offset);
-    // The admitted answer's bytes are about to reach the file: it is what the run knows now.
+    // Decided on the answer's headers: a part must start at `from`, where the request asked,
+    // with `local` bytes on disk.
+    Admission admit(const ServerAnswer& answer, qint64 from, qint64 local);
+    // The admitted answer's bytes are about to reach the file (a whole answer's before its
+    // body, a part's once its stretch came as on disk): it is what the run knows now.
     void take(const ServerAnswer& answer, Take take);
     // Once the answer ended; every attempt of the run is judged, also one that got none.
     Judgement judge(const ServerAnswer& answer, const Admission& admission, const Ending& ending);
@@ -186,23 +219,22 @@ private:
     Judgement verdictOn(const ServerAnswer& answer, const Admission& admission,
                         const Ending& ending, qint64 cleanBefore);
     Judgement judgeWhole(const ServerAnswer& answer, qint64 local);
-    Judgement judgePart(const ServerAnswer& answer, qint64 local);
-    Judgement judgeRefusal(const ServerAnswer& answer, bool ranged, qint64 local,
-                           qint64 cleanBefore);
-    bool renewsWeak() const { return known.weakChanges >= kRenewedChanges; }
-    FileVersion versionOf(const ServerAnswer& answer) const;
-    void noteRenewal(const ServerAnswer& answer);
-    void forgetWeakVersions();
-    bool continues(const ServerAnswer& answer) const;
-    // The bytes on disk are of a version that tells them from others.
-    bool versionKnown() const;
+    Judgement judgePart(const ServerAnswer& answer, qint64 local, qint64 cleanBefore);
+    Judgement judgeRefusal(const ServerAnswer& answer, bool ranged, qint64 local);
+    // The table above: false where the answer can't continue the bytes on disk, whatever
+    // they hold.
+    bool mayContinue(const ServerAnswer& answer) const;
+    // The length the file must end with, as far as the answer's version is known to have
+    // it: the service's, else one proven of a version the answer may be of.
+    qint64 lengthFor(const ServerAnswer& answer) const;
     void prove(qint64 length, const ServerAnswer& answer);
     void proveTotal(const ServerAnswer& answer);
     bool seenAlike(qint64 length, const QByteArray& version) const;
 
     qint64 serviceSize;
     Record known;
-    qint64 cleanEnd = -1; // where the previous answer, ended cleanly, left the file
+    qint64 cleanEnd = -1; // where an answer that ended cleanly left the file, nothing written since
     int quickAsks = 0;    // answers in a row that asked again at once and wrote nothing
+    qint64 asked = 0;     // the stretch the last part admitted came with
     QVector<QByteArray> seenInRun; // the versions of the answers seen at this location
 };

@@ -43,8 +43,6 @@ void TableDownloadModel::watch(DownloadFile* job) {
     disconnect(job, nullptr, this, nullptr);
     connect(job, &DownloadFile::dataChanged, this, &TableDownloadModel::downloadChanged);
     connect(job, &DownloadFile::historyChanged, this, &TableDownloadModel::historyChanged);
-    connect(job, &DownloadFile::bytesVersionChanged, this,
-            &TableDownloadModel::bytesVersionChanged);
     // The news of a job that is freed before it arrives is dropped.
     const QPointer<DownloadFile> guarded(job);
     connect(job, &DownloadFile::taskDownloadDone, this, [this, guarded] {

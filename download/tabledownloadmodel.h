@@ -41,9 +41,6 @@ signals:
     void dataChangedRC(int index);
     // A job's kept location or what its run learnt changed: the history is behind.
     void historyChanged(DownloadFile* job);
-    // What a job's bytes on disk are of changed: the history is behind, and a restart
-    // would take them for what the history says.
-    void bytesVersionChanged(DownloadFile* job);
 
 private:
     void watch(DownloadFile* job) override;

@@ -27,7 +27,8 @@ QByteArray ServerKind::name() const {
                                     "date renewed at every run",
                                     "ETag, then a date",
                                     "renewed twice, then a date",
-                                    "renewed twice, then a weak ETag"};
+                                    "renewed twice, then a weak ETag",
+                                    "date of the moment without Date"};
     QByteArray text = QByteArray(rangeNames[int(ranges)]) + ", " + framings[int(framing)] + ", " +
                       namings[int(naming)];
     if (ifRange)
@@ -53,7 +54,7 @@ void ScriptedServer::reset(const ServerKind& serverKind, const Version& first) {
     holdSkips = 0;
     held = released = false;
     heldPrefix.clear();
-    requestCount = wholeCount = wholeAnswerCount = 0;
+    requestCount = wholeCount = wholeAnswerCount = runWholeAnswers = 0;
     bytesCount = 0;
     runStart = runCount = 0;
     requestLog.clear();
@@ -109,6 +110,7 @@ void ScriptedServer::newRun() {
     runStart = requestCount;
     ++runCount;
     bytesCount = 0;
+    runWholeAnswers = 0;
 }
 
 int ScriptedServer::requestsThisRun() const {
@@ -126,6 +128,11 @@ int ScriptedServer::wholeAnswers() const {
     return wholeAnswerCount;
 }
 
+int ScriptedServer::wholeAnswersThisRun() const {
+    std::lock_guard<std::mutex> lock(mutex);
+    return runWholeAnswers;
+}
+
 qint64 ScriptedServer::bytesSent() const {
     std::lock_guard<std::mutex> lock(mutex);
     return bytesCount;
@@ -141,24 +148,15 @@ QList<Request> ScriptedServer::requests() const {
     return requestList;
 }
 
-FileVersion ScriptedServer::heldFor(const Version& version) const {
+QByteArray ScriptedServer::heldFor(const Version& version) const {
     std::lock_guard<std::mutex> lock(mutex);
     switch (kind.naming) {
-    case Naming::None:
-        return {};
-    case Naming::WeakTag:
-    case Naming::SettlingWeakTag:
-        return {"W/" + tagOf(version, 1), false};
-    case Naming::RenewedWeakTag:
-        return {"W/" + renewedTag(), false};
-    case Naming::SettlingDate:
-        return {dateOf(version, 1), false};
-    case Naming::Date:
-    case Naming::RenewedDate:
-    case Naming::RunDate:
-        return {validatorOf(version, 1), false};
+    case Naming::Tag:
+    case Naming::SettledDate:
+    case Naming::TagThenDate:
+        return validatorOf(version, 1);
     default:
-        return {validatorOf(version, 1), true};
+        return QByteArray();
     }
 }
 
@@ -174,7 +172,10 @@ QByteArray ScriptedServer::dateOf(const Version& version, int node) const {
 }
 
 QByteArray ScriptedServer::renewedDate() const {
-    const int seconds = (kind.naming == Naming::RunDate ? runCount : requestCount) % 60;
+    const int count = kind.naming == Naming::RunDate      ? runCount
+                      : kind.naming == Naming::MomentDate ? requestCount / 2
+                                                          : requestCount;
+    const int seconds = count % 60;
     return QByteArray("Sat, 10 Feb 2024 10:00:") + (seconds < 10 ? "0" : "") +
            QByteArray::number(seconds) + " GMT";
 }
@@ -196,7 +197,8 @@ bool ScriptedServer::tagged(const Version& version) const {
 // What the server compares an If-Range with.
 QByteArray ScriptedServer::validatorOf(const Version& version, int node) const {
     if (kind.naming == Naming::None || kind.naming == Naming::WeakTag ||
-        kind.naming == Naming::RenewedWeakTag || kind.settles())
+        kind.naming == Naming::RenewedWeakTag || kind.naming == Naming::MomentDate ||
+        kind.settles())
         return QByteArray();
     if (tagged(version))
         return tagOf(version, node);
@@ -223,6 +225,10 @@ void ScriptedServer::describe(Response& response, int node) const {
     }
     if (kind.naming == Naming::RenewedWeakTag) {
         response.setHeader("ETag", ("W/" + renewedTag()).toStdString());
+        return;
+    }
+    if (kind.naming == Naming::MomentDate) {
+        response.setHeader("Last-Modified", renewedDate().toStdString());
         return;
     }
     if (tagged(current)) {
@@ -260,8 +266,10 @@ Response ScriptedServer::serve(qint64 first, std::function<void()>& then) {
         return refuseRange(length);
     Response response;
     response.status = first >= 0 ? 206 : 200;
-    if (response.status == 200)
+    if (response.status == 200) {
         ++wholeAnswerCount;
+        ++runWholeAnswers;
+    }
     const qint64 from = std::max<qint64>(first, 0);
     if (first >= 0)
         response.setHeader(

@@ -44,6 +44,9 @@ enum class Naming {
     // alike at every answer, as Date and WeakTag.
     SettlingDate,
     SettlingWeakTag,
+    // Last-Modified of the moment and no Date, renewed at every other answer: a part and
+    // the whole file asked for right after it come within one second.
+    MomentDate,
 };
 
 struct ServerKind {
@@ -54,10 +57,16 @@ struct ServerKind {
 
     // Whether its answers tell the versions of its file apart.
     bool namesVersions() const { return naming != Naming::None; }
+    // Whether they name them in a way that promises their bytes (a strong ETag, a settled
+    // date): the others name nothing to a careful client.
+    bool namesStrongVersions() const {
+        return naming == Naming::Tag || naming == Naming::SettledDate ||
+               naming == Naming::TagThenDate;
+    }
     // Whether it names another version at every answer.
     bool renews() const {
         return naming == Naming::RenewedDate || naming == Naming::RenewedWeakTag ||
-               naming == Naming::RunDate || settles();
+               naming == Naming::RunDate || naming == Naming::MomentDate || settles();
     }
     // Whether it renews its versions for a while only.
     bool settles() const {
@@ -103,12 +112,15 @@ public:
     int wholeTransfers() const;
     // 200 answers, whether their body went out whole or not.
     int wholeAnswers() const;
+    // Of them, those of the last run.
+    int wholeAnswersThisRun() const;
     // Body bytes of the file that went out in 200 and 206 answers of the last run.
     qint64 bytesSent() const;
     QStringList log() const;
     QList<devservice::Request> requests() const;
-    // The version a careful client holds for `version` at the first node.
-    FileVersion heldFor(const Version& version) const;
+    // The strong version a careful client holds for `version` at the first node; empty
+    // where the server names none that promises bytes.
+    QByteArray heldFor(const Version& version) const;
 
     devservice::Response answer(const devservice::Request& request, int node);
 
@@ -143,6 +155,7 @@ private:
     int requestCount = 0;
     int wholeCount = 0;
     int wholeAnswerCount = 0;
+    int runWholeAnswers = 0;
     qint64 bytesCount = 0;
     int runStart = 0;
     int runCount = 0;

@@ -9,6 +9,7 @@
 #include "platform/settingskeys.h"
 #include "platform/settingsstore.h"
 #include "tests/downloadjobfixture.h"
+#include "tests/support/filemodesinforce.h"
 #include "tools/devservice/locationfaults.h"
 
 #include <QDir>
@@ -43,6 +44,11 @@ const QString kStopped = "Dừng";
 const QString kServerFileChanged = "Tập tin trên máy chủ đã thay đổi. Vui lòng tải lại tập tin.";
 const QString kWriterElsewhere =
     "Tập tin đang được một chương trình khác ghi. Đang chờ chương trình đó ghi xong.";
+
+// Where a resume of `present` bytes on disk asks the server to start: a stretch before.
+qint64 resumedFrom(qint64 present) {
+    return ServerFile(-1, {}).resumeFrom(present);
+}
 
 QList<qint64> retryWaits(int count) {
     QList<qint64> waits;
@@ -104,6 +110,7 @@ private slots:
     void freshDownload();
     void resumesPartialFile_data();
     void resumesPartialFile();
+    void unreadablePartialFileIsAskedForWhole();
     void completeFileNeedsNoRequest();
     void longerLocalFileIsLeftAlone();
     void anotherWriterHoldsTheFile_data();
@@ -198,8 +205,35 @@ void TestDownloadFile::resumesPartialFile() {
     QVERIFY(downloaded(*job, DownloadJobFixture::kSmall));
     const auto gets = fixture.locationRequests();
     QCOMPARE(gets.size(), size_t(1));
+    // The rest, with a stretch of the bytes on disk again, to compare.
     QCOMPARE(QString::fromStdString(gets[0].header("Range").value_or("")),
-             QString("bytes=%1-").arg(present));
+             QString("bytes=%1-").arg(resumedFrom(present)));
+}
+
+// A partial file that the download may write but not read (mode 0200) can't show that it
+// continues the server's file: it is asked for whole, never continued unproven.
+void TestDownloadFile::unreadablePartialFileIsAskedForWhole() {
+    auto job = fixture.job(DownloadJobFixture::kSmall, "small.bin");
+    const QString path = job->getPath();
+    QVERIFY(DownloadJobFixture::writeFile(
+        path, DownloadJobFixture::content(DownloadJobFixture::kSmall, 0, 150000)));
+    QVERIFY(QFile::setPermissions(path, QFile::WriteOwner));
+    JobRecorder run(job.get());
+    bool inForce = false;
+    bool ran = false;
+    withFileModesInForce([&] {
+        inForce = !QFile(path).open(QIODevice::ReadOnly);
+        ran = inForce && run.runToEnd();
+    });
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    if (!inForce)
+        QSKIP("file modes are not in force here");
+    QVERIFY(ran);
+    QCOMPARE(job->getStatusText(), QString("Completed"));
+    QVERIFY(downloaded(*job, DownloadJobFixture::kSmall));
+    const auto gets = fixture.locationRequests();
+    QCOMPARE(gets.size(), size_t(1));
+    QVERIFY(!gets[0].header("Range"));
 }
 
 void TestDownloadFile::completeFileNeedsNoRequest() {
@@ -313,7 +347,7 @@ void TestDownloadFile::anotherWriterHoldsTheFile() {
     const auto gets = fixture.locationRequests();
     QCOMPARE(gets.size(), size_t(1));
     QCOMPARE(QString::fromStdString(gets[0].header("Range").value_or("")),
-             QString("bytes=150000-"));
+             QString("bytes=%1-").arg(resumedFrom(150000)));
     // Its place went back for each wait, and no retry wait was spent; each run ended once.
     QCOMPARE(run.placesGivenBack(), paused ? 2 : 1);
     QCOMPARE(run.releases(), paused ? 2 : 1);
@@ -811,7 +845,8 @@ void TestDownloadFile::silentLocationReplaced() {
     QCOMPARE(fixture.sessionRequests(), 1);
     const auto gets = fixture.locationRequests();
     QCOMPARE(gets.size(), size_t(1));
-    QCOMPARE(QString::fromStdString(gets[0].header("Range").value_or("")), QString("bytes=5000-"));
+    QCOMPARE(QString::fromStdString(gets[0].header("Range").value_or("")),
+             QString("bytes=%1-").arg(resumedFrom(5000)));
 }
 
 void TestDownloadFile::stallIsRetried() {
@@ -827,7 +862,7 @@ void TestDownloadFile::stallIsRetried() {
     QCOMPARE(fixture.waits.designed(TimeSource::Wait::Retry), retryWaits(1));
     const auto gets = fixture.locationRequests();
     QCOMPARE(QString::fromStdString(gets.back().header("Range").value_or("")),
-             QString("bytes=20000-"));
+             QString("bytes=%1-").arg(resumedFrom(20000)));
 }
 
 void TestDownloadFile::keptLocationMustBeWeb() {

@@ -18,6 +18,9 @@ namespace {
 const TestFile kTiny{"/tiny.bin", 200, 13, ""};
 constexpr qint64 kFileSize = 200;
 constexpr qint64 kOnDisk = 100; // every case of the table resumes from here
+// Where the request asks the rest from: all of the bytes on disk again, as a stretch to
+// compare.
+constexpr qint64 kAsked = 0;
 const QString kWeird = QString::fromLatin1(curl_easy_strerror(CURLE_WEIRD_SERVER_REPLY));
 const QString kPartial = "Partial file downloaded";
 const QString kChanged = "Tập tin trên máy chủ đã thay đổi. Vui lòng tải lại tập tin.";
@@ -35,7 +38,7 @@ enum class Range { None, Fits, Elsewhere, EndsEarly, EndsLate };
 enum class Length { Fits, Missing, Short, Long, TwiceDiffering, TwiceSame };
 enum class Body { Exact, Shorter, Longer, Cut };
 
-// One answer to the request for "bytes=100-" of the 200-byte file.
+// One answer to the request for "bytes=0-" of the 200-byte file, 100 bytes on disk.
 struct Shape {
     int status = 206;
     Range range = Range::Fits;
@@ -48,7 +51,7 @@ struct Shape {
     qint64 first() const {
         if (status == 200)
             return 0;
-        return range == Range::Elsewhere ? 50 : kOnDisk;
+        return range == Range::Elsewhere ? 50 : kAsked;
     }
     qint64 last() const {
         if (status == 200)
@@ -118,7 +121,7 @@ struct Shape {
         if (status == 200)
             return true;
         const bool totalFits = starTotal || last() < kFileSize;
-        return range != Range::None && first() == kOnDisk && totalFits &&
+        return range != Range::None && first() == kAsked && totalFits &&
                (given.isEmpty() || given.first() == span());
     }
 
@@ -329,15 +332,15 @@ void TestDownloadReplies::namedShapes_data() {
 
     Response longPart;
     longPart.status = 206;
-    longPart.setHeader("Content-Range", "bytes 100-149/200");
-    longPart.setHeader("Content-Length", "100");
-    longPart.body = (truth.mid(100, 50) + QByteArray(50, 'o')).toStdString();
+    longPart.setHeader("Content-Range", "bytes 0-149/200");
+    longPart.setHeader("Content-Length", "200");
+    longPart.body = (truth.left(150) + QByteArray(50, 'o')).toStdString();
     longPart.closeDelimited = true;
     QTest::newRow("a part longer than its range, size known")
-        << longPart << 100LL << kFileSize << kWeird << "bytes=100-"
+        << longPart << 100LL << kFileSize << kWeird << "bytes=0-"
         << "Completed";
     QTest::newRow("a part longer than its range, size unknown")
-        << longPart << 100LL << 0LL << kWeird << "bytes=100-"
+        << longPart << 100LL << 0LL << kWeird << "bytes=0-"
         << "Completed";
 
     Response twoLengths;
@@ -347,27 +350,28 @@ void TestDownloadReplies::namedShapes_data() {
     QTest::newRow("two lengths that disagree") << twoLengths << 0LL << 0LL << kWeird << ""
                                                << "Completed";
 
+    // What is on disk comes again first, then half of the rest.
     Response cutPart;
     cutPart.status = 206;
-    cutPart.setHeader("Content-Range", "bytes 100-199/*");
-    cutPart.body = truth.mid(100, 50).toStdString();
+    cutPart.setHeader("Content-Range", "bytes 0-199/*");
+    cutPart.body = truth.left(150).toStdString();
     cutPart.closeDelimited = true;
     QTest::newRow("a part ending before its range does, total unknown")
-        << cutPart << 100LL << 0LL << kPartial << "bytes=150-"
+        << cutPart << 100LL << 0LL << kPartial << "bytes=0-"
         << "Completed";
-    cutPart.setHeader("Content-Range", "bytes 100-199/200");
-    cutPart.setHeader("Content-Length", "100");
+    cutPart.setHeader("Content-Range", "bytes 0-199/200");
+    cutPart.setHeader("Content-Length", "200");
     QTest::newRow("a part cut by a close, size known")
-        << cutPart << 100LL << kFileSize << kPartial << "bytes=150-"
+        << cutPart << 100LL << kFileSize << kPartial << "bytes=0-"
         << "Completed";
 
     Response twoRanges;
     twoRanges.status = 206;
-    twoRanges.headers = {{"Content-Range", "bytes 100-199/200"},
-                         {"Content-Range", "bytes 100-149/200"}};
-    twoRanges.body = truth.mid(100, 50).toStdString();
+    twoRanges.headers = {{"Content-Range", "bytes 0-199/200"},
+                         {"Content-Range", "bytes 0-149/200"}};
+    twoRanges.body = truth.left(150).toStdString();
     twoRanges.closeDelimited = true;
-    QTest::newRow("two ranges that disagree") << twoRanges << 100LL << 0LL << kWeird << "bytes=100-"
+    QTest::newRow("two ranges that disagree") << twoRanges << 100LL << 0LL << kWeird << "bytes=0-"
                                               << "Completed";
 
     Response refused;
@@ -469,8 +473,8 @@ void TestDownloadReplies::wholeAnswerInChunks() {
     QCOMPARE(fixture.locationRequests().size(), size_t(1));
 }
 
-// A refusal without a total confirms the end only where the answer just before it ended
-// cleanly: an attempt that got no answer comes between, and the file is asked for whole.
+// A refusal without a total says that the file ends before the stretch the resume asked
+// for, so not where the bytes on disk end: the file is asked for whole.
 void TestDownloadReplies::refusalAfterAnAttemptWithoutAnswer() {
     const QByteArray truth = serverFile();
     auto download = job(false);

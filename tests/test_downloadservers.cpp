@@ -7,12 +7,14 @@
 // during them. Over every case:
 //  - a sound server's file ends "Completed", byte for byte, with at most three requests
 //    more than the answers cut and two whole transfers more than the cuts of a server
-//    without ranges (a server that renews its date or weak ETag at every answer: two
-//    requests and one whole transfer more than the same server naming no version); a
-//    server with ranges that names its
-//    version alike in every answer sends no byte of an unchanged file twice. Or, where the
-//    service's size no longer fits the server's file, the job ends telling so;
-//  - no job ends "Completed" with anything but exactly one version of the server's file.
+//    without ranges; a server that names its versions in a way that promises no bytes
+//    (weak ETags, dates that may not have settled, renewed at every answer or not) costs
+//    no more than the same server naming none; a server with ranges sends an unchanged
+//    file whole at most once, a resume bringing back only its stretch. Or, where the
+//    service's size, or a length an answer proved, no longer fits the server's file, the
+//    job ends telling so;
+//  - no job ends "Completed" with anything but exactly one version of the server's file:
+//    a replaced file's bytes differ from those on disk, and a resume compares them.
 #include "tests/scriptedserver.h"
 
 #include <QFileInfo>
@@ -95,9 +97,8 @@ struct Story {
     }
 };
 
-// What a careful client makes of the story. Nothing when no client can tell: a file
-// replaced by one of the same length, by a server that names no versions of its bytes or
-// at a location whose versions compare with nothing the client holds.
+// What a careful client makes of the story. Nothing when no client can tell: a cut at the
+// same byte twice, on a server that gives neither a length nor ranges.
 struct Expected {
     // The version that completes; 0: the job ends telling of a change; -1: it gives up
     // after its attempts, as after any cut, when nothing can prove the change.
@@ -106,10 +107,10 @@ struct Expected {
 
 std::optional<Expected> expectedOf(const ServerKind& kind, const Story& story) {
     const bool unframed = kind.ranges == Ranges::None && kind.framing == Framing::Close;
-    // Nor can a cut at the same byte twice be told from the file's end, without a size,
-    // unless the two cut answers name two versions.
+    // Without a size, a cut at the same byte twice can't be told from the file's end,
+    // unless the two cut answers name two strong versions.
     if (unframed && !story.sizeKnown && story.cut != Cut::None && story.cuts == Cuts::TwiceAlike &&
-        !(kind.namesVersions() && story.replace != Replace::No))
+        !(kind.namesStrongVersions() && story.replace != Replace::No))
         return std::nullopt;
     if (story.replace == Replace::No)
         return Expected{1};
@@ -124,25 +125,25 @@ std::optional<Expected> expectedOf(const ServerKind& kind, const Story& story) {
         return Expected{2}; // every answer is the whole file
     if (story.replacedFirst() && story.start == Start::Fresh)
         return Expected{2}; // there is nothing of the first version to continue
-    // A renewed version never names a partial file's again: its first part is refused, and
-    // the whole file asked for, also at the next location. Held in the middle, that whole
-    // answer's version is the second change: the run has learnt that they name nothing.
-    const bool renewedPartial = kind.renews() && story.start == Start::Partial;
-    const bool datesSpent = renewedPartial && story.heldMidAnswer();
-    // The version of the bytes on disk is held: kept with a partial file, or named by the
-    // first answer of the run, and kept in the history across a restart.
-    const bool versionHeld = story.start == Start::Partial || story.cut != Cut::None;
-    if (kind.namesVersions() && !datesSpent && versionHeld && (!story.moved || renewedPartial))
+    // Strong versions at one location tell the two apart: the second version's answer
+    // names another one than the bytes on disk, or than a length proven of the first, and
+    // the whole file is asked for.
+    if (kind.namesStrongVersions() && !story.moved)
         return Expected{2};
-    // A length proven before the file changed, also across a restart: the first answer's,
-    // when it named one (a whole answer's Content-Length, a part's total).
-    const bool wholeFirst = story.start == Start::Fresh || datesSpent;
+    // Else a length proven before the file changed, also across a restart (the first
+    // answer's, when it named one: a whole answer's Content-Length, a part's total), tells
+    // a file of another length, where the second version's part says it: by its total, or
+    // by a range past it.
+    const bool wholeFirst = story.start == Start::Fresh;
     const bool lengthProven =
         story.cut != Cut::None &&
         (wholeFirst ? kind.framing == Framing::Length : kind.ranges == Ranges::Totals);
-    if (otherLength && lengthProven)
+    const bool partTells = kind.ranges == Ranges::Totals || story.replace == Replace::Longer;
+    if (otherLength && lengthProven && partTells)
         return Expected{0};
-    return std::nullopt;
+    // Else the stretch the resume asks for differs from the bytes on disk, and the whole
+    // file is asked for.
+    return Expected{2};
 }
 
 // What one story came to.
@@ -153,7 +154,7 @@ struct Outcome {
     QStringList texts;      // of the last run
     int requests = 0;       // of the last run
     int wholeTransfers = 0; // of all runs
-    qint64 bytesSent = 0;   // of the last run
+    int wholeAnswersThisRun = 0;
     int waits = 0;          // of the last run
     qint64 onDiskAtStart = 0;
     QByteArray trace;
@@ -363,7 +364,7 @@ Outcome TestDownloadServers::play(const ServerKind& kind, const Story& story, Ve
     outcome.texts = run.texts();
     outcome.requests = bench.server.requestsThisRun();
     outcome.wholeTransfers = bench.server.wholeTransfers();
-    outcome.bytesSent = bench.server.bytesSent();
+    outcome.wholeAnswersThisRun = bench.server.wholeAnswersThisRun();
     outcome.waits = bench.waits.retryWaits() - waitsBefore;
     outcome.trace = (outcome.texts.join(" | ") + "\n" + bench.server.log().join("\n")).toUtf8();
     return outcome;
@@ -385,20 +386,22 @@ void TestDownloadServers::interrupt(const ServerKind& kind, const Story& story,
         // The history as the program's end, or a kill after the last save, finds it: the
         // job holds what the answer said, and the bytes that came are on disk (however
         // many of them the stopped job wrote). The answer then ends there.
-        // The first answer the job takes: the second when the first is refused (a renewed
-        // version is another than the one kept) or completes nothing.
-        const bool refused =
-            kind.renews() && story.start == Start::Partial && kind.ranges != Ranges::None;
-        bench.server.holdNext(story.cut,
-                              story.interrupt == Interrupt::MidSecondAnswer || refused ? 1 : 0);
+        // The first answer the job takes, or the second when the first completes nothing.
+        bench.server.holdNext(story.cut, story.interrupt == Interrupt::MidSecondAnswer ? 1 : 0);
         bench.job->startDownload();
         QVERIFY(bench.server.waitUntilHeld());
-        // Until the job has taken the answer; then it holds the version the answer named
-        // (renewed versions name none once they changed twice).
-        QVERIFY(waitFor([&] { return bench.job->serverRecord().unfinished; }));
-        if (!kind.renews())
+        // Until the job has taken the answer, when it brought anything past what is on
+        // disk (a resume's stretch is not taken); then it holds the strong version the
+        // answer named.
+        if (bench.server.heldBytes().size() > QFileInfo(bench.job->getPath()).size()) {
+            QVERIFY(waitFor([&] { return bench.job->serverRecord().unfinished; }));
             QCOMPARE(bench.job->serverRecord().version,
                      bench.server.heldFor(story.replacedFirst() ? next : first));
+        } else if (kind.ranges == Ranges::Totals) {
+            // A part held within its stretch: until the job has read its headers, which
+            // prove where the file ends.
+            QVERIFY(waitFor([&] { return bench.job->serverRecord().provenLength >= 0; }));
+        }
         history = historyOf(*bench.job);
         bench.job->stopDownload();
         bench.server.release();
@@ -433,10 +436,8 @@ void TestDownloadServers::everyServer() {
         return;
     }
     const int cuts = story.cutCount();
-    // A server that renews its date or weak ETag at every answer costs at most two requests
-    // and one whole transfer more: they mean nothing once they changed twice.
-    const bool renewed = kind.renews();
-    QVERIFY2(outcome.requests <= cuts + 3 + (renewed ? 2 : 0), trace);
+    // A move costs the 403; a file replaced meanwhile, the resume whose stretch shows it.
+    QVERIFY2(outcome.requests <= cuts + 3 + (story.moved && story.replace != Replace::No), trace);
     if (expected.version == 0) {
         QVERIFY2(outcome.state == 4 && outcome.text == kChanged, trace);
         return;
@@ -445,21 +446,21 @@ void TestDownloadServers::everyServer() {
     QVERIFY2(outcome.waits <= (story.interrupt == Interrupt::None ? cuts : 0), trace);
     QVERIFY2(outcome.text == "Completed", trace);
     QVERIFY2(outcome.file == (expected.version == 1 ? first : second).bytes, trace);
-    const int wholeBound = 2 + (kind.ranges == Ranges::None ? cuts : 0);
-    ServerKind nameless = kind;
-    nameless.naming = Naming::None;
-    if (renewed && expectedOf(nameless, story)) {
-        // Than the same server naming no version, where that one completes.
+    QVERIFY2(outcome.wholeTransfers <= 2 + (kind.ranges == Ranges::None ? cuts : 0), trace);
+    // Where the server continues its file, an unchanged file comes whole once at most, and
+    // only to a run that had nothing of it: a resume asks for no more than its stretch.
+    if (kind.ranges != Ranges::None && story.replace == Replace::No)
+        QVERIFY2(outcome.wholeAnswersThisRun <= (outcome.onDiskAtStart == 0 ? 1 : 0), trace);
+    // Versions that promise no bytes are nothing to a careful client: such a server costs
+    // what the same server naming none costs.
+    if (kind.namesVersions() && !kind.namesStrongVersions()) {
+        ServerKind nameless = kind;
+        nameless.naming = Naming::None;
         Version plainFirst, plainSecond;
         const Outcome plain = play(nameless, story, plainFirst, plainSecond);
-        QVERIFY2(outcome.requests <= plain.requests + 2, trace);
-        QVERIFY2(outcome.wholeTransfers <= std::min(wholeBound, plain.wholeTransfers) + 1, trace);
-    } else {
-        QVERIFY2(outcome.wholeTransfers <= wholeBound + (renewed ? 1 : 0), trace);
+        QVERIFY2(outcome.requests <= plain.requests, trace);
+        QVERIFY2(outcome.wholeTransfers <= plain.wholeTransfers, trace);
     }
-    // Where the server continues its file, nothing of the unchanged file comes twice.
-    if (kind.ranges != Ranges::None && story.replace == Replace::No && !renewed)
-        QVERIFY2(outcome.onDiskAtStart + outcome.bytesSent <= kSize, trace);
 }
 
 QTEST_GUILESS_MAIN(TestDownloadServers)

@@ -1,7 +1,9 @@
-// What a download keeps of the server's file between its runs, and what it sends of it: the
-// version its partial file came from goes out as If-Range only when strong; the history
-// keeps all that a later run needs to judge as this one would, also that a server renews
-// its versions at every answer; a server that never gives the file ends the run.
+// What a download keeps of the server's file between its runs, and what it sends of it: a
+// resume asks again for a stretch of the bytes on disk and goes on only where it came as on
+// disk; the strong version its partial file came from goes out as If-Range; the history
+// keeps what a later run needs to judge as this one would, and nothing it needs to keep two
+// files apart; a server that never gives the file ends the run, after a few answers asked
+// for at once.
 #include "download/downloadhistory.h"
 #include "tests/scriptedserver.h"
 
@@ -75,12 +77,18 @@ private slots:
     void init();
     void resumeNamesItsVersion_data();
     void resumeNamesItsVersion();
+    void resumeComparesAStretch_data();
+    void resumeComparesAStretch();
+    void killBeforeTheListKnewTheVersion_data();
+    void killBeforeTheListKnewTheVersion();
     void historyKeepsTheRecord();
     void unusableRecordReadsAsNothingKnown();
     void newLocationKeepsOnlyLengths();
     void endlessRefusalsEnd();
-    void renewedVersionsCostLittle_data();
-    void renewedVersionsCostLittle();
+    void quickAsksAreFew_data();
+    void quickAsksAreFew();
+    void weakVersionsCostNothing_data();
+    void weakVersionsCostNothing();
     void storiesEndWithOneVersion_data();
     void storiesEndWithOneVersion();
 
@@ -96,7 +104,7 @@ private:
     Cost download(const ServerKind& kind, const Version& file, qint64 serviceSize, bool restarts);
     Response answerTold(const Request& request);
     Cost tell(const QList<Sent>& script, qint64 serviceSize, const QByteArray& partial,
-              const ServerFile::Record& kept);
+              const ServerFile::Record& kept, bool restarts = true);
 
     ServerBench bench;
     // The script the server answers from, and what it did with it.
@@ -125,21 +133,19 @@ void TestDownloadVersions::init() {
     bench.clear();
 }
 
-// A resumed download names the version its partial file came from, so that a server whose
+// A resumed download asks again for the bytes on disk (all of them here: fewer than a
+// stretch) and names the strong version its partial file came from, so that a server whose
 // file changed sends the whole new one; what names no bytes a request may ask for (a weak
-// ETag, a date that may not have settled) is never sent, though it is kept.
+// ETag, a date that may not have settled) is neither sent nor kept.
 void TestDownloadVersions::resumeNamesItsVersion_data() {
     QTest::addColumn<int>("naming");
     QTest::addColumn<QString>("ifRange"); // "-": none
-    QTest::addColumn<int>("requests");
-    QTest::newRow("ETag") << int(Naming::Tag) << "\"n1-v1-200\"" << 3;
-    QTest::newRow("settled date") << int(Naming::SettledDate) << "Mon, 01 Jan 2024 11:00:00 GMT"
-                                  << 3;
-    QTest::newRow("date without the answer's") << int(Naming::Date) << "-" << 3;
-    // The restart's part names another date than the one kept: the whole file comes.
-    QTest::newRow("renewed date") << int(Naming::RenewedDate) << "-" << 4;
-    QTest::newRow("weak ETag") << int(Naming::WeakTag) << "-" << 3;
-    QTest::newRow("no version") << int(Naming::None) << "-" << 3;
+    QTest::newRow("ETag") << int(Naming::Tag) << "\"n1-v1-200\"";
+    QTest::newRow("settled date") << int(Naming::SettledDate) << "Mon, 01 Jan 2024 11:00:00 GMT";
+    QTest::newRow("date without the answer's") << int(Naming::Date) << "-";
+    QTest::newRow("renewed date") << int(Naming::RenewedDate) << "-";
+    QTest::newRow("weak ETag") << int(Naming::WeakTag) << "-";
+    QTest::newRow("no version") << int(Naming::None) << "-";
 }
 
 void TestDownloadVersions::resumeNamesItsVersion() {
@@ -157,59 +163,180 @@ void TestDownloadVersions::resumeNamesItsVersion() {
     QVERIFY(bench.waits.waitUntilHolding());
     bench.job->stopDownload();
     QVERIFY(bench.job->wait(20000));
-    const FileVersion held = bench.job->serverRecord().version;
-    QCOMPARE(held.isEmpty(), Naming(naming) == Naming::None);
+    const QByteArray held = bench.job->serverRecord().version;
+    QCOMPARE(held, ifRange == "-" ? QByteArray() : ifRange.toLatin1());
     bench.job = jobOf(historyOf(*bench.job));
     QVERIFY(bench.job);
     QCOMPARE(bench.job->serverRecord().version, held);
     QVERIFY(JobRecorder(bench.job.get()).runToEnd());
     QCOMPARE(bench.job->getStatusText(), QString("Completed"));
     QCOMPARE(readFile(bench.job->getPath()), first.bytes);
-    // The cut answer and the failed retry, then the new run's requests.
+    // The cut answer and the failed retry, then the new run's one request.
     const QList<Request> requests = bench.server.requests();
-    QTEST(int(requests.size()), "requests");
+    QCOMPARE(requests.size(), 3);
     for (int i : {1, 2}) { // the resumes of the cut answer's bytes
         QCOMPARE(QString::fromStdString(requests[i].header("Range").value_or("")),
-                 QString("bytes=%1-").arg(kSize / 2));
+                 QString("bytes=0-"));
         QCOMPARE(QString::fromStdString(requests[i].header("If-Range").value_or("-")), ifRange);
     }
 }
 
+// A resume asks for the last stretch of the bytes on disk again, with the rest. What comes of
+// the stretch is compared with the disk, never written again nor counted as progress: the
+// file gains only what lies past it. Cut within the stretch, the answer wrote nothing; a
+// stretch that differs is another file, and the whole file is asked for.
+void TestDownloadVersions::resumeComparesAStretch_data() {
+    QTest::addColumn<bool>("replaced");
+    QTest::addColumn<bool>("held"); // the first resume held halfway, then stopped
+    QTest::addColumn<bool>("cut");  // the first resume cut within its stretch
+    QTest::newRow("unchanged") << false << false << false;
+    QTest::newRow("unchanged, held, stopped") << false << true << false;
+    QTest::newRow("unchanged, cut within the stretch") << false << false << true;
+    QTest::newRow("replaced by a file of the same length") << true << false << false;
+}
+
+void TestDownloadVersions::resumeComparesAStretch() {
+    QFETCH(bool, replaced);
+    QFETCH(bool, held);
+    QFETCH(bool, cut);
+    constexpr qint64 kFile = 400 * 1024;
+    qint64 onDisk = 150 * 1024;
+    const ServerKind kind{Ranges::Totals, Framing::Length, Naming::None, false};
+    const Version first = makeVersion(1, kFile);
+    const Version second = makeVersion(2, kFile);
+    bench.server.reset(kind, replaced ? second : first);
+    QVERIFY(DownloadJobFixture::writeFile(bench.path(), first.bytes.left(int(onDisk))));
+    bench.job = jobOf(entryDocument(bench.path(), kFile, bench.location));
+    QVERIFY(bench.job);
+    if (held) {
+        // Held halfway through its body: the file gains, and the progress shows, only what
+        // came past the stretch.
+        bench.server.holdNext(Cut::Half);
+        bench.job->startDownload();
+        QVERIFY(bench.server.waitUntilHeld());
+        const qint64 gained = (kFile - (onDisk - ServerFile::kStretch)) / 2 - ServerFile::kStretch;
+        const double expected = double(onDisk + gained) / double(kFile);
+        QVERIFY2(waitFor([&] { return bench.job->progress() >= expected; }),
+                 qPrintable(QString::number(bench.job->progress())));
+        QCOMPARE(bench.job->progress(), expected);
+        bench.job->stopDownload();
+        bench.server.release();
+        QVERIFY(bench.job->wait(20000));
+        onDisk += gained;
+        QCOMPARE(readFile(bench.path()), first.bytes.left(int(onDisk)));
+        bench.server.reset(kind, first);
+    }
+    if (cut)
+        bench.server.cutNext({Cut::FirstByte}, nullptr);
+    QVERIFY(JobRecorder(bench.job.get()).runToEnd());
+    QCOMPARE(bench.job->getStatusText(), QString("Completed"));
+    QCOMPARE(readFile(bench.path()), (replaced ? second : first).bytes);
+    QCOMPARE(bench.job->progress(), 1.0);
+    // Every resume asks from a stretch before the bytes on disk end; a replaced file is then
+    // asked for whole, and comes once. Cut within its stretch, an answer leaves the next
+    // one a shorter stretch.
+    const QString resume = QString("1 bytes=%1- | -").arg(onDisk - ServerFile::kStretch);
+    if (replaced) {
+        QCOMPARE(bench.server.log(), QStringList({resume, "1 - | -"}));
+        QCOMPARE(bench.server.wholeTransfers(), 1);
+        return;
+    }
+    const qint64 last = cut ? ServerFile::kStretch / 4 : ServerFile::kStretch;
+    const QString again = QString("1 bytes=%1- | -").arg(onDisk - last);
+    QCOMPARE(bench.server.log(), cut ? QStringList({resume, again}) : QStringList({resume}));
+    QCOMPARE(bench.server.bytesSent(), (cut ? 1 : 0) + kFile - onDisk + last);
+    QCOMPARE(bench.server.wholeAnswers(), 0);
+}
+
+// A kill before the list knew the version the answer named (the program had just started,
+// its first write of the list still to come): the bytes on disk are of a version the list
+// does not name. The server's file then replaced by one of the same length: the next start
+// resumes, the stretch differs, and the new file comes whole; never the old file's first
+// bytes with the new one's rest.
+void TestDownloadVersions::killBeforeTheListKnewTheVersion_data() {
+    QTest::addColumn<bool>("listed"); // the list had the version after all
+    QTest::addColumn<bool>("ifRange");
+    QTest::newRow("the version not in the list") << false << false;
+    QTest::newRow("the version not in the list, If-Range honoured") << false << true;
+    QTest::newRow("the version in the list") << true << false;
+    QTest::newRow("the version in the list, If-Range honoured") << true << true;
+}
+
+void TestDownloadVersions::killBeforeTheListKnewTheVersion() {
+    QFETCH(bool, listed);
+    QFETCH(bool, ifRange);
+    constexpr qint64 kFile = 600 * 1024;
+    const ServerKind kind{Ranges::Totals, Framing::Length, Naming::Tag, ifRange};
+    const Version first = makeVersion(1, kFile);
+    const Version second = makeVersion(2, kFile);
+    bench.server.reset(kind, first);
+    bench.server.holdNext(Cut::Half);
+    const QByteArray started = entryDocument(bench.path(), kFile, bench.location);
+    bench.job = jobOf(started);
+    QVERIFY(bench.job);
+    bench.job->startDownload();
+    QVERIFY(bench.server.waitUntilHeld());
+    QVERIFY(waitFor([&] { return bench.job->serverRecord().unfinished; }));
+    QCOMPARE(bench.job->serverRecord().version, bench.server.heldFor(first));
+    // The list as the kill finds it, and the bytes the answer brought.
+    const QByteArray listFound = listed ? historyOf(*bench.job) : started;
+    bench.job->stopDownload();
+    bench.server.release();
+    QVERIFY(bench.job->wait(20000));
+    QVERIFY(DownloadJobFixture::writeFile(bench.path(), bench.server.heldBytes()));
+    QCOMPARE(bench.server.heldBytes().size(), int(kFile / 2));
+    bench.server.replace(second);
+    bench.server.newRun();
+    bench.job = jobOf(listFound);
+    QVERIFY(bench.job);
+    JobRecorder run(bench.job.get());
+    QVERIFY(run.runToEnd());
+    const QByteArray trace = bench.server.log().join('\n').toUtf8();
+    QVERIFY2(bench.job->getStatusText() == "Completed", trace.constData());
+    QVERIFY2(readFile(bench.path()) == second.bytes, trace.constData());
+    // The resume, then the whole file, unless the server sent it for the If-Range.
+    QVERIFY2(bench.server.requestsThisRun() == (listed && ifRange ? 1 : 2), trace.constData());
+    QCOMPARE(bench.server.log().at(1).section(' ', 1, 1),
+             QString("bytes=%1-").arg(kFile / 2 - ServerFile::kStretch));
+}
+
 // What a run learnt of the server's file is kept with an unfinished entry, after the
-// attributes the file has always had, and read back whole.
+// attributes the file has always had, and read back whole. What older lists kept of weak
+// versions is read and passed over.
 void TestDownloadVersions::historyKeepsTheRecord() {
     DownloadFile kept("a.bin", bench.fixture.localPath("a.bin"), "", "", "1", "false",
                       "https://www.localhost/file/X", "", kSize);
     kept.setSession(bench.location);
     ServerFile::Record record;
-    record.version = {"W/\"v 1:2\"", false};
+    record.version = "\"v 1:2\"";
     record.provenLength = 250;
-    record.provenVersion = "W/\"v 0\"";
+    record.provenVersion = "\"v 0\"";
     record.seen = {{120, {}}, {150, "\"a b:c%\""}, {150, "Mon, 01 Jan 2024 10:00:00 GMT"}};
     record.unfinished = true;
     record.wholeNeeded = true;
-    record.lastWeak = "W/\"v 2\"";
-    record.lastWeakDate = "Mon, 08 Jan 2024 10:00:00 GMT";
-    record.weakChanges = 1;
+    record.stretch = 1500;
     kept.setServerRecord(record);
     const QByteArray document = DownloadHistory::document({&kept}, "u");
     QVERIFY2(document.contains("session=\"" + bench.location.toUtf8() +
-                               "\" weak_validator=\"W/&quot;v 1:2&quot;\" proven_size=\"250\" "
-                               "proven_version=\"W/&quot;v 0&quot;\" "
+                               "\" validator=\"&quot;v 1:2&quot;\" proven_size=\"250\" "
+                               "proven_version=\"&quot;v 0&quot;\" "
                                "seen=\"120 150:%22a%20b%3Ac%25%22 "
                                "150:Mon%2C%2001%20Jan%202024%2010%3A00%3A00%20GMT\" "
-                               "cut=\"true\" ask_whole=\"true\" weak_last=\"W/&quot;v 2&quot;\" "
-                               "weak_last_date=\"Mon, 08 Jan 2024 10:00:00 GMT\" "
-                               "weak_changes=\"1\">a.bin</file>"),
+                               "cut=\"true\" ask_whole=\"true\" stretch=\"1500\">a.bin</file>"),
              document.constData());
     QCOMPARE(jobOf(document)->serverRecord(), record);
-    // A strong version goes in the attribute older versions read and send.
-    record.version = {"\"v1\"", true};
-    record.lastWeak.clear();
-    record.lastWeakDate.clear();
-    record.weakChanges = ServerFile::kRenewedChanges;
-    kept.setServerRecord(record);
-    QCOMPARE(jobOf(DownloadHistory::document({&kept}, "u"))->serverRecord(), record);
+    // An older list's weak versions, wherever they stood, name nothing now.
+    QByteArray older = document;
+    older.replace("validator=\"&quot;v 1:2&quot;\"",
+                  "weak_validator=\"W/&quot;v 1&quot;\" weak_last=\"W/&quot;v 2&quot;\" "
+                  "weak_last_date=\"Mon, 08 Jan 2024 10:00:00 GMT\" weak_changes=\"2\"");
+    older.replace("proven_version=\"&quot;v 0&quot;\"", "proven_version=\"W/&quot;v 0&quot;\"");
+    older.replace("150:%22a%20b%3Ac%25%22", "150:W%2F%22a%22");
+    ServerFile::Record withoutWeak = record;
+    withoutWeak.version.clear();
+    withoutWeak.provenVersion.clear();
+    withoutWeak.seen[1].version.clear();
+    QCOMPARE(jobOf(older)->serverRecord(), withoutWeak);
     // Nothing of it stays with a finished download.
     kept.setFinished(true);
     const QByteArray finished = DownloadHistory::document({&kept}, "u");
@@ -231,25 +358,24 @@ void TestDownloadVersions::unusableRecordReadsAsNothingKnown() {
         return loaded ? loaded->serverRecord() : lost;
     };
     QCOMPARE(recordOf("validator=\"&quot;v1&quot;&#13;&#10;X-Injected: 1\""), ServerFile::Record());
-    QCOMPARE(recordOf("weak_validator=\"W/&quot;ngày&quot;\""), ServerFile::Record());
+    QCOMPARE(recordOf("validator=\"&quot;ngày&quot;\""), ServerFile::Record());
     QCOMPARE(recordOf("proven_size=\"-5\" cut=\"yes\""), ServerFile::Record());
+    // A stretch is shorter than the full one, and some bytes long.
+    for (const char* stretch : {"0", "-4", "65536", "1e3", "99999999999"})
+        QCOMPARE(recordOf(QString("stretch=\"%1\"").arg(stretch)), ServerFile::Record());
     QCOMPARE(recordOf("proven_size=\"1e3\" seen=\"x 12:%0D%0A :5\""), ServerFile::Record());
-    QCOMPARE(recordOf("weak_last=\"W/&quot;ngày&quot;\" weak_changes=\"-1\""),
-             ServerFile::Record());
     // Nor what belongs to what was not kept, nor anything but "true".
-    QCOMPARE(recordOf("proven_version=\"&quot;v1&quot;\" weak_last_date=\"Mon, 08 Jan 2024\" "
-                      "ask_whole=\"yes\""),
-             ServerFile::Record());
+    QCOMPARE(recordOf("proven_version=\"&quot;v1&quot;\" ask_whole=\"yes\""), ServerFile::Record());
     QCOMPARE(recordOf("proven_size=\"5\" proven_version=\"&quot;v1&#10;&quot;\"").provenVersion,
              QByteArray());
-    ServerFile::Record renewed;
-    renewed.weakChanges = ServerFile::kRenewedChanges;
-    QCOMPARE(recordOf("weak_changes=\"7\""), renewed);
+    // What older lists kept of weak versions is passed over, whatever it holds.
+    QCOMPARE(recordOf("weak_validator=\"W/&quot;v1&quot;\" weak_last=\"W/&quot;ngày&quot;\" "
+                      "weak_last_date=\"Mon, 08 Jan 2024\" weak_changes=\"-1\""),
+             ServerFile::Record());
+    QCOMPARE(recordOf("weak_changes=\"7\" validator=\"W/&quot;v1&quot;\""), ServerFile::Record());
     ServerFile::Record old;
-    old.version = {"Mon, 01 Jan 2024 10:00:00 GMT", true};
+    old.version = "Mon, 01 Jan 2024 10:00:00 GMT";
     QCOMPARE(recordOf("validator=\"Mon, 01 Jan 2024 10:00:00 GMT\""), old);
-    old.version = {"W/\"v1\"", false};
-    QCOMPARE(recordOf("validator=\"W/&quot;v1&quot;\""), old);
     QString many;
     for (int i = 0; i < ServerFile::kMaxSeen + 4; ++i)
         many += QString::number(i) + ' ';
@@ -266,7 +392,7 @@ void TestDownloadVersions::newLocationKeepsOnlyLengths() {
     DownloadFile kept("a.bin", bench.fixture.localPath("a.bin"), "", "", "1", "false",
                       "https://www.localhost/file/X", "", kSize);
     ServerFile::Record record;
-    record.version = {"\"v1\"", true};
+    record.version = "\"v1\"";
     record.provenLength = kSize;
     record.seen = {{150, "\"v1\""}};
     record.unfinished = true;
@@ -306,68 +432,113 @@ void TestDownloadVersions::endlessRefusalsEnd() {
     QCOMPARE(readFile(path).size(), 100);
 }
 
-// A server that renews its versions that promise no bytes at every answer, over a line
-// that cuts every answer after 300 bytes of a 1 000-byte file: the download completes with
-// at most two requests and one whole answer more than from the same server naming no
-// version, also when the program ends at every retry and the next start goes on from the
-// saved list.
-void TestDownloadVersions::renewedVersionsCostLittle_data() {
+// Whole answers asked for at once, over a server without ranges or a length whose answers
+// end with the connection (the service's size unknown): a few, then the usual wait. A
+// server that names a new strong version at every answer never proves where its file ends,
+// and gives up after its attempts; one that names two by turns, or renews its weak ones
+// for a while, completes.
+void TestDownloadVersions::quickAsksAreFew_data() {
+    QTest::addColumn<QByteArrayList>("tags"); // the ETag of each answer, by turns; "": none
+    QTest::addColumn<bool>("completes");
+    QTest::addColumn<int>("wholeAnswers"); // at most
+    QByteArrayList everyAnswer;
+    for (int i = 0; i < 100; ++i)
+        everyAnswer << "\"n" + QByteArray::number(i) + '"';
+    // kQuickAsks at once, then one for each of the eleven attempts.
+    QTest::newRow("a new strong ETag at every answer") << everyAnswer << false << 3 + 11;
+    // One whole transfer more than a server naming one.
+    QTest::newRow("two strong ETags by turns") << QByteArrayList{"\"a\"", "\"b\""} << true << 3;
+    QByteArrayList settling{"W/\"r1\"", "W/\"r2\""};
+    for (int i = 0; i < 98; ++i)
+        settling << "W/\"s\"";
+    QTest::newRow("weak ETags renewed twice, then alike") << settling << true << 2;
+    QTest::newRow("no ETag") << QByteArrayList{""} << true << 2;
+}
+
+void TestDownloadVersions::quickAsksAreFew() {
+    QFETCH(QByteArrayList, tags);
+    QFETCH(bool, completes);
+    QFETCH(int, wholeAnswers);
+    const auto calls = std::make_shared<std::atomic<int>>(0);
+    const QByteArray file = makeVersion(1, kSize).bytes;
+    // A route of its own for each row.
+    static int row = 0;
+    const QString prefix = QString("/renewing%1/").arg(++row);
+    bench.storage->routePrefix("GET", prefix.toStdString(), [calls, tags, file](const Request&) {
+        Response whole;
+        const QByteArray tag = tags.at((*calls)++ % tags.size());
+        if (!tag.isEmpty())
+            whole.setHeader("ETag", tag.toStdString());
+        whole.body = file.toStdString();
+        whole.closeDelimited = true;
+        return whole;
+    });
+    const QString renewing = QString(bench.location).replace("/model/", prefix);
+    bench.job = jobOf(entryDocument(bench.path(), 0, renewing));
+    QVERIFY(bench.job);
+    JobRecorder run(bench.job.get());
+    QVERIFY(run.runToEnd());
+    const QByteArray trace = run.texts().join(" | ").toUtf8();
+    QVERIFY2(*calls <= wholeAnswers, qPrintable(QString::number(*calls) + ": " + trace));
+    if (completes) {
+        QVERIFY2(bench.job->getStatusText() == "Completed", trace.constData());
+        QCOMPARE(readFile(bench.path()), file);
+        return;
+    }
+    QCOMPARE(bench.job->getState(), 2);
+    QCOMPARE(bench.waits.retryWaits(), 11);
+}
+
+// A server that names versions that promise no bytes (weak ETags, dates that may not have
+// settled), renewed at every answer or for a while, over a line that cuts every answer
+// after 300 bytes of a 1 000-byte file: the download completes with no more requests or
+// whole answers than from the same server naming no version, also when the program ends
+// at every retry and the next start goes on from the saved list. Among them one that stamps
+// each answer's Last-Modified with the moment and sends no Date, so that a part and the
+// whole file asked for right after it name the same one.
+void TestDownloadVersions::weakVersionsCostNothing_data() {
     QTest::addColumn<int>("naming");
     QTest::addColumn<int>("ranges");
     QTest::addColumn<bool>("sizeKnown");
     QTest::addColumn<bool>("restarts");
-    QTest::addColumn<int>("framing");
-    const int date = int(Naming::RenewedDate);
-    const int tag = int(Naming::RenewedWeakTag);
     const int totals = int(Ranges::Totals);
     const int noTotals = int(Ranges::NoTotals);
-    const int length = int(Framing::Length);
-    QTest::newRow("renewed date, one run") << date << totals << true << false << length;
-    QTest::newRow("renewed weak ETag, one run") << tag << totals << true << false << length;
-    QTest::newRow("renewed date, restarted at every retry")
-        << date << totals << true << true << length;
-    QTest::newRow("renewed weak ETag, restarted at every retry")
-        << tag << totals << true << true << length;
-    QTest::newRow("renewed date, no totals, size unknown, restarted at every retry")
-        << date << noTotals << false << true << length;
-    QTest::newRow("renewed weak ETag, no totals, size unknown, restarted at every retry")
-        << tag << noTotals << false << true << length;
-    // Its answers within a run share a date: one change a run.
-    QTest::newRow("date renewed at every run, restarted at every retry")
-        << int(Naming::RunDate) << totals << true << true << length;
-    // Renewed at two answers, then named alike.
-    for (const int naming : {int(Naming::SettlingDate), int(Naming::SettlingWeakTag)}) {
-        const QByteArray name =
-            naming == int(Naming::SettlingDate) ? "date renewed twice" : "weak ETag renewed twice";
+    const QList<QPair<const char*, Naming>> namings{
+        {"renewed date", Naming::RenewedDate},
+        {"renewed weak ETag", Naming::RenewedWeakTag},
+        {"date renewed at every run", Naming::RunDate},
+        {"date of the moment without Date", Naming::MomentDate},
+        {"date renewed twice", Naming::SettlingDate},
+        {"weak ETag renewed twice", Naming::SettlingWeakTag}};
+    for (const auto& [name, naming] : namings) {
         for (const bool restarts : {false, true}) {
             const QByteArray end = restarts ? ", restarted at every retry" : ", one run";
-            QTest::newRow(name + end) << naming << totals << true << restarts << length;
-            QTest::newRow(name + ", no totals, size unknown" + end)
-                << naming << noTotals << false << restarts << length;
+            QTest::newRow(name + end) << int(naming) << totals << true << restarts;
+            QTest::newRow(name + (", no totals, size unknown" + end))
+                << int(naming) << noTotals << false << restarts;
         }
     }
 }
 
-void TestDownloadVersions::renewedVersionsCostLittle() {
+void TestDownloadVersions::weakVersionsCostNothing() {
     QFETCH(int, naming);
     QFETCH(int, ranges);
     QFETCH(bool, sizeKnown);
     QFETCH(bool, restarts);
-    QFETCH(int, framing);
     const Version file = makeVersion(1, 1000);
     const qint64 size = sizeKnown ? file.bytes.size() : 0;
-    ServerKind kind{Ranges(ranges), Framing(framing), Naming::None, true};
+    ServerKind kind{Ranges(ranges), Framing::Length, Naming::None, true};
     const Cost plain = download(kind, file, size, restarts);
     QCOMPARE(plain.text, QString("Completed"));
     kind.naming = Naming(naming);
-    const Cost renewed = download(kind, file, size, restarts);
+    const Cost weak = download(kind, file, size, restarts);
     const QByteArray trace = QByteArray::number(plain.requests) + " requests, " +
                              QByteArray::number(plain.wholeAnswers) +
-                             " whole answers without versions; " + renewed.trace;
-    QVERIFY2(renewed.text == "Completed", trace.constData());
-    QVERIFY2(renewed.file == file.bytes, trace.constData());
-    QVERIFY2(renewed.requests <= plain.requests + 2, trace.constData());
-    QVERIFY2(renewed.wholeAnswers <= plain.wholeAnswers + 1, trace.constData());
+                             " whole answers without versions; " + weak.trace;
+    QVERIFY2(weak.text == "Completed", trace.constData());
+    QVERIFY2(weak.file == file.bytes, trace.constData());
+    QVERIFY2(weak.requests <= plain.requests, trace.constData());
+    QVERIFY2(weak.wholeAnswers <= plain.wholeAnswers, trace.constData());
 }
 
 // Downloads the file over a line that cuts every answer after 300 bytes. With `restarts`,
@@ -420,17 +591,18 @@ TestDownloadVersions::Cost TestDownloadVersions::download(const ServerKind& kind
     return cost;
 }
 
-// Sequences of answers that ended "Completed" with bytes of no one version, or a cut file,
-// when what an answer proved or decided was forgotten, or what one taught was never
-// unlearnt: each through the real job, the program ended at every retry wait (and where an
-// answer is held) and started again from its saved entry. Each ends with exactly one
+// Sequences of answers that ended "Completed" with bytes of no one version, or a cut file:
+// each through the real job, the program ended at every retry wait (and where an answer is
+// held) and started again from its saved entry, or not at all. Each ends with exactly one
 // version, each scripted answer asked for once (or as many as the row says), none more.
 void TestDownloadVersions::storiesEndWithOneVersion_data() {
     QTest::addColumn<QList<Sent>>("script");
     QTest::addColumn<bool>("sizeKnown");
-    QTest::addColumn<bool>("partial"); // 100 bytes of the first version, of ETag "a"
-    QTest::addColumn<int>("version");  // the one that completes
-    QTest::addColumn<int>("asked");    // requests, when not one for each scripted answer
+    QTest::addColumn<QByteArray>("partial"); // the version kept with 100 bytes of the first
+    QTest::addColumn<bool>("restarts");
+    QTest::addColumn<int>("version"); // the one that completes
+    QTest::addColumn<int>("asked");   // requests, when not one for each scripted answer
+    const QByteArray fresh = "-";     // no partial file
     // A part's total outlives a whole answer that ends with the connection (the Range
     // ignored once), which proves nothing: its cut at the first one's byte completes
     // nothing.
@@ -444,9 +616,9 @@ void TestDownloadVersions::storiesEndWithOneVersion_data() {
                                "a cut at a byte seen before, renewed dates",
                                "a cut at a byte seen before, renewed weak ETags"};
         QTest::newRow(names[naming])
-            << QList<Sent>{closing(sent(200, 1, named(1), 30)), closing(sent(206, 1, named(2), 20)),
+            << QList<Sent>{closing(sent(200, 1, named(1), 30)), closing(sent(206, 1, named(2), 50)),
                            closing(sent(200, 1, named(3), 30)), closing(sent(206, 1, named(4)))}
-            << false << false << 1 << -1;
+            << false << fresh << true << 1 << -1;
     }
     // The file replaced; a part of the new one decides for the whole file; the location
     // expires at that request, and the program ends before the next location answers.
@@ -455,32 +627,30 @@ void TestDownloadVersions::storiesEndWithOneVersion_data() {
                                 : "asked for whole, moved, ended, size unknown")
             << QList<Sent>{sent(206, 2, tag("\"b\"")), sent(403, 2, {}),
                            held(sent(200, 2, tag("\"n2-b\""))), sent(206, 2, tag("\"n2-b\""))}
-            << sizeKnown << true << 2 << -1;
+            << sizeKnown << QByteArray("\"a\"") << true << 2 << -1;
     }
     // Ended between that decision and its request: the next start asks for the whole file
     // at once, and the part it would have had again is never asked for.
     QTest::newRow("asked for whole, ended")
         << QList<Sent>{sent(206, 2, tag("\"b\"")), held(sent(200, 2, tag("\"b\""))),
                        sent(206, 2, tag("\"b\"")), sent(200, 2, tag("\"b\""))}
-        << true << true << 2 << 3;
-    // Dates renewed at two answers in a row, then one that stays: named again at another
-    // moment, it is a version again. The file then replaced under a new date.
+        << true << QByteArray("\"a\"") << true << 2 << 3;
+    // Dates renewed at two answers in a row, then one that stays; the file then replaced
+    // under a new date.
     QTest::newRow("dates renewed, then settled, then the file replaced")
-        << QList<Sent>{sent(200, 1, ofTheMoment(1), 40), sent(206, 1, ofTheMoment(2)),
-                       sent(200, 1, ofTheMoment(3), 40), sent(206, 1, settling(4), 40),
-                       sent(206, 1, settling(5), 40),    sent(200, 1, settling(6), 40),
-                       sent(206, 2, ofTheMoment(7)),     sent(200, 2, ofTheMoment(8))}
-        << true << false << 2 << -1;
-    // Weak ETags that stay, of a file replaced twice (and a third time): named again
-    // between the changes, they are never taken for renewed ones.
+        << QList<Sent>{sent(200, 1, ofTheMoment(1), 40), sent(206, 1, ofTheMoment(2), 80),
+                       sent(206, 1, settling(3), 120), sent(206, 2, ofTheMoment(4)),
+                       sent(200, 2, ofTheMoment(5))}
+        << true << fresh << true << 2 << -1;
+    // Weak ETags that stay, of a file replaced twice (and a third time).
     QTest::newRow("weak ETags of a file replaced three times")
         << QList<Sent>{sent(200, 1, tag("W/\"a\""), 40), sent(206, 2, tag("W/\"b\"")),
                        sent(200, 2, tag("W/\"b\""), 40), sent(206, 3, tag("W/\"c\"")),
                        sent(200, 3, tag("W/\"c\""), 40), sent(206, 4, tag("W/\"d\"")),
                        sent(200, 4, tag("W/\"d\""))}
-        << true << false << 4 << -1;
+        << true << fresh << true << 4 << -1;
     // Weak ETags renewed at every answer, then the file replaced and named with a version
-    // that promises its bytes: those written under the renewed ones are of no version.
+    // that promises its bytes.
     const QByteArrayList settled{"Last-Modified: Mon, 01 Jan 2024 10:00:00 GMT",
                                  "Date: Mon, 08 Jan 2024 10:00:00 GMT"};
     for (const bool sizeKnown : {true, false}) {
@@ -489,28 +659,70 @@ void TestDownloadVersions::storiesEndWithOneVersion_data() {
             const QByteArray name = QByteArray("renewed weak ETags, then ") +
                                     (date ? "a settled date" : "a strong ETag") +
                                     (sizeKnown ? "" : ", size unknown");
-            QTest::newRow(name.constData()) << QList<Sent>{sent(200, 1, tag("W/\"r1\""), 40),
-                                                           sent(206, 1, tag("W/\"r2\"")),
-                                                           sent(200, 1, tag("W/\"r3\""), 80),
-                                                           sent(206, 1, tag("W/\"r4\""), 40),
-                                                           sent(206, 2, named),
-                                                           sent(200, 2, named)}
-                                            << sizeKnown << false << 2 << -1;
+            QTest::newRow(name.constData())
+                << QList<Sent>{sent(200, 1, tag("W/\"r1\""), 40), sent(206, 1, tag("W/\"r2\""), 80),
+                               sent(206, 1, tag("W/\"r3\""), 120), sent(206, 2, named),
+                               sent(200, 2, named)}
+                << sizeKnown << fresh << true << 2 << -1;
         }
+    }
+    // Weak versions across a move: the file replaced once at the old location, a 403, the
+    // new location's file cut, then replaced there too.
+    for (const bool dates : {false, true}) {
+        const auto named = [&](int i) {
+            return dates ? ofTheMoment(i) : tag("W/\"x" + QByteArray::number(i) + '"');
+        };
+        for (const bool sizeKnown : {true, false}) {
+            for (const bool restarts : {false, true}) {
+                const QByteArray name = QByteArray(dates ? "unsettled dates" : "weak ETags") +
+                                        " across a move" + (sizeKnown ? "" : ", size unknown") +
+                                        (restarts ? ", restarted" : "");
+                QTest::newRow(name.constData())
+                    << QList<Sent>{sent(200, 1, named(1), 40), sent(206, 2, named(2)),
+                                   sent(403, 2, {}),           sent(200, 3, named(3), 100),
+                                   sent(206, 4, named(4)),     sent(200, 4, named(4))}
+                    << sizeKnown << fresh << restarts << 4 << -1;
+            }
+        }
+    }
+    // Two genuine replacements, each under a date that has not settled: one answer that
+    // ignored the Range, cut, and the program ended; then a part of the third file.
+    const auto dated = [](int minute, int age) {
+        const QByteArray at = "Sat, 10 Feb 2024 10:0" + QByteArray::number(minute) + ":00 GMT";
+        return QByteArrayList{"Last-Modified: " + at, "Date: Sat, 10 Feb 2024 10:0" +
+                                                          QByteArray::number(minute) + ":" +
+                                                          QByteArray::number(10 + age) + " GMT"};
+    };
+    for (const bool restarts : {false, true}) {
+        QTest::newRow(restarts ? "two replacements under fresh dates, restarted"
+                               : "two replacements under fresh dates")
+            << QList<Sent>{sent(200, 1, dated(1, 0), 40), sent(200, 2, dated(2, 1), 80),
+                           sent(206, 3, dated(3, 2)), sent(200, 3, dated(3, 3))}
+            << false << fresh << restarts << 3 << -1;
+    }
+    // A server that names no version, its file replaced by one of the same length.
+    for (const bool sizeKnown : {true, false}) {
+        QTest::newRow(sizeKnown ? "no version, replaced by a file of the same length"
+                                : "no version, replaced by a file of the same length, "
+                                  "size unknown")
+            << QList<Sent>{sent(206, 2, {}), sent(200, 2, {})} << sizeKnown << QByteArray() << true
+            << 2 << -1;
     }
 }
 
 void TestDownloadVersions::storiesEndWithOneVersion() {
     QFETCH(QList<Sent>, script);
     QFETCH(bool, sizeKnown);
-    QFETCH(bool, partial);
+    QFETCH(QByteArray, partial);
+    QFETCH(bool, restarts);
     QFETCH(int, version);
     QFETCH(int, asked);
     ServerFile::Record kept;
-    if (partial)
-        kept.version = {"\"a\"", true};
-    const Cost cost = tell(script, sizeKnown ? kSize : 0,
-                           partial ? makeVersion(1, kSize).bytes.left(100) : QByteArray(), kept);
+    if (partial != "-")
+        kept.version = partial;
+    const Cost cost =
+        tell(script, sizeKnown ? kSize : 0,
+             partial != "-" ? makeVersion(1, kSize).bytes.left(100) : QByteArray(), kept, restarts);
     QVERIFY2(cost.text == "Completed", cost.trace.constData());
     QVERIFY2(cost.file == makeVersion(version, kSize).bytes, cost.trace.constData());
     QVERIFY2(cost.requests == (asked < 0 ? script.size() : asked), cost.trace.constData());
@@ -571,11 +783,13 @@ Response TestDownloadVersions::answerTold(const Request& request) {
     return response;
 }
 
-// Downloads what the script sends: each retry wait ends the program, as does an answer held
-// on its way (its entry saved at that moment); the next start goes on from the saved entry.
+// Downloads what the script sends: with `restarts`, each retry wait ends the program, as
+// does an answer held on its way (its entry saved at that moment); the next start goes on
+// from the saved entry.
 TestDownloadVersions::Cost TestDownloadVersions::tell(const QList<Sent>& answers,
                                                       qint64 serviceSize, const QByteArray& partial,
-                                                      const ServerFile::Record& kept) {
+                                                      const ServerFile::Record& kept,
+                                                      bool restarts) {
     constexpr int kMostRuns = 12;
     bench.clear();
     {
@@ -601,7 +815,8 @@ TestDownloadVersions::Cost TestDownloadVersions::tell(const QList<Sent>& answers
     };
     while (bench.job && ++cost.runs <= kMostRuns) {
         bench.waits.reset();
-        bench.waits.holdNextRetry();
+        if (restarts)
+            bench.waits.holdNextRetry();
         bench.job->startDownload();
         if (!waitFor(
                 [&] { return bench.waits.isHolding() || isHolding() || !bench.job->isRunning(); }))

@@ -15,6 +15,7 @@
 #include "tests/downloadtabsession.h"
 #include "tests/fakesaveclock.h"
 #include "tests/faketransferenvironment.h"
+#include "tests/shortwaits.h"
 #include "tests/support/contextmenuprobe.h"
 #include "tests/support/scripteduserprompt.h"
 #include "tools/devservice/analyticscollector.h"
@@ -135,7 +136,7 @@ private slots:
     void jobsFromRecords();
     void loadedDownloadsKeepTheirOrder();
     void startAndPause();
-    void runningJobsVersionIsSaved();
+    void runningJobsLearnWithoutACopyPerAnswer();
     void clicksAreReported();
     void deleteRefusedWhileRunning();
     void deleteFindsWhatRunsAfterTheQuestion_data();
@@ -697,61 +698,44 @@ void TestDownloadTab::startAndPause() {
     QCOMPARE(names(model()->getPendingJobs()), QStringList({"a", "b", "c"}));
 }
 
-// What a running job knows of its file is in the history file while the answer is still
-// on its way, as a kill would find it: the location and the version of the bytes on disk,
-// handed to the writer at once, also within a second of the list's last copy (the clock of
-// the saves stands still here, so a save put off until then would never come).
-void TestDownloadTab::runningJobsVersionIsSaved() {
+// What a running job learns of the server's file reaches the list in the tab's usual
+// rhythm, with no copy of the list for each answer: a server whose every answer names a new
+// version of its file, the answers cut until the seventh, and the clock of the saves
+// standing still: no copy of the list at all until it moves; then one, with what the job
+// knows then.
+void TestDownloadTab::runningJobsLearnWithoutACopyPerAnswer() {
     FakeSaveClock clock;
-    // The answer waits after its first half until the test lets it go (or is gone).
-    struct Gate {
-        std::mutex mutex;
-        std::condition_variable changed;
-        bool open = false;
-        void release() {
-            std::lock_guard<std::mutex> lock(mutex);
-            open = true;
-            changed.notify_all();
-        }
-    };
-    const auto gate = std::make_shared<Gate>();
-    const std::unique_ptr<Gate, std::function<void(Gate*)>> opener(gate.get(),
-                                                                    [](Gate* g) { g->release(); });
-    session->service().routePrefix("GET", "/held/", [gate](const devservice::Request&) {
+    ShortWaits waits;
+    const auto calls = std::make_shared<std::atomic<int>>(0);
+    session->service().routePrefix("GET", "/renewing/", [calls](const devservice::Request&) {
+        const int call = ++*calls;
         devservice::Response answer;
         answer.body = std::string(200, 'x');
-        answer.setHeader("ETag", "\"v1\"");
-        answer.holdAfter = 100;
-        answer.hold = [gate] {
-            std::unique_lock<std::mutex> lock(gate->mutex);
-            gate->changed.wait_for(lock, std::chrono::seconds(60), [&] { return gate->open; });
-        };
+        answer.setHeader("ETag", "\"v" + std::to_string(call) + '"');
+        if (call < 7)
+            answer.cutAfter = 50;
         return answer;
     });
     makeTab();
-    auto* job = new DownloadFile("held.bin", folder->filePath("held.bin"), "c", "", "1", "false",
-                                 session->link("held"), "", 200);
+    auto* job = new DownloadFile("renewing.bin", folder->filePath("renewing.bin"), "c", "", "1",
+                                 "false", session->link("renewing"), "", 200);
     model()->addJob(job);
-    const QString location =
-        QString("https://127.0.0.1:%1/held/file").arg(session->service().port());
-    job->setSession(location);
+    job->setSession(QString("https://127.0.0.1:%1/renewing/file").arg(session->service().port()));
     tab->saveAllDownloadsNow();
+    const BackgroundSaver* saver = tab->findChild<BackgroundSaver*>();
+    QVERIFY(saver);
+    const int before = saver->counts().snapshots;
     model()->queueItem(0);
-    // Read as a kill finds it: what the writer was handed, nothing more asked for.
-    const auto saved = [&] {
-        if (!historyfile::waitForWrites(20000))
-            return QString("still writing");
-        const auto loaded = DownloadHistory::load(session->historyPath());
-        const QString validator =
-            loaded.jobs.size() == 1
-                ? QString::fromLatin1(loaded.jobs[0]->serverRecord().version.validator)
-                : "";
-        qDeleteAll(loaded.jobs);
-        return validator;
-    };
-    QTRY_COMPARE_WITH_TIMEOUT(saved(), QString("\"v1\""), 20000);
-    gate->release();
     QTRY_COMPARE_WITH_TIMEOUT(job->getStatusText(), QString("Completed"), 20000);
+    QCOMPARE(calls->load(), 7);
+    QCOMPARE(saver->counts().snapshots, before);
+    clock.advance(BackgroundSaver::kSpacing);
+    QCOMPARE(saver->counts().snapshots, before + 1);
+    QVERIFY(historyfile::waitForWrites(20000));
+    const auto loaded = DownloadHistory::load(session->historyPath());
+    const std::shared_ptr<void> freed(nullptr, [&](void*) { qDeleteAll(loaded.jobs); });
+    QCOMPARE(loaded.jobs.size(), 1);
+    QVERIFY(loaded.jobs[0]->isFinished());
 }
 
 void TestDownloadTab::clicksAreReported() {

@@ -44,6 +44,7 @@
 #include <atomic>
 
 #include <memory>
+#include <mutex>
 #include <set>
 #include <thread>
 
@@ -130,6 +131,7 @@ private slots:
     void contextMenusOpenAtThePointer();
     void queueRowsLook();
     void uploadsFromTheDialogFinish();
+    void newLocationIsOnDiskBeforeItIsUsed();
     void quitMidUploadResumesAtTheServiceOffset();
     void historySavesLeaveTheGuiThread();
 
@@ -137,6 +139,9 @@ private:
     // Chooses the files in the dialog, clicks the folder (a path under the root), agrees
     // and accepts.
     void chooseAndAccept(DialogUpload& dialog, const QStringList& files, const QString& folder);
+    // Queues one upload of `local` into "/Music" through the tab's dialog, in chunks of
+    // kChunk; the job, or null.
+    UploadFile* queueUpload(FormUpload& tab, const QString& local);
     QString historyPath() const {
         return uploadHistoryFilePath(currentUser->getUserId().toLongLong());
     }
@@ -158,6 +163,16 @@ void TestFormUpload::init() {
 void TestFormUpload::cleanup() {
     prompt.reset();
     fx.stop();
+}
+
+UploadFile* TestFormUpload::queueUpload(FormUpload& tab, const QString& local) {
+    DialogUpload* dialog = UploadTabProbe::dialog(tab);
+    dialog->resetToRootFolder();
+    chooseAndAccept(*dialog, {local}, "/Music");
+    UploadFile* job = UploadTabProbe::model(tab)->getJobs().value(0);
+    if (job)
+        job->setChunkSize(kChunk);
+    return job;
 }
 
 void TestFormUpload::chooseAndAccept(DialogUpload& dialog, const QStringList& files,
@@ -751,9 +766,57 @@ void TestFormUpload::uploadsFromTheDialogFinish() {
     qDeleteAll(saved.jobs);
 }
 
-// The location an upload got is handed to the list's writer at once, also within a second of
-// the list's last copy (the clock of the saves stands still here), so that a kill after its
-// first chunk finds it; quitting keeps it too, and the next start resumes there.
+// The location an upload got is in the list on disk before anything goes to it, also within
+// a second of the list's last copy (the clock of the saves stands still here), so that a
+// kill after its first chunk finds it; quitting keeps it too, and the next start resumes
+// there.
+// An upload's new location is in the list on disk before its first request goes to it,
+// written from the job's own thread: the GUI thread here does not turn from the start until
+// that request came, and the list is read, at that request, as a kill would find it.
+void TestFormUpload::newLocationIsOnDiskBeforeItIsUsed() {
+    FakeSaveClock clock;
+    const qint64 size = 3 * kChunk + 5;
+    const QString local = fx.writeFile("kept.bin", size, 22);
+    FormUpload tab;
+    QVERIFY(queueUpload(tab, local));
+    tab.saveUploadsNow();
+    QVERIFY(historyfile::waitForWrites(kUploadWaitMs));
+    std::string token;
+    const QString location = fx.issueLocation(std::uint64_t(size), &token, "kept.bin");
+    fx.service().faults().next(
+        "/api/session/upload",
+        devservice::Fault::status(200, "{\"code\":200,\"msg\":\"OK\",\"location\":\"" +
+                                           location.toStdString() + "\"}"));
+    struct Found {
+        std::mutex mutex;
+        bool asked = false;
+        QByteArray list;
+    };
+    const auto found = std::make_shared<Found>();
+    const QString path = historyPath();
+    fx.service().faults().next("/up/" + token, devservice::Fault::waitFor([found, path] {
+                                   QFile file(path);
+                                   const QByteArray list = file.open(QIODevice::ReadOnly)
+                                                               ? file.readAll()
+                                                               : QByteArray();
+                                   std::lock_guard<std::mutex> lock(found->mutex);
+                                   found->asked = true;
+                                   found->list = list;
+                                   return true;
+                               }));
+    tab.on_btnStart_clicked();
+    const QDeadlineTimer deadline(kUploadWaitMs);
+    const auto asked = [&] {
+        std::lock_guard<std::mutex> lock(found->mutex);
+        return found->asked;
+    };
+    while (!asked() && !deadline.hasExpired())
+        QThread::msleep(1);
+    QVERIFY(asked());
+    std::lock_guard<std::mutex> lock(found->mutex);
+    QVERIFY2(found->list.contains("realUrl=\"" + location.toUtf8() + '"'), found->list.constData());
+}
+
 void TestFormUpload::quitMidUploadResumesAtTheServiceOffset() {
     FakeSaveClock clock;
     std::string bytes;
@@ -762,12 +825,8 @@ void TestFormUpload::quitMidUploadResumesAtTheServiceOffset() {
     QString location;
     {
         FormUpload tab;
-        DialogUpload* dialog = UploadTabProbe::dialog(tab);
-        dialog->resetToRootFolder();
-        chooseAndAccept(*dialog, {local}, "/Music");
-        UploadFile* job = UploadTabProbe::model(tab)->getJobs().value(0);
+        UploadFile* job = queueUpload(tab, local);
         QVERIFY(job);
-        job->setChunkSize(kChunk);
         QSignalSpy handedOut(UploadTabProbe::model(tab), &TableUploadModel::locationObtained);
         fx.waits().chunkPause = std::chrono::milliseconds(60000); // held after a chunk
         tab.saveUploadsNow();

@@ -1,6 +1,6 @@
 // The verdict on a download server's answer, from what the run knows of the server's file
-// (the service's size, a proven length, the version of the bytes on disk) and what the
-// answer is and how it ended: the table at the head of serverfile.h, row by row, in its
+// (the service's size, a proven length, what the bytes on disk are) and what the answer is
+// and how it ended: the two tables at the head of serverfile.h, row by row, in their
 // order, then the rows that take more than one answer.
 #include "download/serverfile.h"
 
@@ -11,23 +11,30 @@ namespace {
 using Verdict = ServerFile::Verdict;
 using Failure = ServerFile::Failure;
 using Record = ServerFile::Record;
+using Take = ServerFile::Take;
+using Refused = ServerFile::Refused;
 
 constexpr qint64 kSize = 200;
+constexpr qint64 kOnDisk = 100; // a resume of them asks from 0: they are all the stretch
 const QByteArray kTag = "ETag: \"a\"";
 const QByteArray kOtherTag = "ETag: \"c\"";
 const QByteArray kLength = "Content-Length: 200";
 const QByteArray kChunked = "Transfer-Encoding: chunked";
-const QByteArray kRest = "Content-Range: bytes 100-199/200";
-const FileVersion kHeld{"\"a\"", true};
+const QByteArray kAll = "Content-Range: bytes 0-199/200";
+const QByteArray kHeld = "\"a\"";
 
-// What the run knows of bytes on disk of `version`, and nothing else.
-Record heldAs(const FileVersion& version) {
+// What is on disk, as the record says.
+enum class OnDisk { Nothing, OfVersion, OfNoneKnown, NotTheServers };
+
+Record recordOf(OnDisk onDisk) {
     Record record;
-    record.version = version;
+    if (onDisk == OnDisk::OfVersion)
+        record.version = kHeld;
+    record.wholeNeeded = onDisk == OnDisk::NotTheServers;
     return record;
 }
 
-// An answer as the header lines of its final status make it, `offset` bytes on disk.
+// An answer as the header lines of its final status make it.
 ServerAnswer answerOf(long status, const QList<QByteArray>& lines, qint64 offset = 0) {
     ServerAnswer answer;
     answer.start(status);
@@ -46,42 +53,98 @@ QList<QByteArray> dated(int modified, int age) {
     return {"Last-Modified: " + stamp(modified), "Date: " + stamp(modified + age)};
 }
 
-// What the run does with one answer: admits it (and takes its bytes), then judges it.
-ServerFile::Judgement play(ServerFile& file, const ServerAnswer& answer, qint64 offset,
-                           bool clean, bool overran, qint64 local, bool ranged) {
-    const ServerFile::Admission admission = file.admit(answer, offset);
-    file.take(answer, admission.take);
+QList<QByteArray> weakTag(const char* name) {
+    return {"ETag: W/\"" + QByteArray(name) + '"'};
+}
+
+QByteArray range(qint64 first, qint64 last, qint64 total = kSize) {
+    return "Content-Range: bytes " + QByteArray::number(first) + '-' + QByteArray::number(last) +
+           '/' + (total < 0 ? QByteArray("*") : QByteArray::number(total));
+}
+
+// One answer to a request, and how it ended, as the run plays it.
+struct Play {
+    long status = 0; // 0: none came
+    QList<QByteArray> lines;
+    qint64 offset = 0;     // bytes on disk before it; a resume of them asks from resumeFrom()
+    bool whole = false;    // the request asked for the whole file
+    bool differed = false; // its stretch was not what is on disk
+    qint64 compared = 0;   // of its stretch, what came as on disk before it ended, when no
+                           // byte past it came
+    bool clean = true;
+    bool overran = false;
+    qint64 local = 0; // bytes on disk after it
+};
+
+// What the run does with one answer: admits it, takes its bytes where they reach the file
+// (a whole answer's at once, a part's once its stretch came as on disk), then judges it.
+ServerFile::Judgement play(ServerFile& file, const Play& p) {
+    const bool ranged = p.offset > 0 && !p.whole;
+    const qint64 from = ranged ? file.resumeFrom(p.offset) : 0;
+    const ServerAnswer answer = answerOf(p.status, p.lines, from);
+    const ServerFile::Admission admission = file.admit(answer, from, p.offset);
+    const bool whole = admission.take == Take::Whole;
+    const bool took = whole || (admission.take == Take::Part && !p.differed && p.local > p.offset);
+    if (took)
+        file.take(answer, admission.take);
     ServerFile::Ending ending;
-    ending.clean = clean;
-    ending.overran = overran;
+    ending.clean = p.clean;
+    ending.overran = p.overran;
     ending.ranged = ranged;
-    ending.wrote = admission.take != ServerFile::Take::Nothing && local > 0;
-    ending.local = local;
+    ending.differed = p.differed;
+    ending.took = took;
+    ending.wrote = took && p.local > (whole ? 0 : p.offset);
+    // All of the stretch came as on disk before anything was taken; else what is said.
+    if (admission.take == Take::Part)
+        ending.compared = took ? p.offset - from : p.compared;
+    ending.local = p.local;
     return file.judge(answer, admission, ending);
 }
 
-Verdict whole(ServerFile& file, const QList<QByteArray>& lines, qint64 length) {
-    return play(file, answerOf(200, lines), 0, true, false, length, false).verdict;
+Play whole(const QList<QByteArray>& lines, qint64 local, bool clean = true) {
+    Play p;
+    p.status = 200;
+    p.lines = lines;
+    p.local = local;
+    p.clean = clean;
+    return p;
 }
 
-Verdict part(ServerFile& file, const QList<QByteArray>& lines, qint64 from, qint64 local,
-             bool clean = true) {
-    return play(file, answerOf(206, lines, from), from, clean, false, local, true).verdict;
+// A part answering the resume of `offset` bytes on disk.
+Play part(const QList<QByteArray>& lines, qint64 offset, qint64 local, bool clean = true) {
+    Play p;
+    p.status = 206;
+    p.lines = lines;
+    p.offset = offset;
+    p.local = local;
+    p.clean = clean;
+    return p;
 }
 
-Verdict refusal(ServerFile& file, const QList<QByteArray>& lines, qint64 local) {
-    return play(file, answerOf(416, lines, local), local, true, false, local, true).verdict;
+Play differing(Play p) {
+    p.differed = true;
+    p.clean = false;
+    p.local = p.offset;
+    return p;
+}
+
+Play refusal(const QList<QByteArray>& lines, qint64 local) {
+    Play p;
+    p.status = 416;
+    p.lines = lines;
+    p.offset = local;
+    p.local = local;
+    return p;
+}
+
+Verdict verdictOf(ServerFile& file, const Play& p) {
+    return play(file, p).verdict;
 }
 
 struct Row {
-    qint64 size;      // the service's; -1: none given
-    FileVersion held; // the version of the bytes on disk
-    qint64 offset;    // bytes on disk before the answer
-    long status;      // 0: no answer came
-    QList<QByteArray> lines;
-    bool clean;   // libcurl saw no cut
-    bool overran; // the body went past where the file may end
-    qint64 local; // bytes on disk after it
+    qint64 size;   // the service's; -1: none given
+    OnDisk onDisk; // of the bytes before the answer
+    Play answer;
     Verdict verdict;
     Failure failure;
 };
@@ -89,40 +152,21 @@ struct Row {
 // One step of a longer story: an answer, judged as the run does, or what comes between two.
 struct Step {
     enum Kind { Answer, Moved, Restarted } kind = Answer;
-    long status = 0;
-    QList<QByteArray> lines;
-    qint64 offset = 0; // bytes on disk before it; 0: the whole file was asked for
-    qint64 local = 0;  // after it
-    bool clean = true;
+    Play answer;
     Verdict verdict = Verdict::Retry;
 };
 
-Step whole(const QList<QByteArray>& lines, qint64 local, bool clean, Verdict verdict) {
-    return {Step::Answer, 200, lines, 0, local, clean, verdict};
-}
-
-Step part(const QList<QByteArray>& lines, qint64 from, qint64 local, bool clean, Verdict verdict) {
-    return {Step::Answer, 206, lines, from, local, clean, verdict};
-}
-
-Step refusal(const QList<QByteArray>& lines, qint64 local, Verdict verdict) {
-    return {Step::Answer, 416, lines, local, local, true, verdict};
-}
-
-// The date lines of an answer of the moment: renewed at every answer, as a dynamic server's.
-QList<QByteArray> ofTheMoment(int second) {
-    return dated(second, 0);
-}
-
-QList<QByteArray> weakTag(const char* name) {
-    return {"ETag: W/\"" + QByteArray(name) + '"'};
+Step step(const Play& answer, Verdict verdict) {
+    return {Step::Answer, answer, verdict};
 }
 
 } // namespace
 
 Q_DECLARE_METATYPE(Row)
 Q_DECLARE_METATYPE(QList<Step>)
-Q_DECLARE_METATYPE(FileVersion)
+Q_DECLARE_METATYPE(OnDisk)
+Q_DECLARE_METATYPE(Take)
+Q_DECLARE_METATYPE(Refused)
 
 class TestServerFile : public QObject {
     Q_OBJECT
@@ -130,22 +174,24 @@ private slots:
     void versionNamed_data();
     void versionNamed();
     void chunksFrameTheBody();
+    void resumeAsksForAStretch();
+    void resumeTable_data();
+    void resumeTable();
     void verdicts_data();
     void verdicts();
     void wholeOnDiskBeforeAnyRequest();
     void wholeAnswersEndedByTheConnection();
     void refusalProvesItsTotal();
-    void refusalWhereAnAnswerEndedCleanly();
+    void partAtTheEndOfACleanAnswer();
     void askingAgainIsBounded();
-    void renewedVersionsNameNothing_data();
-    void renewedVersionsNameNothing();
-    void renewalCountsOverTheRuns();
+    void weakVersionsNameNothing_data();
+    void weakVersionsNameNothing();
     void newLocationNamesItsOwnVersion();
     void stories_data();
     void stories();
 };
 
-// Every validator names a version; only a strong one may be sent.
+// Every validator names a version; only a strong one may be sent or tell versions apart.
 void TestServerFile::versionNamed_data() {
     QTest::addColumn<QList<QByteArray>>("lines");
     QTest::addColumn<QByteArray>("validator");
@@ -193,73 +239,191 @@ void TestServerFile::chunksFrameTheBody() {
     QCOMPARE(answerOf(200, {"Content-Length: x"}).kind(), ServerAnswer::Kind::Malformed);
 }
 
+// A resume asks again for the last kStretch bytes on disk, or all of them when fewer; only a
+// strong version goes out as If-Range. A line that cuts an answer within its stretch, after
+// some of it came, halves the stretch to what came, for this run and the next: the next
+// answer cut alike brings as much new as it compares. An answer that brought nothing, or
+// more than its stretch, leaves it.
+void TestServerFile::resumeAsksForAStretch() {
+    const qint64 stretch = ServerFile::kStretch;
+    const ServerFile fresh(-1, {});
+    QCOMPARE(fresh.resumeFrom(1), 0);
+    QCOMPARE(fresh.resumeFrom(stretch), 0);
+    QCOMPARE(fresh.resumeFrom(stretch + 1), 1);
+    QCOMPARE(fresh.resumeFrom(10 * stretch), 9 * stretch);
+    QCOMPARE(ServerFile(kSize, recordOf(OnDisk::OfVersion)).ifRange(), kHeld);
+    QCOMPARE(ServerFile(kSize, recordOf(OnDisk::OfNoneKnown)).ifRange(), QByteArray());
+    constexpr qint64 kBig = 10 * ServerFile::kStretch;
+    const qint64 onDisk = 4 * stretch;
+    ServerFile file(kBig, {});
+    // A resume of the bytes on disk, cut after `compared` of its stretch, or ending cleanly
+    // with the file's rest.
+    const auto resume = [&](qint64 compared, bool whole = false) {
+        Play p = part({range(file.resumeFrom(onDisk), kBig - 1, kBig)}, onDisk,
+                      whole ? kBig : onDisk, whole);
+        p.compared = compared;
+        return verdictOf(file, p);
+    };
+    QCOMPARE(resume(40000), Verdict::Retry);
+    QCOMPARE(file.resumeFrom(onDisk), onDisk - 20000);
+    QCOMPARE(resume(100), Verdict::Retry); // by three quarters at most
+    QCOMPARE(file.resumeFrom(onDisk), onDisk - 5000);
+    QCOMPARE(resume(0), Verdict::Retry); // nothing came: it says nothing
+    QCOMPARE(file.resumeFrom(onDisk), onDisk - 5000);
+    QCOMPARE(ServerFile(kBig, file.record()).resumeFrom(onDisk), onDisk - 5000);
+    // Fewer bytes on disk than the stretch: all of them were asked for.
+    QCOMPARE(ServerFile(kBig, {}).resumeFrom(300), 0);
+    ServerFile small(kBig, {});
+    Play few = part({range(0, kBig - 1, kBig)}, 300, 300, false);
+    few.compared = 300;
+    QCOMPARE(verdictOf(small, few), Verdict::Retry);
+    QCOMPARE(small.resumeFrom(300), 150);
+    for (int i = 0; i < 20; ++i)
+        resume(1);
+    QCOMPARE(file.resumeFrom(onDisk), onDisk - 1);
+    QCOMPARE(resume(0, true), Verdict::Completed);
+    QCOMPARE(file.resumeFrom(onDisk), onDisk - 2);
+    Record shrunk;
+    shrunk.stretch = stretch / 2;
+    ServerFile back(kBig, shrunk);
+    QCOMPARE(verdictOf(back, part({range(onDisk - stretch / 2, kBig - 1, kBig)}, onDisk, kBig)),
+             Verdict::Completed);
+    QCOMPARE(back.record().stretch, 0);
+}
+
+// What is on disk × what the answer names → what the run does with it, decided on the
+// answer's headers: takes it, verifies its stretch, asks for the whole, or tells.
+void TestServerFile::resumeTable_data() {
+    QTest::addColumn<OnDisk>("onDisk");
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<long>("status");
+    QTest::addColumn<QList<QByteArray>>("lines");
+    QTest::addColumn<Take>("take");
+    QTest::addColumn<Refused>("refused");
+    const QByteArray total = range(0, 199);
+    const auto row = [](const char* name, OnDisk onDisk, qint64 size, long status,
+                        const QList<QByteArray>& lines, Take take, Refused refused) {
+        QTest::newRow(name) << onDisk << size << status << lines << take << refused;
+    };
+    // clang-format off
+    row("nothing, whole",                          OnDisk::Nothing, kSize, 200, {kTag, kLength}, Take::Whole, Refused::None);
+    row("nothing, part from the start",            OnDisk::Nothing, kSize, 206, {total}, Take::Part, Refused::None);
+    row("bytes, whole: starts over",               OnDisk::OfVersion, kSize, 200, {kOtherTag, kLength}, Take::Whole, Refused::None);
+    row("bytes not the server's, part",            OnDisk::NotTheServers, kSize, 206, {total, kTag}, Take::Nothing, Refused::OtherVersion);
+    row("bytes of V, another strong ETag",         OnDisk::OfVersion, kSize, 206, {total, kOtherTag}, Take::Nothing, Refused::OtherVersion);
+    row("bytes of V, a settled date",              OnDisk::OfVersion, kSize, 206, QList<QByteArray>{total} + dated(0, 600), Take::Nothing, Refused::OtherVersion);
+    row("bytes of V, V",                           OnDisk::OfVersion, kSize, 206, {total, kTag}, Take::Part, Refused::None);
+    row("bytes of V, a weak ETag",                 OnDisk::OfVersion, kSize, 206, QList<QByteArray>{total} + weakTag("c"), Take::Part, Refused::None);
+    row("bytes of V, an unsettled date",           OnDisk::OfVersion, kSize, 206, QList<QByteArray>{total} + dated(0, 5), Take::Part, Refused::None);
+    row("bytes of V, no version",                  OnDisk::OfVersion, kSize, 206, {total}, Take::Part, Refused::None);
+    row("bytes of none known, a strong ETag",      OnDisk::OfNoneKnown, kSize, 206, {total, kOtherTag}, Take::Part, Refused::None);
+    row("bytes of none known, a weak ETag",        OnDisk::OfNoneKnown, kSize, 206, QList<QByteArray>{total} + weakTag("c"), Take::Part, Refused::None);
+    row("bytes of none known, no version",         OnDisk::OfNoneKnown, kSize, 206, {total}, Take::Part, Refused::None);
+    row("bytes, another total",                    OnDisk::OfNoneKnown, kSize, 206, {range(0, 249, 250)}, Take::Nothing, Refused::OtherLength);
+    row("bytes, past the size without a total",    OnDisk::OfNoneKnown, kSize, 206, {range(0, 249, -1)}, Take::Nothing, Refused::OtherLength);
+    row("bytes, a total short of them",            OnDisk::OfNoneKnown, -1, 206, {range(0, 79, 80)}, Take::Nothing, Refused::OtherLength);
+    // clang-format on
+}
+
+void TestServerFile::resumeTable() {
+    QFETCH(OnDisk, onDisk);
+    QFETCH(qint64, size);
+    QFETCH(long, status);
+    QFETCH(QList<QByteArray>, lines);
+    QFETCH(Take, take);
+    QFETCH(Refused, refused);
+    const qint64 local = onDisk == OnDisk::Nothing ? 0 : kOnDisk;
+    ServerFile file(size, recordOf(onDisk));
+    const ServerFile::Admission admission =
+        file.admit(answerOf(status, lines), file.resumeFrom(local), local);
+    QCOMPARE(admission.take, take);
+    QCOMPARE(admission.refused, refused);
+}
+
 void TestServerFile::verdicts_data() {
     QTest::addColumn<Row>("row");
-    const FileVersion weak{"W/\"a\"", false};
-    const FileVersion looseDate{"Mon, 01 Jan 2024 10:00:00 GMT", false};
     const QByteArray wrongLength = "Content-Length: 150";
     const auto add = [](const char* name, const Row& row) { QTest::newRow(name) << row; };
+    const auto over = [](Play p) {
+        p.overran = true;
+        p.clean = false;
+        return p;
+    };
+    Play none;
+    none.offset = none.local = kOnDisk;
+    none.clean = false;
+    Play expired = none;
+    expired.status = 403;
+    Play moved = expired;
+    moved.status = 302;
+    moved.lines = {"Location: https://x/"};
+    Play failed = expired;
+    failed.status = 500;
+    Play empty = expired;
+    empty.status = 204;
+    empty.clean = true;
+    Play unranged = refusal({"Content-Range: bytes */200"}, 0);
+    const OnDisk nothing = OnDisk::Nothing;
+    const OnDisk ofV = OnDisk::OfVersion;
+    const OnDisk noneKnown = OnDisk::OfNoneKnown;
     // clang-format off
-    //                                                       size held offset status headers clean overran local verdict failure
-    add("none came",                                        {kSize, kHeld, 100, 0, {}, false, false, 100, Verdict::Retry, Failure::Unavailable});
-    add("whole of another length than the size",            {kSize, {}, 0, 200, {wrongLength}, true, false, 0, Verdict::Changed, Failure::None});
-    add("whole past the service's size",                    {kSize, {}, 0, 200, {kChunked}, false, true, 200, Verdict::Changed, Failure::None});
-    add("whole, cut",                                       {kSize, {}, 0, 200, {kLength, kTag}, false, false, 100, Verdict::Retry, Failure::Cut});
-    add("whole in chunks, cut at the size",                 {kSize, {}, 0, 200, {kChunked}, false, false, 200, Verdict::Retry, Failure::Cut});
-    add("whole, with a length, all of it came",             {kSize, {}, 0, 200, {kLength, kTag}, true, false, 200, Verdict::Completed, Failure::None});
-    add("whole, with a length, instead of the rest",        {kSize, kHeld, 100, 200, {kLength, kOtherTag}, true, false, 200, Verdict::Completed, Failure::None});
-    add("whole, in chunks, the last chunk came",            {-1, {}, 0, 200, {kChunked}, true, false, 170, Verdict::Completed, Failure::None});
-    add("whole, in chunks, short of the size",              {kSize, {}, 0, 200, {kChunked}, true, false, 150, Verdict::Changed, Failure::None});
-    add("whole, in chunks, a length that is not its body's", {kSize, {}, 0, 200, {wrongLength, kChunked}, true, false, 200, Verdict::Completed, Failure::None});
-    add("whole, ended with the connection, at the size",    {kSize, {}, 0, 200, {}, true, false, 200, Verdict::Completed, Failure::None});
-    add("whole, ended with the connection, short of it",    {kSize, {}, 0, 200, {}, true, false, 100, Verdict::Retry, Failure::Cut});
-    add("whole, ended with the connection, no size",        {-1, {}, 0, 200, {}, true, false, 100, Verdict::AskAgain, Failure::None});
-    add("part starting elsewhere",                          {kSize, kHeld, 100, 206, {"Content-Range: bytes 50-199/200", kTag}, true, false, 100, Verdict::Retry, Failure::Misplaced});
-    add("part naming no range",                             {kSize, kHeld, 100, 206, {"Content-Range: bytes */200", kTag}, true, false, 100, Verdict::Retry, Failure::Misplaced});
-    add("part of another version",                          {kSize, kHeld, 100, 206, {kRest, kOtherTag}, true, false, 100, Verdict::AskWhole, Failure::None});
-    add("part of another weak ETag",                        {kSize, weak, 100, 206, {kRest, "ETag: W/\"c\""}, true, false, 100, Verdict::AskWhole, Failure::None});
-    add("part of another unsettled date",                   {kSize, looseDate, 100, 206, {kRest, "Last-Modified: Mon, 01 Jan 2024 10:00:30 GMT"}, true, false, 100, Verdict::AskWhole, Failure::None});
-    add("part naming the strong ETag of a weak one held",   {kSize, weak, 100, 206, {kRest, kTag}, true, false, 100, Verdict::AskWhole, Failure::None});
-    add("part naming no version",                           {kSize, kHeld, 100, 206, {kRest}, true, false, 100, Verdict::AskWhole, Failure::None});
-    add("part naming a date, an ETag held",                 {kSize, kHeld, 100, 206, {kRest, "Last-Modified: Mon, 01 Jan 2024 10:00:00 GMT", "Date: Mon, 08 Jan 2024 10:00:00 GMT"}, true, false, 100, Verdict::AskWhole, Failure::None});
-    add("part of another total",                            {kSize, kHeld, 100, 206, {"Content-Range: bytes 100-249/250", kTag}, true, false, 100, Verdict::Changed, Failure::None});
-    add("part past the size, no total",                     {kSize, kHeld, 100, 206, {"Content-Range: bytes 100-249/*", kTag}, true, false, 100, Verdict::Changed, Failure::None});
-    add("part past its range",                              {kSize, kHeld, 100, 206, {"Content-Range: bytes 100-149/200", kTag}, false, true, 150, Verdict::Retry, Failure::TooMuch});
-    add("part, cut",                                        {kSize, kHeld, 100, 206, {kRest, kTag}, false, false, 150, Verdict::Retry, Failure::Cut});
-    add("part ending before its range does",                {kSize, kHeld, 100, 206, {kRest, kTag}, true, false, 150, Verdict::Retry, Failure::Cut});
-    add("part up to its range's end, the file's",           {kSize, kHeld, 100, 206, {kRest, kTag}, true, false, 200, Verdict::Completed, Failure::None});
-    add("part up to its range's end, the file's unknown",   {-1, kHeld, 100, 206, {"Content-Range: bytes 100-149/*", kTag}, true, false, 150, Verdict::AskAgain, Failure::None});
-    add("part of the weak ETag held",                       {kSize, weak, 100, 206, {kRest, "ETag: W/\"a\""}, true, false, 200, Verdict::Completed, Failure::None});
-    add("part, no version held",                            {kSize, {}, 100, 206, {kRest, kOtherTag}, true, false, 200, Verdict::Completed, Failure::None});
-    add("part in chunks, a length that is not its range's", {kSize, kHeld, 100, 206, {kRest, "Content-Length: 50", kChunked, kTag}, true, false, 200, Verdict::Completed, Failure::None});
-    add("refusal of no range",                              {kSize, {}, 0, 416, {"Content-Range: bytes */200"}, true, false, 0, Verdict::Retry, Failure::Unavailable});
-    add("refusal of another version",                       {kSize, kHeld, 200, 416, {"Content-Range: bytes */200", kOtherTag}, true, false, 200, Verdict::AskWhole, Failure::None});
-    add("refusal naming no version",                        {kSize, kHeld, 200, 416, {"Content-Range: bytes */200"}, true, false, 200, Verdict::AskWhole, Failure::None});
-    add("refusal with another total",                       {kSize, kHeld, 150, 416, {"Content-Range: bytes */150", kTag}, true, false, 150, Verdict::Changed, Failure::None});
-    add("refusal with a total short of the bytes on disk",  {-1, kHeld, 150, 416, {"Content-Range: bytes */120", kTag}, true, false, 150, Verdict::Changed, Failure::None});
-    add("refusal with a total at the bytes on disk",        {kSize, kHeld, 200, 416, {"Content-Range: bytes */200", kTag}, true, false, 200, Verdict::Completed, Failure::None});
-    add("refusal with a total past the bytes on disk",      {-1, kHeld, 150, 416, {"Content-Range: bytes */300", kTag}, true, false, 150, Verdict::Retry, Failure::Unavailable});
-    add("refusal without a total at the known length",      {kSize, {}, 200, 416, {}, true, false, 200, Verdict::Completed, Failure::None});
-    add("refusal without a total of the version held",      {-1, kHeld, 150, 416, {kTag}, true, false, 150, Verdict::Completed, Failure::None});
-    add("refusal without a total, short of the known length", {kSize, kHeld, 150, 416, {kTag}, true, false, 150, Verdict::Changed, Failure::None});
-    add("refusal without a total, nothing ended there",     {-1, {}, 150, 416, {}, true, false, 150, Verdict::AskWhole, Failure::None});
-    add("403",                                              {kSize, kHeld, 100, 403, {}, false, false, 100, Verdict::NewLocation, Failure::None});
-    add("3xx",                                              {kSize, kHeld, 100, 302, {"Location: https://x/"}, false, false, 100, Verdict::Redirected, Failure::None});
-    add("other errors",                                     {kSize, kHeld, 100, 500, {}, false, false, 100, Verdict::Retry, Failure::Unavailable});
-    add("other successes",                                  {kSize, kHeld, 100, 204, {}, true, false, 100, Verdict::Retry, Failure::Unavailable});
-    add("malformed: two lengths that disagree",             {kSize, {}, 0, 200, {kLength, "Content-Length: 100"}, false, false, 0, Verdict::Retry, Failure::Malformed});
-    add("malformed: a part whose length is not its range's", {kSize, kHeld, 100, 206, {kRest, "Content-Length: 50", kTag}, true, false, 100, Verdict::Retry, Failure::Malformed});
+    //                                                       size onDisk answer verdict failure
+    add("none came",                                        {kSize, ofV, none, Verdict::Retry, Failure::Unavailable});
+    add("whole of another length than the size",            {kSize, nothing, whole({wrongLength}, 0), Verdict::Changed, Failure::None});
+    add("whole past the service's size",                    {kSize, nothing, over(whole({kChunked}, 200)), Verdict::Changed, Failure::None});
+    add("whole, cut",                                       {kSize, nothing, whole({kLength, kTag}, 100, false), Verdict::Retry, Failure::Cut});
+    add("whole in chunks, cut at the size",                 {kSize, nothing, whole({kChunked}, 200, false), Verdict::Retry, Failure::Cut});
+    add("whole, with a length, all of it came",             {kSize, nothing, whole({kLength, kTag}, 200), Verdict::Completed, Failure::None});
+    add("whole, with a length, instead of the rest",        {kSize, ofV, [] { Play p = whole({kLength, kOtherTag}, 200); p.offset = kOnDisk; return p; }(), Verdict::Completed, Failure::None});
+    add("whole, in chunks, the last chunk came",            {-1, nothing, whole({kChunked}, 170), Verdict::Completed, Failure::None});
+    add("whole, in chunks, short of the size",              {kSize, nothing, whole({kChunked}, 150), Verdict::Changed, Failure::None});
+    add("whole, in chunks, a length that is not its body's", {kSize, nothing, whole({wrongLength, kChunked}, 200), Verdict::Completed, Failure::None});
+    add("whole, ended with the connection, at the size",    {kSize, nothing, whole({}, 200), Verdict::Completed, Failure::None});
+    add("whole, ended with the connection, short of it",    {kSize, nothing, whole({}, 100), Verdict::Retry, Failure::Cut});
+    add("whole, ended with the connection, no size",        {-1, nothing, whole({}, 100), Verdict::AskAgain, Failure::None});
+    add("part not from where it was asked",                 {kSize, ofV, part({range(50, 199), kTag}, kOnDisk, kOnDisk), Verdict::Retry, Failure::Misplaced});
+    add("part naming no range",                             {kSize, ofV, part({"Content-Range: bytes */200", kTag}, kOnDisk, kOnDisk), Verdict::Retry, Failure::Misplaced});
+    add("part of bytes not the server's",                   {kSize, OnDisk::NotTheServers, part({kAll, kTag}, kOnDisk, kOnDisk), Verdict::AskWhole, Failure::None});
+    add("part of another strong version",                   {kSize, ofV, part({kAll, kOtherTag}, kOnDisk, kOnDisk), Verdict::AskWhole, Failure::None});
+    add("part whose stretch differs",                       {kSize, noneKnown, differing(part({kAll}, kOnDisk, 200)), Verdict::AskWhole, Failure::None});
+    add("part whose stretch differs, of the version held",  {kSize, ofV, differing(part({kAll, kTag}, kOnDisk, 200)), Verdict::AskWhole, Failure::None});
+    add("part of another total",                            {kSize, ofV, part({range(0, 249, 250), kTag}, kOnDisk, kOnDisk), Verdict::Changed, Failure::None});
+    add("part past the size, no total",                     {kSize, ofV, part({range(0, 249, -1), kTag}, kOnDisk, kOnDisk), Verdict::Changed, Failure::None});
+    add("part with a total short of the bytes on disk",     {-1, noneKnown, part({range(0, 79, 80)}, kOnDisk, kOnDisk), Verdict::Changed, Failure::None});
+    add("part past its range",                              {kSize, ofV, over(part({range(0, 149), kTag}, kOnDisk, 150)), Verdict::Retry, Failure::TooMuch});
+    add("part, cut",                                        {kSize, ofV, part({kAll, kTag}, kOnDisk, 150, false), Verdict::Retry, Failure::Cut});
+    add("part, cut within its stretch",                     {kSize, ofV, part({kAll, kTag}, kOnDisk, kOnDisk, false), Verdict::Retry, Failure::Cut});
+    add("part ending before its range does",                {kSize, ofV, part({kAll, kTag}, kOnDisk, 150), Verdict::Retry, Failure::Cut});
+    add("part ending within its stretch",                   {-1, noneKnown, part({range(0, 49, -1)}, kOnDisk, kOnDisk), Verdict::Retry, Failure::Cut});
+    add("part up to its range's end, the file's",           {kSize, ofV, part({kAll, kTag}, kOnDisk, 200), Verdict::Completed, Failure::None});
+    add("part up to its range's end, the file's unknown",   {-1, ofV, part({range(0, 149, -1), kTag}, kOnDisk, 150), Verdict::AskAgain, Failure::None});
+    add("part naming a weak ETag, V held",                  {kSize, ofV, part(QList<QByteArray>{kAll} + weakTag("c"), kOnDisk, 200), Verdict::Completed, Failure::None});
+    add("part naming no version, V held",                   {kSize, ofV, part({kAll}, kOnDisk, 200), Verdict::Completed, Failure::None});
+    add("part naming a strong version, none known",         {kSize, noneKnown, part({kAll, kOtherTag}, kOnDisk, 200), Verdict::Completed, Failure::None});
+    add("part bringing nothing new, at the file's end",     {kSize, noneKnown, part({kAll}, kSize, kSize), Verdict::Completed, Failure::None});
+    add("part in chunks, a length that is not its range's", {kSize, ofV, part({kAll, "Content-Length: 50", kChunked, kTag}, kOnDisk, 200), Verdict::Completed, Failure::None});
+    add("refusal of no range",                              {kSize, nothing, unranged, Verdict::Retry, Failure::Unavailable});
+    add("refusal of bytes not the server's",                {kSize, OnDisk::NotTheServers, refusal({"Content-Range: bytes */200"}, kOnDisk), Verdict::AskWhole, Failure::None});
+    add("refusal of another strong version",                {kSize, ofV, refusal({"Content-Range: bytes */200", kOtherTag}, kOnDisk), Verdict::AskWhole, Failure::None});
+    add("refusal with another total",                       {kSize, ofV, refusal({"Content-Range: bytes */150", kTag}, 150), Verdict::Changed, Failure::None});
+    add("refusal with a total short of the bytes on disk",  {-1, ofV, refusal({"Content-Range: bytes */120", kTag}, 150), Verdict::Changed, Failure::None});
+    add("refusal with a total at the bytes on disk",        {kSize, ofV, refusal({"Content-Range: bytes */200", kTag}, 200), Verdict::Retry, Failure::Unavailable});
+    add("refusal with a total past the bytes on disk",      {-1, ofV, refusal({"Content-Range: bytes */300", kTag}, 150), Verdict::Retry, Failure::Unavailable});
+    add("refusal without a total",                          {kSize, noneKnown, refusal({}, 200), Verdict::AskWhole, Failure::None});
+    add("refusal without a total, of the version held",     {-1, ofV, refusal({kTag}, 150), Verdict::AskWhole, Failure::None});
+    add("403",                                              {kSize, ofV, expired, Verdict::NewLocation, Failure::None});
+    add("3xx",                                              {kSize, ofV, moved, Verdict::Redirected, Failure::None});
+    add("other errors",                                     {kSize, ofV, failed, Verdict::Retry, Failure::Unavailable});
+    add("other successes",                                  {kSize, ofV, empty, Verdict::Retry, Failure::Unavailable});
+    add("malformed: two lengths that disagree",             {kSize, nothing, whole({kLength, "Content-Length: 100"}, 0, false), Verdict::Retry, Failure::Malformed});
+    add("malformed: a part whose length is not its range's", {kSize, ofV, part({kAll, "Content-Length: 50", kTag}, kOnDisk, kOnDisk), Verdict::Retry, Failure::Malformed});
     // clang-format on
 }
 
 void TestServerFile::verdicts() {
     QFETCH(Row, row);
-    Record record;
-    record.version = row.held;
-    ServerFile file(row.size, record);
-    const ServerAnswer answer = answerOf(row.status, row.lines, row.offset);
-    const ServerFile::Judgement judgement =
-        play(file, answer, row.offset, row.clean, row.overran, row.local, row.offset > 0);
+    ServerFile file(row.size, recordOf(row.onDisk));
+    const ServerFile::Judgement judgement = play(file, row.answer);
     QCOMPARE(int(judgement.verdict), int(row.verdict));
     QCOMPARE(int(judgement.failure), int(row.failure));
 }
@@ -271,155 +435,138 @@ void TestServerFile::wholeOnDiskBeforeAnyRequest() {
     QVERIFY(!ServerFile(kSize, {}).wholeOnDisk(kSize - 1));
     QVERIFY(!ServerFile(-1, {}).wholeOnDisk(kSize));
     ServerFile file(kSize, {});
-    QCOMPARE(play(file, answerOf(200, {kChunked}), 0, false, false, kSize, false).verdict,
-             Verdict::Retry);
+    QCOMPARE(verdictOf(file, whole({kChunked}, kSize, false)), Verdict::Retry);
     QVERIFY(file.record().unfinished);
     QVERIFY(!ServerFile(kSize, file.record()).wholeOnDisk(kSize));
-    // An answer that ended cleanly says the bytes are what it sent.
-    QCOMPARE(play(file, answerOf(206, {kRest}, 100), 100, true, false, kSize, true).verdict,
-             Verdict::Completed);
+    QVERIFY(!ServerFile(kSize, recordOf(OnDisk::NotTheServers)).wholeOnDisk(kSize));
+    // A part whose stretch came as on disk, and that ended cleanly, says the bytes are what
+    // it sent; one cut within its stretch wrote nothing, and says nothing.
+    QCOMPARE(verdictOf(file, part({kAll}, 150, kSize)), Verdict::Completed);
     QVERIFY(!file.record().unfinished);
+    ServerFile unproven(kSize, file.record());
+    QCOMPARE(verdictOf(unproven, part({kAll}, 150, 150, false)), Verdict::Retry);
+    QVERIFY(!unproven.record().unfinished);
 }
 
 // Without a size, ranges or a length, two whole answers that agree in length prove it,
-// whichever of the run's answers they are, unless they name two versions. The first of
-// each version is asked again at once.
+// whichever of the run's answers they are, unless they name two strong versions. The first
+// of each version is asked again at once.
 void TestServerFile::wholeAnswersEndedByTheConnection() {
     ServerFile file(-1, {});
-    QCOMPARE(whole(file, {kTag}, 200), Verdict::AskAgain);
-    QCOMPARE(whole(file, {kTag}, 120), Verdict::Retry);
-    QCOMPARE(whole(file, {kOtherTag}, 120), Verdict::AskAgain); // another version
-    QCOMPARE(whole(file, {"ETag: W/\"d\""}, 200), Verdict::AskAgain);
-    QCOMPARE(whole(file, {kTag}, 200), Verdict::Completed);
+    QCOMPARE(verdictOf(file, whole({kTag}, 200)), Verdict::AskAgain);
+    QCOMPARE(verdictOf(file, whole({kTag}, 120)), Verdict::Retry);
+    QCOMPARE(verdictOf(file, whole({kOtherTag}, 120)), Verdict::AskAgain); // another version
+    QCOMPARE(verdictOf(file, whole({"ETag: \"d\""}, 200)), Verdict::Retry);
+    QCOMPARE(verdictOf(file, whole({kTag}, 200)), Verdict::Completed);
     QCOMPARE(file.knownLength(), 200);
-    // What the run saw is what a restart judges with.
+    // What the run saw is what a restart judges with; the proof is said of version "a".
     ServerFile restarted(-1, file.record());
-    QCOMPARE(whole(restarted, {kOtherTag}, 120), Verdict::Completed);
+    QCOMPARE(verdictOf(restarted, whole({kOtherTag}, 120)), Verdict::Completed);
+    // A weak version names nothing: it agrees with any.
+    ServerFile weak(-1, {});
+    QCOMPARE(verdictOf(weak, whole({kTag}, 200)), Verdict::AskAgain);
+    QCOMPARE(verdictOf(weak, whole(weakTag("d"), 200)), Verdict::Completed);
 }
 
 // A refusal of a range within the file still says where the file ends.
 void TestServerFile::refusalProvesItsTotal() {
     ServerFile file(-1, {});
-    QCOMPARE(refusal(file, {"Content-Range: bytes */300"}, 150), Verdict::Retry);
+    QCOMPARE(verdictOf(file, refusal({"Content-Range: bytes */300"}, 150)), Verdict::Retry);
     QCOMPARE(file.knownLength(), 300);
-    QCOMPARE(part(file, {"Content-Range: bytes 150-249/250"}, 150, 150), Verdict::Changed);
+    QCOMPARE(verdictOf(file, part({range(0, 249, 250)}, 150, 150)), Verdict::Changed);
 }
 
-// A refusal without a total confirms the end where the answer before it ended cleanly:
-// not after another answer, nor after an attempt that got none.
-void TestServerFile::refusalWhereAnAnswerEndedCleanly() {
+// With no end known, a part that ends where an answer ended cleanly, nothing written since,
+// says a second time that the file ends there; after an answer that wrote, it does not.
+void TestServerFile::partAtTheEndOfACleanAnswer() {
     ServerFile file(-1, {});
-    QCOMPARE(whole(file, {}, 150), Verdict::AskAgain);
-    QCOMPARE(refusal(file, {}, 150), Verdict::Completed);
+    QCOMPARE(verdictOf(file, whole({}, 150)), Verdict::AskAgain);
+    QCOMPARE(verdictOf(file, part({range(0, 149, -1)}, 150, 150)), Verdict::Completed);
+    ServerFile parts(-1, {});
+    QCOMPARE(verdictOf(parts, part({range(0, 149, -1)}, 100, 150)), Verdict::AskAgain);
+    QCOMPARE(verdictOf(parts, part({range(0, 149, -1)}, 150, 150)), Verdict::Completed);
     for (const long between : {500L, 0L}) {
         ServerFile later(-1, {});
-        whole(later, {}, 150);
-        play(later, answerOf(between, {}, 150), 150, false, false, 150, true);
-        QCOMPARE(refusal(later, {}, 150), Verdict::AskWhole);
+        verdictOf(later, whole({}, 150));
+        Play failed;
+        failed.status = between;
+        failed.offset = failed.local = 150;
+        failed.clean = false;
+        verdictOf(later, failed);
+        QCOMPARE(verdictOf(later, part({range(0, 149, -1)}, 150, 150)), Verdict::Completed);
     }
+    ServerFile written(-1, {});
+    QCOMPARE(verdictOf(written, whole({}, 150)), Verdict::AskAgain);
+    QCOMPARE(verdictOf(written, part({range(0, 199, -1)}, 150, 170, false)), Verdict::Retry);
+    QCOMPARE(verdictOf(written, part({range(0, 169, -1)}, 170, 170)), Verdict::AskAgain);
+    // Where a length is known, the server says its file ends elsewhere.
+    ServerFile sized(kSize, {});
+    QCOMPARE(verdictOf(sized, part({range(0, 149, -1)}, 100, 150)), Verdict::AskAgain);
+    QCOMPARE(verdictOf(sized, part({range(0, 149, -1)}, 150, 150)), Verdict::Changed);
 }
 
 // Asking again at once goes on only while the answers bring the file further.
 void TestServerFile::askingAgainIsBounded() {
-    ServerFile file(kSize, heldAs(kHeld));
+    ServerFile file(kSize, recordOf(OnDisk::OfVersion));
     for (int i = 0; i < ServerFile::kQuickAsks; ++i)
-        QCOMPARE(refusal(file, {"Content-Range: bytes */200", kOtherTag}, 100), Verdict::AskWhole);
+        QCOMPARE(verdictOf(file, refusal({"Content-Range: bytes */200", kOtherTag}, 100)),
+                 Verdict::AskWhole);
     const ServerFile::Judgement last =
-        play(file, answerOf(416, {"Content-Range: bytes */200", kOtherTag}, 100), 100, true, false,
-             100, true);
+        play(file, refusal({"Content-Range: bytes */200", kOtherTag}, 100));
     QCOMPARE(last.verdict, Verdict::Retry);
     QCOMPARE(last.failure, Failure::Unavailable);
     // Whole answers that each name another version start the file over every time: the
     // first kQuickAsks of them are confirmed at once, the next are retried.
     ServerFile renewing(-1, {});
     for (int i = 0; i < ServerFile::kQuickAsks; ++i)
-        QCOMPARE(whole(renewing, {"ETag: \"n" + QByteArray::number(i) + '"'}, 150),
+        QCOMPARE(verdictOf(renewing, whole({"ETag: \"n" + QByteArray::number(i) + '"'}, 150)),
                  Verdict::AskAgain);
-    QCOMPARE(whole(renewing, {"ETag: \"last\""}, 150), Verdict::Retry);
+    QCOMPARE(verdictOf(renewing, whole({"ETag: \"last\""}, 150)), Verdict::Retry);
     // An answer that wrote starts the count again.
     ServerFile fed(-1, {});
     for (int i = 0; i < 3 * ServerFile::kQuickAsks; ++i) {
-        const qint64 from = 100 + i;
-        const QByteArray range = "Content-Range: bytes " + QByteArray::number(from) + "-" +
-                                 QByteArray::number(from) + "/*";
-        QCOMPARE(part(fed, {range}, from, from + 1), Verdict::AskAgain);
+        const qint64 onDisk = 100 + i;
+        QCOMPARE(verdictOf(fed, part({range(0, onDisk, -1)}, onDisk, onDisk + 1)),
+                 Verdict::AskAgain);
     }
 }
 
-// A dynamic server renews its versions that promise no bytes (unsettled dates, weak ETags)
-// at every answer: once that kind changed twice, it names nothing, and the server's parts
-// continue the file, in later runs too. Versions that promise bytes never do.
-void TestServerFile::renewedVersionsNameNothing_data() {
-    QTest::addColumn<FileVersion>("held");
-    QTest::addColumn<QList<QByteArrayList>>("named"); // by the next three answers
-    QTest::addColumn<bool>("renewed");
-    const auto tags = [](const char* form) {
-        QList<QByteArrayList> lines;
-        for (const char* name : {"b", "c", "d"})
-            lines << QByteArrayList{"ETag: " + QByteArray(form).replace('x', name)};
-        return lines;
-    };
-    const FileVersion date{"Mon, 01 Jan 2024 10:00:00 GMT", false};
-    QTest::newRow("unsettled dates")
-        << date << QList<QByteArrayList>{dated(10, 0), dated(20, 0), dated(30, 0)} << true;
-    QTest::newRow("weak ETags") << FileVersion{"W/\"a\"", false} << tags("W/\"x\"") << true;
-    QTest::newRow("ETags without quotes") << FileVersion{"W/\"a\"", false} << tags("x") << true;
-    QTest::newRow("settled dates")
-        << FileVersion{date.validator, true}
-        << QList<QByteArrayList>{dated(100, 600), dated(200, 600), dated(300, 600)} << false;
-    QTest::newRow("strong ETags") << kHeld << tags("\"x\"") << false;
+// Weak ETags and dates that may not have settled promise no bytes, and a server may renew
+// them at every answer: they are neither held nor compared, in this run or the next, and
+// the stretch alone decides.
+void TestServerFile::weakVersionsNameNothing_data() {
+    QTest::addColumn<QList<QByteArrayList>>("named"); // by three answers in a row
+    QTest::newRow("weak ETags") << QList<QByteArrayList>{weakTag("b"), weakTag("c"), weakTag("d")};
+    QTest::newRow("ETags without quotes")
+        << QList<QByteArrayList>{{"ETag: b"}, {"ETag: c"}, {"ETag: d"}};
+    QTest::newRow("dates of the moment")
+        << QList<QByteArrayList>{dated(10, 0), dated(20, 0), dated(30, 0)};
+    QTest::newRow("dates without the answer's") << QList<QByteArrayList>{
+        {dated(10, 0).first()}, {dated(20, 0).first()}, {dated(30, 0).first()}};
 }
 
-void TestServerFile::renewedVersionsNameNothing() {
-    QFETCH(FileVersion, held);
+void TestServerFile::weakVersionsNameNothing() {
     QFETCH(QList<QByteArrayList>, named);
-    QFETCH(bool, renewed);
-    ServerFile file(kSize, heldAs(held));
-    QCOMPARE(part(file, QByteArrayList{kRest} + named[0], 100, 100), Verdict::AskWhole);
-    QCOMPARE(
-        play(file, answerOf(200, QByteArrayList{kLength} + named[1]), 0, false, false, 100, false)
-            .verdict,
-        Verdict::Retry);
-    QCOMPARE(file.record().weakChanges == ServerFile::kRenewedChanges, renewed);
-    // The next run judges as this one would: what the server renews is still nothing.
-    ServerFile restarted(kSize, file.record());
-    QCOMPARE(
-        part(restarted, QByteArrayList{"Content-Range: bytes 100-149/200"} + named[2], 100, 150),
-        renewed ? Verdict::AskAgain : Verdict::AskWhole);
-    if (renewed)
-        QCOMPARE(part(restarted, QByteArrayList{"Content-Range: bytes 150-199/200"} + named[0], 150,
-                      200),
-                 Verdict::Completed);
-}
-
-// Each change of weak versions counts once, over the runs: a server whose dates change once
-// a second shows one change a run (its part refused, then its whole answer, of the same
-// second, taken), and is found out at the next; a file replaced once, whose whole answer
-// never came, is not taken for such a server at the next run's part.
-void TestServerFile::renewalCountsOverTheRuns() {
-    const Record held = heldAs({"Mon, 01 Jan 2024 10:00:00 GMT", false});
-    const QByteArrayList rest{kRest};
-    ServerFile first(kSize, held);
-    QCOMPARE(part(first, rest + dated(10, 0), 100, 100), Verdict::AskWhole);
-    QCOMPARE(play(first, answerOf(200, QByteArrayList{kLength} + dated(10, 0)), 0, false, false,
-                  100, false)
-                 .verdict,
+    ServerFile file(kSize, {});
+    QCOMPARE(verdictOf(file, whole(QByteArrayList{kLength} + named[0], 100, false)),
              Verdict::Retry);
-    ServerFile second(kSize, first.record());
-    QCOMPARE(part(second, rest + dated(20, 0), 100, 200), Verdict::Completed);
-    QCOMPARE(second.record().weakChanges, ServerFile::kRenewedChanges);
-
-    ServerFile replaced(kSize, held);
-    QCOMPARE(part(replaced, rest + dated(10, 0), 100, 100), Verdict::AskWhole);
-    play(replaced, answerOf(0, {}), 0, false, false, 100, false);
-    ServerFile next(kSize, replaced.record());
-    QCOMPARE(part(next, rest + dated(10, 0), 100, 100), Verdict::AskWhole);
-    QCOMPARE(next.record().weakChanges, 1);
+    QVERIFY(file.record().version.isEmpty());
+    QVERIFY(file.record().provenVersion.isEmpty());
+    QCOMPARE(file.ifRange(), QByteArray());
+    QCOMPARE(verdictOf(file, part(QByteArrayList{range(0, 199)} + named[1], 100, 150, false)),
+             Verdict::Retry);
+    ServerFile restarted(kSize, file.record());
+    QCOMPARE(verdictOf(restarted, part(QByteArrayList{kAll} + named[2], 150, 200)),
+             Verdict::Completed);
+    // Nor do they tell the answers seen apart.
+    ServerFile unsized(-1, {});
+    QCOMPARE(verdictOf(unsized, whole(named[0], 150)), Verdict::AskAgain);
+    QCOMPARE(verdictOf(unsized, whole(named[1], 150)), Verdict::Completed);
 }
 
 // Another location's versions compare with nothing held, neither the bytes' nor those of
-// the answers seen: its first part is judged by the length known, its whole answers by the
-// lengths seen, and its version is held from then on.
+// the answers seen: its first part is judged by the length known and its stretch, its
+// whole answers by the lengths seen, and its version is held from then on.
 void TestServerFile::newLocationNamesItsOwnVersion() {
     Record record;
     record.version = kHeld;
@@ -429,163 +576,108 @@ void TestServerFile::newLocationNamesItsOwnVersion() {
     QCOMPARE(moved.seen, (QVector<ServerFile::Seen>{{150, {}}}));
     ServerFile file(kSize, moved);
     QCOMPARE(file.ifRange(), QByteArray());
-    QCOMPARE(part(file, {kRest, "ETag: \"n2\""}, 100, 200), Verdict::Completed);
-    QCOMPARE(file.record().version.validator, QByteArray("\"n2\""));
+    QCOMPARE(verdictOf(file, part({kAll, "ETag: \"n2\""}, 100, 200)), Verdict::Completed);
+    QCOMPARE(file.record().version, QByteArray("\"n2\""));
     // The lengths it saw or proved still count.
     ServerFile unsized(-1, moved);
-    QCOMPARE(whole(unsized, {"ETag: \"n2\""}, 150), Verdict::Completed);
+    QCOMPARE(verdictOf(unsized, whole({"ETag: \"n2\""}, 150)), Verdict::Completed);
     Record proven = moved;
     proven.provenLength = kSize;
     ServerFile longer(-1, proven);
-    QCOMPARE(part(longer, {"Content-Range: bytes 100-249/250"}, 100, 100), Verdict::Changed);
+    QCOMPARE(verdictOf(longer, part({range(0, 249, 250)}, 100, 100)), Verdict::Changed);
+    // Bytes shown not to be the server's stay so.
+    Record refused = record;
+    refused.wholeNeeded = true;
+    QVERIFY(ServerFile(kSize, refused.elsewhere()).asksWhole());
 }
 
 // What one answer proved or decided holds for the answers after it, also across another
-// location and a restart; what one learnt of the server is unlearnt when another shows
-// otherwise. Each row is a story of answers, each with its verdict.
+// location and a restart. Each row is a story of answers, each with its verdict.
 void TestServerFile::stories_data() {
     QTest::addColumn<qint64>("size");
-    QTest::addColumn<FileVersion>("held");
+    QTest::addColumn<OnDisk>("onDisk");
     QTest::addColumn<QList<Step>>("steps");
-    const FileVersion none;
-    const FileVersion weakA{"W/\"a\"", false};
-    const QByteArray total = "Content-Range: bytes 30-199/200";
     Step moved;
     moved.kind = Step::Moved;
     Step restarted;
     restarted.kind = Step::Restarted;
-    const auto ofTheMomentWith = [](int second, const QByteArray& line) {
-        return ofTheMoment(second) << line;
-    };
+    Play gone;
+    gone.status = 403;
+    gone.offset = gone.local = 100;
+    gone.clean = false;
+    const QByteArray total = range(0, 199);
     // A whole answer that ends with the connection proves nothing: a part's total stands,
     // so a cut at the first one's byte completes nothing.
     QTest::newRow("a part's total outlives a whole answer without a length")
-        << qint64(-1) << none
-        << QList<Step>{whole({}, 30, true, Verdict::AskAgain),
-                       part({total}, 30, 50, true, Verdict::Retry),
-                       whole({}, 30, true, Verdict::Retry), restarted,
-                       part({total}, 30, 200, true, Verdict::Completed)};
-    // Refused as another version, a part still proves its own total; the renewal learnt
-    // after it makes it every answer's.
-    for (const bool tags : {false, true}) {
-        const auto named = [&](int i) {
-            return tags ? weakTag(QByteArray::number(i).constData()) : ofTheMoment(i);
-        };
-        QTest::newRow(tags ? "a refused part's total outlives renewed weak ETags"
-                           : "a refused part's total outlives renewed dates")
-            << qint64(-1) << none
-            << QList<Step>{
-                   whole(named(1), 30, true, Verdict::AskAgain),
-                   part(QList<QByteArray>{total} + named(2), 30, 30, true, Verdict::AskWhole),
-                   whole(named(3), 30, true, Verdict::Retry),
-                   part(QList<QByteArray>{total} + named(4), 30, 200, true, Verdict::Completed)};
-    }
+        << qint64(-1) << OnDisk::Nothing
+        << QList<Step>{step(whole({}, 30), Verdict::AskAgain),
+                       step(part({total}, 30, 50), Verdict::Retry),
+                       step(whole({}, 30), Verdict::Retry), restarted,
+                       step(part({total}, 30, 200), Verdict::Completed)};
+    // A part whose stretch differs still proves its own total, and the whole answer
+    // that replaces the bytes is held to it.
+    QTest::newRow("a differing part's total outlives whole answers without a length")
+        << qint64(-1) << OnDisk::Nothing
+        << QList<Step>{step(whole({}, 30), Verdict::AskAgain),
+                       step(differing(part({total}, 30, 30)), Verdict::AskWhole),
+                       step(whole({}, 30), Verdict::Retry),
+                       step(part({total}, 30, 200), Verdict::Completed)};
     // What a proof belongs to: another version's whole answer proves its own end, and bytes
     // past a proven end show that the file is no longer the one it was proven of.
     QTest::newRow("another version's whole answers complete short of a proof")
-        << qint64(-1) << none
-        << QList<Step>{whole({kTag, kLength}, 100, false, Verdict::Retry),
-                       whole({kOtherTag}, 150, true, Verdict::AskAgain),
-                       whole({kOtherTag}, 150, true, Verdict::Completed)};
+        << qint64(-1) << OnDisk::Nothing
+        << QList<Step>{step(whole({kTag, kLength}, 100, false), Verdict::Retry),
+                       step(whole({kOtherTag}, 150), Verdict::AskAgain),
+                       step(whole({kOtherTag}, 150), Verdict::Completed)};
     QTest::newRow("whole answers past a proof unlearn it")
-        << qint64(-1) << none
-        << QList<Step>{whole({kLength}, 100, false, Verdict::Retry),
-                       whole({}, 250, true, Verdict::AskAgain),
-                       whole({}, 250, true, Verdict::Completed)};
-    // Bytes shown not to be the server's version are asked for whole until a whole answer
-    // replaces them: at a new location, whose versions compare with nothing held, and
-    // after a restart too.
+        << qint64(-1) << OnDisk::Nothing
+        << QList<Step>{step(whole({kLength}, 100, false), Verdict::Retry),
+                       step(whole({}, 250), Verdict::AskAgain),
+                       step(whole({}, 250), Verdict::Completed)};
+    // Bytes shown not to be the server's are asked for whole until a whole answer replaces
+    // them: at a new location, whose versions compare with nothing held, and after a
+    // restart too.
     for (const qint64 size : {kSize, qint64(-1)}) {
+        Play wholeAsked = part({total, "ETag: \"n2\""}, 100, 100);
+        wholeAsked.whole = true;
         QTest::newRow(size < 0 ? "asked for whole, across a new location and a restart, no size"
                                : "asked for whole, across a new location and a restart")
-            << size << kHeld
-            << QList<Step>{part({kRest, kOtherTag}, 100, 100, true, Verdict::AskWhole),
-                           {Step::Answer, 403, {}, 0, 100, false, Verdict::NewLocation},
+            << size << OnDisk::OfNoneKnown
+            << QList<Step>{step(differing(part({total}, 100, 100)), Verdict::AskWhole),
+                           step(gone, Verdict::NewLocation),
                            moved,
                            restarted,
-                           part({kRest, "ETag: \"n2\""}, 100, 100, true, Verdict::AskWhole),
-                           whole({kLength, "ETag: \"n2\""}, 200, true, Verdict::Completed)};
+                           step(wholeAsked, Verdict::AskWhole),
+                           step(whole({kLength, "ETag: \"n2\""}, 200), Verdict::Completed)};
     }
-    QTest::newRow("asked for whole after a refusal, across a restart")
-        << qint64(-1) << kHeld
-        << QList<Step>{refusal({"Content-Range: bytes */150"}, 150, Verdict::AskWhole), restarted,
-                       refusal({"Content-Range: bytes */150", kTag}, 150, Verdict::AskWhole),
-                       whole({kTag, "Content-Length: 150"}, 150, true, Verdict::Completed)};
-    // Weak ETags that changed at two answers in a row, then one named twice: the server
-    // keeps its versions. What it renewed wrote bytes of no known version, which only a
-    // whole answer replaces; its versions are compared again from then on.
-    QTest::newRow("weak ETags held again once one repeats")
-        << kSize << weakA
+    QTest::newRow("asked for whole after a refusal without a total, across a restart")
+        << qint64(-1) << OnDisk::OfVersion
+        << QList<Step>{step(refusal({}, 150), Verdict::AskWhole), restarted,
+                       step(whole({kTag, "Content-Length: 150"}, 150), Verdict::Completed)};
+    // A version held asks for the whole at another strong one; bytes of the one it then
+    // names are continued again, each stretch proving them.
+    QTest::newRow("a strong version replaced, then continued")
+        << kSize << OnDisk::OfVersion
+        << QList<Step>{step(part({total, kOtherTag}, 100, 100), Verdict::AskWhole),
+                       step(whole({kOtherTag, kLength}, 120, false), Verdict::Retry),
+                       step(part({total, kOtherTag}, 120, 160, false), Verdict::Retry), restarted,
+                       step(part({total, kOtherTag}, 160, 200), Verdict::Completed)};
+    // A file replaced under a server that names no version, or weak ones: its stretch tells.
+    QTest::newRow("a file replaced under weak ETags")
+        << kSize << OnDisk::OfNoneKnown
         << QList<Step>{
-               part(QList<QByteArray>{kRest} + weakTag("b"), 100, 100, true, Verdict::AskWhole),
-               whole(QList<QByteArray>{kLength} + weakTag("c"), 100, false, Verdict::Retry),
-               part(QList<QByteArray>{kRest} + weakTag("d"), 100, 150, false, Verdict::Retry),
+               step(part(QList<QByteArray>{total} + weakTag("b"), 100, 150, false), Verdict::Retry),
                restarted,
-               part(QList<QByteArray>{"Content-Range: bytes 150-199/200"} + weakTag("d"), 150, 150,
-                    true, Verdict::AskWhole),
-               whole(QList<QByteArray>{kLength} + weakTag("d"), 100, false, Verdict::Retry),
-               part(QList<QByteArray>{kRest} + weakTag("e"), 100, 100, true, Verdict::AskWhole),
-               whole(QList<QByteArray>{kLength} + weakTag("e"), 200, true, Verdict::Completed)};
-    // A date of the moment named again at another moment has settled: the bytes all written
-    // under it go on, and another date is compared again.
-    QTest::newRow("dates held again once one repeats at another moment")
-        << kSize << none
-        << QList<Step>{
-               whole(QList<QByteArray>{kLength} + ofTheMoment(1), 100, false, Verdict::Retry),
-               part(QList<QByteArray>{kRest} + ofTheMoment(2), 100, 100, true, Verdict::AskWhole),
-               whole(QList<QByteArray>{kLength} + ofTheMoment(3), 100, false, Verdict::Retry),
-               part(QList<QByteArray>{kRest} + dated(3, 5), 100, 150, false, Verdict::Retry),
-               part(QList<QByteArray>{"Content-Range: bytes 150-199/200"} + dated(8, 1), 150, 150,
-                    true, Verdict::AskWhole),
-               whole(QList<QByteArray>{kLength} + dated(8, 2), 200, true, Verdict::Completed)};
-    // A stable weak ETag whose file was replaced twice repeats between the changes: it is
-    // never taken for a renewed one.
-    QTest::newRow("weak ETags of a file replaced twice")
-        << kSize << weakA
-        << QList<Step>{
-               part(QList<QByteArray>{kRest} + weakTag("b"), 100, 100, true, Verdict::AskWhole),
-               whole(QList<QByteArray>{kLength} + weakTag("b"), 100, false, Verdict::Retry),
-               part(QList<QByteArray>{kRest} + weakTag("c"), 100, 100, true, Verdict::AskWhole),
-               whole(QList<QByteArray>{kLength} + weakTag("c"), 200, true, Verdict::Completed)};
-    // Bytes written while weak versions named nothing are of no known version: a version
-    // first seen there does not continue them; an answer that names nothing does.
-    const QList<QPair<const char*, QList<QByteArray>>> after{
-        {"renewed weak ETags, then a strong ETag", {kTag}},
-        {"renewed weak ETags, then a settled date", dated(0, 600)},
-        {"renewed weak ETags, then no version", {}}};
-    for (const auto& [name, lines] : after) {
-        const bool named = !lines.isEmpty();
-        QList<Step> steps{
-            part(QList<QByteArray>{kRest} + weakTag("b"), 100, 100, true, Verdict::AskWhole),
-            whole(QList<QByteArray>{kLength} + weakTag("c"), 100, false, Verdict::Retry),
-            part(QList<QByteArray>{kRest} + lines, 100, named ? 100 : 200, true,
-                 named ? Verdict::AskWhole : Verdict::Completed)};
-        if (named)
-            steps << whole(QList<QByteArray>{kLength} + lines, 200, true, Verdict::Completed);
-        QTest::newRow(name) << kSize << weakA << steps;
-    }
-    // Nor does a refusal that names nothing find their end there: only a version that
-    // names the bytes, or an answer that ended cleanly there, would say so.
-    QTest::newRow("renewed weak ETags, then a refusal without a total")
-        << qint64(-1) << weakA
-        << QList<Step>{
-               part(QList<QByteArray>{kRest} + weakTag("b"), 100, 100, true, Verdict::AskWhole),
-               whole(QList<QByteArray>{kChunked} + weakTag("c"), 150, false, Verdict::Retry),
-               refusal({}, 150, Verdict::AskWhole)};
-    QTest::newRow("renewed dates, then a refusal with a strong ETag")
-        << qint64(-1) << none
-        << QList<Step>{whole(ofTheMomentWith(1, "Content-Length: 150"), 100, false, Verdict::Retry),
-                       part(ofTheMomentWith(2, "Content-Range: bytes 100-149/150"), 100, 100, true,
-                            Verdict::AskWhole),
-                       whole(ofTheMomentWith(3, "Content-Length: 150"), 150, false, Verdict::Retry),
-                       refusal({"Content-Range: bytes */150", kTag}, 150, Verdict::AskWhole)};
+               step(differing(part(QList<QByteArray>{total} + weakTag("b"), 150, 150)),
+                    Verdict::AskWhole),
+               step(whole(QList<QByteArray>{kLength} + weakTag("c"), 200), Verdict::Completed)};
 }
 
 void TestServerFile::stories() {
     QFETCH(qint64, size);
-    QFETCH(FileVersion, held);
+    QFETCH(OnDisk, onDisk);
     QFETCH(QList<Step>, steps);
-    ServerFile file(size, heldAs(held));
+    ServerFile file(size, recordOf(onDisk));
     for (int i = 0; i < steps.size(); ++i) {
         const Step& step = steps.at(i);
         if (step.kind == Step::Moved) {
@@ -596,9 +688,7 @@ void TestServerFile::stories() {
             file = ServerFile(size, file.record());
             continue;
         }
-        const ServerAnswer answer = answerOf(step.status, step.lines, step.offset);
-        const Verdict verdict =
-            play(file, answer, step.offset, step.clean, false, step.local, step.offset > 0).verdict;
+        const Verdict verdict = play(file, step.answer).verdict;
         QVERIFY2(verdict == step.verdict,
                  qPrintable(QString("step %1: verdict %2").arg(i).arg(int(verdict))));
     }

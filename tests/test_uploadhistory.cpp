@@ -16,7 +16,9 @@
 
 #include <csignal>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -30,6 +32,18 @@ QByteArray readAll(const QString& path) {
 struct Jobs {
     QList<UploadFile*> list;
     ~Jobs() { qDeleteAll(list); }
+};
+
+// An upload as the list copies it: its entry, and what happens while the copy reads it.
+struct CopiedUpload {
+    using Kept = UploadFile::Kept;
+    Kept entry;
+    std::function<void()> whileCopied;
+    Kept kept() const {
+        if (whileCopied)
+            std::exchange(const_cast<CopiedUpload*>(this)->whileCopied, nullptr)();
+        return entry;
+    }
 };
 
 } // namespace
@@ -49,6 +63,7 @@ private slots:
     void interruptedSaveKeepsTheOldFile_data();
     void interruptedSaveKeepsTheOldFile();
     void jobsFromChosenFiles();
+    void keptListTakesJobChanges();
 
 private:
     QString local(const QString& name, qint64 size);
@@ -328,6 +343,89 @@ void TestUploadHistory::jobsFromChosenFiles() {
     QCOMPARE(jobs.list.at(0)->getId(),
              QString::fromLatin1(
                  QCryptographicHash::hash("a.bin1001", QCryptographicHash::Md5).toHex()));
+}
+
+// The list a tab last copied takes a job's change from the job's own thread, and every write
+// writes the list as it stands when it runs: a change made while a copy is read is in the
+// list that copy makes, a write asked for before a newer copy writes the newer one, and the
+// job hears of the first write that holds its change, or that it left the list.
+void TestUploadHistory::keptListTakesJobChanges() {
+    historyfile::KeptList<UploadHistory, CopiedUpload> list;
+    CopiedUpload a;
+    CopiedUpload b;
+    a.entry.name = "a.bin";
+    a.entry.path = local("a.bin", 5);
+    b.entry.name = "b.bin";
+    b.entry.path = local("b.bin", 5);
+    // What each change heard, and the write's result.
+    QStringList heard;
+    const auto hear = [&](const char* what) {
+        return [&heard, what](int result) { heard << QString("%1:%2").arg(what).arg(result); };
+    };
+    // A job's new location: its own field first, then the list's entry.
+    const auto locate = [&](CopiedUpload& job, const QString& location, const char* what) {
+        job.entry.realUrl = location;
+        return list.change(
+            &job, [location](UploadFile::Kept& entry) { entry.realUrl = location; }, hear(what));
+    };
+    const auto written = [&] {
+        const UploadHistory::Loaded loaded = UploadHistory::load(historyPath(), kAccount);
+        QStringList urls;
+        for (const UploadFile* job : loaded.jobs)
+            urls << job->getName() + '=' + job->getRealUrl();
+        qDeleteAll(loaded.jobs);
+        return urls;
+    };
+    // A write, run as the writer thread runs it, and gone afterwards: a later write of the
+    // file waits for the earlier ones that are still about.
+    const auto run = [](std::function<int()>& write) {
+        const std::function<int()> once = std::exchange(write, nullptr);
+        return once();
+    };
+    // Nothing copied yet: the change waits for the copy that holds the job, whose write
+    // tells it.
+    QVERIFY(!locate(a, "https://up/a0", "a0"));
+    std::function<int()> first = list.copy(historyPath(), {&a, &b}, "u");
+    QVERIFY(first);
+    QCOMPARE(run(first), 0);
+    QCOMPARE(written(), QStringList({"a.bin=https://up/a0", "b.bin="}));
+    QCOMPARE(heard, QStringList({"a0:0"}));
+    // Changed while a copy reads the list, after it read the job: that copy has the change
+    // all the same.
+    std::function<int()> during;
+    b.whileCopied = [&] { during = locate(a, "https://up/a1", "a1"); };
+    std::function<int()> second = list.copy(historyPath(), {&a, &b}, "u");
+    QVERIFY(second && during);
+    // Written in the order they were asked for, both write the list as it stands.
+    QCOMPARE(run(during), 0);
+    QCOMPARE(written(), QStringList({"a.bin=https://up/a1", "b.bin="}));
+    QCOMPARE(heard, QStringList({"a0:0", "a1:0"}));
+    QCOMPARE(run(second), 0);
+    QCOMPARE(written(), QStringList({"a.bin=https://up/a1", "b.bin="}));
+    QCOMPARE(heard.size(), 2);
+    // Asked for before a newer copy, a write writes the newer one.
+    std::function<int()> older = locate(b, "https://up/b1", "b1");
+    QVERIFY(older);
+    a.entry.realUrl = "https://up/a2";
+    list.copy(historyPath(), {&b, &a}, "u");
+    QCOMPARE(run(older), 0);
+    QCOMPARE(written(), QStringList({"b.bin=https://up/b1", "a.bin=https://up/a2"}));
+    QCOMPARE(heard.last(), QString("b1:0"));
+    // A copy's write not run yet, and a job's change after it: run first (the job's thread
+    // hands it over first), the change's write does not wait for the copy's.
+    std::function<int()> copied = list.copy(historyPath(), {&a, &b}, "u");
+    std::function<int()> changed = locate(b, "https://up/b2", "b2");
+    QVERIFY(copied && changed);
+    QCOMPARE(run(changed), 0);
+    QCOMPARE(written(), QStringList({"a.bin=https://up/a2", "b.bin=https://up/b2"}));
+    QCOMPARE(heard.last(), QString("b2:0"));
+    QCOMPARE(run(copied), 0);
+    QCOMPARE(written(), QStringList({"a.bin=https://up/a2", "b.bin=https://up/b2"}));
+    // A job that left the list before its change was written hears so at the next copy.
+    QVERIFY(locate(b, "https://up/b3", "b3"));
+    list.copy(historyPath(), {&a}, "u");
+    QCOMPARE(heard.last(),
+             QString("b3:%1").arg(historyfile::KeptList<UploadHistory, CopiedUpload>::kGone));
 }
 
 QTEST_GUILESS_MAIN(TestUploadHistory)

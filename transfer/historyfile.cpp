@@ -33,8 +33,8 @@ Writes& writes() {
 
 } // namespace
 
-PendingWrite::PendingWrite(const QString& path, std::function<QByteArray()> build)
-    : m_path(path), m_build(std::move(build)) {
+PendingWrite::PendingWrite(const QString& path, std::function<QByteArray()> build, const void* list)
+    : m_path(path), m_build(std::move(build)), m_list(list) {
     Writes& all = writes();
     std::lock_guard<std::mutex> lock(all.mutex);
     all.byFile[m_path].push_back(this);
@@ -59,7 +59,15 @@ void PendingWrite::waitForEarlier() const {
     std::unique_lock<std::mutex> lock(all.mutex);
     all.changed.wait(lock, [&] {
         const auto it = all.byFile.constFind(m_path);
-        return it == all.byFile.cend() || it->front() == this;
+        if (it == all.byFile.cend())
+            return true;
+        for (const PendingWrite* earlier : *it) {
+            if (earlier == this)
+                return true;
+            if (!m_list || earlier->m_list != m_list)
+                return false;
+        }
+        return true;
     });
 }
 

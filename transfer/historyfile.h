@@ -15,6 +15,9 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 namespace historyfile {
 
@@ -37,8 +40,10 @@ void appendAttribute(QString& out, const char* name, const QString& value);
 // (`Job::kept()`, taken under the job's lock once), whose `finished` member says which it
 // was. Cheap and on the jobs' own thread; the document is then built from the copies
 // anywhere.
+// `of`, when given, receives the job of each entry.
 template <class Job>
-QVector<typename Job::Kept> snapshot(const QList<Job*>& jobs, int maxFinished) {
+QVector<typename Job::Kept> snapshot(const QList<Job*>& jobs, int maxFinished,
+                                     QVector<const Job*>* of = nullptr) {
     QVector<typename Job::Kept> entries;
     entries.reserve(jobs.size());
     int finishedCount = 0;
@@ -47,6 +52,8 @@ QVector<typename Job::Kept> snapshot(const QList<Job*>& jobs, int maxFinished) {
         if (entry.finished && finishedCount++ >= maxFinished)
             continue;
         entries.append(std::move(entry));
+        if (of)
+            of->append(job);
     }
     return entries;
 }
@@ -89,12 +96,16 @@ bool pendingDocument(const QString& path, QByteArray* document);
 
 class PendingWrite {
 public:
-    PendingWrite(const QString& path, std::function<QByteArray()> build);
+    // `list`: the writes of one list that each write it as it stands when they run
+    // (KeptList) need not wait for each other, only for the writes of others.
+    PendingWrite(const QString& path, std::function<QByteArray()> build,
+                 const void* list = nullptr);
     ~PendingWrite();
     PendingWrite(const PendingWrite&) = delete;
     PendingWrite& operator=(const PendingWrite&) = delete;
 
-    // Returns once every earlier write of the file has run or was dropped.
+    // Returns once every earlier write of the file (but its own list's) has run or was
+    // dropped.
     void waitForEarlier() const;
     QByteArray document() const { return m_build(); }
 
@@ -103,6 +114,7 @@ private:
 
     QString m_path;
     std::function<QByteArray()> m_build;
+    const void* m_list;
 };
 
 // Waits up to `timeoutMs` for every history write asked for so far, of any file, to end.
@@ -126,6 +138,161 @@ std::function<int()> saveTask(const QString& path, const QList<Job*>& jobs, cons
         return int(History::write(path, pending->document()));
     };
 }
+
+// A history file's list as last copied for it, which a job may change from its own thread
+// and have written at once, without the list's owner copying the whole list again: what a
+// job needs on disk before it goes on (an upload's new location) gets there without the
+// owner's thread. Every write of the list writes it as it stands when the write runs, so a
+// write that waited writes no older list than one that ran before it; a copy that was taken
+// while a job changed its entry has the change made in it too. Copies are taken on one
+// thread, the owner's; changes come from any.
+template <class History, class Job> class KeptList {
+public:
+    using Entry = typename History::Entry;
+    using Change = std::function<void(Entry&)>;
+    // A write's result (a SaveResult), or kGone when the job left the list first.
+    using Written = std::function<void(int result)>;
+    static constexpr int kGone = -1;
+
+    KeptList() : state(std::make_shared<State>()) {}
+
+    // On the owner's thread: the jobs' entries, in list order (as History::snapshot keeps
+    // them), become the list; returns its write. Empty when there is no path.
+    std::function<int()> copy(const QString& path, const QList<Job*>& jobs, const QString& user) {
+        quint64 before = 0;
+        {
+            std::lock_guard<std::mutex> lock(state->mutex);
+            before = state->made;
+        }
+        QVector<const Job*> of;
+        QVector<Entry> entries = snapshot(jobs, History::kMaxFinished, &of);
+        std::vector<Written> gone;
+        {
+            std::lock_guard<std::mutex> lock(state->mutex);
+            state->path = path;
+            state->user = user;
+            state->jobs = std::move(of);
+            state->entries = std::move(entries);
+            // Changes made while the copy was taken may be missing from it.
+            for (const Made& made : state->changes) {
+                if (made.number > before)
+                    state->apply(made);
+            }
+            state->changes.clear();
+            // A job whose change the copy has, which the list no longer holds, has gone.
+            gone = state->take(before, [&](const Job* job) { return !state->jobs.contains(job); });
+        }
+        for (const Written& written : gone)
+            written(kGone);
+        return writeOf(state);
+    }
+
+    // On a job's thread: makes `change` in the job's entry, in the list and in a copy being
+    // taken; `written` gets the result of the first write of the list that holds it once
+    // that write ended (on the writer's thread). Returns that write: empty while the list
+    // does not hold the job (its owner's next copy, which does, writes it then) or has no
+    // path.
+    std::function<int()> change(const Job* job, Change change, Written written) {
+        bool held = false;
+        {
+            std::lock_guard<std::mutex> lock(state->mutex);
+            const Made made{++state->made, job, std::move(change)};
+            held = state->apply(made);
+            state->changes.push_back(made);
+            state->waiting.push_back({made.number, job, std::move(written)});
+        }
+        return held ? writeOf(state) : std::function<int()>();
+    }
+
+private:
+    struct Made {
+        quint64 number;
+        const Job* job;
+        Change change;
+    };
+    struct Waiting {
+        quint64 number;
+        const Job* job;
+        Written written;
+    };
+    struct State {
+        std::mutex mutex;
+        QString path;
+        QString user;
+        QVector<const Job*> jobs; // of each entry
+        QVector<Entry> entries;
+        quint64 made = 0;          // changes made so far
+        std::vector<Made> changes; // since the last copy
+        std::vector<Waiting> waiting;
+
+        bool apply(const Made& made) {
+            const int at = jobs.indexOf(made.job);
+            if (at >= 0)
+                made.change(entries[at]);
+            return at >= 0;
+        }
+        // What waits for the changes up to `number` of the jobs `told` picks, no longer
+        // waiting.
+        template <class Told> std::vector<Written> take(quint64 number, Told told) {
+            std::vector<Written> taken;
+            for (auto it = waiting.begin(); it != waiting.end();) {
+                if (it->number <= number && told(it->job)) {
+                    taken.push_back(std::move(it->written));
+                    it = waiting.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+            return taken;
+        }
+    };
+
+    static std::function<int()> writeOf(const std::shared_ptr<State>& state) {
+        QString path;
+        {
+            std::lock_guard<std::mutex> lock(state->mutex);
+            path = state->path;
+        }
+        if (path.isEmpty())
+            return {};
+        const auto now = [state] {
+            std::lock_guard<std::mutex> lock(state->mutex);
+            return std::make_pair(state->entries, state->user);
+        };
+        const auto pending = std::make_shared<PendingWrite>(
+            path,
+            [now] {
+                const auto list = now();
+                return History::document(list.first, list.second);
+            },
+            state.get());
+        return [state, pending, path] {
+            pending->waitForEarlier();
+            QVector<Entry> entries;
+            QString user;
+            QVector<const Job*> jobs;
+            quint64 covered = 0;
+            {
+                std::lock_guard<std::mutex> lock(state->mutex);
+                entries = state->entries;
+                user = state->user;
+                jobs = state->jobs;
+                covered = state->made;
+            }
+            const int result = int(History::write(path, History::document(entries, user)));
+            std::vector<Written> done;
+            {
+                std::lock_guard<std::mutex> lock(state->mutex);
+                done = state->take(covered, [&](const Job* job) { return jobs.contains(job); });
+            }
+            for (const Written& written : done)
+                written(result);
+            return result;
+        };
+    }
+
+    std::shared_ptr<State> state;
+};
 
 // What reading a history file gave.
 template <class Job> struct Loaded {

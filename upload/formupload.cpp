@@ -49,9 +49,10 @@ FormUpload::FormUpload(QWidget* parent)
             qOverload<UploadFile*>(&FormUpload::uploadComplete));
     connect(model, &TableUploadModel::speedChanged, this, &FormUpload::speedUpdate);
     connect(model, &TableUploadModel::dataChangedRC, this, &FormUpload::dataChanged);
-    // Handed to the writer at once, so that after a crash the upload resumes where the
-    // service stopped instead of sending the whole file again.
-    connect(model, &TableUploadModel::locationObtained, this, &FormUpload::saveUploadsNow);
+    // A job puts its new location into the list on disk itself before it sends to it
+    // (keepLocationsOf); the tab's usual save copies it too, and writes it where the list
+    // did not hold the job yet.
+    connect(model, &TableUploadModel::locationObtained, this, &FormUpload::saveUploads);
     ui->tableUploading->setModel(model);
     ui->tableUploading->setItemDelegate(new TransferRowLook(ui->tableUploading));
 
@@ -145,8 +146,10 @@ QList<UploadFile*> FormUpload::makeUploadFiles(MegaFile folder, QStringList loca
 
 void FormUpload::getUploadInforFromDlg(MegaFile folder, QStringList localFile, QString desc,
                                        QString filepass, bool fileSecure, bool fileDirectLink) {
-    model->addJobs(
-        makeUploadFiles(MegaFile(folder), localFile, desc, filepass, fileSecure, fileDirectLink));
+    const QList<UploadFile*> jobs =
+        makeUploadFiles(MegaFile(folder), localFile, desc, filepass, fileSecure, fileDirectLink);
+    keepLocationsOf(jobs);
+    model->addJobs(jobs);
     saveUploads();
     emit addCompleted();
     ui->SubTabUpload->setCurrentIndex(1);

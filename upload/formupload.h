@@ -7,6 +7,7 @@
 #include "core/queueviewcommands.h"
 #include "upload/tableuploadmodel.h"
 #include "upload/uploadfile.h"
+#include "upload/uploadhistory.h"
 
 #include <QList>
 #include <QPoint>
@@ -44,7 +45,7 @@ public:
     // soonest (BackgroundSaver), the file is written on the history's own thread.
     void saveUploads();
     // The same, with the lists copied now: for what must be on its way to the disk before
-    // something that comes next (a power-off, a crash after an upload got its location).
+    // something that comes next (a power-off).
     void saveUploadsNow();
     // Waits (bounded) until the history file holds the last save asked for, and reports
     // a failed save. For closing and powering off.
@@ -108,7 +109,10 @@ private:
     // History file.
     // Copies what the file keeps of the jobs, in list order, and returns the write of that
     // copy, which the history's own thread runs; its result comes back to reportSave.
-    BackgroundSaver::Task saveUploadList(const QList<UploadFile*>& jobs) const;
+    BackgroundSaver::Task saveUploadList(const QList<UploadFile*>& jobs);
+    // Lets the jobs put a new location of theirs into the list on disk from their own
+    // threads, before they send to it.
+    void keepLocationsOf(const QList<UploadFile*>& jobs);
     void reportSave(int result);
     QList<UploadFile*> loadUploadList();
     void placeLoadedUploads(QList<UploadFile*> jobs);
@@ -134,4 +138,7 @@ private:
     // Writes the history file off the GUI thread; saves asked for while one runs end in
     // one more write with the newest lists.
     BackgroundSaver* historySaver;
+    // The list as last copied for the history file, which the jobs' new locations are put
+    // into.
+    historyfile::KeptList<UploadHistory, UploadFile> keptList;
 };

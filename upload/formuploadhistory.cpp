@@ -21,9 +21,26 @@ void FormUpload::saveUploadsNow() {
     historySaver->saveNow();
 }
 
-BackgroundSaver::Task FormUpload::saveUploadList(const QList<UploadFile*>& jobs) const {
-    return historyfile::saveTask<UploadHistory>(historyPath(), jobs,
-                                                currentUser ? currentUser->getEmail() : QString());
+BackgroundSaver::Task FormUpload::saveUploadList(const QList<UploadFile*>& jobs) {
+    return keptList.copy(historyPath(), jobs, currentUser ? currentUser->getEmail() : QString());
+}
+
+void FormUpload::keepLocationsOf(const QList<UploadFile*>& jobs) {
+    // Nobody logged in: no list is written.
+    if (historyPath().isEmpty())
+        return;
+    for (UploadFile* job : jobs) {
+        job->setLocationKeeper([list = keptList, write = historySaver->writer()](
+                                   UploadFile* job, std::function<void()> written) mutable {
+            const QString location = job->getRealUrl();
+            const auto task = list.change(
+                job, [location](UploadFile::Kept& entry) { entry.realUrl = location; },
+                [written](int) { written(); });
+            // Not in the list yet: the tab's next copy holds it, and writes it.
+            if (task)
+                write(task);
+        });
+    }
 }
 
 void FormUpload::waitForSaves() {
@@ -65,5 +82,9 @@ void FormUpload::placeLoadedUploads(QList<UploadFile*> jobs) {
         }
     }
     // In one insertion, as the view takes longer over each one the more rows it has.
+    keepLocationsOf(unfinished);
     model->addJobs(unfinished);
+    // The list as loaded is the one a job's first new location goes into, without waiting
+    // for the tab's first copy; nothing needs writing yet.
+    saveUploadList(model->getJobs() + uploadedJobs);
 }

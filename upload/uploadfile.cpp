@@ -8,8 +8,9 @@
 #include <QMutexLocker>
 
 #include <algorithm>
-
+#include <atomic>
 #include <memory>
+#include <mutex>
 
 UploadFile::UploadFile(const MegaFile& folder, const QString& name, const QString& path,
                        const QString& desc, const QString& host, const QString& realUrl)
@@ -147,6 +148,9 @@ UploadFile::StartStep UploadFile::askForSession(bool force, bool lastRound, bool
         }
         gotLocation = true;
         emit locationObtained(this);
+        // A kill after the first byte goes to it must find it in the list, or the next start
+        // sends what the service holds already.
+        keepLocation();
         return StartStep::Done;
     }
     if (code == brisko::kCodeSessionExpired && !lastRound && reLogin())
@@ -154,6 +158,46 @@ UploadFile::StartStep UploadFile::askForSession(bool force, bool lastRound, bool
     setStateAndText(StateFailed, QString::fromStdString(api.get_error_msg()));
     emitChanged(StatusChanged);
     return StartStep::Done;
+}
+
+void UploadFile::setLocationKeeper(LocationKeeper keeper) {
+    QMutexLocker lock(&fieldsMutex);
+    locationKeeper = std::move(keeper);
+}
+
+void UploadFile::keepLocation() {
+    LocationKeeper keeper;
+    {
+        QMutexLocker lock(&fieldsMutex);
+        keeper = locationKeeper;
+    }
+    if (!keeper)
+        return;
+    // The write may end after the job is gone (stopped and freed meanwhile): what it calls
+    // wakes the job only while the job waits for it.
+    struct Written {
+        std::atomic<bool> done{false};
+        std::mutex mutex;
+        std::function<void()> wake;
+    };
+    const auto written = std::make_shared<Written>();
+    written->wake = [this] {
+        QMutexLocker lock(&stopMutex);
+        stopWait.wakeAll();
+    };
+    keeper(this, [written] {
+        written->done = true;
+        std::lock_guard<std::mutex> lock(written->mutex);
+        if (written->wake)
+            written->wake();
+    });
+    {
+        QMutexLocker lock(&stopMutex);
+        while (!stopRequested && !written->done)
+            stopWait.wait(&stopMutex);
+    }
+    std::lock_guard<std::mutex> lock(written->mutex);
+    written->wake = nullptr;
 }
 
 bool UploadFile::createUploadSession(bool force) {

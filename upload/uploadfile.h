@@ -24,6 +24,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 
 class UploadFile : public QThread {
     Q_OBJECT
@@ -67,8 +68,16 @@ public:
     void stopUpload();
     // Asks the service for an upload location unless one is kept and `force` is false.
     // An expired session logs in again once and asks again. True when the job holds a
-    // location; a refusal sets state 4 with the service's message (signalled).
+    // location; a refusal sets state 4 with the service's message (signalled). A new
+    // location is kept (see setLocationKeeper) before the job sends anything to it.
     bool createUploadSession(bool force);
+
+    // What puts a new location of the job into the list on disk, from the job's own thread:
+    // it calls `written` once a write of the list that holds it has ended (whatever became
+    // of it). Set on the GUI thread, before the job starts; without one, nothing is waited
+    // for.
+    using LocationKeeper = std::function<void(UploadFile* job, std::function<void()> written)>;
+    void setLocationKeeper(LocationKeeper keeper);
 
     // Accessors, on any thread: getters return copies; setters signal nothing.
     MegaFile getFolder() const;
@@ -181,6 +190,8 @@ private:
     // A stop asked for before the file is sent: state 2, "Dừng". True when there was one.
     bool endIfStopped();
     StartStep askForSession(bool force, bool lastRound, bool& gotLocation);
+    // Waits until the keeper has the new location on disk, or the job is stopped.
+    void keepLocation();
     void refuseStart(const QString& text);
     void copyCredentials();
     // The login the job was started under: its calls go out under that login's session,
@@ -256,6 +267,7 @@ private:
     // The logged-in account as it was at the start, for a re-login on an expired session
     // (the main window may release that record at logout while the job still runs).
     ReLoginCredentials credentials;
+    LocationKeeper locationKeeper;
 
     // Worker thread only: the chunk being sent.
     UploadConnection connection; // of the run's handle

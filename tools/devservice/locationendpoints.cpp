@@ -91,6 +91,10 @@ Response serveDownload(Service& service, const Request& request) {
     response.setHeader("Content-Type", zip ? "application/zip" : "application/octet-stream");
     response.setHeader("Content-Disposition", contentDisposition(source->fileName));
     response.setHeader("Accept-Ranges", "bytes");
+    const std::string version =
+        service.locationFaults().versionOf(source->fileName + '/' + std::to_string(length));
+    if (!version.empty())
+        response.setHeader("ETag", version);
     ByteRange range{0, length - 1};
     const bool rangeIgnored = fault && fault->ignoresRange();
     switch (readRange(rangeIgnored ? std::nullopt : request.header("Range"), length, range)) {
@@ -120,6 +124,9 @@ Response serveDownload(Service& service, const Request& request) {
     };
     response.producer = LocationFaults::throttle(std::move(response.producer),
                                                  service.locationFaults().bandwidth(), pause);
+    const std::uint64_t line = service.locationFaults().cutEvery();
+    if (line > 0 && count > line)
+        response.cutAfter = line;
     return fault ? LocationFaults::apply(*fault, std::move(response), pause) : response;
 }
 

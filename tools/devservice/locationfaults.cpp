@@ -1,7 +1,9 @@
 #include "tools/devservice/locationfaults.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
+#include <string>
 
 namespace devservice {
 
@@ -131,10 +133,40 @@ std::uint64_t LocationFaults::bandwidth() const {
     return bandwidth_;
 }
 
+void LocationFaults::setVersions(Versions versions) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    versions_ = versions;
+}
+
+std::string LocationFaults::versionOf(const std::string& file) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    switch (versions_) {
+    case Versions::None:
+        return std::string();
+    case Versions::Strong:
+        return '"' + std::to_string(std::hash<std::string>()(file)) + '"';
+    case Versions::Renewed:
+        return "W/\"" + std::to_string(++answers_) + '"';
+    }
+    return std::string();
+}
+
+void LocationFaults::setCutEvery(std::uint64_t bytes) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    cutEvery_ = bytes;
+}
+
+std::uint64_t LocationFaults::cutEvery() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return cutEvery_;
+}
+
 void LocationFaults::clear() {
     std::lock_guard<std::mutex> lock(mutex_);
     faults_.clear();
     bandwidth_ = 0;
+    versions_ = Versions::None;
+    cutEvery_ = 0;
 }
 
 Response LocationFaults::apply(const LocationFault& fault, Response answer, const Pause& pause) {

@@ -60,7 +60,18 @@ public:
     void setBandwidth(std::uint64_t bytesPerSecond);
     std::uint64_t bandwidth() const;
 
-    void clear(); // faults and cap
+    // How the answers name their file's version: not at all (as the service's storage
+    // does), with a strong ETag of the file's own, or with a weak ETag renewed at every
+    // answer (as a server that makes its pages up when it sends them).
+    enum class Versions { None, Strong, Renewed };
+    void setVersions(Versions versions);
+    // The ETag of the next answer for `file`; empty when none is named.
+    std::string versionOf(const std::string& file);
+    // A line that cuts every answer after this many bytes of its body; 0: none.
+    void setCutEvery(std::uint64_t bytes);
+    std::uint64_t cutEvery() const;
+
+    void clear(); // faults, cap, versions and cuts
 
     // The answer of a location shaped by the fault (its range already read).
     static Response apply(const LocationFault& fault, Response answer, const Pause& pause);
@@ -73,6 +84,9 @@ private:
     mutable std::mutex mutex_;
     std::deque<LocationFault> faults_;
     std::uint64_t bandwidth_ = 0;
+    Versions versions_ = Versions::None;
+    std::uint64_t answers_ = 0;
+    std::uint64_t cutEvery_ = 0;
 };
 
 } // namespace devservice
