@@ -190,6 +190,7 @@ void tellCannotRun(const QString& why) {
 }
 
 using platform::shellWord;
+using platform::userName;
 
 // "Bản đang chạy là tiến trình số N." where the system names the process.
 QString processLine(pid_t pid) {
@@ -340,10 +341,6 @@ void tellStandInTaken(const QString& path, uid_t owner) {
             "thể cần quyền quản trị), chẳng hạn bằng lệnh:\n%3\nrồi mở lại chương trình.")
             .arg(QDir::toNativeSeparators(path), name,
                  QStringLiteral("sudo rm -rf ") + shellWord(path)));
-}
-
-QString userName(uid_t uid) {
-    return platform::userName(uid);
 }
 
 void tellAnotherUsersCopy(uid_t owner, const QString& lockPath, pid_t pid) {

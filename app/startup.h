@@ -120,8 +120,6 @@ void tellHolderUnseen(uid_t owner, const QString& lockPath);
 // Warns the user that nothing can be kept in `folder`, which belongs to `owner`, and
 // how to give it back (a command quoted for the shell); logs it. The program goes on.
 void tellForeignFolder(const QString& folder, uid_t owner);
-// The name of the user `uid`, or its number where it has none.
-QString userName(uid_t uid);
 
 // Every transfer, and the toolkit's own TLS, trusts the certificates in this PEM file.
 void installCaBundle(const QString& path);

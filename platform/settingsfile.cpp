@@ -178,7 +178,8 @@ struct SettingsFile::Data {
     bool damageUntold = false; // a read found the file damaged, and nobody was told yet
     bool foreign = false;      // another user's, which this user cannot read: never replaced
     uid_t foreignOwner = 0;
-    bool foreignUntold = false;
+    // Told once a run: a read that found the file another user's leaves it untold.
+    enum class ForeignNotice { None, Untold, Told } foreignNotice = ForeignNotice::None;
     // Changes not yet on disk, in the order made. Not an implicitly shared container: the
     // writer reads its own copy while this one grows.
     std::vector<Change> pending;
@@ -202,10 +203,9 @@ struct SettingsFile::Data {
         install(reading.parsed.values, now, reading.parsed.damaged);
         foreign = reading.foreign;
         foreignOwner = reading.owner;
-        foreignUntold = foreignUntold || (reading.foreign && !foreignSeen);
-        foreignSeen = foreignSeen || reading.foreign;
+        if (reading.foreign && foreignNotice == ForeignNotice::None)
+            foreignNotice = ForeignNotice::Untold;
     }
-    bool foreignSeen = false; // told once a run
     void applyLast() {
         Map next = view; // copied, not changed where a reader's copy may share it
         apply(next, pending.back());
@@ -329,8 +329,9 @@ void SettingsFile::remove(const QString& key) {
 bool SettingsFile::takeForeignNotice(uid_t* owner) {
     refresh();
     std::lock_guard<std::mutex> lock(d->mutex);
-    const bool untold = d->foreignUntold;
-    d->foreignUntold = false;
+    const bool untold = d->foreignNotice == Data::ForeignNotice::Untold;
+    if (untold)
+        d->foreignNotice = Data::ForeignNotice::Told;
     *owner = d->foreignOwner;
     return untold;
 }

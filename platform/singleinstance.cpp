@@ -273,7 +273,6 @@ void SingleInstance::acquire() {
 }
 
 bool SingleInstance::takeAll() {
-    int firstError = 0;
     for (size_t index = 0; index < locks_.size(); ++index) {
         Lock& lock = locks_[index];
         Attempt attempt = tryLock(lock);
@@ -287,7 +286,6 @@ bool SingleInstance::takeAll() {
         case Attempt::Unusable:
             // Its stand-in serves; what the user can mend is told.
             if (lock.kind == Lock::Kind::Shared) {
-                firstError = firstError ? firstError : openError_;
                 firstError_ = firstError_ ? firstError_ : openError_;
                 if (openError_ == EACCES || openError_ == EPERM)
                     noteForeign(lock.folder);
@@ -335,7 +333,7 @@ bool SingleInstance::takeAll() {
             otherOwner_ = takenPlaceOwner_;
             fail(LockFailure::StandInTaken, EEXIST);
         } else {
-            fail(LockFailure::CannotCreate, firstError ? firstError : openError_);
+            fail(LockFailure::CannotCreate, firstError_ ? firstError_ : openError_);
         }
         return true;
     }

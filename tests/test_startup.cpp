@@ -10,6 +10,7 @@
 #include "platform/settingsstore.h"
 #include "platform/singleinstance.h"
 #include "platform/userfolders.h"
+#include "platform/usertext.h"
 #include "tests/support/devservicefixture.h"
 #include "tests/support/environmentvalue.h"
 #include "tests/support/scripteduserprompt.h"
@@ -363,7 +364,7 @@ void TestStartup::boxesSayWhatIsKnown() {
     QCOMPARE(prompt.asked().size(), 1);
     const QString text = prompt.asked().first().text;
     for (QString words : qAsConst(said))
-        QVERIFY2(text.contains(words.replace(QStringLiteral("USER"), startup::userName(4322))),
+        QVERIFY2(text.contains(words.replace(QStringLiteral("USER"), platform::userName(4322))),
                  qPrintable(text));
     for (const QString& words : qAsConst(unsaid))
         QVERIFY2(!text.contains(words), qPrintable(text));
@@ -400,7 +401,7 @@ void TestStartup::commandsInBoxesAreQuotedForTheShell() {
     if (box == QLatin1String("foreign folder")) {
         startup::tellForeignFolder(path, 0);
         command = QStringLiteral("sudo chown -R ");
-        expected = QStringList{startup::userName(::geteuid()), path};
+        expected = QStringList{platform::userName(::geteuid()), path};
     } else {
         startup::tellStandInTaken(path, ::geteuid() + 1);
         command = QStringLiteral("sudo rm -rf ");
