@@ -23,7 +23,8 @@ bool DownloadAttempt::decide() {
             offset = 0;
             job->restartProgress();
         }
-        stretch.clear();
+        // The stretch read for a resume stays: where the whole file passes it, its bytes
+        // show whether this is the file the disk held.
         // Past the service's size, the server's file is another one.
         limit = server->sizeGiven();
         took = true;
@@ -65,11 +66,22 @@ size_t DownloadAttempt::consume(const char* data, size_t bytes) {
         server->take(answer, admission.take);
         job->keepRecord(server->record());
     }
+    if (admission.take == ServerFile::Take::Whole && !stretch.isEmpty())
+        compareWhole(data + used, allowed);
     const size_t written = allowed > 0 ? std::fwrite(data + used, 1, allowed, file) : 0;
     kept += qint64(written);
     if (written != allowed)
         writeFailed = true;
     return used + written;
+}
+
+void DownloadAttempt::compareWhole(const char* data, size_t bytes) {
+    // These bytes go at `kept`; the stretch stood at `from`.
+    const qint64 first = std::max(kept, from);
+    const qint64 last = std::min(kept + qint64(bytes), from + qint64(stretch.size()));
+    if (first < last && std::memcmp(data + (first - kept), stretch.constData() + (first - from),
+                                    size_t(last - first)) != 0)
+        otherBytes = true;
 }
 
 qint64 DownloadAttempt::fresh(qint64 count) const {

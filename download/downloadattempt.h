@@ -21,7 +21,7 @@ struct DownloadAttempt {
     qint64 offset = 0;   // bytes on disk before the body (0 once a whole answer restarted)
     bool ranged = false; // the request asked for the bytes from `from` on
     // The bytes on disk from `from` on: a part's body repeats them before anything of it is
-    // appended.
+    // appended; a whole answer's passes them.
     QByteArray stretch;
     ServerAnswer answer;
     ServerFile::Admission admission;
@@ -30,6 +30,9 @@ struct DownloadAttempt {
     qint64 limit = -1;      // the length the file must end with, when known
     qint64 compared = 0;    // body bytes compared with the stretch
     bool differed = false;  // the body is not what the stretch holds: cut there
+    // A whole answer brought other bytes than the stretch held where it stood: it is
+    // another file than the one the disk held.
+    bool otherBytes = false;
     bool overran = false;   // the body went on past the limit: cut there
     bool writeFailed = false;
     bool stopped = false;   // the write callback saw the stop
@@ -48,6 +51,9 @@ struct DownloadAttempt {
     qint64 fresh(qint64 count) const;
 
 private:
+    // Compares the bytes of a whole answer about to be written with the stretch, where they
+    // meet it.
+    void compareWhole(const char* data, size_t bytes);
     // How much of `bytes` more the file may take.
     size_t room(size_t bytes);
 };

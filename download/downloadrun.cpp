@@ -410,6 +410,7 @@ DownloadFile::Judgement DownloadFile::judge(RunContext& run, const DownloadAttem
     ending.overran = at.overran;
     ending.ranged = at.ranged;
     ending.differed = at.differed;
+    ending.otherBytes = at.otherBytes;
     ending.took = at.took;
     ending.wrote = at.kept > 0;
     ending.compared = at.compared;

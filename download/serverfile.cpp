@@ -131,6 +131,16 @@ void ServerFile::take(const ServerAnswer& answer, Take take) {
 
 ServerFile::Judgement ServerFile::judge(const ServerAnswer& answer, const Admission& admission,
                                         const Ending& ending) {
+    // Another file than the disk held: nothing seen of the one before agrees with it, and
+    // a length proven of it is not this one's (unless this answer proved its own).
+    if (ending.otherBytes) {
+        known.seen.clear();
+        seenInRun.clear();
+        if (answer.length() < 0) {
+            known.provenLength = -1;
+            known.provenVersion.clear();
+        }
+    }
     // Where an answer ended cleanly stands until another writes to the file.
     const qint64 cleanBefore = cleanEnd;
     if (ending.took)

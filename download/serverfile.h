@@ -25,6 +25,10 @@
 //  bytes of V                       V, or no strong version                verifies the stretch
 //  bytes of no version known        anything                               verifies the stretch
 //
+// A whole answer over bytes on disk is compared with the stretch too, where it passes it:
+// other bytes there show another file than the one every earlier answer was of, and what
+// they showed goes (the whole answers seen, and a length proven without this answer's).
+//
 // A stretch that came as on disk continues them; one that differs asks for the whole file
 // (the run goes on: the whole answer's length is compared with what is known, and tells
 // when it is another). Nothing of the stretch is written, counted as progress or held
@@ -73,7 +77,8 @@
 //                                           Completed when an earlier such answer agrees in
 //                                           length and names no other version; else the
 //                                           first of its version at this location in the
-//                                           run asks again at once, later ones are retried
+//                                           run (or of other bytes than the disk held)
+//                                           asks again at once, later ones are retried
 //  part not from where the request asked    retried
 //  part the table above asks the whole for, asks for the whole file; its total is proven
 //    or whose stretch differs from the disk for its version
@@ -181,6 +186,8 @@ public:
         bool overran = false;  // its body went past where the file may end
         bool ranged = false;   // the request asked for the bytes from a stretch on
         bool differed = false; // the stretch it brought is not what is on disk
+        // A whole answer brought other bytes than the disk held where the stretch stood.
+        bool otherBytes = false;
         bool took = false;     // its bytes were taken for the file's (take())
         bool wrote = false;    // some of its body went to the file
         qint64 compared = 0;   // of its body, the bytes compared with the stretch

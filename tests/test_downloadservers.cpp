@@ -98,7 +98,7 @@ struct Story {
 };
 
 // What a careful client makes of the story. Nothing when no client can tell: a cut at the
-// same byte twice, on a server that gives neither a length nor ranges.
+// same byte twice of one file, on a server that gives neither a length nor ranges.
 struct Expected {
     // The version that completes; 0: the job ends telling of a change; -1: it gives up
     // after its attempts, as after any cut, when nothing can prove the change.
@@ -107,10 +107,10 @@ struct Expected {
 
 std::optional<Expected> expectedOf(const ServerKind& kind, const Story& story) {
     const bool unframed = kind.ranges == Ranges::None && kind.framing == Framing::Close;
-    // Without a size, a cut at the same byte twice can't be told from the file's end,
-    // unless the two cut answers name two strong versions.
+    // Without a size, a cut at the same byte twice can't be told from the file's end, unless
+    // the file was replaced between the two: the second answer's bytes differ from the disk's.
     if (unframed && !story.sizeKnown && story.cut != Cut::None && story.cuts == Cuts::TwiceAlike &&
-        !(kind.namesStrongVersions() && story.replace != Replace::No))
+        story.replace == Replace::No)
         return std::nullopt;
     if (story.replace == Replace::No)
         return Expected{1};

@@ -69,6 +69,7 @@ struct Play {
     qint64 offset = 0;     // bytes on disk before it; a resume of them asks from resumeFrom()
     bool whole = false;    // the request asked for the whole file
     bool differed = false; // its stretch was not what is on disk
+    bool otherBytes = false; // a whole answer's bytes were not what is on disk
     qint64 compared = 0;   // of its stretch, what came as on disk before it ended, when no
                            // byte past it came
     bool clean = true;
@@ -92,6 +93,7 @@ ServerFile::Judgement play(ServerFile& file, const Play& p) {
     ending.overran = p.overran;
     ending.ranged = ranged;
     ending.differed = p.differed;
+    ending.otherBytes = p.otherBytes;
     ending.took = took;
     ending.wrote = took && p.local > (whole ? 0 : p.offset);
     // All of the stretch came as on disk before anything was taken; else what is said.
@@ -125,6 +127,13 @@ Play differing(Play p) {
     p.differed = true;
     p.clean = false;
     p.local = p.offset;
+    return p;
+}
+
+// A whole answer to the resume of `offset` bytes on disk, whose bytes differ from them.
+Play overOtherBytes(Play p, qint64 offset) {
+    p.offset = offset;
+    p.otherBytes = true;
     return p;
 }
 
@@ -629,6 +638,15 @@ void TestServerFile::stories_data() {
         << QList<Step>{step(whole({kTag, kLength}, 100, false), Verdict::Retry),
                        step(whole({kOtherTag}, 150), Verdict::AskAgain),
                        step(whole({kOtherTag}, 150), Verdict::Completed)};
+    // A whole answer whose bytes differ from the disk's is of another file than every
+    // answer before it: a length proven without a version, and the ends seen, are not its.
+    QTest::newRow("a whole answer of other bytes unlearns what earlier ones showed")
+        << qint64(-1) << OnDisk::Nothing
+        << QList<Step>{step(whole({}, 30), Verdict::AskAgain),
+                       step(part({total}, 30, 50, false), Verdict::Retry),
+                       step(overOtherBytes(whole({}, 200), 50), Verdict::AskAgain),
+                       step(whole({}, 300), Verdict::Retry),
+                       step(whole({}, 300), Verdict::Completed)};
     QTest::newRow("whole answers past a proof unlearn it")
         << qint64(-1) << OnDisk::Nothing
         << QList<Step>{step(whole({kLength}, 100, false), Verdict::Retry),
