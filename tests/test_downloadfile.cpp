@@ -15,10 +15,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QUrl>
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
@@ -45,9 +47,10 @@ const QString kServerFileChanged = "Tập tin trên máy chủ đã thay đổi.
 const QString kWriterElsewhere =
     "Tập tin đang được một chương trình khác ghi. Đang chờ chương trình đó ghi xong.";
 
-// Where a resume of `present` bytes on disk asks the server to start: a stretch before.
+// Where a resume of `present` bytes on disk asks the server to start: their last 64 KiB
+// are asked for again (all of them when fewer).
 qint64 resumedFrom(qint64 present) {
-    return ServerFile(-1, {}).resumeFrom(present);
+    return std::max<qint64>(0, present - 64 * 1024);
 }
 
 QList<qint64> retryWaits(int count) {
@@ -499,6 +502,13 @@ void TestDownloadFile::aWriterThatOpenedTheFileBeforeItWentGetsItsOwn() {
     environment.holdNext = true;
     WriterLock other;
     std::thread peer([&] { other = WriterLock::forWriting(path); });
+    // A failed check ends the test here: the other writer is let go and joined first.
+    const auto joined = qScopeGuard([&] {
+        if (peer.joinable()) {
+            environment.release();
+            peer.join();
+        }
+    });
     QVERIFY(environment.waitUntilHolding());
     answer = true; // the password is asked for: the run ends, and its file goes
     QVERIFY(job->wait(30000));

@@ -7,6 +7,7 @@
 #include "download/tabledownloadmodel.h"
 #include "tests/downloadjobfixture.h"
 #include "tests/heldretry.h"
+#include "tests/support/heldflock.h"
 #include "tools/devservice/faultscript.h"
 
 #include <QDir>
@@ -52,8 +53,9 @@ public:
         if (child < 0)
             return false;
         if (child == 0) {
-            // Only calls that are safe after a fork of a program with threads. It keeps
-            // nothing of the test's but the ends of its pipes it reads and writes.
+            // Only calls that are safe after a fork of a program with threads. Of the
+            // descriptors it inherits it uses only its ends of the pipes; the others go
+            // with it when it ends.
             ::close(ready[0]);
             ::close(release[1]);
             char held = 1;
@@ -151,10 +153,8 @@ void TestDownloadQueue::waitedDownloadsTransferOnlyWithAPlace() {
                                 heldAnswer = true;
                                 return letGo.load();
                             }));
-    const int holder = ::open(QFile::encodeName(held->getPath()).constData(),
-                              O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    QVERIFY(holder >= 0);
-    QCOMPARE(::flock(holder, LOCK_EX | LOCK_NB), 0);
+    HeldFlock holder(held->getPath());
+    QVERIFY(holder.held());
 
     TableDownloadModel queue; // gone before the jobs
     queue.setMaxThreads(1);
@@ -164,7 +164,7 @@ void TestDownloadQueue::waitedDownloadsTransferOnlyWithAPlace() {
     QCOMPARE(held->getStatusText(), kWriterElsewhere);
     QVERIFY(retries.waitUntilWaiting());
     retries.release();
-    ::close(holder);
+    holder.release();
     // Both waits are over; each waits for the place, unless it took none.
     QTRY_VERIFY_WITH_TIMEOUT(
         (cut->getStatusText() == kQueued && held->getStatusText() == kQueued) || besides > 0,

@@ -3,6 +3,7 @@
 // (on btrfs a line of the table may be another file's of the same inode number).
 #include "platform/lockholder.h"
 #include "tests/support/btrfsmount.h"
+#include "tests/support/heldflock.h"
 #include "tests/support/plainholder.h"
 
 #include <QCoreApplication>
@@ -15,7 +16,6 @@
 
 #include <fcntl.h>
 #include <memory>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,22 +47,6 @@ QByteArray holdingSaidBy(const QStringList& command, QByteArray* errors = nullpt
 QString said(const char* state, pid_t pid) {
     return QStringLiteral("%1 %2").arg(QLatin1String(state)).arg(pid);
 }
-
-// An exclusive flock on the file, held by this process until the object goes.
-struct Held {
-    int fd = -1;
-    explicit Held(const QString& path)
-        : fd(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
-        if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            ::close(fd);
-            fd = -1;
-        }
-    }
-    ~Held() {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
 
 // This program where another user may run it.
 QString programFor(const QTemporaryDir& place) {
@@ -109,8 +93,8 @@ void TestLockHolder::aTableThatCannotSeeEveryHolderNeverSaysFree() {
            << self << QString::fromLatin1(kHoldingArgument) << path;
     const QStringList outside{self, QString::fromLatin1(kHoldingArgument), path};
 
-    auto held = std::make_unique<Held>(path);
-    QVERIFY(held->fd >= 0);
+    auto held = std::make_unique<HeldFlock>(path);
+    QVERIFY(held->held());
     QCOMPARE(holdingSaidBy(outside), said("held", ::getpid()).toUtf8());
     QByteArray errors;
     const QByteArray fromInside = holdingSaidBy(inside, &errors);
@@ -172,10 +156,10 @@ void TestLockHolder::aHolderIsNamedOnlyWhereCertain() {
     QCOMPARE(::chmod(QFile::encodeName(other).constData(), 0644), 0);
 
     // Taken first, so that the other one's line comes first in the table.
-    std::unique_ptr<Held> own;
+    std::unique_ptr<HeldFlock> own;
     if (ownHeld) {
-        own = std::make_unique<Held>(lock);
-        QVERIFY(own->fd >= 0);
+        own = std::make_unique<HeldFlock>(lock);
+        QVERIFY(own->held());
     }
     PlainHolder theirs(other, kOther);
     QVERIFY2(theirs.holding(), qPrintable(theirs.why()));

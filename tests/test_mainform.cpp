@@ -37,6 +37,7 @@
 #include "tests/mainformprobe.h"
 #include "tests/mainwindowsession.h"
 #include "tests/modalanswerer.h"
+#include "tests/support/heldflock.h"
 #include "tests/support/windowsystemstub.h"
 #include "tools/devservice/demoaccount.h"
 #include "transfer/historyfile.h"
@@ -719,12 +720,10 @@ void TestMainForm::powerOffWaitsForEveryRun() {
     const auto [waiting, waitingPath] = addRow("chờ " + tag + ".mp4", 400000);
     const auto [other, otherPath] = addRow("ảnh " + tag + ".jpg", 30000);
     Q_UNUSED(otherPath);
-    int holder = -1;
+    std::optional<HeldFlock> holder;
     if (anotherWriter) {
-        holder = ::open(QFile::encodeName(waiting->getPath()).constData(),
-                        O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-        QVERIFY(holder >= 0);
-        QCOMPARE(::flock(holder, LOCK_EX | LOCK_NB), 0);
+        holder.emplace(waiting->getPath());
+        QVERIFY(holder->held());
     } else {
         session.service().faults().next(waitingPath, devservice::Fault::cutMidReply(1000));
     }
@@ -749,7 +748,7 @@ void TestMainForm::powerOffWaitsForEveryRun() {
 
     // The wait ends, the download completes, and only then the countdown comes.
     if (anotherWriter)
-        ::close(holder);
+        holder->release();
     else
         retries.release();
     QTRY_VERIFY_WITH_TIMEOUT(poweredOff(), 60000);

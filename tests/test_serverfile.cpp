@@ -542,35 +542,46 @@ void TestServerFile::askingAgainIsBounded() {
 
 // Weak ETags and dates that may not have settled promise no bytes, and a server may renew
 // them at every answer: they are neither held nor compared, in this run or the next, and
-// the stretch alone decides.
+// the stretch alone decides. Versions that promise bytes (strong ETags, settled dates), in
+// the same answers, are held and tell the answers apart.
 void TestServerFile::weakVersionsNameNothing_data() {
     QTest::addColumn<QList<QByteArrayList>>("named"); // by three answers in a row
-    QTest::newRow("weak ETags") << QList<QByteArrayList>{weakTag("b"), weakTag("c"), weakTag("d")};
+    QTest::addColumn<bool>("strong");
+    QTest::newRow("weak ETags") << QList<QByteArrayList>{weakTag("b"), weakTag("c"), weakTag("d")}
+                                << false;
     QTest::newRow("ETags without quotes")
-        << QList<QByteArrayList>{{"ETag: b"}, {"ETag: c"}, {"ETag: d"}};
+        << QList<QByteArrayList>{{"ETag: b"}, {"ETag: c"}, {"ETag: d"}} << false;
     QTest::newRow("dates of the moment")
-        << QList<QByteArrayList>{dated(10, 0), dated(20, 0), dated(30, 0)};
-    QTest::newRow("dates without the answer's") << QList<QByteArrayList>{
-        {dated(10, 0).first()}, {dated(20, 0).first()}, {dated(30, 0).first()}};
+        << QList<QByteArrayList>{dated(10, 0), dated(20, 0), dated(30, 0)} << false;
+    QTest::newRow("dates without the answer's")
+        << QList<QByteArrayList>{
+               {dated(10, 0).first()}, {dated(20, 0).first()}, {dated(30, 0).first()}}
+        << false;
+    QTest::newRow("settled dates")
+        << QList<QByteArrayList>{dated(100, 600), dated(200, 600), dated(300, 600)} << true;
+    QTest::newRow("strong ETags")
+        << QList<QByteArrayList>{{"ETag: \"b\""}, {"ETag: \"c\""}, {"ETag: \"d\""}} << true;
 }
 
 void TestServerFile::weakVersionsNameNothing() {
     QFETCH(QList<QByteArrayList>, named);
+    QFETCH(bool, strong);
     ServerFile file(kSize, {});
     QCOMPARE(verdictOf(file, whole(QByteArrayList{kLength} + named[0], 100, false)),
              Verdict::Retry);
-    QVERIFY(file.record().version.isEmpty());
-    QVERIFY(file.record().provenVersion.isEmpty());
-    QCOMPARE(file.ifRange(), QByteArray());
+    QCOMPARE(file.record().version.isEmpty(), !strong);
+    QCOMPARE(file.record().provenVersion.isEmpty(), !strong);
+    QCOMPARE(file.ifRange(), file.record().version);
     QCOMPARE(verdictOf(file, part(QByteArrayList{range(0, 199)} + named[1], 100, 150, false)),
-             Verdict::Retry);
+             strong ? Verdict::AskWhole : Verdict::Retry);
     ServerFile restarted(kSize, file.record());
     QCOMPARE(verdictOf(restarted, part(QByteArrayList{kAll} + named[2], 150, 200)),
-             Verdict::Completed);
-    // Nor do they tell the answers seen apart.
+             strong ? Verdict::AskWhole : Verdict::Completed);
+    // Nor do they tell the answers seen apart, where strong ones do.
     ServerFile unsized(-1, {});
     QCOMPARE(verdictOf(unsized, whole(named[0], 150)), Verdict::AskAgain);
-    QCOMPARE(verdictOf(unsized, whole(named[1], 150)), Verdict::Completed);
+    QCOMPARE(verdictOf(unsized, whole(named[1], 150)),
+             strong ? Verdict::AskAgain : Verdict::Completed);
 }
 
 // Another location's versions compare with nothing held, neither the bytes' nor those of
@@ -668,9 +679,13 @@ void TestServerFile::stories_data() {
                            step(wholeAsked, Verdict::AskWhole),
                            step(whole({kLength, "ETag: \"n2\""}, 200), Verdict::Completed)};
     }
+    // The next run asks for the whole too: a part that comes instead is not taken.
+    Play partForWhole = part({range(0, 199), kTag}, 150, 150);
+    partForWhole.whole = true;
     QTest::newRow("asked for whole after a refusal without a total, across a restart")
         << qint64(-1) << OnDisk::OfVersion
         << QList<Step>{step(refusal({}, 150), Verdict::AskWhole), restarted,
+                       step(partForWhole, Verdict::AskWhole),
                        step(whole({kTag, "Content-Length: 150"}, 150), Verdict::Completed)};
     // A version held asks for the whole at another strong one; bytes of the one it then
     // names are continued again, each stretch proving them.

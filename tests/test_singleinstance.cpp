@@ -17,6 +17,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -24,6 +25,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <memory>
 #include <sys/file.h>
@@ -906,7 +908,7 @@ void TestSingleInstance::aCopyWhoseEndBeganOpensNothing() {
             answer += socket.readAll();
         answered = answer == "ACK";
         while (!goOn)
-            std::this_thread::yield();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         socket.write("TAKEN");
         socket.waitForBytesWritten(60000);
         // The copy's word, or its hang-up.
@@ -914,6 +916,12 @@ void TestSingleInstance::aCopyWhoseEndBeganOpensNothing() {
             lastWord += socket.readAll();
         lastWord += socket.readAll();
         done = true;
+    });
+    // A failed check ends the test here: the start is let go and joined first.
+    const auto joined = qScopeGuard([&] {
+        goOn = true;
+        if (start.joinable())
+            start.join();
     });
     QTRY_VERIFY_WITH_TIMEOUT(answered || done, 60000);
     QVERIFY(answered);

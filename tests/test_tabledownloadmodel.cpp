@@ -7,15 +7,12 @@
 #include "platform/recordingsystemactions.h"
 #include "tests/faketransferenvironment.h"
 #include "tests/shortwaits.h"
+#include "tests/support/heldflock.h"
 
 #include <QRandomGenerator>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 namespace {
 
@@ -347,10 +344,13 @@ void TestTableDownloadModel::aRunThatWaitedComesBackFirst() {
     QCOMPARE(three[0]->getState(), 1);
     QCOMPARE(three[0]->getStatusText(), QString("Queued"));
     QCOMPARE(model->runningCount(), 1);
-    // A stray end from nobody changes nothing.
+    // A stray end from nobody, or from a queued job that holds no place, changes nothing.
     QMetaObject::invokeMethod(model, "taskDownloadDone");
+    QMetaObject::invokeMethod(three[2], "taskDownloadDone");
+    deliver();
     QCOMPARE(model->runningCount(), 1);
     QCOMPARE(model->getReturningJobs(), (QList<DownloadFile*>{three[0]}));
+    QCOMPARE(model->getPendingJobs(), (QList<DownloadFile*>{three[2]}));
 
     three[1]->tell(FakeJob::Command::Complete);
     deliver();
@@ -400,10 +400,8 @@ void TestTableDownloadModel::aParkedRunWaitsForItsFile() {
     ShortWaits waits; // the watcher looks every few milliseconds
     QTemporaryDir folder;
     const QString held = folder.filePath("held.bin");
-    const int other =
-        ::open(QFile::encodeName(held).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    QVERIFY(other >= 0);
-    QCOMPARE(::flock(other, LOCK_EX | LOCK_NB), 0);
+    HeldFlock other(held);
+    QVERIFY(other.held());
     model->setMaxThreads(1);
     const QList<FakeJob*> three = makeJobs(3);
     three[0]->setPath(held);
@@ -417,7 +415,7 @@ void TestTableDownloadModel::aParkedRunWaitsForItsFile() {
     QVERIFY(model->runs(three[0]));
     QVERIFY(!model->removeRows(0, 1)); // it lives
 
-    ::close(other);
+    other.release();
     QTRY_COMPARE_WITH_TIMEOUT(model->getReturningJobs(), (QList<DownloadFile*>{three[0]}), 30000);
     QCOMPARE(three[0]->getStatusText(), QString("Queued"));
     QCOMPARE(three[0]->getState(), 1);

@@ -3,8 +3,9 @@
 // as that user (setpriv), no socket, no copy of the program. It holds from the moment it
 // said so until the object goes. Starting a process as another user needs root and
 // setpriv; where either is missing the object is not valid and says why.
+#include "tests/support/childsays.h"
+
 #include <QByteArray>
-#include <QDeadlineTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
@@ -32,11 +33,8 @@ public:
                         QStringLiteral("--regid=%1").arg(uid), QStringLiteral("--clear-groups"),
                         flock, QStringLiteral("-n"), file, QStringLiteral("sh"),
                         QStringLiteral("-c"), QStringLiteral("echo holding; exec cat")});
-        QDeadlineTimer deadline(60000);
-        while (!process_.canReadLine() && process_.state() != QProcess::NotRunning &&
-               !deadline.hasExpired())
-            process_.waitForReadyRead(1000);
-        if (process_.canReadLine() && process_.readLine().trimmed() == "holding")
+        if (waitUntilChild(process_, [this] { return process_.canReadLine(); }) &&
+            process_.readLine().trimmed() == "holding")
             pid_ = pid_t(process_.processId());
         else
             why_ = QStringLiteral("flock did not take %1").arg(file);
