@@ -4,6 +4,7 @@
 #include "core/userprompt.h"
 #include "platform/settingsfile.h"
 #include "platform/settingsstore.h"
+#include "platform/storefile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,13 +21,22 @@ void showFailure(QWidget* parent, const QString& reason) {
         QMessageBox::Ok, QMessageBox::NoButton);
 }
 
-void whenNotSaved(QWidget* window) {
+void whenNotSaved(QWidget* window, AskedBy asked) {
     // Not called once the window is gone. Called among the work handed to the main thread,
     // in turn: outcomes and warnings that come after it wait while its box is open.
-    SettingsStore().whenSaved(window, [window](bool saved, const QString& reason) {
-        if (!saved)
+    SettingsStore settings;
+    settings.whenSaved(
+        window, [window, asked, path = settings.fileName()](bool saved, const QString& reason) {
+            if (saved)
+                return;
+            // The start said whose the file is, and that nothing is written into it.
+            if (asked == AskedBy::Program && platform::foreignTold(path)) {
+                qWarning("settings: %s was not written: %s", qUtf8Printable(path),
+                         qUtf8Printable(reason));
+                return;
+            }
             showFailure(window, reason);
-    });
+        });
 }
 
 void tellIfDamaged(QWidget* parent) {
