@@ -6,6 +6,7 @@
 #include "platform/settingskeys.h"
 #include "platform/settingsstore.h"
 #include "platform/singleinstance.h"
+#include "platform/storefile.h"
 #include "platform/userfolders.h"
 #include "platform/usertext.h"
 
@@ -157,13 +158,37 @@ void applyProxy(const SettingsStore& settings) {
     utils::set_proxy_provider(&applyProxySettings);
 }
 
+namespace {
+
+// The translation the settings name. Settings of another user's that this user may not
+// read name none, and Vietnamese would be a guess: the language the environment asks for
+// then, where it is one of the program's.
+QString chosenLanguage(const SettingsStore& settings) {
+    const QString named = settings.text(SettingsKeys::Language);
+    if (!named.isEmpty() || !platform::foundForeign(settings.fileName()))
+        return named.isEmpty() ? QStringLiteral("brisko_vi.qm") : named;
+    QByteArray locale;
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        locale = qgetenv(variable);
+        if (!locale.isEmpty())
+            break;
+    }
+    for (const char* language : {"en", "ja"}) {
+        if (locale == language || locale.startsWith(QByteArray(language) + '_') ||
+            locale.startsWith(QByteArray(language) + '.'))
+            return QStringLiteral("brisko_%1.qm").arg(QLatin1String(language));
+    }
+    return QStringLiteral("brisko_vi.qm");
+}
+
+} // namespace
+
 bool loadTranslation(QTranslator& translator, SettingsStore& settings, bool storeDefault) {
-    const QString vietnamese = QStringLiteral("brisko_vi.qm");
+    const QString language = chosenLanguage(settings);
     if (storeDefault && settings.text(SettingsKeys::Language).isEmpty())
-        settings.setValue(SettingsKeys::Language, vietnamese);
-    const QString file = platform::programFolder() + QStringLiteral("/lang/") +
-                         settings.text(SettingsKeys::Language, vietnamese);
-    const bool loaded = translator.load(file);
+        settings.setValue(SettingsKeys::Language, language);
+    const bool loaded =
+        translator.load(platform::programFolder() + QStringLiteral("/lang/") + language);
     QCoreApplication::installTranslator(&translator);
     return loaded;
 }
@@ -171,7 +196,7 @@ bool loadTranslation(QTranslator& translator, SettingsStore& settings, bool stor
 bool loadToolkitTranslation(QTranslator& translator, const SettingsStore& settings) {
     // "brisko_ja.qm" names the language "ja".
     static const QRegularExpression name(QStringLiteral("^brisko_([A-Za-z_]+)\\.qm$"));
-    const QRegularExpressionMatch match = name.match(settings.text(SettingsKeys::Language));
+    const QRegularExpressionMatch match = name.match(chosenLanguage(settings));
     if (!match.hasMatch())
         return false;
     if (!translator.load(QStringLiteral("qtbase_") + match.captured(1),

@@ -49,7 +49,8 @@ public:
     // Replaces the file atomically: on any failure the previous file stays as it was.
     static SaveResult write(const QString& path, const QByteArray& document);
 
-    // The jobs of the file; a missing or unreadable file gives none, and is not broken.
+    // The jobs of the file (historyfile::load): a missing file gives none and is not
+    // broken, nor is another user's that this user may not read.
     static Loaded load(const QString& path, const SizeLookup& sizeOf = &serviceSize);
     // The entries of the "downloadfiles" element the reader stands on. Stops at the
     // element's end, or where the input ends or breaks.

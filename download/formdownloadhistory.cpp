@@ -1,5 +1,6 @@
 // The download tab's side of the history file: what to write, when, and what the user
 // hears when it goes wrong.
+#include "core/foreignstorenotice.h"
 #include "core/localpaths.h"
 #include "core/ruridudi.h"
 #include "core/userprompt.h"
@@ -31,8 +32,10 @@ void FormDownload::waitForSaves() {
 }
 
 void FormDownload::reportSave(int result) {
-    // Shown on the GUI thread, with no lock held.
-    if (result == int(DownloadHistory::SaveResult::NoRoom))
+    // Shown on the GUI thread, with no lock held. Another user's list is told once.
+    if (result == int(DownloadHistory::SaveResult::Foreign))
+        foreignstorenotice::tellOnce(this, foreignstorenotice::Store::Downloads, historyPath());
+    else if (result == int(DownloadHistory::SaveResult::NoRoom))
         UserPrompt::current()->critical(
             this, tr("Lỗi"), tr("Không đủ dung lượng trống để lưu danh sách tải xuống"));
     else if (result == int(DownloadHistory::SaveResult::WriteFailed))
@@ -44,7 +47,9 @@ QList<DownloadFile*> FormDownload::loadDownloadList() {
     if (path.isEmpty())
         return {};
     const DownloadHistory::Loaded loaded = DownloadHistory::load(path);
-    if (loaded.broken)
+    if (loaded.foreign)
+        foreignstorenotice::tellOnce(this, foreignstorenotice::Store::Downloads, path);
+    else if (loaded.broken)
         UserPrompt::current()->critical(
             this, tr("Lỗi thông tin tải xuống: ") + loaded.error,
             tr("Danh sách các tập tin tải xuống bị lỗi\nVui lòng thêm lại vào danh sách"));

@@ -2042,6 +2042,36 @@ Give the file back to yourself, for example with the command:
 sudo chown %3 %4
 then open the program again.</translation>
     </message>
+    <message>
+        <source>Danh sách tải xuống %1 thuộc về người dùng %2 (có thể do một lần mở chương trình bằng sudo), nên Brisko Tool không đọc được nó. Lần đăng nhập này bắt đầu với danh sách trống và không ghi gì vào tập tin đó, để các dòng trong đó được giữ nguyên; những gì thêm vào danh sách lần này sẽ không được lưu.
+Hãy trả tập tin lại cho bạn, chẳng hạn bằng lệnh:
+sudo chown %3 %4
+rồi đăng nhập lại.</source>
+        <translation>The download list %1 belongs to user %2 (perhaps after the program was opened with sudo), so Brisko Tool cannot read it. This login starts with an empty list and writes nothing into that file, so the rows in it stay as they are; what is added to the list this time will not be saved.
+Give the file back to yourself, for example with the command:
+sudo chown %3 %4
+then log in again.</translation>
+    </message>
+    <message>
+        <source>Danh sách tải lên %1 thuộc về người dùng %2 (có thể do một lần mở chương trình bằng sudo), nên Brisko Tool không đọc được nó. Lần đăng nhập này bắt đầu với danh sách trống và không ghi gì vào tập tin đó, để các dòng trong đó được giữ nguyên; những gì thêm vào danh sách lần này sẽ không được lưu.
+Hãy trả tập tin lại cho bạn, chẳng hạn bằng lệnh:
+sudo chown %3 %4
+rồi đăng nhập lại.</source>
+        <translation>The upload list %1 belongs to user %2 (perhaps after the program was opened with sudo), so Brisko Tool cannot read it. This login starts with an empty list and writes nothing into that file, so the rows in it stay as they are; what is added to the list this time will not be saved.
+Give the file back to yourself, for example with the command:
+sudo chown %3 %4
+then log in again.</translation>
+    </message>
+    <message>
+        <source>Danh sách thể loại tải xuống tự động %1 thuộc về người dùng %2 (có thể do một lần mở chương trình bằng sudo), nên Brisko Tool không đọc được nó. Lần chạy này không tải tự động thể loại nào trong đó và không ghi gì vào tập tin đó, để nó được giữ nguyên.
+Hãy trả tập tin lại cho bạn, chẳng hạn bằng lệnh:
+sudo chown %3 %4
+rồi mở lại chương trình.</source>
+        <translation>The list of categories to download automatically %1 belongs to user %2 (perhaps after the program was opened with sudo), so Brisko Tool cannot read it. This run downloads none of the categories in it automatically and writes nothing into that file, so it stays as it is.
+Give the file back to yourself, for example with the command:
+sudo chown %3 %4
+then open the program again.</translation>
+    </message>
 </context>
 <context>
     <name>ReLogin</name>

@@ -2037,6 +2037,36 @@ rồi mở lại chương trình.</source>
 sudo chown %3 %4
 プログラムをもう一度開いてください。</translation>
     </message>
+    <message>
+        <source>Danh sách tải xuống %1 thuộc về người dùng %2 (có thể do một lần mở chương trình bằng sudo), nên Brisko Tool không đọc được nó. Lần đăng nhập này bắt đầu với danh sách trống và không ghi gì vào tập tin đó, để các dòng trong đó được giữ nguyên; những gì thêm vào danh sách lần này sẽ không được lưu.
+Hãy trả tập tin lại cho bạn, chẳng hạn bằng lệnh:
+sudo chown %3 %4
+rồi đăng nhập lại.</source>
+        <translation>ダウンロード一覧 %1 はユーザー %2 のもので（sudo でプログラムを開いたためかもしれません）、Brisko Tool はそれを読めません。今回のログインは空の一覧で始まり、そのファイルには何も書き込まないので、中の行はそのまま残ります。今回一覧に追加したものは保存されません。
+次のようなコマンドでファイルを自分のものに戻してから:
+sudo chown %3 %4
+もう一度ログインしてください。</translation>
+    </message>
+    <message>
+        <source>Danh sách tải lên %1 thuộc về người dùng %2 (có thể do một lần mở chương trình bằng sudo), nên Brisko Tool không đọc được nó. Lần đăng nhập này bắt đầu với danh sách trống và không ghi gì vào tập tin đó, để các dòng trong đó được giữ nguyên; những gì thêm vào danh sách lần này sẽ không được lưu.
+Hãy trả tập tin lại cho bạn, chẳng hạn bằng lệnh:
+sudo chown %3 %4
+rồi đăng nhập lại.</source>
+        <translation>アップロード一覧 %1 はユーザー %2 のもので（sudo でプログラムを開いたためかもしれません）、Brisko Tool はそれを読めません。今回のログインは空の一覧で始まり、そのファイルには何も書き込まないので、中の行はそのまま残ります。今回一覧に追加したものは保存されません。
+次のようなコマンドでファイルを自分のものに戻してから:
+sudo chown %3 %4
+もう一度ログインしてください。</translation>
+    </message>
+    <message>
+        <source>Danh sách thể loại tải xuống tự động %1 thuộc về người dùng %2 (có thể do một lần mở chương trình bằng sudo), nên Brisko Tool không đọc được nó. Lần chạy này không tải tự động thể loại nào trong đó và không ghi gì vào tập tin đó, để nó được giữ nguyên.
+Hãy trả tập tin lại cho bạn, chẳng hạn bằng lệnh:
+sudo chown %3 %4
+rồi mở lại chương trình.</source>
+        <translation>自動ダウンロードするカテゴリーの一覧 %1 はユーザー %2 のもので（sudo でプログラムを開いたためかもしれません）、Brisko Tool はそれを読めません。今回はその中のカテゴリーを自動ダウンロードせず、そのファイルには何も書き込まないので、ファイルはそのまま残ります。
+次のようなコマンドでファイルを自分のものに戻してから:
+sudo chown %3 %4
+プログラムをもう一度開いてください。</translation>
+    </message>
 </context>
 <context>
     <name>QFileSystemModel</name>

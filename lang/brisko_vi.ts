@@ -2037,6 +2037,36 @@ Hãy trả tập tin lại cho bạn, chẳng hạn bằng lệnh:
 sudo chown %3 %4
 rồi mở lại chương trình.</translation>
     </message>
+    <message>
+        <source>Danh sách tải xuống %1 thuộc về người dùng %2 (có thể do một lần mở chương trình bằng sudo), nên Brisko Tool không đọc được nó. Lần đăng nhập này bắt đầu với danh sách trống và không ghi gì vào tập tin đó, để các dòng trong đó được giữ nguyên; những gì thêm vào danh sách lần này sẽ không được lưu.
+Hãy trả tập tin lại cho bạn, chẳng hạn bằng lệnh:
+sudo chown %3 %4
+rồi đăng nhập lại.</source>
+        <translation>Danh sách tải xuống %1 thuộc về người dùng %2 (có thể do một lần mở chương trình bằng sudo), nên Brisko Tool không đọc được nó. Lần đăng nhập này bắt đầu với danh sách trống và không ghi gì vào tập tin đó, để các dòng trong đó được giữ nguyên; những gì thêm vào danh sách lần này sẽ không được lưu.
+Hãy trả tập tin lại cho bạn, chẳng hạn bằng lệnh:
+sudo chown %3 %4
+rồi đăng nhập lại.</translation>
+    </message>
+    <message>
+        <source>Danh sách tải lên %1 thuộc về người dùng %2 (có thể do một lần mở chương trình bằng sudo), nên Brisko Tool không đọc được nó. Lần đăng nhập này bắt đầu với danh sách trống và không ghi gì vào tập tin đó, để các dòng trong đó được giữ nguyên; những gì thêm vào danh sách lần này sẽ không được lưu.
+Hãy trả tập tin lại cho bạn, chẳng hạn bằng lệnh:
+sudo chown %3 %4
+rồi đăng nhập lại.</source>
+        <translation>Danh sách tải lên %1 thuộc về người dùng %2 (có thể do một lần mở chương trình bằng sudo), nên Brisko Tool không đọc được nó. Lần đăng nhập này bắt đầu với danh sách trống và không ghi gì vào tập tin đó, để các dòng trong đó được giữ nguyên; những gì thêm vào danh sách lần này sẽ không được lưu.
+Hãy trả tập tin lại cho bạn, chẳng hạn bằng lệnh:
+sudo chown %3 %4
+rồi đăng nhập lại.</translation>
+    </message>
+    <message>
+        <source>Danh sách thể loại tải xuống tự động %1 thuộc về người dùng %2 (có thể do một lần mở chương trình bằng sudo), nên Brisko Tool không đọc được nó. Lần chạy này không tải tự động thể loại nào trong đó và không ghi gì vào tập tin đó, để nó được giữ nguyên.
+Hãy trả tập tin lại cho bạn, chẳng hạn bằng lệnh:
+sudo chown %3 %4
+rồi mở lại chương trình.</source>
+        <translation>Danh sách thể loại tải xuống tự động %1 thuộc về người dùng %2 (có thể do một lần mở chương trình bằng sudo), nên Brisko Tool không đọc được nó. Lần chạy này không tải tự động thể loại nào trong đó và không ghi gì vào tập tin đó, để nó được giữ nguyên.
+Hãy trả tập tin lại cho bạn, chẳng hạn bằng lệnh:
+sudo chown %3 %4
+rồi mở lại chương trình.</translation>
+    </message>
 </context>
 <context>
     <name>QFileDialog</name>

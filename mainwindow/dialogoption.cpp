@@ -129,7 +129,7 @@ void DialogOption::btn_ok_clicked() {
     // this dialog was opened from, which outlives it. A restart writes them itself first,
     // and tells its own failure.
     if (!restartChosen)
-        settingssavereport::whenNotSaved(parentWidget());
+        settingssavereport::whenNotSaved(parentWidget(), settingssavereport::AskedBy::User);
 }
 
 void DialogOption::applyTexts() {

@@ -226,7 +226,7 @@ void LoginForm::login_success() {
     saveRememberedAccount(email, password);
     SettingsStore().setValue(SettingsKeys::AutoLogin, ui->chckAutoLogin->isChecked());
     // Written off the GUI thread; the user hears of it when the account could not be kept.
-    settingssavereport::whenNotSaved(this);
+    settingssavereport::whenNotSaved(this, settingssavereport::AskedBy::Program);
 
     // The account is read off the GUI thread; the form stays busy until it is here. The
     // session may already be gone again: one new login with the typed credentials.

@@ -1,15 +1,13 @@
 #include "mainwindow/settingssavereport.h"
 
+#include "core/foreignstorenotice.h"
 #include "core/userprompt.h"
 #include "platform/settingsfile.h"
 #include "platform/settingsstore.h"
-#include "platform/usertext.h"
-
-#include <QDir>
+#include "platform/storefile.h"
 
 #include <QCoreApplication>
-
-#include <unistd.h>
+#include <QDir>
 
 namespace settingssavereport {
 
@@ -23,13 +21,22 @@ void showFailure(QWidget* parent, const QString& reason) {
         QMessageBox::Ok, QMessageBox::NoButton);
 }
 
-void whenNotSaved(QWidget* window) {
+void whenNotSaved(QWidget* window, AskedBy asked) {
     // Not called once the window is gone. Called among the work handed to the main thread,
     // in turn: outcomes and warnings that come after it wait while its box is open.
-    SettingsStore().whenSaved(window, [window](bool saved, const QString& reason) {
-        if (!saved)
+    SettingsStore settings;
+    settings.whenSaved(
+        window, [window, asked, path = settings.fileName()](bool saved, const QString& reason) {
+            if (saved)
+                return;
+            // The start said whose the file is, and that nothing is written into it.
+            if (asked == AskedBy::Program && platform::foreignTold(path)) {
+                qWarning("settings: %s was not written: %s", qUtf8Printable(path),
+                         qUtf8Printable(reason));
+                return;
+            }
             showFailure(window, reason);
-    });
+        });
 }
 
 void tellIfDamaged(QWidget* parent) {
@@ -37,20 +44,7 @@ void tellIfDamaged(QWidget* parent) {
     uid_t owner = 0;
     if (file.takeForeignNotice(&owner)) {
         // Not damaged: only not this user's. Kept as it is, and told whose it is.
-        const QString path = QDir::toNativeSeparators(file.path());
-        UserPrompt::current()->warning(
-            parent, QCoreApplication::translate("QApplication", "Cảnh báo!"),
-            QCoreApplication::translate(
-                "QApplication",
-                "Tập tin tùy chỉnh %1 thuộc về người dùng %2 (có thể do một lần mở chương trình "
-                "bằng sudo), nên Brisko Tool không đọc được nó. Lần chạy này dùng các tùy chỉnh "
-                "mặc định và không ghi gì vào tập tin đó, để nó được giữ nguyên.\nHãy trả tập "
-                "tin lại cho bạn, chẳng hạn bằng lệnh:\nsudo chown %3 %4\nrồi mở lại chương "
-                "trình.")
-                .arg(path, platform::userName(owner),
-                     platform::shellWord(platform::userName(::geteuid())),
-                     platform::shellWord(file.path())),
-            QMessageBox::Ok, QMessageBox::NoButton);
+        foreignstorenotice::show(parent, foreignstorenotice::Store::Settings, file.path(), owner);
         return;
     }
     if (!file.takeDamageNotice())

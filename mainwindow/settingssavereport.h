@@ -12,10 +12,15 @@ namespace settingssavereport {
 // The error box, with the reason the write gave.
 void showFailure(QWidget* parent, const QString& reason);
 
+// Who asked for a save: the user, in so many words (the options), or the program on its
+// way (the remembered account at a login).
+enum class AskedBy { User, Program };
+
 // Hands every settings change made so far to the writer, and shows the box over `window`
 // (or with no parent when null) if they could not be written. Nothing is shown once the
-// window is gone.
-void whenNotSaved(QWidget* window);
+// window is gone; nor, for a save the program asked for, when the file is another user's
+// and the start said so already (the failure is logged).
+void whenNotSaved(QWidget* window, AskedBy asked);
 
 // Tells the user, once, that the settings file could not be read whole or at all when the
 // program read it: what could be read stays, the rest is back to its defaults, and the

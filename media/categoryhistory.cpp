@@ -35,6 +35,9 @@ ReadResult read(const QString& path) {
     switch (platform::readStore(path, platform::storebound::kCategories, &bytes)) {
     case platform::StoreOpening::Missing:
         return result;
+    case platform::StoreOpening::Foreign:
+        result.foreign = true;
+        return result;
     case platform::StoreOpening::Unreadable:
         result.openFailed = true;
         platform::noteDamaged(path);

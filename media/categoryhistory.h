@@ -17,11 +17,14 @@ namespace categoryhistory {
 struct ReadResult {
     QList<AutoDownloadCategory> categories; // also those read before an error
     bool openFailed = false;
+    // Another user's file that this user may not read: nothing of it is read, and no write
+    // replaces or removes it.
+    bool foreign = false;
     QString error; // the XML reader's error text; empty when read whole
 };
-// A missing file is an empty list. One that cannot be read, or not whole, keeps the
-// categories before the damage (also before a byte that is not UTF-8), and is kept beside
-// the new one by the next write (platform::noteDamaged).
+// A missing file is an empty list, and so is another user's. One that cannot be read, or
+// not whole, keeps the categories before the damage (also before a byte that is not
+// UTF-8), and is kept beside the new one by the next write (platform::noteDamaged).
 ReadResult read(const QString& path);
 
 // Replaces whatever stands at the path by the list (platform::replaceFile); an empty list

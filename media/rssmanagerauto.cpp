@@ -1,5 +1,6 @@
 // The category list of the film browser, the categories chosen for auto-download, their
 // history file and the timed download of their new films.
+#include "core/foreignstorenotice.h"
 #include "core/localpaths.h"
 #include "media/partnersites.h"
 #include "media/popup_rss_setdownloadfolder.h"
@@ -86,7 +87,10 @@ QString RssManager::categoryHistoryPath() const {
 void RssManager::readCategoryHistory() {
     const categoryhistory::ReadResult result = categoryhistory::read(categoryHistoryPath());
     autoDownloadCategories = result.categories;
-    if (result.openFailed)
+    if (result.foreign)
+        foreignstorenotice::tellOnce(this, foreignstorenotice::Store::Categories,
+                                     categoryHistoryPath());
+    else if (result.openFailed)
         critical(tr("Lỗi"), QStringLiteral("Không thể mở tập tin xml"));
     else if (!result.error.isEmpty())
         critical(tr("Lỗi đọc tập tin xml"), result.error);

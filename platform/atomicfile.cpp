@@ -1,6 +1,7 @@
 #include "platform/atomicfile.h"
 
 #include "platform/filelock.h"
+#include "platform/storefile.h"
 #include "platform/userfolders.h"
 
 #include <QDir>
@@ -540,6 +541,10 @@ ReplaceResult replaceFile(const QString& path, const QByteArray& bytes,
             *error = why;
         return result;
     };
+    if (uid_t owner = 0; foundForeign(path, &owner)) {
+        why = foreignReason(owner);
+        return failed(ReplaceResult::Foreign);
+    }
     Place place;
     if (!locate(path, &place, &why))
         return failed(ReplaceResult::Failed);
@@ -575,6 +580,11 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* 
 
 bool removeFile(const QString& path, const ReplaceOptions& options, QString* error) {
     QString why;
+    if (uid_t owner = 0; foundForeign(path, &owner)) {
+        if (error)
+            *error = foreignReason(owner);
+        return false;
+    }
     Place place;
     bool removed = locate(path, &place, &why);
     std::unique_ptr<FolderLock> lock;

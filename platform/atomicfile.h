@@ -31,7 +31,12 @@ QString damagedCopyPath(const QString& path, int index = 0);
 // of it that comes later, on whatever thread: that one keeps it aside.
 void noteDamaged(const QString& path);
 
-enum class ReplaceResult { Replaced, NoRoom, Failed };
+enum class ReplaceResult {
+    Replaced,
+    NoRoom,
+    Failed,
+    Foreign, // a store read as another user's (StoreOpening::Foreign): left as it stands
+};
 
 struct ReplaceOptions {
     // What stands at the path could not be read whole, or at all: it is kept aside (as a
@@ -104,6 +109,9 @@ void setFolderWaitHookForTests(void (*hook)());
 // holder keeps past the short wait is saved into all the same, as safely, but what crashes
 // left there stays for a later save that has the lock.
 //
+// A store whose last read found it another user's (platform::readStore) is not replaced,
+// nor moved aside: Foreign comes back and `error` says whose it is.
+//
 // On a failure before the new file takes the path (no room, a full disk, a file-size
 // limit, a failed sync, nowhere to keep the original) what stood there stays as it was,
 // Failed or NoRoom comes back and `error`, when given, says why. Failed after that means
@@ -117,7 +125,7 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* 
 // Takes away what stands at `path`, as replaceFile would replace it: kept aside when it
 // is to be kept, else removed; a link's target file goes, the link stays. What a crash
 // left of a save of it goes first, as in replaceFile. True when nothing is left there
-// (also when nothing was).
+// (also when nothing was); false for a store read as another user's, which stays.
 bool removeFile(const QString& path, const ReplaceOptions& options = {}, QString* error = nullptr);
 
 // The steps of a replace that keeps its original, for tests that stop it after one, as

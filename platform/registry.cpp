@@ -139,7 +139,8 @@ Registry::Registry(const QString& storeFile, SettingsStore* programSettings)
     const StoreOpening opening = readStore(m_file, storebound::kKeyStore, &bytes);
     if (opening != StoreOpening::Opened) {
         // One that is there but cannot be read (or is no file) is damaged, and kept aside
-        // as such; no file, or a link to none, is an empty registry.
+        // as such; no file, or a link to none, is an empty registry, and so is another
+        // user's for this run, which no save replaces.
         m_damaged = opening == StoreOpening::Unreadable;
         return;
     }

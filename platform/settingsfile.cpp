@@ -6,9 +6,7 @@
 #include "platform/storedtext.h"
 #include "platform/storefile.h"
 #include "platform/userfolders.h"
-#include "platform/usertext.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -21,9 +19,7 @@
 #include <mutex>
 #include <vector>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace platform {
 
@@ -73,21 +69,6 @@ struct Reading {
     uid_t owner = 0;
 };
 
-// Whether the file at `path` cannot be read as it belongs to another user.
-bool isForeign(const QString& path, uid_t* owner) {
-    struct stat info {};
-    int fd = -1;
-    int error = 0;
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || info.st_uid == ::geteuid() ||
-        openRegularFile(path, O_RDONLY, &fd, &error) != Standing::Failed || error != EACCES) {
-        if (fd >= 0)
-            ::close(fd);
-        return false;
-    }
-    *owner = info.st_uid;
-    return true;
-}
-
 // One that is there but cannot be read counts as damaged, so that nothing replaces it before
 // it is kept aside, unless it is another user's. So does one with a byte that is not UTF-8,
 // which QSettings never writes: the value it stands in reads otherwise than it was.
@@ -96,12 +77,14 @@ Reading readFile(const QString& path, const Stamp& stamp) {
     if (!stamp.exists)
         return reading;
     QByteArray bytes;
-    switch (readStore(path, storebound::kKeyStore, &bytes)) {
+    switch (readStore(path, storebound::kKeyStore, &bytes, nullptr, &reading.owner)) {
     case StoreOpening::Missing:
         return reading;
+    case StoreOpening::Foreign:
+        reading.foreign = true;
+        return reading;
     case StoreOpening::Unreadable:
-        reading.foreign = isForeign(path, &reading.owner);
-        reading.parsed.damaged = !reading.foreign;
+        reading.parsed.damaged = true;
         return reading;
     case StoreOpening::Opened:
         break;
@@ -110,12 +93,6 @@ Reading readFile(const QString& path, const Stamp& stamp) {
     if (firstBadUtf8(bytes) >= 0)
         reading.parsed.damaged = true;
     return reading;
-}
-
-QString foreignReason(uid_t owner) {
-    return QCoreApplication::translate("QApplication",
-                                       "tập tin thuộc về người dùng %1, bạn không đọc được nó")
-        .arg(userName(owner));
 }
 
 // Whether the text reads back as the values it was made of. Keys are compared without
@@ -178,8 +155,6 @@ struct SettingsFile::Data {
     bool damageUntold = false; // a read found the file damaged, and nobody was told yet
     bool foreign = false;      // another user's, which this user cannot read: never replaced
     uid_t foreignOwner = 0;
-    // Told once a run: a read that found the file another user's leaves it untold.
-    enum class ForeignNotice { None, Untold, Told } foreignNotice = ForeignNotice::None;
     // Changes not yet on disk, in the order made. Not an implicitly shared container: the
     // writer reads its own copy while this one grows.
     std::vector<Change> pending;
@@ -203,8 +178,6 @@ struct SettingsFile::Data {
         install(reading.parsed.values, now, reading.parsed.damaged);
         foreign = reading.foreign;
         foreignOwner = reading.owner;
-        if (reading.foreign && foreignNotice == ForeignNotice::None)
-            foreignNotice = ForeignNotice::Untold;
     }
     void applyLast() {
         Map next = view; // copied, not changed where a reader's copy may share it
@@ -328,12 +301,7 @@ void SettingsFile::remove(const QString& key) {
 
 bool SettingsFile::takeForeignNotice(uid_t* owner) {
     refresh();
-    std::lock_guard<std::mutex> lock(d->mutex);
-    const bool untold = d->foreignNotice == Data::ForeignNotice::Untold;
-    if (untold)
-        d->foreignNotice = Data::ForeignNotice::Told;
-    *owner = d->foreignOwner;
-    return untold;
+    return platform::takeForeignNotice(d->path, owner);
 }
 
 bool SettingsFile::takeDamageNotice() {

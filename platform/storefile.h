@@ -33,6 +33,12 @@ enum class StoreOpening {
     Missing,    // nothing there, or a link that leads nowhere
     Opened,     // the regular file at the path was read whole
     Unreadable, // something is there that cannot be read: `error` says why
+    // Another user's file that this user may not read (root's, left by a start under sudo
+    // that kept the environment): not damaged, only not this user's. Nothing of it is read,
+    // and until a later read finds it otherwise no save replaces it, moves it aside or
+    // removes it (replaceFile and removeFile refuse): what it holds is the user's still,
+    // once given back. `error` says whose it is.
+    Foreign,
 };
 
 // The largest file of each store that is read, by what the store holds: far beyond any
@@ -53,8 +59,21 @@ constexpr qint64 kUpdateStatus = 4096;
 
 // Reads the whole store at `path` into `bytes` (openRegularFile, links followed). A file
 // larger than `maxBytes` (its store's bound), or one that grows past it while it is read,
-// is Unreadable. The descriptor is the reader's own, opened and closed here.
+// is Unreadable. The descriptor is the reader's own, opened and closed here. `owner`, when
+// given, is set to a Foreign file's owner. A store found Foreign is logged once a run, with
+// the command that gives it back.
 StoreOpening readStore(const QString& path, qint64 maxBytes, QByteArray* bytes,
-                       QString* error = nullptr);
+                       QString* error = nullptr, uid_t* owner = nullptr);
+
+// Whether the last read of the store at `path` found it Foreign, and its owner.
+bool foundForeign(const QString& path, uid_t* owner = nullptr);
+// True once a run for each store a read found Foreign, with its owner: for telling the
+// user once, whatever reads it again.
+bool takeForeignNotice(const QString& path, uid_t* owner);
+// Whether the user was told (takeForeignNotice) that the store at `path` is another user's
+// and the last read still found it so: a save of it that fails has nothing new to tell.
+bool foreignTold(const QString& path);
+// Why nothing of another user's store is read or written.
+QString foreignReason(uid_t owner);
 
 } // namespace platform

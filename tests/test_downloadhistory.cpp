@@ -11,6 +11,7 @@
 #include "tests/downloadtabsession.h"
 #include "tests/fakesaveclock.h"
 #include "tests/helddisk.h"
+#include "tests/support/anotheruser.h"
 #include "tests/support/scripteduserprompt.h"
 #include "tools/devservice/demoaccount.h"
 #include "transfer/transferenvironment.h"
@@ -208,6 +209,7 @@ private slots:
     void brokenOrForeignFiles_data();
     void brokenOrForeignFiles();
     void truncatedFileAtLoginShowsBoxAndKeepsEarlierEntries();
+    void anotherUsersListIsKeptAndToldOnce();
     void saveWithoutRoomKeepsOldFile();
     void interruptedSaveKeepsOldFile_data();
     void interruptedSaveKeepsOldFile();
@@ -681,6 +683,62 @@ void TestDownloadHistory::truncatedFileAtLoginShowsBoxAndKeepsEarlierEntries() {
     QVERIFY(!loaded.broken);
     QCOMPARE(loaded.jobs.size(), 4);
     deleteAll(loaded.jobs);
+}
+
+// A list another user left (root's, 0600, from a start under sudo that kept the
+// environment) is not damaged: the tab runs with an empty list, says once a run whose the
+// file is and how to give it back, and its saves, refused, tell nothing more. The file stays
+// as it stands, and once given back the next login's tab reads every row.
+void TestDownloadHistory::anotherUsersListIsKeptAndToldOnce() {
+    if (!anotheruser::possible())
+        QSKIP("giving a file to another user needs root (chown); test_storepaths covers the "
+              "rest as far as an ordinary user can");
+    Jobs owned;
+    job(owned, "queued", false);
+    job(owned, "finished", true);
+    const QByteArray document = DownloadHistory::document(raw(owned), "u");
+    const QString path = session->historyPath();
+    QVERIFY(writeAll(path, document));
+    QVERIFY(anotheruser::give(path));
+    ScriptedUserPrompt prompt;
+    prompt.answer(QMessageBox::Ok);
+    for (int login = 1; login <= 2; ++login) {
+        QVERIFY(historyfile::waitForWrites(20000)); // what the last tab handed over
+        std::unique_ptr<FormDownload> tab;
+        {
+            FileModesHere modes;
+            tab = std::make_unique<FormDownload>(nullptr);
+        }
+        QCOMPARE(prompt.asked().size(), 1);
+        QVERIFY(DownloadTabProbe::model(*tab)->getJobs().isEmpty());
+        QVERIFY(DownloadTabProbe::finished(*tab).isEmpty());
+        Jobs added;
+        DownloadTabProbe::model(*tab)->addJob(job(added, "added", false));
+        added.front().release();
+        tab->saveAllDownloads();
+        tab->waitForSaves();
+        QCOMPARE(prompt.asked().size(), 1);
+    }
+    QVERIFY(historyfile::waitForWrites(20000)); // what the closed tabs handed over
+    QCOMPARE(prompt.asked().size(), 1);
+    const auto& box = prompt.asked().first();
+    QCOMPARE(box.kind, ScriptedUserPrompt::Kind::Warning);
+    QCOMPARE(box.title, QString::fromUtf8("Cảnh báo!"));
+    QCOMPARE(anotheruser::whyNotWarning(box.text, QString::fromUtf8("Danh sách tải xuống "), path),
+             QString());
+    QCOMPARE(readAll(path), document);
+    QCOMPARE(anotheruser::ownerOf(path), anotheruser::kOwner);
+    QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QFileInfo(path).fileName()});
+
+    QVERIFY(anotheruser::giveBack(path));
+    {
+        FileModesHere modes;
+        FormDownload next(nullptr);
+        QCOMPARE(names(DownloadTabProbe::model(next)->getJobs()), QStringList{"queued"});
+        QCOMPARE(names(DownloadTabProbe::finished(next)), QStringList{"finished"});
+    }
+    QCOMPARE(prompt.asked().size(), 1);
 }
 
 void TestDownloadHistory::saveWithoutRoomKeepsOldFile() {

@@ -14,6 +14,7 @@
 #include "tests/fakesaveclock.h"
 #include "tests/helddisk.h"
 #include "tests/modalanswerer.h"
+#include "tests/support/anotheruser.h"
 #include "tests/support/contextmenuprobe.h"
 #include "tests/support/heldreply.h"
 #include "tests/support/locationfetch.h"
@@ -134,6 +135,7 @@ private slots:
     void newLocationIsOnDiskBeforeItIsUsed();
     void quitMidUploadResumesAtTheServiceOffset();
     void historySavesLeaveTheGuiThread();
+    void anotherUsersListIsKeptAndToldOnce();
 
 private:
     // Chooses the files in the dialog, clicks the folder (a path under the root), agrees
@@ -925,6 +927,77 @@ void TestFormUpload::historySavesLeaveTheGuiThread() {
         names << job->getName();
     qDeleteAll(saved.jobs);
     QCOMPARE(names, (QStringList{"third", "first", "second"}));
+    QCOMPARE(prompt->asked().size(), 1);
+}
+
+// A list another user left (root's, 0600, from a start under sudo that kept the
+// environment) is not damaged: the tab runs with an empty list, says once a run whose the
+// file is and how to give it back, and its saves, refused, tell nothing more. The file stays
+// as it stands, and once given back the next login's tab reads every row.
+void TestFormUpload::anotherUsersListIsKeptAndToldOnce() {
+    if (!anotheruser::possible())
+        QSKIP("giving a file to another user needs root (chown); test_storepaths covers the "
+              "rest as far as an ordinary user can");
+    UploadHistory::Entry queued;
+    queued.folder = fx.folder();
+    queued.name = QStringLiteral("queued.bin");
+    queued.path = fx.writeFile(queued.name, 10);
+    UploadHistory::Entry finished = queued;
+    finished.name = QStringLiteral("finished.bin");
+    finished.path = fx.writeFile(finished.name, 10);
+    finished.mlink = QStringLiteral("https://www.localhost/file/F1");
+    finished.finished = true;
+    const QByteArray document = UploadHistory::document({queued, finished}, "u");
+    const QString path = historyPath();
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(document) == document.size());
+    }
+    QVERIFY(anotheruser::give(path));
+    prompt->answer(QMessageBox::Ok);
+    for (int login = 1; login <= 2; ++login) {
+        QVERIFY(historyfile::waitForWrites(kUploadWaitMs)); // what the last tab handed over
+        std::unique_ptr<FormUpload> tab;
+        {
+            FileModesHere modes;
+            tab = std::make_unique<FormUpload>();
+        }
+        QCOMPARE(prompt->asked().size(), 1);
+        QCOMPARE(UploadTabProbe::model(*tab)->rowCount(), 0);
+        QVERIFY(UploadTabProbe::finished(*tab).isEmpty());
+        UploadTabProbe::place(*tab,
+                              {new UploadFile(fx.folder(), "added", queued.path, "", "", "")});
+        tab->saveUploads();
+        tab->waitForSaves();
+        QCOMPARE(prompt->asked().size(), 1);
+    }
+    QVERIFY(historyfile::waitForWrites(kUploadWaitMs));
+    QCOMPARE(prompt->asked().size(), 1);
+    const auto& box = prompt->asked().first();
+    QCOMPARE(box.kind, ScriptedUserPrompt::Kind::Warning);
+    QCOMPARE(box.title, QString::fromUtf8("Cảnh báo!"));
+    QCOMPARE(anotheruser::whyNotWarning(box.text, QString::fromUtf8("Danh sách tải lên "), path),
+             QString());
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), document);
+    }
+    QCOMPARE(anotheruser::ownerOf(path), anotheruser::kOwner);
+    QCOMPARE(QDir(QFileInfo(path).absolutePath())
+                 .entryList({QFileInfo(path).fileName() + '*'}, QDir::Files | QDir::Hidden),
+             QStringList{QFileInfo(path).fileName()});
+
+    QVERIFY(anotheruser::giveBack(path));
+    {
+        FileModesHere modes;
+        FormUpload next;
+        QCOMPARE(UploadTabProbe::model(next)->rowCount(), 1);
+        QCOMPARE(UploadTabProbe::model(next)->getJobs().first()->getName(), queued.name);
+        QCOMPARE(UploadTabProbe::finished(next).size(), 1);
+        QCOMPARE(UploadTabProbe::finished(next).first()->getName(), finished.name);
+    }
     QCOMPARE(prompt->asked().size(), 1);
 }
 

@@ -6,9 +6,11 @@
 #include "platform/recordingsystemactions.h"
 #include "platform/settingskeys.h"
 #include "platform/settingsstore.h"
+#include "platform/usertext.h"
 #include "tests/mediatesthelpers.h"
 #include "tests/rssmanagerprobe.h"
 #include "tests/shortwaits.h"
+#include "tests/support/anotheruser.h"
 #include "tests/support/contextmenuprobe.h"
 #include "tests/support/scripteduserprompt.h"
 #include "tests/support/stalledserver.h"
@@ -55,6 +57,7 @@ private slots:
     void ordinaryMemberGate();
     void folderDialog();
     void chooseAndUnchooseCategory();
+    void anotherUsersChoicesAreKeptAndToldOnce();
     void autoDownloadHandsOverNewFilms();
     void contextMenusOpenAtThePointer_data();
     void contextMenusOpenAtThePointer();
@@ -566,6 +569,77 @@ void TestRssManager::chooseAndUnchooseCategory() {
     QVERIFY(RssManagerProbe::chosen(tab).isEmpty());
     QVERIFY(!QFile::exists(history));
     QVERIFY(RssManagerProbe::timer(tab)->isActive());
+}
+
+// Choices another user left (root's file, 0600, from a start under sudo that kept the
+// environment) are not damaged: none is read, the tab says once a run whose the file is
+// and how to give it back, and a choice made now, which cannot be kept, says so in its own
+// box. The file stays as it stands, and once given back the choices in it count again.
+void TestRssManager::anotherUsersChoicesAreKeptAndToldOnce() {
+    if (!anotheruser::possible())
+        QSKIP("giving a file to another user needs root (chown); test_storepaths covers the "
+              "rest as far as an ordinary user can");
+    const QString history = tempFolder() + QStringLiteral("/phimmot_rssCategoryHistory.tmp");
+    QVERIFY(categoryhistory::write(history, {{"le", "/phim/lẻ"}}, nullptr));
+    QFile file(history);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray kept = file.readAll();
+    file.close();
+    QVERIFY(anotheruser::give(history));
+    const QString categories =
+        writeFile("categories.xml", rss("<item><title>Phim lẻ</title><guid>le</guid></item>"
+                                        "<item><title>Phim bộ</title><guid>bo</guid></item>"));
+    RssManager tab;
+    auto* list = child<QListWidget>(tab, "rssListWidget");
+    ScriptedUserPrompt prompt;
+    prompt.answer(QMessageBox::Ok);
+    for (int shown = 1; shown <= 2; ++shown) {
+        {
+            FileModesHere modes;
+            RssManagerProbe::loadCategories(tab, categories);
+        }
+        QCOMPARE(prompt.asked().size(), 1);
+        QVERIFY(RssManagerProbe::chosen(tab).isEmpty());
+        QVERIFY(list->item(0)->background().color() != QColor(Qt::green));
+    }
+    const auto warning = prompt.asked().first();
+    QCOMPARE(warning.kind, ScriptedUserPrompt::Kind::Warning);
+    QCOMPARE(warning.title, QString::fromUtf8("Cảnh báo!"));
+    QCOMPARE(anotheruser::whyNotWarning(
+                 warning.text, QString::fromUtf8("Danh sách thể loại tải xuống tự động "), history),
+             QString());
+
+    list->setCurrentRow(1);
+    std::unique_ptr<QMenu> menu(RssManagerProbe::categoryMenu(tab));
+    entry(menu.get(), QStringLiteral("Tải xuống tự động khi có phim mới"))->trigger();
+    auto* dialog = tab.findChild<Popup_rss_SetDownloadFolder*>();
+    QVERIFY(dialog && dialog->isVisible());
+    prompt.answerPath(QStringLiteral("/phim/bộ"));
+    prompt.answer(QMessageBox::Ok);
+    child<QPushButton>(*dialog, "selectFolder")->click();
+    child<QPushButton>(*dialog, "pushButton")->click();
+    QCOMPARE(prompt.asked().size(), 3);
+    const auto refused = prompt.asked().last();
+    QCOMPARE(refused.kind, ScriptedUserPrompt::Kind::Critical);
+    QVERIFY2(refused.text.contains(platform::userName(anotheruser::kOwner)),
+             qPrintable(refused.text));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), kept);
+    file.close();
+    QCOMPARE(anotheruser::ownerOf(history), anotheruser::kOwner);
+    QCOMPARE(QDir(tempFolder())
+                 .entryList({QFileInfo(history).fileName() + '*'}, QDir::Files | QDir::Hidden),
+             QStringList{QFileInfo(history).fileName()});
+
+    QVERIFY(anotheruser::giveBack(history));
+    {
+        FileModesHere modes;
+        RssManagerProbe::loadCategories(tab, categories);
+    }
+    QCOMPARE(prompt.asked().size(), 3);
+    QCOMPARE(RssManagerProbe::chosen(tab).size(), 1);
+    QCOMPARE(RssManagerProbe::chosen(tab).first().id, QStringLiteral("le"));
+    QCOMPARE(list->item(0)->background().color(), QColor(Qt::green));
 }
 
 void TestRssManager::autoDownloadHandsOverNewFilms() {

@@ -3,20 +3,25 @@
 // keeps before the login. Real copies of briskotool meet in test_startcopies.
 #include "app/startup.h"
 #include "core/ruridudi.h"
+#include "mainwindow/dialogoption.h"
 #include "mainwindow/loginform.h"
 #include "mainwindow/mainform.h"
+#include "mainwindow/settingssavereport.h"
 #include "platform/hostconfig.h"
 #include "platform/settingskeys.h"
 #include "platform/settingsstore.h"
 #include "platform/singleinstance.h"
 #include "platform/userfolders.h"
 #include "platform/usertext.h"
+#include "tests/support/anotheruser.h"
 #include "tests/support/devservicefixture.h"
 #include "tests/support/environmentvalue.h"
 #include "tests/support/scripteduserprompt.h"
 #include "tools/devservice/demoaccount.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QLocalServer>
@@ -26,6 +31,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
@@ -88,6 +94,8 @@ private slots:
     void everyTextIsTranslated();
     void messagesBeforeLoginAreKept();
     void loginHandsTheKeptLinksOver();
+    void anotherUsersSettingsAreToldOnceARun_data();
+    void anotherUsersSettingsAreToldOnceARun();
 
 private:
     DevServiceFixture fixture;
@@ -653,6 +661,121 @@ void TestStartup::loginHandsTheKeptLinksOver() {
         window.logout(QStringLiteral("1"));
     }
     platform::setProgramFilePathOverride(QString());
+}
+
+void TestStartup::anotherUsersSettingsAreToldOnceARun_data() {
+    QTest::addColumn<QByteArray>("lang"); // null: none set
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("opening"); // of the warning
+    const QString vietnamese = QString::fromUtf8("Tập tin tùy chỉnh ");
+    QTest::newRow("Vietnamese") << QByteArray("vi_VN.UTF-8") << "Cảnh báo!" << vietnamese;
+    QTest::newRow("English") << QByteArray("en_US.UTF-8") << "Warning"
+                             << "The settings file ";
+    QTest::newRow("Japanese") << QByteArray("ja_JP.UTF-8") << "警告"
+                              << "設定ファイル ";
+    QTest::newRow("another language: Vietnamese")
+        << QByteArray("fr_FR.UTF-8") << "Cảnh báo!" << vietnamese;
+    QTest::newRow("none: Vietnamese") << QByteArray() << "Cảnh báo!" << vietnamese;
+}
+
+// Settings another user left (root's, 0600, from a start under sudo that kept the
+// environment) hold the language too, which cannot be read: the warning before the login is
+// in the language the environment asks for. It is the one warning of the run: the login's
+// save of the remembered account fails without a second box, while a save asked for in the
+// options still says that it failed. The file stays as it stands.
+void TestStartup::anotherUsersSettingsAreToldOnceARun() {
+    if (!anotheruser::possible())
+        QSKIP("giving a file to another user needs root (chown); test_storepaths covers the "
+              "settings as far as an ordinary user can");
+    QFETCH(QByteArray, lang);
+    QFETCH(QString, title);
+    QFETCH(QString, opening);
+    QTemporaryDir config;
+    EnvironmentValue configHome("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    EnvironmentValue all("LC_ALL", QByteArray());
+    EnvironmentValue messages("LC_MESSAGES", QByteArray());
+    EnvironmentValue language("LANG", lang);
+    const QString path = SettingsStore::userFileName();
+    QVERIFY(path.startsWith(config.path()));
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    const QByteArray kept = "[General]\nLanguage=brisko_fr.qm\nStay_on_top=true\n";
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(kept) == kept.size());
+    }
+    QVERIFY(anotheruser::give(path));
+    platform::setProgramFilePathOverride(QStringLiteral(BRISKOTOOL_PATH));
+    QTranslator translator;
+    const auto cleanUp = qScopeGuard([&] {
+        QCoreApplication::removeTranslator(&translator);
+        platform::setProgramFilePathOverride(QString());
+    });
+    ScriptedUserPrompt prompt;
+    prompt.answer(QMessageBox::Ok);
+    {
+        FileModesHere modes;
+        SettingsStore settings;
+        startup::loadTranslation(translator, settings, false); // as a start before its hand-over
+        settingssavereport::tellIfDamaged(nullptr);            // as the start's login does
+    }
+    QCOMPARE(prompt.asked().size(), 1);
+    const auto warning = prompt.asked().first();
+    QCOMPARE(warning.kind, ScriptedUserPrompt::Kind::Warning);
+    QCOMPARE(warning.title, title);
+    QCOMPARE(anotheruser::whyNotWarning(warning.text, opening, path), QString());
+
+    // A login that keeps the account: written, and refused, without a word more.
+    {
+        LoginForm login;
+        login.show();
+        auto* button = login.findChild<QPushButton*>(QStringLiteral("btn_login"));
+        QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), 20000);
+        login.findChild<QLineEdit*>(QStringLiteral("txt_email"))
+            ->setText(QString::fromLatin1(devservice::demo::kEmail));
+        login.findChild<QLineEdit*>(QStringLiteral("txt_password"))
+            ->setText(QString::fromLatin1(devservice::demo::kPassword));
+        login.findChild<QCheckBox*>(QStringLiteral("chckRemember"))->setChecked(true);
+        int finished = 0;
+        QObject::connect(&login, &LoginForm::loginFinish, [&finished](RuriDudi&) { ++finished; });
+        button->click();
+        QTRY_COMPARE_WITH_TIMEOUT(finished, 1, 20000);
+        // Told after the login's own outcome, which comes first.
+        bool written = true;
+        bool outcome = false;
+        SettingsStore().whenSaved(nullptr, [&](bool saved, const QString&) {
+            written = saved;
+            outcome = true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(outcome, 20000);
+        QVERIFY(!written);
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(prompt.asked().size(), 1);
+
+    // What the user saves in the options is told to have failed, in its own box.
+    prompt.answer(QMessageBox::Ok);
+    QWidget window;
+    {
+        auto* dialog = new DialogOption(DialogOption::AllPages, &window);
+        dialog->findChild<QCheckBox*>(QStringLiteral("chk_ontop"))->click();
+        dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))
+            ->button(QDialogButtonBox::Ok)
+            ->click();
+        delete dialog;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(prompt.asked().size(), 2, 20000);
+    const auto failure = prompt.asked().last();
+    QCOMPARE(failure.kind, ScriptedUserPrompt::Kind::Critical);
+    QCOMPARE(failure.parent.data(), &window);
+    QVERIFY2(failure.text.contains(platform::userName(anotheruser::kOwner)),
+             qPrintable(failure.text));
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), kept);
+    QCOMPARE(anotheruser::ownerOf(path), anotheruser::kOwner);
+    QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QFileInfo(path).fileName()});
 }
 
 QTEST_MAIN(TestStartup)

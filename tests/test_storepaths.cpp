@@ -6,7 +6,8 @@
 // The start reads
 // what it can without waiting for anything, the save after it replaces whatever stands
 // there and keeps the original beside it, whole, and the start after that reads the new
-// file with nothing to tell. Run with file modes in force, as for an ordinary user.
+// file with nothing to tell; but another user's file stays as it stands until it is given
+// back. Run with file modes in force, as for an ordinary user.
 #include "download/downloadhistory.h"
 #include "media/categoryhistory.h"
 #include "platform/atomicfile.h"
@@ -14,6 +15,7 @@
 #include "platform/settingsfile.h"
 #include "platform/settingsstore.h"
 #include "platform/storefile.h"
+#include "platform/usertext.h"
 #include "tests/support/filemodesinforce.h"
 #include "tests/support/filesystemkinds.h"
 #include "upload/uploadhistory.h"
@@ -491,28 +493,61 @@ void TestStorePaths::whateverStandsThereIsReplaced() {
         QCOMPARE(::chown(at.constData(), 65534, 65534), 0);
         original.owner = 65534;
     }
-    if (standing == Standing::OtherOwner && store == Store::Settings) {
-        // Another user's settings (root's, after a start under sudo that kept the
-        // environment) are not damaged, only not this user's: nothing of them is read, no
-        // save replaces them, and the start says whose they are. They stay as they were.
+    if (standing == Standing::OtherOwner) {
+        // Another user's store (root's, after a start under sudo that kept the
+        // environment) is not damaged, only not this user's: nothing of it is read, no save
+        // replaces it or moves it aside, and whose it is is there to be told, once, and
+        // logged with the command that gives it back. Once given back, it reads whole.
         struct stat was {};
         QCOMPARE(::stat(at.constData(), &was), 0);
+        QTest::ignoreMessage(
+            QtWarningMsg,
+            QRegularExpression(QRegularExpression::escape(path) + ".* user " +
+                               QRegularExpression::escape(platform::userName(65534)) +
+                               ".*sudo chown " +
+                               QRegularExpression::escape(platform::userName(::geteuid()))));
         withFileModesInForce([&] {
             const Opened start = open(store, path);
             QCOMPARE(start.names, QStringList());
             QVERIFY(!start.told);
             uid_t owner = 0;
-            QVERIFY(platform::SettingsFile::of(path).takeForeignNotice(&owner));
+            QVERIFY(store == Store::Settings
+                        ? platform::SettingsFile::of(path).takeForeignNotice(&owner)
+                        : platform::takeForeignNotice(path, &owner));
             QCOMPARE(owner, uid_t(65534));
             QString error;
             QVERIFY(!start.saveWithAdded(&error));
-            QVERIFY2(!error.isEmpty(), "a refused save says why");
+            if (store == Store::Settings || store == Store::Categories)
+                QVERIFY2(error.contains(platform::userName(65534)), qPrintable(error));
+            // Read again in the same run: nothing more to tell, nothing written. The
+            // settings keep this run's change in force.
+            const Opened again = open(store, path);
+            const QStringList inForce{"added"};
+            QCOMPARE(again.names, store == Store::Settings ? inForce : QStringList());
+            QVERIFY(!platform::takeForeignNotice(path, &owner));
+            QVERIFY(!again.saveWithAdded(&error));
         });
+        if (QTest::currentTestFailed())
+            return;
         struct stat now {};
         QCOMPARE(::stat(at.constData(), &now), 0);
         QCOMPARE(now.st_ino, was.st_ino);
         QCOMPARE(now.st_uid, uid_t(65534));
         QCOMPARE(readAsOwner(path), damaged);
+        QVERIFY(!QFileInfo::exists(platform::damagedCopyPath(path)));
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{fileName(store)});
+
+        QCOMPARE(::chown(at.constData(), ::geteuid(), ::getegid()), 0);
+        withFileModesInForce([&] {
+            const Opened next = open(store, path);
+            // The settings keep this run's change, which is in force, on top.
+            const QStringList read{"first", "second"};
+            QCOMPARE(next.names, store == Store::Settings ? kCandidates : read);
+            QVERIFY(!next.told);
+            QString error;
+            QVERIFY2(next.saveWithAdded(&error), qPrintable(error));
+        });
         QVERIFY(!QFileInfo::exists(platform::damagedCopyPath(path)));
         return;
     }

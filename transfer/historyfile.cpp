@@ -93,13 +93,16 @@ bool waitForWrites(int timeoutMs) {
                                 [&] { return all.byFile.isEmpty(); });
 }
 
-bool readDocument(const QString& path, QByteArray* bytes, QString* unreadable) {
+bool readDocument(const QString& path, QByteArray* bytes, QString* unreadable, bool* foreign) {
+    *foreign = false;
     if (pendingDocument(path, bytes))
         return true;
     // No file (a link to none too) is an empty list; one that is there but will not open
-    // or be read, or is no file, is damaged.
-    if (platform::readStore(path, platform::storebound::kTransferList, bytes, unreadable) !=
-        platform::StoreOpening::Opened)
+    // or be read, or is no file, is damaged, unless it is another user's.
+    const platform::StoreOpening opening =
+        platform::readStore(path, platform::storebound::kTransferList, bytes, unreadable);
+    *foreign = opening == platform::StoreOpening::Foreign;
+    if (opening != platform::StoreOpening::Opened)
         return false;
     // Read as text: line ends as the lists have always been read.
     bytes->replace("\r\n", "\n");
@@ -188,6 +191,8 @@ SaveResult write(const QString& path, const QByteArray& document) {
         return SaveResult::Saved;
     case platform::ReplaceResult::NoRoom:
         return SaveResult::NoRoom;
+    case platform::ReplaceResult::Foreign:
+        return SaveResult::Foreign;
     case platform::ReplaceResult::Failed:
         break;
     }

@@ -24,7 +24,12 @@ namespace historyfile {
 // A document may take this much more than the free space reported for its volume.
 constexpr qint64 kFreeSpaceSlack = 10240;
 
-enum class SaveResult { Saved, NoRoom, WriteFailed };
+enum class SaveResult {
+    Saved,
+    NoRoom,
+    WriteFailed,
+    Foreign, // the file was read as another user's, and stays as it stands
+};
 
 // Appends text escaped as QXmlStreamWriter escapes it (markup characters, and in attribute
 // values tab, line feed and carriage return, as references), and a carriage return in
@@ -298,25 +303,30 @@ private:
 template <class Job> struct Loaded {
     QList<Job*> jobs;    // new jobs, owned by the caller, in file order
     bool broken = false; // the file cannot be read, or ended early, or is malformed
-    QString error;       // why, when broken: the file's error or the XML reader's text
+    // Another user's, which this user may not read: not broken, nothing of it is read and
+    // no save replaces it (platform::StoreOpening::Foreign).
+    bool foreign = false;
+    QString error; // why, when broken or foreign: the file's error or the XML reader's text
 };
 
 // What the file at `path` holds, or is about to hold (pendingDocument). False when there is
-// no file, or, with the reason in `unreadable`, when there is one that cannot be read.
-bool readDocument(const QString& path, QByteArray* bytes, QString* unreadable);
+// no file, or, with the reason in `unreadable`, when there is one that cannot be read, and
+// then `foreign` says whether it is another user's.
+bool readDocument(const QString& path, QByteArray* bytes, QString* unreadable, bool* foreign);
 
 // Reads the file at `path` and calls `read(reader, jobs)` at every start element named
 // `element`; `read` appends the jobs it makes of it. A missing file gives none, and is not
-// broken. A file that cannot be read, or not whole, is broken: the entries before the
-// damage are read (also before a byte that is not UTF-8), and the next write keeps the
-// file beside the new one (platform::noteDamaged) before it replaces it, or fails.
+// broken; nor is another user's that this user may not read, which gives none either. A
+// file that cannot be read, or not whole, is broken: the entries before the damage are
+// read (also before a byte that is not UTF-8), and the next write keeps the file beside the
+// new one (platform::noteDamaged) before it replaces it, or fails.
 template <class Job, class Read>
 Loaded<Job> load(const QString& path, const char* element, Read read) {
     Loaded<Job> loaded;
     // Read whole: the reader is much quicker on bytes in memory than on a device.
     QByteArray bytes;
-    if (!readDocument(path, &bytes, &loaded.error)) {
-        if (!loaded.error.isEmpty()) {
+    if (!readDocument(path, &bytes, &loaded.error, &loaded.foreign)) {
+        if (!loaded.error.isEmpty() && !loaded.foreign) {
             loaded.broken = true;
             platform::noteDamaged(path);
         }
@@ -343,7 +353,8 @@ double progressFromText(const QString& text);
 
 // Replaces whatever stands at `path` (platform::replaceFile): on any failure the previous
 // file stays as it was. The free space is asked of the folder the document lands in
-// (through the transfer environment). A file noted damaged is kept aside.
+// (through the transfer environment). A file noted damaged is kept aside; one read as
+// another user's stays as it stands (Foreign, not logged again: its read was).
 SaveResult write(const QString& path, const QByteArray& document);
 
 } // namespace historyfile

@@ -1,5 +1,6 @@
 // The upload tab's side of the history file: what to write, when, and what the user
 // hears when it goes wrong.
+#include "core/foreignstorenotice.h"
 #include "core/localpaths.h"
 #include "core/ruridudi.h"
 #include "core/userprompt.h"
@@ -49,7 +50,10 @@ void FormUpload::waitForSaves() {
 }
 
 void FormUpload::reportSave(int result) {
-    if (result == int(historyfile::SaveResult::NoRoom))
+    // Another user's list is told once.
+    if (result == int(historyfile::SaveResult::Foreign))
+        foreignstorenotice::tellOnce(this, foreignstorenotice::Store::Uploads, historyPath());
+    else if (result == int(historyfile::SaveResult::NoRoom))
         UserPrompt::current()->critical(
             this, tr("Lỗi"), tr("Không đủ dung lượng trống để lưu thông tin tải lên"));
     else if (result == int(historyfile::SaveResult::WriteFailed))
@@ -62,7 +66,9 @@ QList<UploadFile*> FormUpload::loadUploadList() {
         return {};
     const UploadHistory::Loaded loaded =
         UploadHistory::load(path, currentUser ? currentUser->getUserId() : QString());
-    if (loaded.broken)
+    if (loaded.foreign)
+        foreignstorenotice::tellOnce(this, foreignstorenotice::Store::Uploads, path);
+    else if (loaded.broken)
         UserPrompt::current()->critical(
             this, tr("Lỗi thông tin tải lên: ") + loaded.error,
             tr("Danh sách các tập tin tải lên bị lỗi\nVui lòng thêm lại vào danh sách"));

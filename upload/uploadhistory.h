@@ -35,8 +35,8 @@ public:
     // Atomic; the old file stays on any failure.
     static historyfile::SaveResult write(const QString& path, const QByteArray& document);
 
-    // The jobs of the file, their ids keyed with `accountId`. A missing or unreadable
-    // file gives none, and is not broken.
+    // The jobs of the file, their ids keyed with `accountId` (historyfile::load): a missing
+    // file gives none and is not broken, nor is another user's that this user may not read.
     static Loaded load(const QString& path, const QString& accountId);
     // The job of the "file" element the reader stands on; null when the entry is dropped
     // (an unfinished upload whose local file is gone). Leaves the reader on the

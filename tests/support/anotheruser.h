@@ -1,0 +1,46 @@
+#pragma once
+// Files of another user's, as a start under sudo that kept the user's environment leaves
+// them: only root can make one, so a test that needs one skips for an ordinary user. Read
+// with file modes in force (FileModesHere, or filemodesinforce.h), root's test sees what the
+// user would.
+#include <QString>
+#include <QStringList>
+
+#include <sys/types.h>
+
+namespace anotheruser {
+
+// Nobody's: a user no test runs as.
+constexpr uid_t kOwner = 65534;
+
+// Whether this process can give a file away.
+bool possible();
+// This process's user, to whom a box's command gives a file back.
+uid_t self();
+// Gives the file at `path` to kOwner, readable and writable by that owner alone.
+bool give(const QString& path);
+// Gives it back to this process's user, as the command a box gives does.
+bool giveBack(const QString& path);
+// The owner of the file at `path`; kOwner + 1 when there is none.
+uid_t ownerOf(const QString& path);
+
+// Why `text` is not the warning that the file at `path` is kOwner's: one that starts with
+// `opening` and the file, names its owner and gives the command that gives the file back to
+// this user, quoted for the shell (its words as the shell reads them). Empty when it is.
+QString whyNotWarning(const QString& text, const QString& opening, const QString& path);
+
+} // namespace anotheruser
+
+// While it lives, the calling thread opens files as their modes say, as for an ordinary
+// user, and so do the threads it starts meanwhile, which keep that. Only the effective
+// capabilities to pass over file modes are set aside, and taken back at the end, so that
+// the thread goes on as root afterwards: access(), which asks with the permitted ones,
+// still passes over the modes. For what opens files on a thread that must go on (a
+// window's).
+class FileModesHere {
+public:
+    FileModesHere();
+    ~FileModesHere();
+    FileModesHere(const FileModesHere&) = delete;
+    FileModesHere& operator=(const FileModesHere&) = delete;
+};
