@@ -199,11 +199,14 @@ class TestRunScript : public QObject {
 private slots:
     void initTestCase();
     void standInOutlivesEveryCopy();
-    void signalEndsEveryCopyFirst_data();
-    void signalEndsEveryCopyFirst();
+    void signalAfterRestarts_data();
+    void signalAfterRestarts();
+    void signalWhileCopiesRestart_data();
+    void signalWhileCopiesRestart();
 
 private:
     QProcessEnvironment environmentFor(const QString& events) const;
+    void checkSignalEndsEveryCopyFirst();
 
     QTemporaryDir place;
     QString build;
@@ -266,41 +269,62 @@ void TestRunScript::standInOutlivesEveryCopy() {
     QVERIFY2(lines.at(kCopies + 1) == "stand-in stopped", all.constData());
 }
 
-void TestRunScript::signalEndsEveryCopyFirst_data() {
+namespace {
+
+// The columns of a signal's rows, read by checkSignalEndsEveryCopyFirst.
+void addSignalColumns() {
     QTest::addColumn<int>("signalNumber");
     QTest::addColumn<QString>("target"); // script, runcopies, or the terminal's Ctrl+C
     QTest::addColumn<int>("signalAtCopy");
     QTest::addColumn<int>("copies");
     QTest::addColumn<int>("ticks"); // how long each copy but the last runs, in 50 ms
+}
 
-    const QString script = QStringLiteral("script");
-    const QString runcopies = QStringLiteral("runcopies");
-    const QString terminal = QStringLiteral("terminal");
-    QTest::newRow("SIGTERM to the script after a restart") << int(SIGTERM) << script << 2 << 2 << 4;
-    QTest::newRow("SIGHUP to the script after restarts") << int(SIGHUP) << script << 3 << 3 << 4;
-    QTest::newRow("Ctrl+C after restarts") << int(SIGINT) << terminal << 3 << 3 << 4;
+const QString kScript = QStringLiteral("script");
+const QString kRunCopies = QStringLiteral("runcopies");
+const QString kTerminal = QStringLiteral("terminal");
+
+} // namespace
+
+void TestRunScript::signalAfterRestarts_data() {
+    addSignalColumns();
+    QTest::newRow("SIGTERM to the script after a restart")
+        << int(SIGTERM) << kScript << 2 << 2 << 4;
+    QTest::newRow("SIGHUP to the script after restarts") << int(SIGHUP) << kScript << 3 << 3 << 4;
+    QTest::newRow("Ctrl+C after restarts") << int(SIGINT) << kTerminal << 3 << 3 << 4;
     // The first copy shares the terminal's process group: one SIGINT reaches it, the
     // terminal's, and it ends in order.
-    QTest::newRow("Ctrl+C before any restart") << int(SIGINT) << terminal << 1 << 1 << 0;
+    QTest::newRow("Ctrl+C before any restart") << int(SIGINT) << kTerminal << 1 << 1 << 0;
     QTest::newRow("SIGTERM to runcopies after a restart")
-        << int(SIGTERM) << runcopies << 2 << 2 << 4;
-    QTest::newRow("SIGINT to runcopies after restarts") << int(SIGINT) << runcopies << 3 << 3 << 4;
+        << int(SIGTERM) << kRunCopies << 2 << 2 << 4;
+    QTest::newRow("SIGINT to runcopies after restarts") << int(SIGINT) << kRunCopies << 3 << 3 << 4;
     QTest::newRow("SIGINT to runcopies before any restart")
-        << int(SIGINT) << runcopies << 1 << 1 << 0;
-    QTest::newRow("SIGHUP to runcopies after a restart") << int(SIGHUP) << runcopies << 2 << 2 << 4;
-    // Copies restart back to back: the signal finds one handing over to the next, which
-    // becomes a child of runcopies only as its predecessor ends.
-    QTest::newRow("SIGTERM to the script while copies restart")
-        << int(SIGTERM) << script << 3 << 300 << 0;
-    QTest::newRow("Ctrl+C while copies restart") << int(SIGINT) << terminal << 3 << 300 << 0;
-    QTest::newRow("SIGHUP to runcopies while copies restart")
-        << int(SIGHUP) << runcopies << 3 << 300 << 0;
+        << int(SIGINT) << kRunCopies << 1 << 1 << 0;
+    QTest::newRow("SIGHUP to runcopies after a restart")
+        << int(SIGHUP) << kRunCopies << 2 << 2 << 4;
+}
+
+void TestRunScript::signalAfterRestarts() {
+    checkSignalEndsEveryCopyFirst();
+}
+
+// Copies restart back to back: the signal finds one handing over to the next, which becomes
+// a child of runcopies only as its predecessor ends.
+void TestRunScript::signalWhileCopiesRestart_data() {
+    addSignalColumns();
+    QTest::newRow("SIGTERM to the script") << int(SIGTERM) << kScript << 3 << 300 << 0;
+    QTest::newRow("Ctrl+C") << int(SIGINT) << kTerminal << 3 << 300 << 0;
+    QTest::newRow("SIGHUP to runcopies") << int(SIGHUP) << kRunCopies << 3 << 300 << 0;
+}
+
+void TestRunScript::signalWhileCopiesRestart() {
+    checkSignalEndsEveryCopyFirst();
 }
 
 // After one restart or more, a signal reaches every copy, each copy ends in order, then
 // runcopies and the stand-in; the script's status says the signal. A player a copy started
 // goes on.
-void TestRunScript::signalEndsEveryCopyFirst() {
+void TestRunScript::checkSignalEndsEveryCopyFirst() {
     QFETCH(int, signalNumber);
     QFETCH(QString, target);
     QFETCH(int, signalAtCopy);

@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
     std::set<pid_t> signalled;
     std::vector<Copy> copies;
     for (;;) {
-        siginfo_t info {};
+        siginfo_t info{};
         const int number = ::sigwaitinfo(&waited, &info);
         if (number < 0)
             continue; // EINTR (a stop and a continue): the set itself is sound
