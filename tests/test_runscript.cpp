@@ -1,14 +1,24 @@
 // scripts/run as its user lives it: the program restarts itself (a change of language, then
-// another) and the local stand-in stays until the last copy has ended. The script runs on a
-// build folder of its own whose programs are stand-ins: a stand-in of the service that
-// notes when it is stopped, and a briskotool whose copies restart one after the other while
-// the script looks for them.
+// another) and the local stand-in stays until the last copy has ended; a signal then ends
+// every copy first. The script runs on a build folder of its own whose programs are
+// stand-ins: a stand-in of the service that notes when it is stopped, and a briskotool whose
+// copies restart one after the other while the script looks for them.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
+
+#include <csignal>
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <vector>
 
 namespace {
 
@@ -32,17 +42,59 @@ const char kService[] = "#!/bin/sh\n"
 
 // A copy runs a fifth of a second, then restarts as the program does: it starts its
 // successor, which runs before the copy ends, and ends. The last copy runs a second more.
-const char kProgram[] = "#!/bin/sh\n"
-                        "copy=$((${BRISKO_TEST_COPY:-0} + 1))\n"
-                        "echo copy $copy >>\"$BRISKO_TEST_EVENTS\"\n"
-                        "sleep 0.2\n"
-                        "if [ $copy -lt $BRISKO_TEST_COPIES ]; then\n"
-                        "    export BRISKO_TEST_COPY=$copy\n"
-                        "    ( \"$0\" </dev/null >/dev/null 2>&1 & )\n"
-                        "    exit 3\n"
-                        "fi\n"
-                        "sleep 1\n"
-                        "echo last copy ended >>\"$BRISKO_TEST_EVENTS\"\n";
+//
+// With BRISKO_TEST_TICKS set, a copy hears the end signals as the program does. It runs that
+// many ticks of 50 ms (the last copy until a signal comes), then restarts in a session of its
+// own, as the program does: through BRISKO_TEST_RESTART, setsid under the program's name, so
+// that the successor bears it from its start. Once a signal came it ends instead, after an
+// orderly end of its own, long enough for a second signal to be noted. The first copy notes
+// its parent and starts a player, which goes on after it.
+const char kProgram[] =
+    "#!/bin/sh\n"
+    "copy=$((${BRISKO_TEST_COPY:-0} + 1))\n"
+    "events=$BRISKO_TEST_EVENTS\n"
+    "if [ -z \"${BRISKO_TEST_TICKS:-}\" ]; then\n"
+    "    echo copy $copy >>\"$events\"\n"
+    "    sleep 0.2\n"
+    "    if [ $copy -lt $BRISKO_TEST_COPIES ]; then\n"
+    "        export BRISKO_TEST_COPY=$copy\n"
+    "        ( \"$0\" </dev/null >/dev/null 2>&1 & )\n"
+    "        exit 3\n"
+    "    fi\n"
+    "    sleep 1\n"
+    "    echo last copy ended >>\"$events\"\n"
+    "    exit 0\n"
+    "fi\n"
+    "signal=\n"
+    "trap 'signal=${signal:-2}; echo \"copy $copy got INT\" >>\"$events\"' INT\n"
+    "trap 'signal=${signal:-15}; echo \"copy $copy got TERM\" >>\"$events\"' TERM\n"
+    "trap 'signal=${signal:-1}; echo \"copy $copy got HUP\" >>\"$events\"' HUP\n"
+    "if [ $copy = 1 ]; then\n"
+    "    echo $PPID >\"$events.runcopies\"\n"
+    "    setsid -f \"${0%/*}/player\" </dev/null >/dev/null 2>&1\n"
+    "    until [ -s \"$events.player\" ]; do sleep 0.05; done\n"
+    "fi\n"
+    "echo copy $copy >>\"$events\"\n"
+    "ticks=0\n"
+    "while [ -z \"$signal\" ] && { [ $copy -ge $BRISKO_TEST_COPIES ] ||\n"
+    "                            [ $ticks -lt $BRISKO_TEST_TICKS ]; }; do\n"
+    "    sleep 0.05\n"
+    "    ticks=$((ticks + 1))\n"
+    "done\n"
+    "if [ -z \"$signal\" ]; then\n"
+    "    export BRISKO_TEST_COPY=$copy\n"
+    "    \"$BRISKO_TEST_RESTART\" -f \"$0\" </dev/null >/dev/null 2>&1\n"
+    "    echo copy $copy restarted >>\"$events\"\n"
+    "    exit 3\n"
+    "fi\n"
+    "sleep 0.3\n"
+    "echo copy $copy ended >>\"$events\"\n"
+    "exit $((128 + signal))\n";
+
+// A player a copy started: it runs until it is stopped.
+const char kPlayer[] = "#!/bin/sh\n"
+                       "echo $$ >\"$BRISKO_TEST_EVENTS.player\"\n"
+                       "while :; do sleep 1; done\n";
 
 bool writeProgram(const QString& path, const QByteArray& text) {
     QFile file(path);
@@ -51,23 +103,122 @@ bool writeProgram(const QString& path, const QByteArray& text) {
                                QFileDevice::ExeOwner);
 }
 
+QList<QByteArray> linesOf(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray all = file.readAll().trimmed();
+    return all.isEmpty() ? QList<QByteArray>() : all.split('\n');
+}
+
+QByteArray commandLineOf(pid_t pid) {
+    QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The processes whose command line names something in `folder`.
+std::vector<pid_t> processesIn(const QString& folder) {
+    std::vector<pid_t> found;
+    const QByteArray name = QFile::encodeName(folder);
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const pid_t pid = entry.toInt(&number);
+        if (number && pid != ::getpid() && commandLineOf(pid).contains(name))
+            found.push_back(pid);
+    }
+    return found;
+}
+
+// The script, started in a session of its own whose terminal is a pseudo-terminal, as a
+// user starts it; its output goes to a file, the terminal only gives it a Ctrl+C.
+struct TerminalRun {
+    pid_t pid = -1;
+    int terminal = -1;
+    int status = 0;
+
+    bool start(const QProcessEnvironment& environment, const QString& output) {
+        std::vector<QByteArray> words;
+        for (const QString& variable : environment.toStringList())
+            words.push_back(variable.toLocal8Bit());
+        std::vector<char*> variables;
+        for (QByteArray& word : words)
+            variables.push_back(word.data());
+        variables.push_back(nullptr);
+        QByteArray script(BRISKO_SOURCE_DIR "/scripts/run");
+        char* arguments[] = {script.data(), nullptr};
+        const int log = ::open(QFile::encodeName(output).constData(),
+                               O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (log < 0)
+            return false;
+        pid = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+        if (pid == 0) {
+            ::dup2(log, 1);
+            ::dup2(log, 2);
+            ::execve(arguments[0], arguments, variables.data());
+            ::_exit(127);
+        }
+        ::close(log);
+        return pid > 0;
+    }
+    bool running() {
+        if (pid > 0 && ::waitpid(pid, &status, WNOHANG) == pid)
+            pid = -1;
+        return pid > 0;
+    }
+    // Whether it ended within the bound (against a hang only).
+    bool waitForEnd(int boundMs) {
+        QElapsedTimer timer;
+        timer.start();
+        while (running() && !timer.hasExpired(boundMs))
+            QThread::msleep(20);
+        return pid < 0;
+    }
+    ~TerminalRun() {
+        if (pid > 0) {
+            ::kill(-pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+        if (terminal >= 0)
+            ::close(terminal);
+    }
+};
+
+// Kills what a run left in its folder, at the end of a test whatever its verdict.
+struct Leftovers {
+    QString folder;
+    ~Leftovers() {
+        for (const pid_t pid : processesIn(folder))
+            ::kill(pid, SIGKILL);
+    }
+};
+
 } // namespace
 
 class TestRunScript : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void standInOutlivesEveryCopy();
+    void signalAfterRestarts_data();
+    void signalAfterRestarts();
+    void signalWhileCopiesRestart_data();
+    void signalWhileCopiesRestart();
+
+private:
+    QProcessEnvironment environmentFor(const QString& events) const;
+    void checkSignalEndsEveryCopyFirst();
+
+    QTemporaryDir place;
+    QString build;
+    int runs = 0;
 };
 
-// Twenty copies in a row, two language changes many times over: the stand-in stops after the
-// last copy has ended, and the script ends with the first copy's status.
-void TestRunScript::standInOutlivesEveryCopy() {
-    QTemporaryDir place;
+// The build folder of stand-ins, shared by every run of the script.
+void TestRunScript::initTestCase() {
     QVERIFY(place.isValid());
     const QString project = place.filePath(QStringLiteral("project"));
-    const QString build = place.filePath(QStringLiteral("build"));
-    const QString events = place.filePath(QStringLiteral("events"));
-    QVERIFY(QDir().mkpath(project) && QDir().mkpath(build + QStringLiteral("/bin")));
+    build = place.filePath(QStringLiteral("build"));
+    QVERIFY(QDir().mkpath(project) && QDir().mkpath(build + QStringLiteral("/bin/restart")));
     QVERIFY(writeProgram(project + QStringLiteral("/CMakeLists.txt"), kProject));
     QProcess configure;
     configure.setProcessChannelMode(QProcess::MergedChannels);
@@ -79,29 +230,183 @@ void TestRunScript::standInOutlivesEveryCopy() {
     QVERIFY2(configure.exitCode() == 0, configure.readAll().constData());
     QVERIFY(writeProgram(build + QStringLiteral("/bin/brisko-devservice"), kService));
     QVERIFY(writeProgram(build + QStringLiteral("/bin/briskotool"), kProgram));
+    QVERIFY(writeProgram(build + QStringLiteral("/bin/player"), kPlayer));
     QVERIFY(QFile::copy(QStringLiteral(RUNCOPIES_PATH),
                         build + QStringLiteral("/bin/brisko-runcopies")));
+    const QString setsid = QStandardPaths::findExecutable(QStringLiteral("setsid"));
+    QVERIFY(!setsid.isEmpty());
+    QVERIFY(QFile::link(setsid, build + QStringLiteral("/bin/restart/briskotool")));
+}
 
-    constexpr int kCopies = 20;
-    QProcess run;
+QProcessEnvironment TestRunScript::environmentFor(const QString& events) const {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("BRISKO_BUILD_DIR"), build);
     environment.insert(QStringLiteral("BRISKO_TEST_EVENTS"), events);
+    environment.insert(QStringLiteral("BRISKO_TEST_RESTART"),
+                       build + QStringLiteral("/bin/restart/briskotool"));
+    return environment;
+}
+
+// Twenty copies in a row, two language changes many times over: the stand-in stops after the
+// last copy has ended, and the script ends with the first copy's status.
+void TestRunScript::standInOutlivesEveryCopy() {
+    const QString events = place.filePath(QStringLiteral("events-%1").arg(++runs));
+    constexpr int kCopies = 20;
+    QProcess run;
+    QProcessEnvironment environment = environmentFor(events);
     environment.insert(QStringLiteral("BRISKO_TEST_COPIES"), QString::number(kCopies));
     run.setProcessEnvironment(environment);
     run.setProcessChannelMode(QProcess::MergedChannels);
     run.start(QStringLiteral(BRISKO_SOURCE_DIR "/scripts/run"), QStringList());
     QVERIFY(run.waitForFinished(120000));
     const QByteArray said = run.readAll();
-    QFile file(events);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QList<QByteArray> lines = file.readAll().trimmed().split('\n');
+    const QList<QByteArray> lines = linesOf(events);
     const QByteArray all = said + "\nevents: " + lines.join(" | ");
     QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 3, all.constData());
     QVERIFY2(lines.size() == kCopies + 2, all.constData());
     QVERIFY2(lines.at(kCopies - 1) == "copy " + QByteArray::number(kCopies), all.constData());
     QVERIFY2(lines.at(kCopies) == "last copy ended", all.constData());
     QVERIFY2(lines.at(kCopies + 1) == "stand-in stopped", all.constData());
+}
+
+namespace {
+
+// The columns of a signal's rows, read by checkSignalEndsEveryCopyFirst.
+void addSignalColumns() {
+    QTest::addColumn<int>("signalNumber");
+    QTest::addColumn<QString>("target"); // script, runcopies, or the terminal's Ctrl+C
+    QTest::addColumn<int>("signalAtCopy");
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<int>("ticks"); // how long each copy but the last runs, in 50 ms
+}
+
+const QString kScript = QStringLiteral("script");
+const QString kRunCopies = QStringLiteral("runcopies");
+const QString kTerminal = QStringLiteral("terminal");
+
+} // namespace
+
+void TestRunScript::signalAfterRestarts_data() {
+    addSignalColumns();
+    QTest::newRow("SIGTERM to the script after a restart")
+        << int(SIGTERM) << kScript << 2 << 2 << 4;
+    QTest::newRow("SIGHUP to the script after restarts") << int(SIGHUP) << kScript << 3 << 3 << 4;
+    QTest::newRow("Ctrl+C after restarts") << int(SIGINT) << kTerminal << 3 << 3 << 4;
+    // The first copy shares the terminal's process group: one SIGINT reaches it, the
+    // terminal's, and it ends in order.
+    QTest::newRow("Ctrl+C before any restart") << int(SIGINT) << kTerminal << 1 << 1 << 0;
+    QTest::newRow("SIGTERM to runcopies after a restart")
+        << int(SIGTERM) << kRunCopies << 2 << 2 << 4;
+    QTest::newRow("SIGINT to runcopies after restarts") << int(SIGINT) << kRunCopies << 3 << 3 << 4;
+    QTest::newRow("SIGINT to runcopies before any restart")
+        << int(SIGINT) << kRunCopies << 1 << 1 << 0;
+    QTest::newRow("SIGHUP to runcopies after a restart")
+        << int(SIGHUP) << kRunCopies << 2 << 2 << 4;
+}
+
+void TestRunScript::signalAfterRestarts() {
+    checkSignalEndsEveryCopyFirst();
+}
+
+// Copies restart back to back: the signal finds one handing over to the next, which becomes
+// a child of runcopies only as its predecessor ends.
+void TestRunScript::signalWhileCopiesRestart_data() {
+    addSignalColumns();
+    QTest::newRow("SIGTERM to the script") << int(SIGTERM) << kScript << 3 << 300 << 0;
+    QTest::newRow("Ctrl+C") << int(SIGINT) << kTerminal << 3 << 300 << 0;
+    QTest::newRow("SIGHUP to runcopies") << int(SIGHUP) << kRunCopies << 3 << 300 << 0;
+}
+
+void TestRunScript::signalWhileCopiesRestart() {
+    checkSignalEndsEveryCopyFirst();
+}
+
+// After one restart or more, a signal reaches every copy, each copy ends in order, then
+// runcopies and the stand-in; the script's status says the signal. A player a copy started
+// goes on.
+void TestRunScript::checkSignalEndsEveryCopyFirst() {
+    QFETCH(int, signalNumber);
+    QFETCH(QString, target);
+    QFETCH(int, signalAtCopy);
+    QFETCH(int, copies);
+    QFETCH(int, ticks);
+    const QString events = place.filePath(QStringLiteral("events-%1").arg(++runs));
+    Leftovers leftovers{build};
+    QProcessEnvironment environment = environmentFor(events);
+    environment.insert(QStringLiteral("BRISKO_TEST_COPIES"), QString::number(copies));
+    environment.insert(QStringLiteral("BRISKO_TEST_TICKS"), QString::number(ticks));
+    TerminalRun run;
+    const QString output = events + QStringLiteral(".output");
+    QVERIFY(run.start(environment, output));
+    const auto said = [&] {
+        QFile file(output);
+        file.open(QIODevice::ReadOnly);
+        return file.readAll() + "\nevents: " + linesOf(events).join(" | ");
+    };
+
+    // The copy to be signalled says that it runs (and hears the signals) first.
+    const QByteArray awaited = "copy " + QByteArray::number(signalAtCopy);
+    QElapsedTimer timer;
+    timer.start();
+    while (!linesOf(events).contains(awaited)) {
+        QVERIFY2(run.running() && !timer.hasExpired(60000), said().constData());
+        QThread::msleep(20);
+    }
+    if (target == QLatin1String("terminal")) {
+        QVERIFY(::write(run.terminal, "\x03", 1) == 1);
+    } else if (target == QLatin1String("script")) {
+        QVERIFY(::kill(run.pid, signalNumber) == 0);
+    } else {
+        const QList<QByteArray> parent = linesOf(events + QStringLiteral(".runcopies"));
+        QVERIFY(!parent.isEmpty());
+        QVERIFY(commandLineOf(parent.first().toInt()).contains("brisko-runcopies"));
+        QVERIFY(::kill(parent.first().toInt(), signalNumber) == 0);
+    }
+    QVERIFY2(run.waitForEnd(90000), said().constData());
+    const QByteArray all = said();
+    QVERIFY2(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 128 + signalNumber,
+             all.constData());
+
+    // No copy is left, the player is.
+    for (const pid_t pid : processesIn(build)) {
+        QVERIFY2(!commandLineOf(pid).contains("/bin/briskotool"),
+                 all + "\nleft running: " + commandLineOf(pid));
+    }
+    const QList<QByteArray> player = linesOf(events + QStringLiteral(".player"));
+    QVERIFY(!player.isEmpty());
+    QVERIFY2(commandLineOf(player.first().toInt()).contains("/bin/player"), all.constData());
+
+    // Each copy restarted (one that was handing over may have heard the signal too) or, once
+    // the signal came, ended, having heard it once. Only a copy the signal met before its
+    // first word ended by it unheard: then the last one that spoke restarted.
+    const QList<QByteArray> lines = linesOf(events);
+    QVERIFY2(!lines.isEmpty() && lines.last() == "stand-in stopped" &&
+                 lines.count("stand-in stopped") == 1,
+             all.constData());
+    const QByteArray name = signalNumber == SIGINT    ? "INT"
+                            : signalNumber == SIGTERM ? "TERM"
+                                                      : "HUP";
+    int last = 0;
+    while (lines.contains("copy " + QByteArray::number(last + 1)))
+        ++last;
+    QVERIFY2(last >= signalAtCopy, all.constData());
+    int told = lines.count("stand-in stopped");
+    for (int copy = 1; copy <= last; ++copy) {
+        const QByteArray prefix = "copy " + QByteArray::number(copy);
+        const int got = lines.count(prefix + " got " + name);
+        const bool restarted = lines.contains(prefix + " restarted");
+        const bool ended = lines.contains(prefix + " ended");
+        told += 1 + got + int(restarted) + int(ended);
+        const QByteArray about = prefix + ": " + all;
+        QVERIFY2(lines.count(prefix) == 1 && got <= 1 && restarted != ended, about.constData());
+        if (copy < last)
+            QVERIFY2(restarted, about.constData());
+        else if (copies == signalAtCopy) // the last copy, which runs until a signal comes
+            QVERIFY2(copy == copies && ended && got == 1, about.constData());
+        else
+            QVERIFY2(restarted || (ended && got == 1), about.constData());
+    }
+    QVERIFY2(told == lines.size(), all.constData()); // nothing else, no other signal
 }
 
 QTEST_GUILESS_MAIN(TestRunScript)

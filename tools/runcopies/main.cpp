@@ -10,13 +10,24 @@
 // is a child subreaper: whatever the program starts, detached or not, becomes our child
 // when its parent ends. A copy starts its successor and waits until that one runs before
 // it ends, so while any copy runs, a copy is our child; and a child of ours stays in /proc,
-// running or ended, until we reap it. So a look through our children that begins after a
-// reap and finds no copy among them cannot have missed one.
+// running or ended, until we reap it. So a look through our children that finds no copy
+// among them cannot have missed one.
+//
+// SIGINT, SIGTERM and SIGHUP are passed on to every copy, as a supervisor does, and we go
+// on reaping until no copy is left; then we end with 128 + the first of them. A restarted
+// copy runs in a session of its own, where neither the terminal's Ctrl+C nor a signal to
+// scripts/run reaches it. A copy that becomes our child later (its predecessor was ending
+// as the signal came) gets the signal then: every look after a signal passes it on to the
+// copies that have not had it. Programs a copy started (a player) are left alone.
 #include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
+#include <vector>
 
 #include <dirent.h>
 #include <sys/prctl.h>
@@ -32,14 +43,19 @@ std::string processName(const char* program) {
     return std::string(slash ? slash + 1 : program).substr(0, 15);
 }
 
-// Whether a child of ours, running or ended and not yet reaped, has the process name `name`.
-// A look that cannot be made says yes: the caller then waits for the next child to end.
-bool childNamed(const std::string& name) {
+struct Copy {
+    pid_t pid;
+    pid_t group;
+};
+
+// Our children, running or ended and not yet reaped, whose process name is `name`; false
+// when /proc cannot be read.
+bool findCopies(const std::string& name, std::vector<Copy>& copies) {
+    copies.clear();
     DIR* proc = ::opendir("/proc");
     if (!proc)
-        return true;
+        return false;
     const pid_t self = ::getpid();
-    bool found = false;
     while (const dirent* entry = ::readdir(proc)) {
         if (!std::isdigit(static_cast<unsigned char>(entry->d_name[0])))
             continue;
@@ -51,21 +67,20 @@ bool childNamed(const std::string& name) {
         const size_t size = std::fread(line, 1, sizeof line - 1, file);
         std::fclose(file);
         line[size] = '\0';
-        // "PID (NAME) STATE PPID ...": the name may hold spaces and parentheses.
+        // "PID (NAME) STATE PPID PGRP ...": the name may hold spaces and parentheses.
         const char* open = std::strchr(line, '(');
         const char* close = std::strrchr(line, ')');
         char state = 0;
         int parent = 0;
+        int group = 0;
         if (!open || !close || close < open ||
-            std::sscanf(close + 1, " %c %d", &state, &parent) != 2)
+            std::sscanf(close + 1, " %c %d %d", &state, &parent, &group) != 3)
             continue;
-        if (parent == self && std::string(open + 1, close) == name) {
-            found = true;
-            break;
-        }
+        if (parent == self && std::string(open + 1, close) == name)
+            copies.push_back({static_cast<pid_t>(std::atoi(entry->d_name)), group});
     }
     ::closedir(proc);
-    return found;
+    return true;
 }
 
 } // namespace
@@ -79,35 +94,96 @@ int main(int argc, char** argv) {
         std::perror("brisko-runcopies: cannot become the parent of the program's copies");
         return 2;
     }
+    // Signals are taken from the mask one at a time, never by a handler: one that comes
+    // while we pass on another or reap waits its turn, and none falls between a look and
+    // the wait that follows it. Blocked before the program starts, so none is missed.
+    sigset_t waited;
+    sigemptyset(&waited);
+    sigaddset(&waited, SIGCHLD);
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    sigemptyset(&byDefault.sa_mask);
+    ::sigaction(SIGCHLD, &byDefault, nullptr); // ignored, it would reap our children unseen
+    for (const int number : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction before {};
+        ::sigaction(number, nullptr, &before);
+        // Under nohup the copies must not hear the terminal go away either. A shell ignores
+        // SIGINT in what it runs in the background (scripts/run runs us so): Ctrl+C still
+        // reaches us and the program, which starts with the default action.
+        if (number == SIGHUP && before.sa_handler == SIG_IGN)
+            continue;
+        ::sigaction(number, &byDefault, nullptr);
+        sigaddset(&waited, number);
+    }
+    sigset_t previous;
+    ::sigprocmask(SIG_BLOCK, &waited, &previous);
+
     const pid_t first = ::fork();
     if (first < 0) {
         std::perror("brisko-runcopies: fork");
         return 2;
     }
     if (first == 0) {
+        ::sigprocmask(SIG_SETMASK, &previous, nullptr);
         ::execvp(argv[1], argv + 1);
         std::fprintf(stderr, "brisko-runcopies: cannot run %s: %s\n", argv[1],
                      std::strerror(errno));
         ::_exit(127);
     }
     const std::string name = processName(argv[1]);
+    const pid_t ourGroup = ::getpgrp();
     int status = 0;
     bool firstEnded = false;
+    bool childLeft = true;
     bool told = false;
+    int endSignal = 0;
+    // The copies that have the first end signal, from us or from the terminal.
+    std::set<pid_t> signalled;
+    std::vector<Copy> copies;
     for (;;) {
-        int ended = 0;
-        const pid_t child = ::waitpid(-1, &ended, 0);
-        if (child < 0) {
-            if (errno == EINTR)
-                continue;
-            break; // no child left at all
+        siginfo_t info{};
+        const int number = ::sigwaitinfo(&waited, &info);
+        if (number < 0)
+            continue; // EINTR (a stop and a continue): the set itself is sound
+        if (number == SIGCHLD) {
+            // Several ends may have been told as one.
+            int ended = 0;
+            pid_t child;
+            while ((child = ::waitpid(-1, &ended, WNOHANG)) > 0) {
+                signalled.erase(child); // its number may now go to another process
+                if (child == first) {
+                    status = ended;
+                    firstEnded = true;
+                }
+            }
+            childLeft = !(child < 0 && errno == ECHILD);
         }
-        if (child == first) {
-            status = ended;
-            firstEnded = true;
+        // A look that cannot be made finds the first copy as long as it has not ended,
+        // and tells that a copy may be left.
+        const bool looked = findCopies(name, copies);
+        if (!looked && !firstEnded)
+            copies.assign(1, Copy{first, ourGroup});
+        if (number != SIGCHLD) {
+            if (endSignal == 0)
+                endSignal = number;
+            // What the terminal sends (Ctrl+C, its hang-up) reaches its whole foreground
+            // group: a copy there has it already, and a second SIGINT would end it at once,
+            // without its orderly end.
+            const bool fromTerminal = info.si_code == SI_KERNEL;
+            for (const Copy& copy : copies) {
+                if (!fromTerminal || copy.group != ourGroup)
+                    ::kill(copy.pid, number);
+                signalled.insert(copy.pid);
+            }
+        }
+        if (endSignal != 0) {
+            for (const Copy& copy : copies) {
+                if (signalled.insert(copy.pid).second)
+                    ::kill(copy.pid, endSignal);
+            }
         }
         // Programs a copy started (a player) may go on: only the copies are waited for.
-        if (firstEnded && !childNamed(name))
+        if (!childLeft || (firstEnded && looked && copies.empty()))
             break;
         if (firstEnded && !told) {
             std::fprintf(stderr,
@@ -117,5 +193,7 @@ int main(int argc, char** argv) {
             told = true;
         }
     }
+    if (endSignal != 0)
+        return 128 + endSignal;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
