@@ -27,6 +27,7 @@ struct Sent {
     qint64 bytes = -1;    // body bytes that go out, then the answer is cut; -1: all
     bool close = false;   // no length: the body ends with the connection, also when cut
     bool held = false;    // held before it goes out: the program ends while it is on its way
+    bool noTotal = false; // a part names no total ("/*")
 };
 
 Sent sent(int status, int file, const QByteArrayList& lines, qint64 bytes = -1) {
@@ -45,6 +46,11 @@ Sent closing(Sent one) {
 
 Sent held(Sent one) {
     one.held = true;
+    return one;
+}
+
+Sent withoutTotal(Sent one) {
+    one.noTotal = true;
     return one;
 }
 
@@ -91,6 +97,8 @@ private slots:
     void weakVersionsCostNothing();
     void storiesEndWithOneVersion_data();
     void storiesEndWithOneVersion();
+    void replacedFileEndsWhole_data();
+    void replacedFileEndsWhole();
 
 private:
     struct Cost {
@@ -104,13 +112,14 @@ private:
     Cost download(const ServerKind& kind, const Version& file, qint64 serviceSize, bool restarts);
     Response answerTold(const Request& request);
     Cost tell(const QList<Sent>& script, qint64 serviceSize, const QByteArray& partial,
-              const ServerFile::Record& kept, bool restarts = true);
+              const ServerFile::Record& kept, bool restarts = true, qint64 length = kSize);
 
     ServerBench bench;
     // The script the server answers from, and what it did with it.
     std::mutex toldMutex;
     std::condition_variable toldChanged;
     QList<Sent> script;
+    qint64 toldLength = kSize; // of every version of the file
     int told = 0;
     int wholeTold = 0;
     QStringList toldLog;
@@ -728,8 +737,66 @@ void TestDownloadVersions::storiesEndWithOneVersion() {
     QVERIFY2(cost.requests == (asked < 0 ? script.size() : asked), cost.trace.constData());
 }
 
+// A file longer than a stretch, on a server that gives no length (its answers end with the
+// connection) and no strong version, the service's size unknown: answers of the first file
+// cut at two bytes, the file then replaced, and the first answer of the second cut where
+// the first answer of the first was. Where an answer went past, no file ends; what was seen
+// of a file is not the one after it: the second file ends whole, across a restart too.
+void TestDownloadVersions::replacedFileEndsWhole_data() {
+    QTest::addColumn<QList<Sent>>("script");
+    QTest::addColumn<bool>("restarts"); // at every retry wait, and where an answer is held
+    QTest::addColumn<int>("asked");
+    const QList<QPair<const char*, QList<QByteArrayList>>> namings{
+        {"no version", {{}, {}}},
+        {"weak ETags", {tag("W/\"a\""), tag("W/\"b\"")}},
+        {"dates that may not have settled", {settling(1), ofTheMoment(40)}}};
+    for (const auto& [name, named] : namings) {
+        const auto of = [&](int file, qint64 bytes = -1) {
+            return closing(sent(200, file, named.at(file - 1), bytes));
+        };
+        const auto partOf = [&](int file) {
+            return closing(withoutTotal(sent(206, file, named.at(file - 1))));
+        };
+        for (const bool restarts : {false, true}) {
+            const QByteArray end = restarts ? ", restarted" : "";
+            // Without ranges: the resume's whole answer ends before the stretch.
+            QTest::newRow(QByteArray("no ranges, ") + name + end)
+                << QList<Sent>{of(1, 20000), of(1, 100000), of(2, 20000), of(2), of(2)} << restarts
+                << 5;
+            // And once more at the byte where the first file's second answer ended.
+            QTest::newRow(QByteArray("no ranges, both cut alike, ") + name + end)
+                << QList<Sent>{of(1, 20000),  of(1, 100000), of(2, 20000),
+                               of(2, 100000), of(2),         of(2)}
+                << restarts << 6;
+            // Parts without totals: the resume's stretch differs, and the whole file asked
+            // for instead is cut where the first file's answer ended.
+            if (restarts)
+                QTest::newRow(QByteArray("parts without totals, ") + name + end)
+                    << QList<Sent>{of(1, 20000), partOf(2), held(of(2)),
+                                   of(2, 20000), partOf(2), partOf(2)}
+                    << true << 6;
+            else
+                QTest::newRow(QByteArray("parts without totals, ") + name)
+                    << QList<Sent>{of(1, 20000), partOf(2), of(2, 20000), partOf(2), partOf(2)}
+                    << false << 5;
+        }
+    }
+}
+
+void TestDownloadVersions::replacedFileEndsWhole() {
+    QFETCH(QList<Sent>, script);
+    QFETCH(bool, restarts);
+    QFETCH(int, asked);
+    constexpr qint64 kLong = 200000;
+    const Cost cost = tell(script, 0, QByteArray(), {}, restarts, kLong);
+    QVERIFY2(cost.text == "Completed", cost.trace.constData());
+    QVERIFY2(cost.file == makeVersion(2, kLong).bytes, cost.trace.constData());
+    QVERIFY2(cost.requests == asked, cost.trace.constData());
+}
+
 Response TestDownloadVersions::answerTold(const Request& request) {
     Sent one;
+    qint64 length = kSize;
     const QString range = QString::fromStdString(request.header("Range").value_or(""));
     {
         std::unique_lock<std::mutex> lock(toldMutex);
@@ -743,6 +810,7 @@ Response TestDownloadVersions::answerTold(const Request& request) {
             return unscripted;
         }
         one = script.at(told++);
+        length = toldLength;
         if (one.held) {
             holding = true;
             toldChanged.notify_all();
@@ -757,16 +825,19 @@ Response TestDownloadVersions::answerTold(const Request& request) {
     }
     if (one.status == 403)
         return response;
-    const QByteArray file = makeVersion(one.file, kSize).bytes;
+    const QByteArray file = makeVersion(one.file, length).bytes;
     qint64 from = 0;
     if (one.status == 206 && range.startsWith("bytes=") && range.endsWith('-'))
         from = range.mid(6, range.size() - 7).toLongLong();
     else
         response.status = 200;
     if (response.status == 206)
-        response.setHeader(
-            "Content-Range",
-            QString("bytes %1-%2/%3").arg(from).arg(kSize - 1).arg(kSize).toStdString());
+        response.setHeader("Content-Range",
+                           QString("bytes %1-%2/%3")
+                               .arg(from)
+                               .arg(length - 1)
+                               .arg(one.noTotal ? QString("*") : QString::number(length))
+                               .toStdString());
     response.body = file.mid(int(from)).toStdString();
     response.closeDelimited = one.close;
     if (one.bytes >= 0 && one.bytes < qint64(response.body.size())) {
@@ -788,13 +859,14 @@ Response TestDownloadVersions::answerTold(const Request& request) {
 // from the saved entry.
 TestDownloadVersions::Cost TestDownloadVersions::tell(const QList<Sent>& answers,
                                                       qint64 serviceSize, const QByteArray& partial,
-                                                      const ServerFile::Record& kept,
-                                                      bool restarts) {
+                                                      const ServerFile::Record& kept, bool restarts,
+                                                      qint64 length) {
     constexpr int kMostRuns = 12;
     bench.clear();
     {
         std::lock_guard<std::mutex> lock(toldMutex);
         script = answers;
+        toldLength = length;
         told = wholeTold = 0;
         toldLog.clear();
         holding = letGo = false;
