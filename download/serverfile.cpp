@@ -39,7 +39,8 @@ ServerFile::ServerFile(qint64 serviceSize, const Record& record)
     : serviceSize(serviceSize), known(record) {}
 
 qint64 ServerFile::resumeFrom(qint64 local) const {
-    return local - std::min(local, known.stretch > 0 ? known.stretch : kStretch);
+    const qint64 stretch = known.stretch > 0 ? std::max(known.stretch, kLeastStretch) : kStretch;
+    return local - std::min(local, stretch);
 }
 
 bool ServerFile::wholeOnDisk(qint64 local) const {
@@ -184,7 +185,7 @@ ServerFile::Judgement ServerFile::judge(const ServerAnswer& answer, const Admiss
     // ended cleanly shows a line that carries more: twice as long again.
     if (admission.take == Take::Part && !ending.took && judgement.failure == Failure::Cut &&
         ending.compared > 0)
-        known.stretch = std::max({qint64(1), ending.compared / 2, asked / 4});
+        known.stretch = std::max({kLeastStretch, ending.compared / 2, asked / 4});
     else if (ending.took && judgement.failure == Failure::None && known.stretch > 0)
         known.stretch = 2 * known.stretch < kStretch ? 2 * known.stretch : 0;
     // Bounded are only the answers asked for at once that brought nothing.

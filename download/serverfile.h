@@ -38,7 +38,9 @@
 // within the stretch would bring the file no further: after such a cut the stretch shrinks
 // below what came (to half of it, by three quarters at most; Record::stretch), so that an
 // answer cut alike brings the file further, and it grows back, twice as long at each answer
-// that brought the file further and ended cleanly.
+// that brought the file further and ended cleanly. It never shrinks below kLeastStretch
+// (all of fewer bytes on disk), which a shorter one could not prove: an answer cut within
+// that is a cut like any other, retried until the run's attempts are spent.
 //
 // The run knows the file's length as the service gave it, as an answer proved it, or not
 // at all. A proof is a whole answer's length, a part's or a refusal's total (also of one
@@ -146,7 +148,7 @@ public:
         bool unfinished = false;  // the last answer that wrote to the file did not end cleanly
         bool wholeNeeded = false; // the bytes on disk are not the server's: only a whole answer
         // How much of the bytes on disk a resume asks for again, once a line cut answers
-        // within the stretch; 0: kStretch.
+        // within the stretch: kLeastStretch at least; 0: kStretch.
         qint64 stretch = 0;
 
         // As it stands for another location: its versions compare with nothing held.
@@ -158,6 +160,9 @@ public:
     static constexpr int kQuickAsks = 3;
     // How much of the bytes on disk a resume asks for again, to compare.
     static constexpr qint64 kStretch = 64 * 1024;
+    // A line that cuts answers within the stretch shrinks it to no less than this (all of
+    // fewer bytes on disk): a shorter one would prove too little of them.
+    static constexpr qint64 kLeastStretch = 4 * 1024;
 
     enum class Verdict {
         Completed,

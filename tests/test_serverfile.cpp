@@ -280,18 +280,25 @@ void TestServerFile::resumeAsksForAStretch() {
     QCOMPARE(resume(0), Verdict::Retry); // nothing came: it says nothing
     QCOMPARE(file.resumeFrom(onDisk), onDisk - 5000);
     QCOMPARE(ServerFile(kBig, file.record()).resumeFrom(onDisk), onDisk - 5000);
-    // Fewer bytes on disk than the stretch: all of them were asked for.
+    // Fewer bytes on disk than the stretch: all of them were asked for, and are again
+    // after a cut within them, as long as they are fewer than the least stretch.
     QCOMPARE(ServerFile(kBig, {}).resumeFrom(300), 0);
     ServerFile small(kBig, {});
     Play few = part({range(0, kBig - 1, kBig)}, 300, 300, false);
     few.compared = 300;
     QCOMPARE(verdictOf(small, few), Verdict::Retry);
-    QCOMPARE(small.resumeFrom(300), 150);
+    QCOMPARE(small.resumeFrom(300), 0);
+    // Cuts within it shrink it to the least stretch, never below.
     for (int i = 0; i < 20; ++i)
-        resume(1);
-    QCOMPARE(file.resumeFrom(onDisk), onDisk - 1);
+        QCOMPARE(resume(1), Verdict::Retry);
+    QCOMPARE(file.resumeFrom(onDisk), onDisk - ServerFile::kLeastStretch);
+    QCOMPARE(ServerFile(kBig, file.record()).resumeFrom(onDisk),
+             onDisk - ServerFile::kLeastStretch);
+    Record least;
+    least.stretch = 1;
+    QCOMPARE(ServerFile(kBig, least).resumeFrom(onDisk), onDisk - ServerFile::kLeastStretch);
     QCOMPARE(resume(0, true), Verdict::Completed);
-    QCOMPARE(file.resumeFrom(onDisk), onDisk - 2);
+    QCOMPARE(file.resumeFrom(onDisk), onDisk - 2 * ServerFile::kLeastStretch);
     Record shrunk;
     shrunk.stretch = stretch / 2;
     ServerFile back(kBig, shrunk);
