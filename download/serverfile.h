@@ -256,5 +256,6 @@ private:
     int quickAsks = 0;    // answers in a row that asked again at once and wrote nothing
     int closedInRun = 0;  // whole answers in the run that ended with the connection
     qint64 asked = 0;     // the stretch the last part admitted came with
-    QVector<QByteArray> seenInRun; // the versions of the answers seen at this location
+    // The versions of the answers seen at this location, since bytes last showed another file.
+    QVector<QByteArray> seenInRun;
 };
