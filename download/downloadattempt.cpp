@@ -23,7 +23,7 @@ bool DownloadAttempt::decide() {
             offset = 0;
             job->restartProgress();
         }
-        // The stretch read for a resume stays: where the whole file passes it, its bytes
+        // The bytes read for a resume stay: where the whole file passes them, its bytes
         // show whether this is the file the disk held.
         // Past the service's size, the server's file is another one.
         limit = server->sizeGiven();
@@ -66,7 +66,7 @@ size_t DownloadAttempt::consume(const char* data, size_t bytes) {
         server->take(answer, admission.take);
         job->keepRecord(server->record());
     }
-    if (admission.take == ServerFile::Take::Whole && !stretch.isEmpty())
+    if (admission.take == ServerFile::Take::Whole)
         compareWhole(data + used, allowed);
     const size_t written = allowed > 0 ? std::fwrite(data + used, 1, allowed, file) : 0;
     kept += qint64(written);
@@ -76,10 +76,16 @@ size_t DownloadAttempt::consume(const char* data, size_t bytes) {
 }
 
 void DownloadAttempt::compareWhole(const char* data, size_t bytes) {
-    // These bytes go at `kept`; the stretch stood at `from`.
-    const qint64 first = std::max(kept, from);
-    const qint64 last = std::min(kept + qint64(bytes), from + qint64(stretch.size()));
-    if (first < last && std::memcmp(data + (first - kept), stretch.constData() + (first - from),
+    compareWith(head, 0, data, bytes);
+    compareWith(stretch, from, data, bytes);
+}
+
+void DownloadAttempt::compareWith(const QByteArray& disk, qint64 at, const char* data,
+                                  size_t bytes) {
+    // These bytes go at `kept`.
+    const qint64 first = std::max(kept, at);
+    const qint64 last = std::min(kept + qint64(bytes), at + qint64(disk.size()));
+    if (first < last && std::memcmp(data + (first - kept), disk.constData() + (first - at),
                                     size_t(last - first)) != 0)
         otherBytes = true;
 }

@@ -23,6 +23,9 @@ struct DownloadAttempt {
     // The bytes on disk from `from` on: a part's body repeats them before anything of it is
     // appended; a whole answer's passes them.
     QByteArray stretch;
+    // The first bytes on disk, where the stretch doesn't hold them: a whole answer passes
+    // them before it reaches the stretch, also one that ends short of it.
+    QByteArray head;
     ServerAnswer answer;
     ServerFile::Admission admission;
     bool decided = false;   // the final answer's headers have been judged
@@ -51,9 +54,11 @@ struct DownloadAttempt {
     qint64 fresh(qint64 count) const;
 
 private:
-    // Compares the bytes of a whole answer about to be written with the stretch, where they
-    // meet it.
+    // Compares the bytes of a whole answer about to be written with the head and the
+    // stretch, where they meet them.
     void compareWhole(const char* data, size_t bytes);
+    // Of them, those that meet `disk`, the bytes on disk from `at` on.
+    void compareWith(const QByteArray& disk, qint64 at, const char* data, size_t bytes);
     // How much of `bytes` more the file may take.
     size_t room(size_t bytes);
 };

@@ -208,9 +208,10 @@ ServerFile::Record DownloadHistory::readRecord(const QXmlStreamAttributes& attri
     record.seen = readSeen(attributes.value(QLatin1String("seen")));
     record.unfinished = text("cut") == QLatin1String("true");
     record.wholeNeeded = text("ask_whole") == QLatin1String("true");
+    // A stretch is never shorter than the least one: a shorter one proves too little.
     const qint64 stretch = countFromText(text("stretch"));
     if (stretch > 0 && stretch < ServerFile::kStretch)
-        record.stretch = stretch;
+        record.stretch = std::max(stretch, ServerFile::kLeastStretch);
     return record;
 }
 

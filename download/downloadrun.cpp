@@ -329,6 +329,10 @@ DownloadFile::Outcome DownloadFile::attempt(RunContext& run) {
             at.from = 0;
             at.stretch.clear();
         }
+        // A whole answer that comes instead is compared with the first bytes too.
+        const qint64 head = std::min(at.from, ServerFile::kStretch);
+        if (head > 0 && !readStretch(writer.descriptor(), run.path, 0, head, at.head))
+            at.head.clear();
     }
     // An explicit range rather than libcurl's resume, so that a server answering with the
     // whole file is written afresh instead of being refused. It names the strong version the

@@ -39,7 +39,8 @@ ServerFile::ServerFile(qint64 serviceSize, const Record& record)
     : serviceSize(serviceSize), known(record) {}
 
 qint64 ServerFile::resumeFrom(qint64 local) const {
-    return local - std::min(local, known.stretch > 0 ? known.stretch : kStretch);
+    const qint64 stretch = known.stretch > 0 ? std::max(known.stretch, kLeastStretch) : kStretch;
+    return local - std::min(local, stretch);
 }
 
 bool ServerFile::wholeOnDisk(qint64 local) const {
@@ -77,7 +78,24 @@ void ServerFile::proveTotal(const ServerAnswer& answer) {
         prove(answer.rangeTotal, answer);
 }
 
+void ServerFile::unprove() {
+    known.provenLength = -1;
+    known.provenVersion.clear();
+}
+
+void ServerFile::noEndBefore(qint64 length) {
+    known.seen.erase(std::remove_if(known.seen.begin(), known.seen.end(),
+                                    [&](const Seen& answer) {
+                                        return answer.length < length &&
+                                               mayBeAlike(answer.version, known.version);
+                                    }),
+                     known.seen.end());
+}
+
 ServerFile::Admission ServerFile::admit(const ServerAnswer& answer, qint64 from, qint64 local) {
+    // The bytes on disk went past every end seen short of them, whatever the list that
+    // kept those ends knew of them.
+    noEndBefore(local);
     switch (answer.kind()) {
     case Kind::Whole:
         if (serviceSize >= 0 && answer.length() >= 0 && answer.length() != serviceSize)
@@ -123,23 +141,31 @@ void ServerFile::take(const ServerAnswer& answer, Take take) {
         if (answer.length() >= 0) {
             prove(answer.length(), answer);
         } else if (!mayBeAlike(known.provenVersion, known.version)) {
-            known.provenLength = -1;
-            known.provenVersion.clear();
+            unprove();
         }
     }
 }
 
 ServerFile::Judgement ServerFile::judge(const ServerAnswer& answer, const Admission& admission,
                                         const Ending& ending) {
-    // Another file than the disk held: nothing seen of the one before agrees with it, and
-    // a length proven of it is not this one's (unless this answer proved its own).
-    if (ending.otherBytes) {
+    // Another file than the disk held (its stretch, or a whole answer's bytes, differ from
+    // the disk's): nothing seen of the one before agrees with it, and a length proven of it
+    // is not this one's (unless this answer proved its own).
+    if (ending.otherBytes || ending.differed) {
         known.seen.clear();
         seenInRun.clear();
-        if (answer.length() < 0) {
-            known.provenLength = -1;
-            known.provenVersion.clear();
-        }
+        const bool provedItsOwn =
+            answer.kind() == Kind::Whole ? answer.length() >= 0 : answer.rangeTotal >= 0;
+        if (!provedItsOwn)
+            unprove();
+    }
+    // An end that the file's bytes went past is no end: not where an answer ended before,
+    // nor a length proven of the version they are of.
+    if (ending.took) {
+        noEndBefore(ending.local);
+        if (known.provenLength >= 0 && ending.local > known.provenLength &&
+            mayBeAlike(known.provenVersion, known.version))
+            unprove();
     }
     // Where an answer ended cleanly stands until another writes to the file.
     const qint64 cleanBefore = cleanEnd;
@@ -159,7 +185,7 @@ ServerFile::Judgement ServerFile::judge(const ServerAnswer& answer, const Admiss
     // ended cleanly shows a line that carries more: twice as long again.
     if (admission.take == Take::Part && !ending.took && judgement.failure == Failure::Cut &&
         ending.compared > 0)
-        known.stretch = std::max({qint64(1), ending.compared / 2, asked / 4});
+        known.stretch = std::max({kLeastStretch, ending.compared / 2, asked / 4});
     else if (ending.took && judgement.failure == Failure::None && known.stretch > 0)
         known.stretch = 2 * known.stretch < kStretch ? 2 * known.stretch : 0;
     // Bounded are only the answers asked for at once that brought nothing.
@@ -227,12 +253,8 @@ ServerFile::Judgement ServerFile::judgeWhole(const ServerAnswer& answer, qint64 
     if (serviceSize >= 0)
         return local == serviceSize ? Judgement{Verdict::Completed}
                                     : Judgement{Verdict::Retry, Failure::Cut};
-    // A length proven for its version (take() kept no other) decides as the service's
-    // would; bytes past it show that the file is no longer the one it was proven of.
-    if (known.provenLength >= 0 && local > known.provenLength) {
-        known.provenLength = -1;
-        known.provenVersion.clear();
-    }
+    // A length proven for its version (take() kept no other, judge() none it went past)
+    // decides as the service's would.
     if (known.provenLength >= 0)
         return local == known.provenLength ? Judgement{Verdict::Completed}
                                            : Judgement{Verdict::Retry, Failure::Cut};
@@ -245,9 +267,10 @@ ServerFile::Judgement ServerFile::judgeWhole(const ServerAnswer& answer, qint64 
     // are cuts until two agree. A server that names another version at every answer gets
     // kQuickAsks such answers at once in a run, not more: each starts the file over.
     const bool first =
-        seenInRun.size() < kQuickAsks &&
+        closedInRun < kQuickAsks &&
         std::none_of(seenInRun.begin(), seenInRun.end(),
                      [&](const QByteArray& other) { return mayBeAlike(version, other); });
+    ++closedInRun;
     seenInRun.append(version);
     known.seen.append({local, version});
     if (known.seen.size() > kMaxSeen)

@@ -25,18 +25,22 @@
 //  bytes of V                       V, or no strong version                verifies the stretch
 //  bytes of no version known        anything                               verifies the stretch
 //
-// A whole answer over bytes on disk is compared with the stretch too, where it passes it:
-// other bytes there show another file than the one every earlier answer was of, and what
-// they showed goes (the whole answers seen, and a length proven without this answer's).
+// A whole answer over bytes on disk is compared with them where it passes the stretch and
+// their first kStretch bytes (so also where it ends before the stretch): other bytes there
+// show another file than the one every earlier answer was of.
 //
 // A stretch that came as on disk continues them; one that differs asks for the whole file
 // (the run goes on: the whole answer's length is compared with what is known, and tells
-// when it is another). Nothing of the stretch is written, counted as progress or held
-// against the part's range; an answer cut within it wrote nothing. A line that cuts every
-// answer within the stretch would bring the file no further: after such a cut the stretch
-// shrinks below what came (to half of it, by three quarters at most; Record::stretch), so
-// that an answer cut alike brings the file further, and it grows back, twice as long at
-// each answer that brought the file further and ended cleanly.
+// when it is another). Either way, bytes that differ from the disk's show another file, and
+// what was seen of the old one goes (the whole answers seen, and a length proven without
+// this answer's). Nothing of the stretch is written, counted as progress or held against
+// the part's range; an answer cut within it wrote nothing. A line that cuts every answer
+// within the stretch would bring the file no further: after such a cut the stretch shrinks
+// below what came (to half of it, by three quarters at most; Record::stretch), so that an
+// answer cut alike brings the file further, and it grows back, twice as long at each answer
+// that brought the file further and ended cleanly. It never shrinks below kLeastStretch
+// (all of fewer bytes on disk), which a shorter one could not prove: an answer cut within
+// that is a cut like any other, retried until the run's attempts are spent.
 //
 // The run knows the file's length as the service gave it, as an answer proved it, or not
 // at all. A proof is a whole answer's length, a part's or a refusal's total (also of one
@@ -45,8 +49,10 @@
 // alike with the connection and name no two strong versions. A proof holds for the strong
 // version its answer named: an answer that proves nothing (a whole answer that ended with
 // the connection) never unlearns it, and none completes a file shorter than it; a whole
-// answer of another version, or one that went past it, does. A whole answer that ended
-// with the connection and agrees with nothing is only seen: a cut ends that way too.
+// answer of another version does, and so do bytes of its version past it (of an answer
+// that ended cleanly or not). A whole answer that ended with the connection and agrees with
+// nothing is only seen: a cut ends that way too. An end seen is no end once bytes of the
+// file went past it, an answer's or those on disk that a request resumes.
 // Versions belong to the location they came from: another location is another resource,
 // whose versions compare with nothing held (Record::elsewhere). The lengths its answers
 // proved or showed still count, and bytes shown not to be the server's stay so.
@@ -142,7 +148,7 @@ public:
         bool unfinished = false;  // the last answer that wrote to the file did not end cleanly
         bool wholeNeeded = false; // the bytes on disk are not the server's: only a whole answer
         // How much of the bytes on disk a resume asks for again, once a line cut answers
-        // within the stretch; 0: kStretch.
+        // within the stretch: kLeastStretch at least; 0: kStretch.
         qint64 stretch = 0;
 
         // As it stands for another location: its versions compare with nothing held.
@@ -154,6 +160,9 @@ public:
     static constexpr int kQuickAsks = 3;
     // How much of the bytes on disk a resume asks for again, to compare.
     static constexpr qint64 kStretch = 64 * 1024;
+    // A line that cuts answers within the stretch shrinks it to no less than this (all of
+    // fewer bytes on disk): a shorter one would prove too little of them.
+    static constexpr qint64 kLeastStretch = 4 * 1024;
 
     enum class Verdict {
         Completed,
@@ -236,12 +245,17 @@ private:
     qint64 lengthFor(const ServerAnswer& answer) const;
     void prove(qint64 length, const ServerAnswer& answer);
     void proveTotal(const ServerAnswer& answer);
+    void unprove();
+    // The file the bytes on disk are of reaches `length`: no end seen of it lies before.
+    void noEndBefore(qint64 length);
     bool seenAlike(qint64 length, const QByteArray& version) const;
 
     qint64 serviceSize;
     Record known;
     qint64 cleanEnd = -1; // where an answer that ended cleanly left the file, nothing written since
     int quickAsks = 0;    // answers in a row that asked again at once and wrote nothing
+    int closedInRun = 0;  // whole answers in the run that ended with the connection
     qint64 asked = 0;     // the stretch the last part admitted came with
-    QVector<QByteArray> seenInRun; // the versions of the answers seen at this location
+    // The versions of the answers seen at this location, since bytes last showed another file.
+    QVector<QByteArray> seenInRun;
 };

@@ -27,6 +27,7 @@ struct Sent {
     qint64 bytes = -1;    // body bytes that go out, then the answer is cut; -1: all
     bool close = false;   // no length: the body ends with the connection, also when cut
     bool held = false;    // held before it goes out: the program ends while it is on its way
+    bool noTotal = false; // a part names no total ("/*")
 };
 
 Sent sent(int status, int file, const QByteArrayList& lines, qint64 bytes = -1) {
@@ -45,6 +46,11 @@ Sent closing(Sent one) {
 
 Sent held(Sent one) {
     one.held = true;
+    return one;
+}
+
+Sent withoutTotal(Sent one) {
+    one.noTotal = true;
     return one;
 }
 
@@ -91,6 +97,10 @@ private slots:
     void weakVersionsCostNothing();
     void storiesEndWithOneVersion_data();
     void storiesEndWithOneVersion();
+    void replacedFileEndsWhole_data();
+    void replacedFileEndsWhole();
+    void stretchFromTheListIsNoShorterThanTheLeast();
+    void lineThatCutsWithinTheLeastStretch();
 
 private:
     struct Cost {
@@ -104,13 +114,14 @@ private:
     Cost download(const ServerKind& kind, const Version& file, qint64 serviceSize, bool restarts);
     Response answerTold(const Request& request);
     Cost tell(const QList<Sent>& script, qint64 serviceSize, const QByteArray& partial,
-              const ServerFile::Record& kept, bool restarts = true);
+              const ServerFile::Record& kept, bool restarts = true, qint64 length = kSize);
 
     ServerBench bench;
     // The script the server answers from, and what it did with it.
     std::mutex toldMutex;
     std::condition_variable toldChanged;
     QList<Sent> script;
+    qint64 toldLength = kSize; // of every version of the file
     int told = 0;
     int wholeTold = 0;
     QStringList toldLog;
@@ -314,7 +325,7 @@ void TestDownloadVersions::historyKeepsTheRecord() {
     record.seen = {{120, {}}, {150, "\"a b:c%\""}, {150, "Mon, 01 Jan 2024 10:00:00 GMT"}};
     record.unfinished = true;
     record.wholeNeeded = true;
-    record.stretch = 1500;
+    record.stretch = 6000;
     kept.setServerRecord(record);
     const QByteArray document = DownloadHistory::document({&kept}, "u");
     QVERIFY2(document.contains("session=\"" + bench.location.toUtf8() +
@@ -322,7 +333,7 @@ void TestDownloadVersions::historyKeepsTheRecord() {
                                "proven_version=\"&quot;v 0&quot;\" "
                                "seen=\"120 150:%22a%20b%3Ac%25%22 "
                                "150:Mon%2C%2001%20Jan%202024%2010%3A00%3A00%20GMT\" "
-                               "cut=\"true\" ask_whole=\"true\" stretch=\"1500\">a.bin</file>"),
+                               "cut=\"true\" ask_whole=\"true\" stretch=\"6000\">a.bin</file>"),
              document.constData());
     QCOMPARE(jobOf(document)->serverRecord(), record);
     // An older list's weak versions, wherever they stood, name nothing now.
@@ -360,9 +371,13 @@ void TestDownloadVersions::unusableRecordReadsAsNothingKnown() {
     QCOMPARE(recordOf("validator=\"&quot;v1&quot;&#13;&#10;X-Injected: 1\""), ServerFile::Record());
     QCOMPARE(recordOf("validator=\"&quot;ngày&quot;\""), ServerFile::Record());
     QCOMPARE(recordOf("proven_size=\"-5\" cut=\"yes\""), ServerFile::Record());
-    // A stretch is shorter than the full one, and some bytes long.
+    // A stretch is shorter than the full one, and some bytes long; one shorter than the
+    // least reads as the least.
     for (const char* stretch : {"0", "-4", "65536", "1e3", "99999999999"})
         QCOMPARE(recordOf(QString("stretch=\"%1\"").arg(stretch)), ServerFile::Record());
+    for (const char* stretch : {"1", "1500", "4096"})
+        QCOMPARE(recordOf(QString("stretch=\"%1\"").arg(stretch)).stretch,
+                 ServerFile::kLeastStretch);
     QCOMPARE(recordOf("proven_size=\"1e3\" seen=\"x 12:%0D%0A :5\""), ServerFile::Record());
     // Nor what belongs to what was not kept, nor anything but "true".
     QCOMPARE(recordOf("proven_version=\"&quot;v1&quot;\" ask_whole=\"yes\""), ServerFile::Record());
@@ -491,7 +506,7 @@ void TestDownloadVersions::quickAsksAreFew() {
 
 // A server that names versions that promise no bytes (weak ETags, dates that may not have
 // settled), renewed at every answer or for a while, over a line that cuts every answer
-// after 300 bytes of a 1 000-byte file: the download completes with no more requests or
+// after 8 000 bytes of a 20 000-byte file: the download completes with no more requests or
 // whole answers than from the same server naming no version, also when the program ends
 // at every retry and the next start goes on from the saved list. Among them one that stamps
 // each answer's Last-Modified with the moment and sends no Date, so that a part and the
@@ -525,7 +540,7 @@ void TestDownloadVersions::weakVersionsCostNothing() {
     QFETCH(int, ranges);
     QFETCH(bool, sizeKnown);
     QFETCH(bool, restarts);
-    const Version file = makeVersion(1, 1000);
+    const Version file = makeVersion(1, 20000);
     const qint64 size = sizeKnown ? file.bytes.size() : 0;
     ServerKind kind{Ranges(ranges), Framing::Length, Naming::None, true};
     const Cost plain = download(kind, file, size, restarts);
@@ -541,16 +556,17 @@ void TestDownloadVersions::weakVersionsCostNothing() {
     QVERIFY2(weak.wholeAnswers <= plain.wholeAnswers, trace.constData());
 }
 
-// Downloads the file over a line that cuts every answer after 300 bytes. With `restarts`,
-// each retry wait ends the program: the job is stopped there, and one made from its saved
-// entry goes on.
+// Downloads the file over a line that cuts every answer after 8 000 bytes, more than the
+// least stretch, so that each resume it cuts brings the file further. With `restarts`, each
+// retry wait ends the program: the job is stopped there, and one made from its saved entry
+// goes on.
 TestDownloadVersions::Cost TestDownloadVersions::download(const ServerKind& kind,
                                                           const Version& file, qint64 serviceSize,
                                                           bool restarts) {
     constexpr int kMostRuns = 12;
     bench.clear();
     bench.server.reset(kind, file);
-    bench.server.cutEvery(300);
+    bench.server.cutEvery(8000);
     bench.job = jobOf(entryDocument(bench.path(), serviceSize, bench.location));
     Cost cost;
     if (!bench.job)
@@ -728,8 +744,123 @@ void TestDownloadVersions::storiesEndWithOneVersion() {
     QVERIFY2(cost.requests == (asked < 0 ? script.size() : asked), cost.trace.constData());
 }
 
+// A file longer than a stretch, on a server that gives no length (its answers end with the
+// connection) and no strong version, the service's size unknown: answers of the first file
+// cut at two bytes, the file then replaced, and the first answer of the second cut where
+// the first answer of the first was. Where an answer went past, no file ends; what was seen
+// of a file is not the one after it: the second file ends whole, across a restart too.
+void TestDownloadVersions::replacedFileEndsWhole_data() {
+    QTest::addColumn<QList<Sent>>("script");
+    QTest::addColumn<bool>("restarts"); // at every retry wait, and where an answer is held
+    QTest::addColumn<int>("asked");
+    const QList<QPair<const char*, QList<QByteArrayList>>> namings{
+        {"no version", {{}, {}}},
+        {"weak ETags", {tag("W/\"a\""), tag("W/\"b\"")}},
+        {"dates that may not have settled", {settling(1), ofTheMoment(40)}}};
+    for (const auto& [name, named] : namings) {
+        const auto of = [&](int file, qint64 bytes = -1) {
+            return closing(sent(200, file, named.at(file - 1), bytes));
+        };
+        const auto partOf = [&](int file) {
+            return closing(withoutTotal(sent(206, file, named.at(file - 1))));
+        };
+        for (const bool restarts : {false, true}) {
+            const QByteArray end = restarts ? ", restarted" : "";
+            // Without ranges: the resume's whole answer ends before the stretch.
+            QTest::newRow(QByteArray("no ranges, ") + name + end)
+                << QList<Sent>{of(1, 20000), of(1, 100000), of(2, 20000), of(2), of(2)} << restarts
+                << 5;
+            // And once more at the byte where the first file's second answer ended.
+            QTest::newRow(QByteArray("no ranges, both cut alike, ") + name + end)
+                << QList<Sent>{of(1, 20000),  of(1, 100000), of(2, 20000),
+                               of(2, 100000), of(2),         of(2)}
+                << restarts << 6;
+            // Parts without totals: the resume's stretch differs, and the whole file asked
+            // for instead is cut where the first file's answer ended.
+            if (restarts)
+                QTest::newRow(QByteArray("parts without totals, ") + name + end)
+                    << QList<Sent>{of(1, 20000), partOf(2), held(of(2)),
+                                   of(2, 20000), partOf(2), partOf(2)}
+                    << true << 6;
+            else
+                QTest::newRow(QByteArray("parts without totals, ") + name)
+                    << QList<Sent>{of(1, 20000), partOf(2), of(2, 20000), partOf(2), partOf(2)}
+                    << false << 5;
+        }
+    }
+}
+
+void TestDownloadVersions::replacedFileEndsWhole() {
+    QFETCH(QList<Sent>, script);
+    QFETCH(bool, restarts);
+    QFETCH(int, asked);
+    constexpr qint64 kLong = 200000;
+    const Cost cost = tell(script, 0, QByteArray(), {}, restarts, kLong);
+    QVERIFY2(cost.text == "Completed", cost.trace.constData());
+    QVERIFY2(cost.file == makeVersion(2, kLong).bytes, cost.trace.constData());
+    QVERIFY2(cost.requests == asked, cost.trace.constData());
+}
+
+// A list that keeps a stretch shorter than the least (an older version's, shrunk by a line
+// that cut within it) is read as the least: a file replaced by one that differs only before
+// the partial file's last byte is told from it.
+void TestDownloadVersions::stretchFromTheListIsNoShorterThanTheLeast() {
+    constexpr qint64 kFile = 400 * 1024;
+    constexpr qint64 onDisk = 150 * 1024;
+    const ServerKind kind{Ranges::Totals, Framing::Length, Naming::None, false};
+    const Version first = makeVersion(1, kFile);
+    Version second = first;
+    second.number = 2;
+    second.bytes[int(onDisk - 100)] = char(second.bytes.at(int(onDisk - 100)) ^ 0x5a);
+    bench.server.reset(kind, second);
+    QVERIFY(DownloadJobFixture::writeFile(bench.path(), first.bytes.left(int(onDisk))));
+    ServerFile::Record kept;
+    kept.stretch = 1;
+    bench.job = jobOf(entryDocument(bench.path(), kFile, bench.location, kept));
+    QVERIFY(bench.job);
+    QCOMPARE(bench.job->serverRecord().stretch, ServerFile::kLeastStretch);
+    QVERIFY(JobRecorder(bench.job.get()).runToEnd());
+    const QByteArray trace = bench.server.log().join('\n').toUtf8();
+    QVERIFY2(bench.job->getStatusText() == "Completed", trace.constData());
+    QVERIFY2(readFile(bench.path()) == second.bytes, trace.constData());
+    QCOMPARE(bench.server.log(),
+             QStringList(
+                 {QString("1 bytes=%1- | -").arg(onDisk - ServerFile::kLeastStretch), "1 - | -"}));
+}
+
+// A line that cuts every answer within the least stretch brings the file no further: each
+// answer is a cut, retried after its wait, and once the attempts are spent the download
+// stops as after any cut. The stretch shrinks no further, and nothing is appended to bytes
+// on disk that a shorter one would have had to prove.
+void TestDownloadVersions::lineThatCutsWithinTheLeastStretch() {
+    constexpr qint64 kFile = 400 * 1024;
+    constexpr qint64 onDisk = 150 * 1024;
+    const ServerKind kind{Ranges::Totals, Framing::Length, Naming::None, false};
+    const Version file = makeVersion(1, kFile);
+    bench.server.reset(kind, file);
+    bench.server.cutEvery(1000);
+    QVERIFY(DownloadJobFixture::writeFile(bench.path(), file.bytes.left(int(onDisk))));
+    bench.job = jobOf(entryDocument(bench.path(), kFile, bench.location));
+    QVERIFY(bench.job);
+    QVERIFY(JobRecorder(bench.job.get()).runToEnd());
+    const QStringList log = bench.server.log();
+    const QByteArray trace = log.join('\n').toUtf8();
+    QCOMPARE(bench.job->getState(), 2);
+    QCOMPARE(bench.job->getStatusText(), QString("Partial file downloaded"));
+    QCOMPARE(bench.waits.retryWaits(), 11);
+    QVERIFY2(readFile(bench.path()) == file.bytes.left(int(onDisk)), trace.constData());
+    QCOMPARE(log.size(), 11);
+    for (const QString& request : log)
+        QVERIFY2(request.section('=', 1).section('-', 0, 0).toLongLong() <=
+                     onDisk - ServerFile::kLeastStretch,
+                 trace.constData());
+    QCOMPARE(log.last(), QString("1 bytes=%1- | -").arg(onDisk - ServerFile::kLeastStretch));
+    QCOMPARE(bench.job->serverRecord().stretch, ServerFile::kLeastStretch);
+}
+
 Response TestDownloadVersions::answerTold(const Request& request) {
     Sent one;
+    qint64 length = kSize;
     const QString range = QString::fromStdString(request.header("Range").value_or(""));
     {
         std::unique_lock<std::mutex> lock(toldMutex);
@@ -743,6 +874,7 @@ Response TestDownloadVersions::answerTold(const Request& request) {
             return unscripted;
         }
         one = script.at(told++);
+        length = toldLength;
         if (one.held) {
             holding = true;
             toldChanged.notify_all();
@@ -757,16 +889,19 @@ Response TestDownloadVersions::answerTold(const Request& request) {
     }
     if (one.status == 403)
         return response;
-    const QByteArray file = makeVersion(one.file, kSize).bytes;
+    const QByteArray file = makeVersion(one.file, length).bytes;
     qint64 from = 0;
     if (one.status == 206 && range.startsWith("bytes=") && range.endsWith('-'))
         from = range.mid(6, range.size() - 7).toLongLong();
     else
         response.status = 200;
     if (response.status == 206)
-        response.setHeader(
-            "Content-Range",
-            QString("bytes %1-%2/%3").arg(from).arg(kSize - 1).arg(kSize).toStdString());
+        response.setHeader("Content-Range",
+                           QString("bytes %1-%2/%3")
+                               .arg(from)
+                               .arg(length - 1)
+                               .arg(one.noTotal ? QString("*") : QString::number(length))
+                               .toStdString());
     response.body = file.mid(int(from)).toStdString();
     response.closeDelimited = one.close;
     if (one.bytes >= 0 && one.bytes < qint64(response.body.size())) {
@@ -788,13 +923,14 @@ Response TestDownloadVersions::answerTold(const Request& request) {
 // from the saved entry.
 TestDownloadVersions::Cost TestDownloadVersions::tell(const QList<Sent>& answers,
                                                       qint64 serviceSize, const QByteArray& partial,
-                                                      const ServerFile::Record& kept,
-                                                      bool restarts) {
+                                                      const ServerFile::Record& kept, bool restarts,
+                                                      qint64 length) {
     constexpr int kMostRuns = 12;
     bench.clear();
     {
         std::lock_guard<std::mutex> lock(toldMutex);
         script = answers;
+        toldLength = length;
         told = wholeTold = 0;
         toldLog.clear();
         holding = letGo = false;

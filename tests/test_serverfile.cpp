@@ -280,18 +280,25 @@ void TestServerFile::resumeAsksForAStretch() {
     QCOMPARE(resume(0), Verdict::Retry); // nothing came: it says nothing
     QCOMPARE(file.resumeFrom(onDisk), onDisk - 5000);
     QCOMPARE(ServerFile(kBig, file.record()).resumeFrom(onDisk), onDisk - 5000);
-    // Fewer bytes on disk than the stretch: all of them were asked for.
+    // Fewer bytes on disk than the stretch: all of them were asked for, and are again
+    // after a cut within them, as long as they are fewer than the least stretch.
     QCOMPARE(ServerFile(kBig, {}).resumeFrom(300), 0);
     ServerFile small(kBig, {});
     Play few = part({range(0, kBig - 1, kBig)}, 300, 300, false);
     few.compared = 300;
     QCOMPARE(verdictOf(small, few), Verdict::Retry);
-    QCOMPARE(small.resumeFrom(300), 150);
+    QCOMPARE(small.resumeFrom(300), 0);
+    // Cuts within it shrink it to the least stretch, never below.
     for (int i = 0; i < 20; ++i)
-        resume(1);
-    QCOMPARE(file.resumeFrom(onDisk), onDisk - 1);
+        QCOMPARE(resume(1), Verdict::Retry);
+    QCOMPARE(file.resumeFrom(onDisk), onDisk - ServerFile::kLeastStretch);
+    QCOMPARE(ServerFile(kBig, file.record()).resumeFrom(onDisk),
+             onDisk - ServerFile::kLeastStretch);
+    Record least;
+    least.stretch = 1;
+    QCOMPARE(ServerFile(kBig, least).resumeFrom(onDisk), onDisk - ServerFile::kLeastStretch);
     QCOMPARE(resume(0, true), Verdict::Completed);
-    QCOMPARE(file.resumeFrom(onDisk), onDisk - 2);
+    QCOMPARE(file.resumeFrom(onDisk), onDisk - 2 * ServerFile::kLeastStretch);
     Record shrunk;
     shrunk.stretch = stretch / 2;
     ServerFile back(kBig, shrunk);
@@ -531,6 +538,11 @@ void TestServerFile::askingAgainIsBounded() {
         QCOMPARE(verdictOf(renewing, whole({"ETag: \"n" + QByteArray::number(i) + '"'}, 150)),
                  Verdict::AskAgain);
     QCOMPARE(verdictOf(renewing, whole({"ETag: \"last\""}, 150)), Verdict::Retry);
+    // So do whole answers that each bring other bytes than the disk held.
+    ServerFile replacing(-1, {});
+    for (int i = 0; i < ServerFile::kQuickAsks; ++i)
+        QCOMPARE(verdictOf(replacing, overOtherBytes(whole({}, 150), 150)), Verdict::AskAgain);
+    QCOMPARE(verdictOf(replacing, overOtherBytes(whole({}, 150), 150)), Verdict::Retry);
     // An answer that wrote starts the count again.
     ServerFile fed(-1, {});
     for (int i = 0; i < 3 * ServerFile::kQuickAsks; ++i) {
@@ -658,11 +670,33 @@ void TestServerFile::stories_data() {
                        step(overOtherBytes(whole({}, 200), 50), Verdict::AskAgain),
                        step(whole({}, 300), Verdict::Retry),
                        step(whole({}, 300), Verdict::Completed)};
+    // An end that a later answer went past is no end, whichever answer saw it.
+    QTest::newRow("an end seen that a later answer went past is no end")
+        << qint64(-1) << OnDisk::Nothing
+        << QList<Step>{
+               step(whole({}, 20000), Verdict::AskAgain), step(whole({}, 100000), Verdict::Retry),
+               step(whole({}, 20000), Verdict::Retry), step(whole({}, 150000), Verdict::Retry),
+               step(whole({}, 150000), Verdict::Completed)};
+    // A stretch that differs shows another file: the ends seen of the old one are not its.
+    QTest::newRow("a stretch that differs unlearns the ends seen before")
+        << qint64(-1) << OnDisk::Nothing
+        << QList<Step>{
+               step(whole({}, 20000), Verdict::AskAgain),
+               step(differing(part({range(0, 199999, -1)}, 20000, 20000)), Verdict::AskWhole),
+               step(whole({}, 20000), Verdict::AskAgain),
+               step(part({range(0, 199999, -1)}, 20000, 200000), Verdict::AskAgain),
+               step(part({range(200000 - ServerFile::kStretch, 199999, -1)}, 200000, 200000),
+                    Verdict::Completed)};
     QTest::newRow("whole answers past a proof unlearn it")
         << qint64(-1) << OnDisk::Nothing
         << QList<Step>{step(whole({kLength}, 100, false), Verdict::Retry),
                        step(whole({}, 250), Verdict::AskAgain),
                        step(whole({}, 250), Verdict::Completed)};
+    QTest::newRow("a cut whole answer past a proof unlearns it")
+        << qint64(-1) << OnDisk::Nothing
+        << QList<Step>{step(whole({kLength}, 100, false), Verdict::Retry),
+                       step(whole({}, 250, false), Verdict::Retry),
+                       step(whole({}, 200), Verdict::AskAgain)};
     // Bytes shown not to be the server's are asked for whole until a whole answer replaces
     // them: at a new location, whose versions compare with nothing held, and after a
     // restart too.
