@@ -11,6 +11,7 @@
 #include "tests/support/filesystemkinds.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -164,6 +165,8 @@ private slots:
     void storesAreTheirOwnersAlone();
     void whatRootMakesInAUsersFolderIsTheUsers_data();
     void whatRootMakesInAUsersFolderIsTheUsers();
+    void keptPlacesThatAreNoFilesArePassedOver_data();
+    void keptPlacesThatAreNoFilesArePassedOver();
 };
 
 void TestAtomicFile::replacesWhole() {
@@ -506,6 +509,85 @@ void TestAtomicFile::whatRootMakesInAUsersFolderIsTheUsers() {
     QCOMPARE(QFileInfo(path).ownerId(), uint(kUser));
     QCOMPARE(QFileInfo(path).groupId(), uint(kUser));
     QCOMPARE(modeOf(path), 0600);
+}
+
+void TestAtomicFile::keptPlacesThatAreNoFilesArePassedOver_data() {
+    addFileSystemColumn();
+    QTest::addColumn<int>("folders"); // the last places (from the last kept copy's on) taken
+    for (const auto& [kind, name] :
+         {std::pair{Kind::Full, "two names swapped in one step"},
+          std::pair{Kind::NoSwap, "no swap: a second name first"},
+          std::pair{Kind::NoSwapNoLinks, "no swap, no hard links"}}) {
+        QTest::newRow(qPrintable(QString::fromLatin1(name) + ", the last place a folder"))
+            << int(kind) << 1;
+        // The last place and as many names again past it.
+        QTest::newRow(qPrintable(QString::fromLatin1(name) + ", every name past it a folder"))
+            << int(kind) << platform::kDamagedCopies + 1;
+    }
+}
+
+// Every place for a damaged copy is taken, and the last one (and maybe the names past it) by a
+// folder tree with a link inside to a folder elsewhere: no folder is removed, nothing in it or
+// behind its link. The newest copy goes to the next free name past the folders, and takes it
+// again at the next damage; where there is none, the save fails, says so, and leaves the
+// damaged file at its path.
+void TestAtomicFile::keptPlacesThatAreNoFilesArePassedOver() {
+    QFETCH(int, fileSystem);
+    QFETCH(int, folders);
+    QTemporaryDir top;
+    const QString folder = top.filePath("config");
+    const QString elsewhere = top.filePath("elsewhere");
+    QVERIFY(QDir().mkpath(folder) && QDir().mkpath(elsewhere + "/inside"));
+    QVERIFY(QFile(elsewhere + "/keep").open(QIODevice::WriteOnly));
+    QVERIFY(QFile(elsewhere + "/inside/keep").open(QIODevice::WriteOnly));
+    const QString path = folder + "/Brisko Tool.conf";
+    const int last = platform::kDamagedCopies - 1;
+    for (int i = 0; i < last; ++i)
+        writeWithMode(platform::damagedCopyPath(path, i), "copy " + QByteArray::number(i), 0600);
+    for (int i = last; i < last + folders; ++i) {
+        const QString tree = platform::damagedCopyPath(path, i);
+        QVERIFY(QDir().mkpath(tree + "/inner"));
+        writeWithMode(tree + "/inner/file", "inside", 0600);
+        QVERIFY(QFile::link(elsewhere, tree + "/inner/out"));
+        QVERIFY(QFile::link(elsewhere + "/inside", tree + "/out"));
+    }
+    const auto everything = [&top] {
+        QStringList seen;
+        QDirIterator it(top.path(), QDir::AllEntries | QDir::Hidden | QDir::System |
+                                        QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString at = it.next();
+            if (!at.endsWith("/Brisko Tool.conf"))
+                seen << at + ' ' + QString::fromLatin1(readAll(at).toHex());
+        }
+        seen.sort();
+        return seen;
+    };
+    const QStringList before = everything();
+    platform::ReplaceOptions damaged;
+    damaged.keepOriginal = true;
+    FileSystemAs kind{Kind(fileSystem)};
+    const int spare = last + folders;
+    const bool room = spare < 2 * platform::kDamagedCopies;
+    for (int damage = 0; damage < 2; ++damage) {
+        writeWithMode(path, "damage " + QByteArray::number(damage), 0600);
+        QString error;
+        const platform::ReplaceResult result = platform::replaceFile(path, "sound", damaged, &error);
+        if (!room) {
+            QCOMPARE(result, platform::ReplaceResult::Failed);
+            QVERIFY2(error.contains("could not be kept aside"), qPrintable(error));
+            QCOMPARE(readAll(path), "damage " + QByteArray::number(damage));
+            continue;
+        }
+        QCOMPARE(result, platform::ReplaceResult::Replaced);
+        QCOMPARE(readAll(path), QByteArray("sound"));
+        QCOMPARE(readAll(platform::damagedCopyPath(path, spare)), "damage " + QByteArray::number(damage));
+    }
+    QStringList after = everything();
+    after.removeAll(platform::damagedCopyPath(path, spare) + ' ' +
+                    QString::fromLatin1(QByteArray("damage 1").toHex()));
+    QCOMPARE(after, before);
 }
 
 QTEST_GUILESS_MAIN(TestAtomicFile)
