@@ -215,7 +215,10 @@ bool isWritableFolder(const QString& folder) {
     }
     if (check)
         return check(folder);
-    return access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
+    const QByteArray name = QFile::encodeName(folder);
+    struct stat st {};
+    return access(name.constData(), W_OK | X_OK) == 0 &&
+           (geteuid() != 0 || (::stat(name.constData(), &st) == 0 && st.st_uid == 0));
 }
 
 void setWritableFolderCheck(std::function<bool(const QString&)> check) {

@@ -66,8 +66,9 @@ QString programFilePath();
 QString programFolder();
 void setProgramFilePathOverride(const QString& filePath); // empty: the real one
 
-// Whether this user may create files in the folder. Tests can replace the check,
-// since root may write anywhere.
+// Whether this user may create files in the folder and keep its own there. Root may write
+// anywhere, but keeps nothing in a folder of another user's, who controls every file in
+// it (root running a portable copy from that user's folder). Tests can replace the check.
 bool isWritableFolder(const QString& folder);
 void setWritableFolderCheck(std::function<bool(const QString&)> check); // empty: real
 
