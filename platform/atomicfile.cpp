@@ -177,12 +177,23 @@ bool renameNoReplace(const QByteArray& from, const QByteArray& to) {
 }
 
 // A kept copy holds what the store held (a remembered password, say): nobody else may
-// read it, where it is ours to close.
+// read it, where it is ours to close. Changed through a descriptor of the file looked at,
+// so that nothing put in its place meanwhile is changed instead; one its owner may not
+// read stays as it is.
 void closeToOthers(const QByteArray& kept) {
     struct stat info {};
-    if (::lstat(kept.constData(), &info) == 0 && S_ISREG(info.st_mode) &&
-        info.st_uid == ::geteuid() && (info.st_mode & 077) != 0)
-        ::chmod(kept.constData(), info.st_mode & 07700);
+    const auto toClose = [&info] {
+        return S_ISREG(info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & 077) != 0;
+    };
+    if (::lstat(kept.constData(), &info) != 0 || !toClose())
+        return;
+    const int fd =
+        ::open(kept.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    if (::fstat(fd, &info) == 0 && toClose())
+        ::fchmod(fd, info.st_mode & 07700);
+    ::close(fd);
 }
 
 enum class Keep { Move, SecondName };
@@ -283,8 +294,7 @@ bool isTemporaryName(const QByteArray& name, const QByteArray& prefix, quint64* 
 
 // Writes the new file beside `file` under a name of its own (kSavingMark, with the inode
 // `original` that stands at the path), readable by its owner alone, every byte on the
-// disk. Nothing is left of it on failure. Its owner is the folder's: root's copy under sudo
-// that kept the environment leaves the user's file the user's.
+// disk. Nothing is left of it on failure.
 bool writeBeside(const QString& file, quint64 original, const QByteArray& bytes, QByteArray* temp,
                  QString* error) {
     *temp = encoded(file) + kSavingMark + QByteArray::number(original) + '.' +
@@ -294,7 +304,6 @@ bool writeBeside(const QString& file, quint64 original, const QByteArray& bytes,
         *error = systemError();
         return false;
     }
-    giveToOwnerOf(folderOf(file), fd);
     bool written = ::fchmod(fd, 0600) == 0;
     for (qint64 done = 0; written && done < bytes.size();) {
         const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));

@@ -163,8 +163,8 @@ private slots:
     void crashesLeaveNothingForTwoWritersAtOnce();
     void peerHoldingTheFolderCostsOneWait();
     void storesAreTheirOwnersAlone();
-    void whatRootMakesInAUsersFolderIsTheUsers_data();
-    void whatRootMakesInAUsersFolderIsTheUsers();
+    void aSaveGivesNothingAway_data();
+    void aSaveGivesNothingAway();
     void keptPlacesThatAreNoFilesArePassedOver_data();
     void keptPlacesThatAreNoFilesArePassedOver();
 };
@@ -469,31 +469,28 @@ void TestAtomicFile::storesAreTheirOwnersAlone() {
     QCOMPARE(modeOf(top.filePath("elsewhere")), 0700);
 }
 
-void TestAtomicFile::whatRootMakesInAUsersFolderIsTheUsers_data() {
+void TestAtomicFile::aSaveGivesNothingAway_data() {
     QTest::addColumn<QString>("before"); // what stands at the path before the save
     QTest::newRow("nothing") << "nothing";
-    QTest::newRow("the user's file") << "the user's";
-    // Left by a start of an older version under sudo that kept the environment.
-    QTest::newRow("root's file") << "root's";
+    QTest::newRow("the folder's owner's file") << "the owner's";
+    QTest::newRow("a third user's file") << "a third user's";
 }
 
-// A copy of root's that keeps the user's files (sudo that kept the environment) leaves the
-// user's folders holding nothing only root may touch: a file it saves there, and a folder it
-// makes there, are the folder's owner's, readable by them alone.
-void TestAtomicFile::whatRootMakesInAUsersFolderIsTheUsers() {
+// A save in a folder of another user's (root's tests in a folder of the user's) makes the
+// writer's own file and folders, its owner's alone: nothing is ever given to another user.
+void TestAtomicFile::aSaveGivesNothingAway() {
     if (::geteuid() != 0)
-        QSKIP("only root can give what it makes to another user");
+        QSKIP("only root can write into a folder of another user's and give files away");
     QFETCH(QString, before);
     constexpr uid_t kUser = 1234;
     QTemporaryDir top;
     const QString home = top.filePath("home");
     QVERIFY(QDir().mkpath(home));
     QCOMPARE(::chown(QFile::encodeName(home).constData(), kUser, kUser), 0);
-    // The folders on the way down: the user's too.
     const QString folder = home + "/.config/Brisko";
     QVERIFY(platform::makePrivateFolders(folder));
     for (const QString& made : {home + "/.config", folder}) {
-        QCOMPARE(QFileInfo(made).ownerId(), uint(kUser));
+        QCOMPARE(QFileInfo(made).ownerId(), ::geteuid());
         QCOMPARE(modeOf(made), 0700);
     }
     const QString path = folder + "/Brisko Tool.conf";
@@ -502,12 +499,12 @@ void TestAtomicFile::whatRootMakesInAUsersFolderIsTheUsers() {
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("[General]\nLanguage=brisko_vi.qm\n");
         file.close();
-        if (before == "the user's")
-            QCOMPARE(::chown(QFile::encodeName(path).constData(), kUser, kUser), 0);
+        const uid_t owner = before == "the owner's" ? kUser : 4321;
+        QCOMPARE(::chown(QFile::encodeName(path).constData(), owner, owner), 0);
     }
     QVERIFY(platform::writeFileAtomically(path, "[General]\nLanguage=brisko_ja.qm\n"));
-    QCOMPARE(QFileInfo(path).ownerId(), uint(kUser));
-    QCOMPARE(QFileInfo(path).groupId(), uint(kUser));
+    QCOMPARE(QFileInfo(path).ownerId(), ::geteuid());
+    QCOMPARE(QFileInfo(path).groupId(), ::getegid());
     QCOMPARE(modeOf(path), 0600);
 }
 
