@@ -395,13 +395,13 @@ void TestRootSession::rootRefusesBeforeTouchingAnything() {
         runUntilEndOrReady(root, command.first(), command.mid(1), session.environment());
     endIfRunning(root);
     const QMap<QString, QString> after = snapshot(session.place.path());
+    QVERIFY2(before == after, qPrintable(differences(before, after)));
     QVERIFY2(refused.ended && refused.status == 1,
              refused.output.constData() + QByteArray("\n") + refused.errors);
     QVERIFY2(refused.errors.contains(kRefused), refused.errors.constData());
     QVERIFY2(refused.errors.contains(QFile::encodeName(session.home) + " (thư mục nhà) thuộc về "
                                                                         "người dùng 1234"),
              refused.errors.constData());
-    QVERIFY2(before == after, qPrintable(differences(before, after)));
 
     // The user's own start runs, as it did before any of this.
     QProcess user;

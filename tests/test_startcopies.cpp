@@ -102,9 +102,14 @@ QString rootsStartRefusal(const QString& program, const QString& place,
     QProcess root;
     root.setProcessEnvironment(childEnvironment(environment));
     root.start(program, QStringList());
-    QByteArray errors;
-    waitUntilSaid(root, errors, "sudo -E", QProcess::StandardError);
-    const bool ended = root.waitForFinished(kChildStepMs);
+    QByteArray output, errors;
+    // Until it has ended, or runs.
+    waitUntilChild(root, [&] {
+        output += root.readAllStandardOutput();
+        errors += root.readAllStandardError();
+        return output.contains("ready\n");
+    });
+    const bool ended = root.state() == QProcess::NotRunning;
     if (!ended)
         root.kill();
     root.waitForFinished(10000);
