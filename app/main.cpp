@@ -1,5 +1,6 @@
 // briskotool: the desktop client. One running copy per user; a later start hands its
 // command line to the running copy and ends.
+#include "app/rootrefusal.h"
 #include "app/startup.h"
 #include "core/briskologger.h"
 #include "core/ganalytics.h"
@@ -14,6 +15,7 @@
 #include "mainwindow/sessionend.h"
 #include "platform/endsignals.h"
 #include "platform/hostconfig.h"
+#include "platform/rootsession.h"
 #include "platform/settingsstore.h"
 #include "platform/singleinstance.h"
 #include "platform/userfolders.h"
@@ -77,9 +79,14 @@ void tellLockFailure(const SingleInstance& instance) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QApplication::setDesktopSettingsAware(false);
     // Qt 5 reads translated source texts as UTF-8 already; arguments and paths follow.
     startup::useUtf8ForLocalText();
+    // Root in another user's session ends here, before anything reads or writes a file
+    // there (the toolkit's start included).
+    platform::Refusal refusal;
+    if (platform::refuseRootInAnotherUsersSession(QString(), &refusal))
+        return startup::endRefusedRootStart(refusal, argc, argv);
+    QApplication::setDesktopSettingsAware(false);
     QCoreApplication::setOrganizationName(QStringLiteral("Brisko"));
     QCoreApplication::setOrganizationDomain(QString::fromStdString(hosts::webHost()));
     QCoreApplication::setApplicationName(QStringLiteral("Brisko Tool"));

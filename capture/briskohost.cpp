@@ -1,6 +1,7 @@
 // briskohost: the native-messaging host browsers start for the link-capture extension.
 #include "capture/nativehost.h"
 #include "platform/registry.h"
+#include "platform/rootsession.h"
 #include "platform/userfolders.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,10 @@
 #include <signal.h>
 
 int main(int argc, char** argv) {
+    // Root's browser with another user's environment: the settings, the registry and the
+    // log are that user's files, which root leaves alone. The browser logs what it said.
+    if (platform::refuseRootInAnotherUsersSession())
+        return 1;
     // A browser that closes the pipe before a reply makes the write fail instead of
     // killing the host; the host then ends as at the end of its input. A handler, not
     // SIG_IGN, so that the programs the host starts get the usual disposition back.

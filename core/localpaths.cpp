@@ -52,7 +52,7 @@ bool isInstalledCopy() {
     return comparablePath(stored) == comparablePath(platform::programFilePath());
 }
 
-// A portable copy keeps its lists beside the program, where it may write.
+// A portable copy keeps its lists beside the program, where it may write and keep its own.
 static bool listsBesideTheProgram(bool installed) {
     return !installed && platform::isWritableFolder(platform::programFolder());
 }

@@ -10,7 +10,8 @@
 bool isInstalledCopy();
 
 // The folder of the transfer lists: the data folder for an installed copy, the program
-// folder for a portable one, unless it is read-only (then the data folder too).
+// folder for a portable one, unless it is read-only or, for root, another user's (then the
+// data folder too).
 QString transferListsFolder();
 
 // The per-account history file "history.<short>.<id>.xml". An installed copy keeps

@@ -2072,6 +2072,48 @@ Give the file back to yourself, for example with the command:
 sudo chown %3 %4
 then open the program again.</translation>
     </message>
+    <message>
+        <source>thư mục nhà</source>
+        <translation>home folder</translation>
+    </message>
+    <message>
+        <source>thư mục cài đặt</source>
+        <translation>settings folder</translation>
+    </message>
+    <message>
+        <source>thư mục dữ liệu</source>
+        <translation>data folder</translation>
+    </message>
+    <message>
+        <source>thư mục bộ nhớ đệm</source>
+        <translation>cache folder</translation>
+    </message>
+    <message>
+        <source>thư mục chạy, XDG_RUNTIME_DIR</source>
+        <translation>runtime folder, XDG_RUNTIME_DIR</translation>
+    </message>
+    <message>
+        <source>thư mục tạm, TMPDIR</source>
+        <translation>temporary folder, TMPDIR</translation>
+    </message>
+    <message>
+        <source>tệp cấp quyền màn hình, XAUTHORITY</source>
+        <translation>display authority file, XAUTHORITY</translation>
+    </message>
+    <message>
+        <source>%1 (%2) thuộc về người dùng %3</source>
+        <translation>%1 (%2) belongs to user %3</translation>
+    </message>
+    <message>
+        <source>Brisko Tool không chạy dưới người dùng root trong phiên làm việc của người dùng khác. Những chỗ chương trình sẽ dùng thuộc về người dùng khác:
+%1
+Người dùng đó có thể thay đổi mọi tập tin ở đó, nên nếu chạy dưới root, chương trình có thể bị lừa ghi đè, trao hoặc xóa những tập tin mà chỉ root mới được động đến.
+Hãy mở Brisko Tool dưới chính người dùng %2. Đừng mở nó bằng sudo -E (hay su giữ nguyên biến môi trường).</source>
+        <translation>Brisko Tool does not run as root in another user&apos;s session. Places the program would use belong to another user:
+%1
+That user can change every file there, so running as root, the program could be led to overwrite, hand over or delete files that only root may touch.
+Start Brisko Tool as user %2 instead. Do not start it with sudo -E (or su keeping the environment).</translation>
+    </message>
 </context>
 <context>
     <name>ReLogin</name>

@@ -2067,6 +2067,48 @@ rồi mở lại chương trình.</source>
 sudo chown %3 %4
 プログラムをもう一度開いてください。</translation>
     </message>
+    <message>
+        <source>thư mục nhà</source>
+        <translation>ホームフォルダー</translation>
+    </message>
+    <message>
+        <source>thư mục cài đặt</source>
+        <translation>設定フォルダー</translation>
+    </message>
+    <message>
+        <source>thư mục dữ liệu</source>
+        <translation>データフォルダー</translation>
+    </message>
+    <message>
+        <source>thư mục bộ nhớ đệm</source>
+        <translation>キャッシュフォルダー</translation>
+    </message>
+    <message>
+        <source>thư mục chạy, XDG_RUNTIME_DIR</source>
+        <translation>ランタイムフォルダー、XDG_RUNTIME_DIR</translation>
+    </message>
+    <message>
+        <source>thư mục tạm, TMPDIR</source>
+        <translation>一時フォルダー、TMPDIR</translation>
+    </message>
+    <message>
+        <source>tệp cấp quyền màn hình, XAUTHORITY</source>
+        <translation>画面の認証ファイル、XAUTHORITY</translation>
+    </message>
+    <message>
+        <source>%1 (%2) thuộc về người dùng %3</source>
+        <translation>%1（%2）はユーザー %3 のものです</translation>
+    </message>
+    <message>
+        <source>Brisko Tool không chạy dưới người dùng root trong phiên làm việc của người dùng khác. Những chỗ chương trình sẽ dùng thuộc về người dùng khác:
+%1
+Người dùng đó có thể thay đổi mọi tập tin ở đó, nên nếu chạy dưới root, chương trình có thể bị lừa ghi đè, trao hoặc xóa những tập tin mà chỉ root mới được động đến.
+Hãy mở Brisko Tool dưới chính người dùng %2. Đừng mở nó bằng sudo -E (hay su giữ nguyên biến môi trường).</source>
+        <translation>Brisko Tool は他のユーザーのセッションでは root として実行しません。プログラムが使う場所が他のユーザーのものです:
+%1
+そのユーザーはそこにあるすべてのファイルを変更できるため、root として実行すると、root だけが扱えるファイルを上書き・譲渡・削除させられるおそれがあります。
+Brisko Tool はユーザー %2 として起動してください。sudo -E（または環境変数を保ったままの su）で起動しないでください。</translation>
+    </message>
 </context>
 <context>
     <name>QFileSystemModel</name>

@@ -2067,6 +2067,48 @@ Hãy trả tập tin lại cho bạn, chẳng hạn bằng lệnh:
 sudo chown %3 %4
 rồi mở lại chương trình.</translation>
     </message>
+    <message>
+        <source>thư mục nhà</source>
+        <translation>thư mục nhà</translation>
+    </message>
+    <message>
+        <source>thư mục cài đặt</source>
+        <translation>thư mục cài đặt</translation>
+    </message>
+    <message>
+        <source>thư mục dữ liệu</source>
+        <translation>thư mục dữ liệu</translation>
+    </message>
+    <message>
+        <source>thư mục bộ nhớ đệm</source>
+        <translation>thư mục bộ nhớ đệm</translation>
+    </message>
+    <message>
+        <source>thư mục chạy, XDG_RUNTIME_DIR</source>
+        <translation>thư mục chạy, XDG_RUNTIME_DIR</translation>
+    </message>
+    <message>
+        <source>thư mục tạm, TMPDIR</source>
+        <translation>thư mục tạm, TMPDIR</translation>
+    </message>
+    <message>
+        <source>tệp cấp quyền màn hình, XAUTHORITY</source>
+        <translation>tệp cấp quyền màn hình, XAUTHORITY</translation>
+    </message>
+    <message>
+        <source>%1 (%2) thuộc về người dùng %3</source>
+        <translation>%1 (%2) thuộc về người dùng %3</translation>
+    </message>
+    <message>
+        <source>Brisko Tool không chạy dưới người dùng root trong phiên làm việc của người dùng khác. Những chỗ chương trình sẽ dùng thuộc về người dùng khác:
+%1
+Người dùng đó có thể thay đổi mọi tập tin ở đó, nên nếu chạy dưới root, chương trình có thể bị lừa ghi đè, trao hoặc xóa những tập tin mà chỉ root mới được động đến.
+Hãy mở Brisko Tool dưới chính người dùng %2. Đừng mở nó bằng sudo -E (hay su giữ nguyên biến môi trường).</source>
+        <translation>Brisko Tool không chạy dưới người dùng root trong phiên làm việc của người dùng khác. Những chỗ chương trình sẽ dùng thuộc về người dùng khác:
+%1
+Người dùng đó có thể thay đổi mọi tập tin ở đó, nên nếu chạy dưới root, chương trình có thể bị lừa ghi đè, trao hoặc xóa những tập tin mà chỉ root mới được động đến.
+Hãy mở Brisko Tool dưới chính người dùng %2. Đừng mở nó bằng sudo -E (hay su giữ nguyên biến môi trường).</translation>
+    </message>
 </context>
 <context>
     <name>QFileDialog</name>

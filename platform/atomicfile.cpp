@@ -4,7 +4,6 @@
 #include "platform/storefile.h"
 #include "platform/userfolders.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -155,17 +154,6 @@ bool unsupported(int code) {
     return code == EINVAL || code == ENOSYS || code == EOPNOTSUPP;
 }
 
-bool removeWhole(const QString& path, QString* error) {
-    struct stat info {};
-    const QByteArray name = encoded(path);
-    if (::lstat(name.constData(), &info) != 0)
-        return errno == ENOENT;
-    if (S_ISDIR(info.st_mode) ? QDir(path).removeRecursively() : ::unlink(name.constData()) == 0)
-        return true;
-    *error = systemError();
-    return false;
-}
-
 // Gives `from` the name `to` unless something has it already (EEXIST then): a rename that
 // refuses to replace; where the file system has none, a second name and the first taken
 // away; where it has neither, a look and a plain rename (nobody but this program writes
@@ -190,46 +178,74 @@ bool renameNoReplace(const QByteArray& from, const QByteArray& to) {
 }
 
 // A kept copy holds what the store held (a remembered password, say): nobody else may
-// read it, where it is ours to close.
+// read it, where it is ours to close. Changed through a descriptor of the file looked at,
+// so that nothing put in its place meanwhile is changed instead; one its owner may not
+// read stays as it is.
 void closeToOthers(const QByteArray& kept) {
     struct stat info {};
-    if (::lstat(kept.constData(), &info) == 0 && S_ISREG(info.st_mode) &&
-        info.st_uid == ::geteuid() && (info.st_mode & 077) != 0)
-        ::chmod(kept.constData(), info.st_mode & 07700);
+    const auto toClose = [&info] {
+        return S_ISREG(info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & 077) != 0;
+    };
+    if (::lstat(kept.constData(), &info) != 0 || !toClose())
+        return;
+    const int fd =
+        ::open(kept.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    if (::fstat(fd, &info) == 0 && toClose())
+        ::fchmod(fd, info.st_mode & 07700);
+    ::close(fd);
 }
 
 enum class Keep { Move, SecondName };
 
+// How many names past the last place a copy may take where the last places hold what is
+// no file.
+constexpr int kSpareNames = kDamagedCopies;
+
+// Whether a kept copy may give way to a newer one there: a file, or a link (the link goes,
+// never what it leads to). A folder, or anything else that is no file, is never removed.
+bool givesWay(const struct stat& info) {
+    return S_ISREG(info.st_mode) || S_ISLNK(info.st_mode);
+}
+
 // Puts `from` into the first free place beside `file` (damagedCopyPath): moved, or given a
 // second name there (the file system must have them), never over a copy kept earlier but
-// for the last, which the newest takes once every place is taken. `kept` is where it went.
+// for the last, which the newest takes once every place is taken. A last place that is
+// no file or link is passed over for the next name, and where every name is taken so the
+// copy cannot be kept (the caller fails). `kept` is where it went.
 bool keepAside(const QByteArray& from, const QString& file, Keep how, QByteArray* kept,
                QString* error) {
     for (int attempt = 0; attempt < 2 * kDamagedCopies; ++attempt) {
         int index = -1;
-        for (int i = 0; i < kDamagedCopies && index < 0; ++i) {
+        bool taken = false; // by a copy that gives way
+        for (int i = 0; i < kDamagedCopies + kSpareNames && index < 0; ++i) {
             struct stat info {};
-            if (::lstat(encoded(damagedCopyPath(file, i)).constData(), &info) == 0)
-                continue;
-            if (errno != ENOENT) {
-                *error = systemError();
-                return false;
+            if (::lstat(encoded(damagedCopyPath(file, i)).constData(), &info) != 0) {
+                if (errno != ENOENT) {
+                    *error = systemError();
+                    return false;
+                }
+                index = i;
+            } else if (i >= kDamagedCopies - 1 && givesWay(info)) {
+                index = i;
+                taken = true;
             }
-            index = i;
         }
         if (index < 0) {
-            // Every place taken: the newest takes the last, at once where a rename can
-            // replace what is there (a file by a file), else once it is gone.
-            index = kDamagedCopies - 1;
-            *kept = encoded(damagedCopyPath(file, index));
-            if (how == Keep::Move && ::rename(from.constData(), kept->constData()) == 0) {
-                closeToOthers(*kept);
-                return true;
-            }
-            if (!removeWhole(damagedCopyPath(file, index), error))
-                return false;
+            *error = QStringLiteral("the old file could not be kept aside: every place for it "
+                                    "beside the file is taken by what is no file");
+            return false;
         }
         *kept = encoded(damagedCopyPath(file, index));
+        // Removed, never replaced by a rename: a folder put there meanwhile stays (unlink
+        // refuses it), and is passed over at the next look.
+        if (taken && ::unlink(kept->constData()) != 0 && errno != ENOENT) {
+            if (errno == EISDIR)
+                continue;
+            *error = QStringLiteral("the old file could not be kept aside: ") + systemError();
+            return false;
+        }
         const bool done = how == Keep::Move ? renameNoReplace(from, *kept)
                                             : ::link(from.constData(), kept->constData()) == 0;
         if (done) {
@@ -279,8 +295,7 @@ bool isTemporaryName(const QByteArray& name, const QByteArray& prefix, quint64* 
 
 // Writes the new file beside `file` under a name of its own (kSavingMark, with the inode
 // `original` that stands at the path), readable by its owner alone, every byte on the
-// disk. Nothing is left of it on failure. Its owner is the folder's: root's copy under sudo
-// that kept the environment leaves the user's file the user's.
+// disk. Nothing is left of it on failure.
 bool writeBeside(const QString& file, quint64 original, const QByteArray& bytes, QByteArray* temp,
                  QString* error) {
     *temp = encoded(file) + kSavingMark + QByteArray::number(original) + '.' +
@@ -290,7 +305,6 @@ bool writeBeside(const QString& file, quint64 original, const QByteArray& bytes,
         *error = systemError();
         return false;
     }
-    giveToOwnerOf(folderOf(file), fd);
     bool written = ::fchmod(fd, 0600) == 0;
     for (qint64 done = 0; written && done < bytes.size();) {
         const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));

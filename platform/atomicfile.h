@@ -100,7 +100,10 @@ void setFolderWaitHookForTests(void (*hook)());
 // whole, never copied, into the first free damagedCopyPath place beside it; a copy kept
 // earlier is never replaced, but for the last: once every place is taken, the newest
 // takes the last one, so that the first copies (what the file was before anything went
-// wrong) and the latest stay. The folder is synced after.
+// wrong) and the latest stay. A place that holds no file or link (a folder, say) is never
+// removed: the last place's turn passes to the next name (index kDamagedCopies and on, as
+// many again), and where those are all taken too, the save fails and says so. The folder
+// is synced after.
 //
 // The new file is written beside the path under a name of the writer's own, with the
 // folder locked (FolderLock::lockForSave). What a crash left of an earlier save of the same

@@ -171,17 +171,7 @@ SingleInstance::SingleInstance(const QString& id, const QStringList& folders, QO
         const int group = int(locks_.size());
         locks_.push_back(lockAt(Lock::Kind::Shared, folder, id));
         locks_.back().group = group;
-        std::vector<platform::LockPlace> standIns = places;
-        // Root's copy that keeps another user's files (sudo that kept the environment)
-        // stands in the places that user's starts look in too: they find it there however
-        // the folders are (root's, closed, made by an older version).
-        uid_t home = 0;
-        gid_t homeGroup = 0;
-        if (platform::homeOwnerOf(folder, &home, &homeGroup)) {
-            for (const platform::LockPlace& place : platform::lockPlacesOf(home, homeGroup))
-                standIns.push_back(place);
-        }
-        for (const platform::LockPlace& place : standIns) {
+        for (const platform::LockPlace& place : places) {
             if (place.state != platform::LockPlace::State::Usable)
                 continue;
             locks_.push_back(lockAt(Lock::Kind::Own, place.path, standInName(id, folder)));
@@ -404,8 +394,6 @@ SingleInstance::Attempt SingleInstance::tryLock(Lock& lock) {
         openError_ = error;
         return Attempt::Unusable;
     }
-    // Made by root's copy in the user's folders, it is the user's all the same.
-    platform::giveToOwnerOf(lock.folder, fd);
     struct stat opened {};
     ::fstat(fd, &opened);
     reached(Step::Opened);

@@ -8,7 +8,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
@@ -26,33 +25,30 @@ QString g_fallbackTemp;
 QString g_runtimeRoot = QStringLiteral("/run/user");
 QString g_temporaryRoot = QStringLiteral("/tmp");
 
-// A folder is the owner's private one when it is a real folder (not a link), owned by them
-// and closed to everyone else. An owner-only folder missing some of the owner's bits is
-// repaired.
-bool isPrivateFolder(const QByteArray& path, uid_t owner = geteuid()) {
+// A folder is the user's private one when it is a real folder (not a link), the user's own
+// and closed to everyone else. One missing some of the owner's bits is repaired, through a
+// descriptor of that very folder: a link put in its place meanwhile is never followed.
+bool isPrivateFolder(const QByteArray& path) {
     struct stat st {};
-    if (lstat(path.constData(), &st) != 0)
+    const auto privateOne = [&st] {
+        return S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 077) == 0;
+    };
+    if (lstat(path.constData(), &st) != 0 || !privateOne())
         return false;
-    if (!S_ISDIR(st.st_mode) || st.st_uid != owner || (st.st_mode & 077) != 0)
+    if ((st.st_mode & 0700) == 0700)
+        return true;
+    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
         return false;
-    if ((st.st_mode & 0700) != 0700 && chmod(path.constData(), 0700) != 0)
-        return false;
-    return true;
+    const bool repaired = ::fstat(fd, &st) == 0 && privateOne() && ::fchmod(fd, 0700) == 0;
+    ::close(fd);
+    return repaired;
 }
 
-// Made for `owner` (another user's for root's copy): given to them at once, while nobody
-// else can have put anything in its place, or not kept.
-bool makePrivateFolder(const QByteArray& path, uid_t owner = geteuid(), gid_t group = getegid()) {
-    if (mkdir(path.constData(), 0700) == 0) {
-        if (owner != geteuid() &&
-            fchownat(AT_FDCWD, path.constData(), owner, group, AT_SYMLINK_NOFOLLOW) != 0) {
-            rmdir(path.constData());
-            return false;
-        }
-    } else if (errno != EEXIST) {
+bool makePrivateFolder(const QByteArray& path) {
+    if (mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
         return false;
-    }
-    return isPrivateFolder(path, owner);
+    return isPrivateFolder(path);
 }
 
 QString makeFallbackTemp(const QString& base, const QString& name) {
@@ -81,16 +77,8 @@ bool makePrivateFolders(const QString& folder, int* error) {
     int firstError = 0;
     const auto make = [&firstError](const QString& path) {
         const QByteArray name = QFile::encodeName(path);
-        if (::mkdir(name.constData(), 0700) != 0) {
-            if (errno != EEXIST && firstError == 0)
-                firstError = errno;
-            return;
-        }
-        const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd >= 0) {
-            giveToOwnerOf(QFileInfo(path).path(), fd);
-            ::close(fd);
-        }
+        if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST && firstError == 0)
+            firstError = errno;
     };
     // Each folder from the top down; one there already (ours or not) is passed through.
     for (int slash = absolute.indexOf(QLatin1Char('/'), 1); slash != -1;
@@ -101,32 +89,6 @@ bool makePrivateFolders(const QString& folder, int* error) {
     if (!there && error)
         *error = firstError ? firstError : ENOENT;
     return there;
-}
-
-void giveToOwnerOf(const QString& folder, int fd) {
-    struct stat owner {
-    }, made{};
-    if (geteuid() != 0 || ::stat(QFile::encodeName(folder).constData(), &owner) != 0 ||
-        ::fstat(fd, &made) != 0 || made.st_uid == owner.st_uid)
-        return;
-    if (::fchown(fd, owner.st_uid, owner.st_gid) != 0)
-        qWarning("%s could not be given to its folder's owner: %s", qUtf8Printable(folder),
-                 std::strerror(errno));
-}
-
-bool homeOwnerOf(const QString& folder, uid_t* uid, gid_t* gid) {
-    if (geteuid() != 0)
-        return false;
-    for (QString at = QDir::cleanPath(QDir::current().absoluteFilePath(folder));
-         !at.isEmpty() && at != QLatin1String("/"); at = QFileInfo(at).path()) {
-        struct stat st {};
-        if (lstat(QFile::encodeName(at).constData(), &st) == 0 && st.st_uid != 0) {
-            *uid = st.st_uid;
-            *gid = st.st_gid;
-            return true;
-        }
-    }
-    return false;
 }
 
 QString privateTempFolder() {
@@ -144,21 +106,18 @@ QString privateTempFolder() {
 }
 
 std::vector<LockPlace> userLockPlaces() {
-    return lockPlacesOf(geteuid(), getegid());
-}
-
-std::vector<LockPlace> lockPlacesOf(uid_t owner, gid_t group) {
     QString runtimeRoot, temporaryRoot;
     {
         std::lock_guard<std::mutex> lock(g_mutex);
         runtimeRoot = g_runtimeRoot;
         temporaryRoot = g_temporaryRoot;
     }
+    const uid_t owner = geteuid();
     const QByteArray uid = QByteArray::number(qulonglong(owner));
-    const auto placeAt = [owner, group](const QByteArray& path) {
+    const auto placeAt = [](const QByteArray& path) {
         LockPlace place;
         place.path = QFile::decodeName(path);
-        if (makePrivateFolder(path, owner, group)) {
+        if (makePrivateFolder(path)) {
             place.state = LockPlace::State::Usable;
             return place;
         }
@@ -215,7 +174,10 @@ bool isWritableFolder(const QString& folder) {
     }
     if (check)
         return check(folder);
-    return access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
+    const QByteArray name = QFile::encodeName(folder);
+    struct stat st {};
+    return access(name.constData(), W_OK | X_OK) == 0 &&
+           (geteuid() != 0 || (::stat(name.constData(), &st) == 0 && st.st_uid == 0));
 }
 
 void setWritableFolderCheck(std::function<bool(const QString&)> check) {

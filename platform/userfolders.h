@@ -15,21 +15,9 @@ QString userDataFolder();
 
 // Makes the folder, and every missing one above it, readable by its owner alone (0700):
 // they hold the program's stores, remembered passwords among them. Folders there already
-// are left as they are; one made inside another user's folder is given to that user
-// (giveToOwnerOf). False when the folder is not there afterwards, and `error` then holds
-// the errno of the first folder that could not be made.
+// are left as they are. False when the folder is not there afterwards, and `error` then
+// holds the errno of the first folder that could not be made.
 bool makePrivateFolders(const QString& folder, int* error = nullptr);
-
-// What this process made in `folder` (the file or folder open as `fd`) is given to the
-// folder's owner where that is another user and this process may (root's): a copy started
-// with sudo that kept the environment leaves nothing in the user's folders that only root
-// may touch.
-void giveToOwnerOf(const QString& folder, int fd);
-
-// For a copy of root's: the user whose folder `folder` is, the owner of the nearest folder
-// on its way up (itself included) that is not root's (the user's home, under sudo that
-// kept the environment). False for any other copy, or where every one is root's.
-bool homeOwnerOf(const QString& folder, uid_t* uid, gid_t* gid);
 
 // A temporary folder private to this user (mode 0700) under $TMPDIR or /tmp, created
 // on first use. A name in the shared temporary folder that someone else holds, or that
@@ -53,10 +41,6 @@ struct LockPlace {
     uid_t owner = 0;
 };
 std::vector<LockPlace> userLockPlaces();
-// The same places of another user's (`uid`, whose group is `gid`), for root's copy that
-// keeps that user's files: made for that user where missing; Usable only while they are
-// that user's own.
-std::vector<LockPlace> lockPlacesOf(uid_t uid, gid_t gid);
 // Tests put the two places elsewhere: ROOT/UID/briskotool and TEMPORARY/briskotool-UID
 // (empty: the real ones).
 void setUserLockRootsForTests(const QString& runtimeRoot, const QString& temporaryRoot);
@@ -66,8 +50,9 @@ QString programFilePath();
 QString programFolder();
 void setProgramFilePathOverride(const QString& filePath); // empty: the real one
 
-// Whether this user may create files in the folder. Tests can replace the check,
-// since root may write anywhere.
+// Whether this user may create files in the folder and keep its own there. Root may write
+// anywhere, but keeps nothing in a folder of another user's, who controls every file in
+// it (root running a portable copy from that user's folder). Tests can replace the check.
 bool isWritableFolder(const QString& folder);
 void setWritableFolderCheck(std::function<bool(const QString&)> check); // empty: real
 

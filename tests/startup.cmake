@@ -18,6 +18,13 @@ brisko_add_test(test_startcopies SOURCES test_startcopies.cpp LIBS testsupport p
           abandoned=abandonedLockIsTakenOverByTheNextStart
           silent=silentRunningCopyIsTold
           otheruser=anotherUsersCopyIsToldAndLeftAlone
-          rootscopy=rootsCopyIsSeenByTheUsersStart)
+          rootscopy=usersStartAfterRoots)
 add_dependencies(test_startcopies briskotool translations)
 target_compile_definitions(test_startcopies PRIVATE BRISKOTOOL_PATH="$<TARGET_FILE:briskotool>")
+# Root in another user's session: the program, its host and its helper library refuse; root
+# in its own session runs. Starts copies of its own as root and as another user.
+brisko_add_test(test_rootsession SOURCES test_rootsession.cpp
+    LIBS testsupport mainwindow download ${CMAKE_DL_LIBS})
+add_dependencies(test_rootsession briskotool briskohost BriskoMonitor translations)
+target_compile_definitions(test_rootsession PRIVATE BRISKOTOOL_PATH="$<TARGET_FILE:briskotool>"
+    BRISKOHOST_PATH="$<TARGET_FILE:briskohost>" BRISKOMONITOR_PATH="$<TARGET_FILE:BriskoMonitor>")

@@ -11,6 +11,7 @@
 #include "tests/support/filesystemkinds.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -162,8 +163,10 @@ private slots:
     void crashesLeaveNothingForTwoWritersAtOnce();
     void peerHoldingTheFolderCostsOneWait();
     void storesAreTheirOwnersAlone();
-    void whatRootMakesInAUsersFolderIsTheUsers_data();
-    void whatRootMakesInAUsersFolderIsTheUsers();
+    void aSaveGivesNothingAway_data();
+    void aSaveGivesNothingAway();
+    void keptPlacesThatAreNoFilesArePassedOver_data();
+    void keptPlacesThatAreNoFilesArePassedOver();
 };
 
 void TestAtomicFile::replacesWhole() {
@@ -466,31 +469,28 @@ void TestAtomicFile::storesAreTheirOwnersAlone() {
     QCOMPARE(modeOf(top.filePath("elsewhere")), 0700);
 }
 
-void TestAtomicFile::whatRootMakesInAUsersFolderIsTheUsers_data() {
+void TestAtomicFile::aSaveGivesNothingAway_data() {
     QTest::addColumn<QString>("before"); // what stands at the path before the save
     QTest::newRow("nothing") << "nothing";
-    QTest::newRow("the user's file") << "the user's";
-    // Left by a start of an older version under sudo that kept the environment.
-    QTest::newRow("root's file") << "root's";
+    QTest::newRow("the folder's owner's file") << "the owner's";
+    QTest::newRow("a third user's file") << "a third user's";
 }
 
-// A copy of root's that keeps the user's files (sudo that kept the environment) leaves the
-// user's folders holding nothing only root may touch: a file it saves there, and a folder it
-// makes there, are the folder's owner's, readable by them alone.
-void TestAtomicFile::whatRootMakesInAUsersFolderIsTheUsers() {
+// A save in a folder of another user's (root's tests in a folder of the user's) makes the
+// writer's own file and folders, its owner's alone: nothing is ever given to another user.
+void TestAtomicFile::aSaveGivesNothingAway() {
     if (::geteuid() != 0)
-        QSKIP("only root can give what it makes to another user");
+        QSKIP("only root can write into a folder of another user's and give files away");
     QFETCH(QString, before);
     constexpr uid_t kUser = 1234;
     QTemporaryDir top;
     const QString home = top.filePath("home");
     QVERIFY(QDir().mkpath(home));
     QCOMPARE(::chown(QFile::encodeName(home).constData(), kUser, kUser), 0);
-    // The folders on the way down: the user's too.
     const QString folder = home + "/.config/Brisko";
     QVERIFY(platform::makePrivateFolders(folder));
     for (const QString& made : {home + "/.config", folder}) {
-        QCOMPARE(QFileInfo(made).ownerId(), uint(kUser));
+        QCOMPARE(QFileInfo(made).ownerId(), ::geteuid());
         QCOMPARE(modeOf(made), 0700);
     }
     const QString path = folder + "/Brisko Tool.conf";
@@ -499,13 +499,92 @@ void TestAtomicFile::whatRootMakesInAUsersFolderIsTheUsers() {
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("[General]\nLanguage=brisko_vi.qm\n");
         file.close();
-        if (before == "the user's")
-            QCOMPARE(::chown(QFile::encodeName(path).constData(), kUser, kUser), 0);
+        const uid_t owner = before == "the owner's" ? kUser : 4321;
+        QCOMPARE(::chown(QFile::encodeName(path).constData(), owner, owner), 0);
     }
     QVERIFY(platform::writeFileAtomically(path, "[General]\nLanguage=brisko_ja.qm\n"));
-    QCOMPARE(QFileInfo(path).ownerId(), uint(kUser));
-    QCOMPARE(QFileInfo(path).groupId(), uint(kUser));
+    QCOMPARE(QFileInfo(path).ownerId(), ::geteuid());
+    QCOMPARE(QFileInfo(path).groupId(), ::getegid());
     QCOMPARE(modeOf(path), 0600);
+}
+
+void TestAtomicFile::keptPlacesThatAreNoFilesArePassedOver_data() {
+    addFileSystemColumn();
+    QTest::addColumn<int>("folders"); // the last places (from the last kept copy's on) taken
+    for (const auto& [kind, name] :
+         {std::pair{Kind::Full, "two names swapped in one step"},
+          std::pair{Kind::NoSwap, "no swap: a second name first"},
+          std::pair{Kind::NoSwapNoLinks, "no swap, no hard links"}}) {
+        QTest::newRow(qPrintable(QString::fromLatin1(name) + ", the last place a folder"))
+            << int(kind) << 1;
+        // The last place and as many names again past it.
+        QTest::newRow(qPrintable(QString::fromLatin1(name) + ", every name past it a folder"))
+            << int(kind) << platform::kDamagedCopies + 1;
+    }
+}
+
+// Every place for a damaged copy is taken, and the last one (and maybe the names past it) by a
+// folder tree with a link inside to a folder elsewhere: no folder is removed, nothing in it or
+// behind its link. The newest copy goes to the next free name past the folders, and takes it
+// again at the next damage; where there is none, the save fails, says so, and leaves the
+// damaged file at its path.
+void TestAtomicFile::keptPlacesThatAreNoFilesArePassedOver() {
+    QFETCH(int, fileSystem);
+    QFETCH(int, folders);
+    QTemporaryDir top;
+    const QString folder = top.filePath("config");
+    const QString elsewhere = top.filePath("elsewhere");
+    QVERIFY(QDir().mkpath(folder) && QDir().mkpath(elsewhere + "/inside"));
+    QVERIFY(QFile(elsewhere + "/keep").open(QIODevice::WriteOnly));
+    QVERIFY(QFile(elsewhere + "/inside/keep").open(QIODevice::WriteOnly));
+    const QString path = folder + "/Brisko Tool.conf";
+    const int last = platform::kDamagedCopies - 1;
+    for (int i = 0; i < last; ++i)
+        writeWithMode(platform::damagedCopyPath(path, i), "copy " + QByteArray::number(i), 0600);
+    for (int i = last; i < last + folders; ++i) {
+        const QString tree = platform::damagedCopyPath(path, i);
+        QVERIFY(QDir().mkpath(tree + "/inner"));
+        writeWithMode(tree + "/inner/file", "inside", 0600);
+        QVERIFY(QFile::link(elsewhere, tree + "/inner/out"));
+        QVERIFY(QFile::link(elsewhere + "/inside", tree + "/out"));
+    }
+    const auto everything = [&top] {
+        QStringList seen;
+        QDirIterator it(top.path(), QDir::AllEntries | QDir::Hidden | QDir::System |
+                                        QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString at = it.next();
+            if (!at.endsWith("/Brisko Tool.conf"))
+                seen << at + ' ' + QString::fromLatin1(readAll(at).toHex());
+        }
+        seen.sort();
+        return seen;
+    };
+    const QStringList before = everything();
+    platform::ReplaceOptions damaged;
+    damaged.keepOriginal = true;
+    FileSystemAs kind{Kind(fileSystem)};
+    const int spare = last + folders;
+    const bool room = spare < 2 * platform::kDamagedCopies;
+    for (int damage = 0; damage < 2; ++damage) {
+        writeWithMode(path, "damage " + QByteArray::number(damage), 0600);
+        QString error;
+        const platform::ReplaceResult result = platform::replaceFile(path, "sound", damaged, &error);
+        if (!room) {
+            QCOMPARE(result, platform::ReplaceResult::Failed);
+            QVERIFY2(error.contains("could not be kept aside"), qPrintable(error));
+            QCOMPARE(readAll(path), "damage " + QByteArray::number(damage));
+            continue;
+        }
+        QCOMPARE(result, platform::ReplaceResult::Replaced);
+        QCOMPARE(readAll(path), QByteArray("sound"));
+        QCOMPARE(readAll(platform::damagedCopyPath(path, spare)), "damage " + QByteArray::number(damage));
+    }
+    QStringList after = everything();
+    after.removeAll(platform::damagedCopyPath(path, spare) + ' ' +
+                    QString::fromLatin1(QByteArray("damage 1").toHex()));
+    QCOMPARE(after, before);
 }
 
 QTEST_GUILESS_MAIN(TestAtomicFile)

@@ -23,6 +23,7 @@ private slots:
     void portableCopyKeepsFilesBesideProgram();
     void readOnlyPortableCopyUsesDataFolder();
     void readOnlyProgramFolderForReal();
+    void rootKeepsNoListsInAnotherUsersFolder();
     void testProgramsKeepTheirListsApart();
     void wrappers();
 
@@ -171,6 +172,22 @@ void TestLocalPaths::readOnlyProgramFolderForReal() {
     const QString path = uploadHistoryFilePath(4);
     chmod(folder.constData(), 0755);
     QCOMPARE(path, m_dataFolder + "/history.ul.4.xml");
+}
+
+// Root may write anywhere, but a portable copy it runs from a folder of another user's (CI's
+// root pass runs the user's build tree) keeps its lists in root's own data folder; one in
+// root's own folder keeps them beside the program.
+void TestLocalPaths::rootKeepsNoListsInAnotherUsersFolder() {
+    if (geteuid() != 0)
+        QSKIP("only root may write into another user's folder");
+    const QString folder = QFileInfo(m_program).absolutePath();
+    QCOMPARE(transferListsFolder(), folder);
+    QCOMPARE(chown(QFile::encodeName(folder).constData(), 1234, 1234), 0);
+    const QString lists = transferListsFolder();
+    const QString history = downloadHistoryFilePath(7);
+    QCOMPARE(chown(QFile::encodeName(folder).constData(), 0, 0), 0);
+    QCOMPARE(lists, m_dataFolder);
+    QCOMPARE(history, m_dataFolder + "/history.dl.7.xml");
 }
 
 // A portable copy keeps its transfer lists beside the program. The test runner

@@ -13,7 +13,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
 #include <csignal>
+#include <thread>
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -35,6 +37,7 @@ private slots:
     void privateTempFolder();
     void unsafeTempNameIsAvoided_data();
     void unsafeTempNameIsAvoided();
+    void lockFolderRepairFollowsNoLink();
     void recordingActions();
     void realProcessRuns();
     void childrenKeepOnlyTheirStandardStreams_data();
@@ -217,6 +220,38 @@ void TestPlatform::unsafeTempNameIsAvoided() {
     const struct stat st = statOf(folder);
     QVERIFY(S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 0777) == 0700);
     QVERIFY(QDir(target.path()).isEmpty()); // nothing went through the link
+}
+
+// The user's lock folder is repaired where it lacks some of its owner's bits, while another
+// process swaps it for a link to a file and back, as fast as it can: only the folder itself
+// ever gets the repair, never what the link leads to.
+void TestPlatform::lockFolderRepairFollowsNoLink() {
+    QTemporaryDir temporary;
+    QVERIFY(temporary.isValid());
+    const QByteArray place =
+        QFile::encodeName(temporary.filePath(QString("briskotool-%1").arg(geteuid())));
+    const QByteArray parked = QFile::encodeName(temporary.filePath("parked"));
+    const QByteArray target = QFile::encodeName(temporary.filePath("target"));
+    QVERIFY(QFile(QFile::decodeName(target)).open(QIODevice::WriteOnly));
+    QCOMPARE(chmod(target.constData(), 0644), 0);
+    QCOMPARE(mkdir(place.constData(), 0500), 0);
+    QCOMPARE(symlink(target.constData(), parked.constData()), 0);
+    platform::setUserLockRootsForTests(temporary.filePath("run"), temporary.path());
+    std::atomic<bool> stop{false};
+    std::thread swapper([&] {
+        while (!stop) {
+            renameat2(AT_FDCWD, place.constData(), AT_FDCWD, parked.constData(), RENAME_EXCHANGE);
+            // The folder, parked, loses its owner's bits again.
+            chmod(parked.constData(), 0500);
+            renameat2(AT_FDCWD, place.constData(), AT_FDCWD, parked.constData(), RENAME_EXCHANGE);
+        }
+    });
+    for (int i = 0; i < 20000 && (statOf(QFile::decodeName(target)).st_mode & 0777) == 0644; ++i)
+        platform::userLockPlaces();
+    stop = true;
+    swapper.join();
+    platform::setUserLockRootsForTests(QString(), QString());
+    QCOMPARE(int(statOf(QFile::decodeName(target)).st_mode & 0777), 0644);
 }
 
 void TestPlatform::recordingActions() {

@@ -12,6 +12,7 @@
 #include "tests/support/plainholder.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLocalServer>
 #include <QLockFile>
@@ -54,6 +55,101 @@ bool isHeld(const QString& path) {
     return held;
 }
 
+constexpr uid_t kUser = 1234; // the user whose session root's starts find
+
+// A session of that user's in `place`: home, settings, data and temporary folders, all the
+// user's, no runtime folder; copies say what they receive.
+QProcessEnvironment usersEnvironment(const QTemporaryDir& place) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const auto& [variable, folder] :
+         {std::pair{"HOME", "home"}, std::pair{"XDG_CONFIG_HOME", "config"},
+          std::pair{"XDG_DATA_HOME", "data"}, std::pair{"TMPDIR", "tmp"}}) {
+        const QString path = place.filePath(QString::fromLatin1(folder));
+        QDir().mkpath(path);
+        ::chown(QFile::encodeName(path).constData(), kUser, kUser);
+        environment.insert(QString::fromLatin1(variable), path);
+    }
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    environment.insert(QStringLiteral("BRISKO_PRINT_MESSAGES"), QStringLiteral("1"));
+    return environment;
+}
+
+// Everything under `folder`, as lstat sees it.
+QStringList everythingIn(const QString& folder) {
+    QStringList seen;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat info {};
+        ::lstat(QFile::encodeName(path).constData(), &info);
+        seen << QStringLiteral("%1 %2 %3 %4 %5")
+                    .arg(path)
+                    .arg(info.st_ino)
+                    .arg(info.st_uid)
+                    .arg(info.st_mode, 0, 8)
+                    .arg(info.st_mtim.tv_nsec);
+    }
+    seen.sort();
+    return seen;
+}
+
+// A start of root's with the user's environment `environment`, whose folders are in
+// `place`: why it was no refusal that left everything there as it was; empty when it was.
+QString rootsStartRefusal(const QString& program, const QString& place,
+                          const QProcessEnvironment& environment) {
+    const QStringList before = everythingIn(place);
+    QProcess root;
+    root.setProcessEnvironment(childEnvironment(environment));
+    root.start(program, QStringList());
+    QByteArray output, errors;
+    // Until it has ended, or runs.
+    waitUntilChild(root, [&] {
+        output += root.readAllStandardOutput();
+        errors += root.readAllStandardError();
+        return output.contains("ready\n");
+    });
+    const bool ended = root.state() == QProcess::NotRunning;
+    if (!ended)
+        root.kill();
+    root.waitForFinished(10000);
+    errors += root.readAllStandardError();
+    if (!ended || root.exitStatus() != QProcess::NormalExit || root.exitCode() != 1 ||
+        !errors.contains("Brisko Tool không chạy dưới người dùng root"))
+        return QStringLiteral("root's start ran: ") + QString::fromUtf8(errors);
+    const QStringList after = everythingIn(place);
+    if (after != before)
+        return QStringLiteral("root's start changed the user's folders:\n") +
+               after.join(QLatin1Char('\n'));
+    return QString();
+}
+
+// A copy of root's of an older version that a start with the user's environment left
+// running, as this process (root's) plays it: it holds a lock file in the user's folder and
+// listens beside it on a socket that is root's alone.
+class OlderRootCopy {
+public:
+    OlderRootCopy(const QString& lock, const QString& socket) {
+        fd_ = ::open(QFile::encodeName(lock).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        server_.setSocketOptions(QLocalServer::UserAccessOption);
+        QLocalServer::removeServer(socket);
+        runs_ = fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0 && server_.listen(socket);
+    }
+    ~OlderRootCopy() {
+        server_.close();
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    OlderRootCopy(const OlderRootCopy&) = delete;
+    OlderRootCopy& operator=(const OlderRootCopy&) = delete;
+    bool runs() const { return runs_; }
+
+private:
+    int fd_ = -1;
+    QLocalServer server_;
+    bool runs_ = false;
+};
+
 // briskotool in `folder`, a folder of its own: a portable copy keeps its transfer lists,
 // and so a lock, beside the program.
 QString programIn(const QString& folder) {
@@ -84,8 +180,8 @@ private slots:
     void anotherUsersCopyIsToldAndLeftAlone_data();
     void anotherUsersCopyIsToldAndLeftAlone();
     void folderAtTheLockIsTold();
-    void rootsCopyIsSeenByTheUsersStart_data();
-    void rootsCopyIsSeenByTheUsersStart();
+    void usersStartAfterRoots_data();
+    void usersStartAfterRoots();
 
 private:
     // Starts briskotool as the running copy, which says "ready" once it listens, where it
@@ -399,18 +495,17 @@ void TestStartCopies::anotherUsersCopyIsToldAndLeftAlone_data() {
     }
 }
 
-// A copy started by root with the user's environment (sudo -E) still runs and holds lock
-// files in the user's folders, the ones it made (given to the user) or the ones the user's
-// earlier start made: the user's start removes nothing of it, does not run beside it and
-// does not wait for it as for a copy that ends, but says whose copy runs; it keeps nothing
-// aside either. Root's copy goes on as it was, and leaves the settings the user's.
+// A start by root with the user's environment (sudo -E) refuses and leaves the user's folders
+// as they were. A copy of root's of an older version, started so, still runs and holds lock
+// files in the user's folders, the ones it made or the ones the user's earlier start made:
+// the user's start removes nothing of it, does not run beside it and does not wait for it as
+// for a copy that ends, but says whose copy runs; it keeps nothing aside either.
 void TestStartCopies::anotherUsersCopyIsToldAndLeftAlone() {
     if (::geteuid() != 0)
         QSKIP("starting a copy as another user needs root; test_singleinstance covers another "
               "user's live lock in process where it can");
     QFETCH(bool, onBtrfs);
     QFETCH(bool, userFirst);
-    constexpr uid_t kUser = 1234;
     // The user's own folders, where both can reach them.
     std::unique_ptr<BtrfsMount> btrfs;
     if (onBtrfs) {
@@ -427,53 +522,40 @@ void TestStartCopies::anotherUsersCopyIsToldAndLeftAlone() {
     QVERIFY(QFile(place.path())
                 .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                 QFileDevice::ExeOwner | QFileDevice::ExeOther));
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QProcessEnvironment environment = usersEnvironment(place);
     const QString data = place.filePath(QStringLiteral("data"));
-    for (const QString& folder : {QStringLiteral("home"), QStringLiteral("config/Brisko"),
-                                  QStringLiteral("data/Brisko/Brisko Tool"), QStringLiteral("tmp")})
+    for (const QString& folder :
+         {QStringLiteral("config/Brisko"), QStringLiteral("data/Brisko/Brisko Tool")})
         QVERIFY(QDir().mkpath(place.filePath(folder)));
     QProcess own;
-    own.start(QStringLiteral("chown"),
-              {QStringLiteral("-R"), QStringLiteral("1234:1234"),
-               place.filePath(QStringLiteral("home")), place.filePath(QStringLiteral("config")),
-               data, place.filePath(QStringLiteral("tmp"))});
+    own.start(QStringLiteral("chown"), {QStringLiteral("-R"), QStringLiteral("1234:1234"),
+                                        place.filePath(QStringLiteral("config")), data});
     QVERIFY(own.waitForFinished(10000) && own.exitCode() == 0);
-    environment.insert(QStringLiteral("HOME"), place.filePath(QStringLiteral("home")));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), place.filePath(QStringLiteral("config")));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), data);
-    environment.insert(QStringLiteral("TMPDIR"), place.filePath(QStringLiteral("tmp")));
-    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
-    environment.insert(QStringLiteral("BRISKO_PRINT_MESSAGES"), QStringLiteral("1"));
     const QStringList asUser{QStringLiteral("--reuid=%1").arg(kUser),
                              QStringLiteral("--regid=%1").arg(kUser),
                              QStringLiteral("--clear-groups"), program};
-    const auto runUntilReady = [&](QProcess& copy, const QString& runner, QStringList arguments) {
-        copy.setProcessEnvironment(childEnvironment(environment));
-        copy.start(runner, arguments);
-        QByteArray output;
-        if (copy.waitForStarted(10000))
-            waitUntilSaid(copy, output, "ready\n");
-        return output;
-    };
     if (userFirst) {
         QProcess earlier;
-        QVERIFY(runUntilReady(earlier, QStringLiteral("setpriv"), asUser).contains("ready\n"));
+        earlier.setProcessEnvironment(childEnvironment(environment));
+        earlier.start(QStringLiteral("setpriv"), asUser);
+        QByteArray output;
+        QVERIFY(earlier.waitForStarted(10000) && waitUntilSaid(earlier, output, "ready\n"));
         earlier.terminate();
         QVERIFY(earlier.waitForFinished(kChildStepMs));
     }
-
-    QProcess root;
-    QByteArray output = runUntilReady(root, program, {});
-    QVERIFY2(output.contains("ready\n"), root.readAllStandardError().constData());
-    const QString lock = data + QStringLiteral("/Brisko/Brisko Tool/briskotool.lock");
-    const QString socket = data + QStringLiteral("/Brisko/Brisko Tool/briskotool.socket");
-    // Made by root's copy or by the user's earlier start, in the user's folder: the user's.
-    const uint lockOwner = kUser;
-    QCOMPARE(QFileInfo(lock).ownerId(), lockOwner);
-    // Root's copy writes the settings as it starts, into the user's folder: the user's file.
     const QString settingsFolder = place.filePath(QStringLiteral("config/Brisko"));
     const QString settingsFile = settingsFolder + QStringLiteral("/Brisko Tool.conf");
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(settingsFile), kChildStepMs);
+    struct stat settingsBefore {};
+    ::stat(QFile::encodeName(settingsFile).constData(), &settingsBefore);
+    const QString refusal = rootsStartRefusal(program, place.path(), environment);
+    QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+
+    const QString lock = data + QStringLiteral("/Brisko/Brisko Tool/briskotool.lock");
+    const QString socket = data + QStringLiteral("/Brisko/Brisko Tool/briskotool.socket");
+    OlderRootCopy root(lock, socket);
+    QVERIFY(root.runs());
+    const uint lockOwner = userFirst ? kUser : 0u;
+    QCOMPARE(QFileInfo(lock).ownerId(), lockOwner);
 
     QProcess user;
     user.setProcessEnvironment(childEnvironment(environment));
@@ -487,24 +569,20 @@ void TestStartCopies::anotherUsersCopyIsToldAndLeftAlone() {
     const bool boxWaits = user.state() == QProcess::Running;
     user.kill();
     user.waitForFinished(10000);
-    const bool rootRuns = root.state() == QProcess::Running;
     const bool kept =
         isHeld(lock) && QFileInfo(socket).exists() && QFileInfo(lock).ownerId() == lockOwner;
     const QStringList keptAside =
         QDir(settingsFolder).entryList({QStringLiteral("*.damaged*")}, QDir::Files);
-    const uint settingsOwnerAfter = QFileInfo(settingsFile).ownerId();
-    root.terminate();
-    QVERIFY(root.waitForFinished(kChildStepMs));
+    struct stat settingsAfter {};
+    ::stat(QFile::encodeName(settingsFile).constData(), &settingsAfter);
     QVERIFY2(errors.contains(told), errors.constData());
     QVERIFY2(!errors.contains("waiting for the running copy to end"), errors.constData());
     QVERIFY(boxWaits);
-    QVERIFY(rootRuns);
     QVERIFY2(kept, "root's lock file or socket was removed");
-    QVERIFY(!output.contains("message (gui thread)"));
-    // The start that did not run kept nothing aside; root's copy left the settings the
-    // user's.
+    // The start that did not run kept nothing aside and wrote nothing.
     QCOMPARE(keptAside, QStringList());
-    QCOMPARE(settingsOwnerAfter, uint(kUser));
+    QCOMPARE(settingsAfter.st_ino, settingsBefore.st_ino);
+    QCOMPARE(settingsAfter.st_mtim.tv_nsec, settingsBefore.st_mtim.tv_nsec);
 }
 
 // A folder with files in it stands where the lock belongs: it is not the program's to
@@ -527,11 +605,14 @@ void TestStartCopies::folderAtTheLockIsTold() {
     clearedLock();
 }
 
-void TestStartCopies::rootsCopyIsSeenByTheUsersStart_data() {
+void TestStartCopies::usersStartAfterRoots_data() {
     QTest::addColumn<QString>("before"); // what stands in the user's folders before
-    // Root's copy, started with the user's environment (sudo -E), makes the user's folders.
+    // The first start is root's, with the user's environment (sudo -E): it refuses and makes
+    // nothing, and the user's start runs as the first.
     QTest::newRow("the first start is root's") << "nothing";
-    // An older version's start under sudo -E left them root's and closed to the user.
+    // An older version's start under sudo -E left them root's and closed to the user: root's
+    // start refuses all the same, and the user's start runs with its lock's stand-ins and
+    // says whose the folders are.
     QTest::newRow("the folders are root's, closed") << "closed folders";
     // A copy of root's of an older version holds root's own lock file in the user's folder,
     // and the user starts inside a sandbox with a pid namespace and a /proc of its own,
@@ -539,24 +620,18 @@ void TestStartCopies::rootsCopyIsSeenByTheUsersStart_data() {
     QTest::newRow("root's lock file, the start in a pid namespace of its own") << "namespace";
 }
 
-// A copy of root's that keeps the user's files is seen by the user's start however the
-// folders stand: the start says whose copy it is, or that a lock it cannot look into may be
-// held; it removes nothing, and does not run beside it. Root's copy leaves the folders and
-// files it makes in the user's home the user's.
-void TestStartCopies::rootsCopyIsSeenByTheUsersStart() {
+// What root's starts with the user's environment leave, now and from older versions: the
+// user's start runs where nothing of root's holds its files, and otherwise sees root's copy
+// however the folders stand (it says that a lock it cannot look into may be held, removes
+// nothing, and does not run beside it).
+void TestStartCopies::usersStartAfterRoots() {
     if (::geteuid() != 0)
         QSKIP("starting a copy as another user needs root");
     QFETCH(QString, before);
-    constexpr uid_t kUser = 1234;
     QTemporaryDir place(QStringLiteral("/tmp/brisko-root-XXXXXX"));
     QVERIFY(place.isValid());
     QCOMPARE(::chmod(QFile::encodeName(place.path()).constData(), 0711), 0);
-    for (const char* folder : {"home", "config", "data", "tmp"}) {
-        QVERIFY(QDir().mkpath(place.filePath(QString::fromLatin1(folder))));
-        QCOMPARE(::chown(QFile::encodeName(place.filePath(QString::fromLatin1(folder))).constData(),
-                         kUser, kUser),
-                 0);
-    }
+    const QProcessEnvironment environment = usersEnvironment(place);
     const QString dataFolder = place.filePath(QStringLiteral("data/Brisko/Brisko Tool"));
     const QString settingsFolder = place.filePath(QStringLiteral("config/Brisko"));
     const QString lock = dataFolder + QStringLiteral("/briskotool.lock");
@@ -580,23 +655,11 @@ void TestStartCopies::rootsCopyIsSeenByTheUsersStart() {
         olderRoot = std::make_unique<PlainHolder>(lock, 0);
         QVERIFY2(olderRoot->holding(), qPrintable(olderRoot->why()));
     }
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), place.filePath(QStringLiteral("home")));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), place.filePath(QStringLiteral("config")));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), place.filePath(QStringLiteral("data")));
-    environment.insert(QStringLiteral("TMPDIR"), place.filePath(QStringLiteral("tmp")));
-    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
-    environment.insert(QStringLiteral("BRISKO_PRINT_MESSAGES"), QStringLiteral("1"));
-
-    QProcess root;
     if (!olderRoot) {
-        root.setProcessEnvironment(childEnvironment(environment));
-        root.start(program, QStringList());
-        QByteArray output;
-        if (root.waitForStarted(10000))
-            waitUntilSaid(root, output, "ready\n");
-        QVERIFY2(output.contains("ready\n"), root.readAllStandardError().constData());
+        const QString refusal = rootsStartRefusal(program, place.path(), environment);
+        QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
     }
+
     QStringList command{QStringLiteral("setpriv"),
                         QStringLiteral("--reuid=%1").arg(kUser),
                         QStringLiteral("--regid=%1").arg(kUser),
@@ -613,12 +676,15 @@ void TestStartCopies::rootsCopyIsSeenByTheUsersStart() {
     user.setProcessEnvironment(childEnvironment(environment));
     user.start(command.first(), command.mid(1));
     QVERIFY(user.waitForStarted(10000));
-    const QByteArray told = olderRoot ? "cannot run: the single-copy lock " +
-                                            QFile::encodeName(lock) + " is user root's"
-                                      : QByteArray("cannot run: a copy of user root holds the "
-                                                   "single-copy lock ");
-    QByteArray errors;
-    waitUntilSaid(user, errors, told, QProcess::StandardError);
+    QByteArray told = "ready\n";
+    if (before == "closed folders")
+        told = "the folder " + QFile::encodeName(place.filePath(QStringLiteral("data/Brisko"))) +
+               " belongs to user root";
+    else if (olderRoot)
+        told = "cannot run: the single-copy lock " + QFile::encodeName(lock) + " is user root's";
+    QByteArray said;
+    waitUntilSaid(user, said, told,
+                  told == "ready\n" ? QProcess::StandardOutput : QProcess::StandardError);
     const bool boxWaits = user.state() == QProcess::Running;
     // The start in its own pid namespace is unshare's child, which outlives unshare's kill
     // (setpriv's change of user drops the signal unshare sets for it): it goes first.
@@ -633,23 +699,18 @@ void TestStartCopies::rootsCopyIsSeenByTheUsersStart() {
     }
     user.kill();
     user.waitForFinished(10000);
-    const bool rootRuns = olderRoot ? olderRoot->holding() : root.state() == QProcess::Running;
-    const bool lockKept = isHeld(lock);
-    if (!olderRoot) {
-        root.terminate();
-        QVERIFY(root.waitForFinished(30000));
-    }
-    QVERIFY2(errors.contains(told), errors.constData());
-    QVERIFY2(!errors.contains("waiting for the running copy to end"), errors.constData());
+    QVERIFY2(said.contains(told), said.constData());
+    QVERIFY2(!said.contains("waiting for the running copy to end"), said.constData());
     QVERIFY(boxWaits);
-    QVERIFY(rootRuns);
-    QVERIFY2(lockKept, "root's lock was removed");
-    if (before == "nothing") {
-        // What root's copy made in the user's home is the user's.
-        for (const QString& made :
-             {place.filePath(QStringLiteral("data/Brisko")), dataFolder, settingsFolder, lock,
-              settingsFolder + QStringLiteral("/Brisko Tool.conf")})
-            QCOMPARE(QFileInfo(made).ownerId(), uint(kUser));
+    if (olderRoot) {
+        QVERIFY(olderRoot->holding());
+        QVERIFY2(isHeld(lock), "root's lock was removed");
+    } else if (before == "nothing") {
+        // The user's start ran as the first copy: its lock, in the user's own folder.
+        QCOMPARE(QFileInfo(lock).ownerId(), uint(kUser));
+    } else {
+        // Root's folder keeps nothing of the user's: its lock is in its stand-ins.
+        QVERIFY(!QFileInfo::exists(lock));
     }
 }
 

@@ -1,0 +1,195 @@
+#include "platform/rootsession.h"
+
+#include "platform/usertext.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <QTranslator>
+
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+// Read before the application object exists, as the toolkit would read them.
+QString variable(const char* name) {
+    return QFile::decodeName(qgetenv(name));
+}
+
+QString underHome(const char* name, const QString& home, const char* fallback) {
+    const QString set = variable(name);
+    return set.isEmpty() ? home + QLatin1String(fallback) : set;
+}
+
+enum class Standing { Missing, Roots, Foreign };
+
+// What stands at `path`, and what a link there leads to: another user's where either is.
+Standing standingAt(const QString& path, uid_t* owner, gid_t* group) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat placed {};
+    if (::lstat(name.constData(), &placed) != 0)
+        return Standing::Missing;
+    struct stat led {};
+    if (S_ISLNK(placed.st_mode) && placed.st_uid == 0 && ::stat(name.constData(), &led) == 0)
+        placed = led;
+    if (placed.st_uid == 0)
+        return Standing::Roots;
+    *owner = placed.st_uid;
+    *group = placed.st_gid;
+    return Standing::Foreign;
+}
+
+bool inside(const QString& path, const QString& folder) {
+    return path == folder || folder == QLatin1String("/") ||
+           path.startsWith(folder + QLatin1Char('/'));
+}
+
+// Looks from `named` upwards: at the first thing that exists, and inside the home at every
+// folder up to the home (a settings folder of root's own in the user's home is the user's
+// to replace).
+void look(ForeignPlace::Kind kind, const QString& named, const QString& home,
+          std::vector<ForeignPlace>* found) {
+    if (named.isEmpty())
+        return;
+    QString at = QDir::cleanPath(QDir::current().absoluteFilePath(named));
+    for (bool seen = false;;) {
+        ForeignPlace place{kind, at, 0, 0};
+        const Standing standing = standingAt(at, &place.owner, &place.group);
+        if (standing == Standing::Foreign) {
+            for (const ForeignPlace& known : *found) {
+                if (known.path == at)
+                    return;
+            }
+            found->push_back(place);
+            return;
+        }
+        seen = seen || standing == Standing::Roots;
+        if (at == QLatin1String("/") || (seen && (at == home || !inside(at, home))))
+            return;
+        at = QFileInfo(at).path();
+    }
+}
+
+const char* kindText(ForeignPlace::Kind kind) {
+    switch (kind) {
+    case ForeignPlace::Kind::Home:
+        return QT_TRANSLATE_NOOP("QApplication", "thư mục nhà");
+    case ForeignPlace::Kind::Settings:
+        return QT_TRANSLATE_NOOP("QApplication", "thư mục cài đặt");
+    case ForeignPlace::Kind::Data:
+        return QT_TRANSLATE_NOOP("QApplication", "thư mục dữ liệu");
+    case ForeignPlace::Kind::Cache:
+        return QT_TRANSLATE_NOOP("QApplication", "thư mục bộ nhớ đệm");
+    case ForeignPlace::Kind::Runtime:
+        return QT_TRANSLATE_NOOP("QApplication", "thư mục chạy, XDG_RUNTIME_DIR");
+    case ForeignPlace::Kind::Temporary:
+        return QT_TRANSLATE_NOOP("QApplication", "thư mục tạm, TMPDIR");
+    case ForeignPlace::Kind::DisplayAuthority:
+        return QT_TRANSLATE_NOOP("QApplication", "tệp cấp quyền màn hình, XAUTHORITY");
+    }
+    return "";
+}
+
+// The catalogue of the session's language; Vietnamese, the program's own, needs none.
+QString sessionLanguage() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const QByteArray value = qgetenv(name);
+        if (value.isEmpty())
+            continue;
+        if (value.startsWith("en"))
+            return QStringLiteral("en");
+        if (value.startsWith("ja"))
+            return QStringLiteral("ja");
+        return QStringLiteral("vi");
+    }
+    return QStringLiteral("vi");
+}
+
+QString runningProgramFolder() {
+    return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
+}
+
+} // namespace
+
+std::vector<ForeignPlace> foreignPlacesOfRoot() {
+    std::vector<ForeignPlace> found;
+    if (::geteuid() != 0)
+        return found;
+    using Kind = ForeignPlace::Kind;
+    // As the toolkit places them: no HOME is the root folder.
+    QString home = variable("HOME");
+    home = home.isEmpty() ? QStringLiteral("/")
+                          : QDir::cleanPath(QDir::current().absoluteFilePath(home));
+    const QString config = underHome("XDG_CONFIG_HOME", home, "/.config");
+    look(Kind::Home, home, home, &found);
+    look(Kind::Settings, config + QStringLiteral("/Brisko"), home, &found);
+    look(Kind::Settings, config + QStringLiteral("/autostart"), home, &found);
+    look(Kind::Data,
+         underHome("XDG_DATA_HOME", home, "/.local/share") + QStringLiteral("/Brisko/Brisko Tool"),
+         home, &found);
+    look(Kind::Cache,
+         underHome("XDG_CACHE_HOME", home, "/.cache") + QStringLiteral("/Brisko/Brisko Tool"),
+         home, &found);
+    look(Kind::Runtime, variable("XDG_RUNTIME_DIR"), home, &found);
+    look(Kind::Temporary, variable("TMPDIR"), home, &found);
+    look(Kind::DisplayAuthority, variable("XAUTHORITY"), home, &found);
+    return found;
+}
+
+Refusal rootRefusal(const std::vector<ForeignPlace>& places, const QString& languageFolder) {
+    QTranslator catalogue;
+    const QString language = sessionLanguage();
+    if (language != QLatin1String("vi"))
+        catalogue.load(QStringLiteral("brisko_") + language, languageFolder);
+    const auto translated = [&catalogue](const char* source) {
+        const QString text = catalogue.translate("QApplication", source);
+        return text.isEmpty() ? QString::fromUtf8(source) : text;
+    };
+    Refusal refusal;
+    QStringList lines;
+    for (const ForeignPlace& place : places) {
+        lines << translated(QT_TRANSLATE_NOOP("QApplication", "%1 (%2) thuộc về người dùng %3"))
+                     .arg(QDir::toNativeSeparators(place.path), translated(kindText(place.kind)),
+                          userName(place.owner));
+        // The display's user is the one who sits at it.
+        if (refusal.user == 0 || place.kind == ForeignPlace::Kind::DisplayAuthority) {
+            refusal.user = place.owner;
+            refusal.group = place.group;
+        }
+    }
+    refusal.title = translated(QT_TRANSLATE_NOOP("QApplication", "Lỗi!"));
+    refusal.text =
+        translated(
+            QT_TRANSLATE_NOOP(
+                "QApplication",
+                "Brisko Tool không chạy dưới người dùng root trong phiên làm việc của người "
+                "dùng khác. Những chỗ chương trình sẽ dùng thuộc về người dùng khác:\n%1\n"
+                "Người dùng đó có thể thay đổi mọi tập tin ở đó, nên nếu chạy dưới root, "
+                "chương trình có thể bị lừa ghi đè, trao hoặc xóa những tập tin mà chỉ root "
+                "mới được động đến.\nHãy mở Brisko Tool dưới chính người dùng %2. Đừng mở nó "
+                "bằng sudo -E (hay su giữ nguyên biến môi trường)."))
+            .arg(lines.join(QLatin1Char('\n')), userName(refusal.user));
+    return refusal;
+}
+
+bool refuseRootInAnotherUsersSession(const QString& languageFolder, Refusal* refusal) {
+    const std::vector<ForeignPlace> places = foreignPlacesOfRoot();
+    if (places.empty())
+        return false;
+    const Refusal said = rootRefusal(
+        places, languageFolder.isEmpty() ? runningProgramFolder() + QStringLiteral("/lang")
+                                         : languageFolder);
+    std::fprintf(stderr, "%s\n", said.text.toUtf8().constData());
+    std::fflush(stderr);
+    if (refusal)
+        *refusal = said;
+    return true;
+}
+
+} // namespace platform

@@ -1,0 +1,579 @@
+// Root in another user's session (sudo -E): the program and its companions refuse to start
+// before they touch anything there, whatever the user put in its folders, and say why; root
+// in its own session runs, and keeps nothing of its own in another user's folder; the user's
+// own start after any of it runs as ever. Root starts these copies with a user's
+// environment, so every test here needs root, and skips for anyone else.
+#include "download/downloadhistory.h"
+#include "mainwindow/rememberedpassword.h"
+#include "platform/hostconfig.h"
+#include "platform/settingskeys.h"
+#include "platform/settingsstore.h"
+#include "tests/support/childenvironment.h"
+#include "tests/support/childsays.h"
+#include "tests/support/devservicefixture.h"
+#include "tools/devservice/demoaccount.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr uid_t kUser = 1234;  // whose session it is
+constexpr uid_t kOther = 4321; // a third user, whose files the first may reach
+constexpr char kRegisterArgument[] = "--register-library";
+
+const QByteArray kRefused = "Brisko Tool không chạy dưới người dùng root trong phiên làm việc";
+
+bool own(const QString& path, uid_t uid, gid_t gid = kUser) {
+    return ::lchown(QFile::encodeName(path).constData(), uid, gid) == 0;
+}
+
+bool setMode(const QString& path, mode_t mode) {
+    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes, uid_t uid, gid_t gid, mode_t mode) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return false;
+    file.close();
+    return own(path, uid, gid) && setMode(path, mode);
+}
+
+// Every folder of `path` below `top` made, and each one `uid`'s.
+bool makeOwned(const QString& top, const QString& path, uid_t uid) {
+    if (!QDir().mkpath(path))
+        return false;
+    for (QString at = path; at != top && at.startsWith(top); at = QFileInfo(at).path()) {
+        if (!own(at, uid, uid) || !setMode(at, 0700))
+            return false;
+    }
+    return true;
+}
+
+// Everything under `folder` as lstat sees it, and the bytes of each file and link: what no
+// start of root's may change. Links are not followed.
+QMap<QString, QString> snapshot(const QString& folder) {
+    QMap<QString, QString> seen;
+    QStringList paths{folder};
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        paths << it.next();
+    for (const QString& path : qAsConst(paths)) {
+        struct stat info {};
+        if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+            continue;
+        QString what = QStringLiteral("inode %1 owner %2:%3 mode %4 size %5")
+                           .arg(info.st_ino)
+                           .arg(info.st_uid)
+                           .arg(info.st_gid)
+                           .arg(info.st_mode, 0, 8)
+                           .arg(info.st_size);
+        if (S_ISLNK(info.st_mode))
+            what += QStringLiteral(" -> ") + QFile::symLinkTarget(path);
+        if (S_ISREG(info.st_mode)) {
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly))
+                what += QStringLiteral(" sha256 ") +
+                        QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
+                            .toHex()
+                            .left(16);
+        }
+        seen.insert(path, what);
+    }
+    return seen;
+}
+
+QString differences(const QMap<QString, QString>& before, const QMap<QString, QString>& after) {
+    QStringList said;
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        if (after.value(it.key()) != it.value())
+            said << it.key() + QStringLiteral(": ") + it.value() + QStringLiteral(" now ") +
+                        after.value(it.key(), QStringLiteral("gone"));
+    }
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        if (!before.contains(it.key()))
+            said << QStringLiteral("made: ") + it.key() + QStringLiteral(": ") + it.value();
+    }
+    return said.join(QLatin1Char('\n'));
+}
+
+// The stand-in name of a shared folder's lock in the user's lock folder.
+QString standInName(const QString& folder) {
+    return QStringLiteral("briskotool-") +
+           QString::fromLatin1(
+               QCryptographicHash::hash(QFile::encodeName(folder), QCryptographicHash::Sha256)
+                   .toHex()
+                   .left(16)) +
+           QStringLiteral(".lock");
+}
+
+// A program until it has ended or said "ready" (it runs, and listens): what it said.
+struct Outcome {
+    bool ended = false;
+    int status = -1;
+    QByteArray output, errors;
+};
+
+Outcome runUntilEndOrReady(QProcess& process, const QString& program, const QStringList& arguments,
+                           const QProcessEnvironment& environment) {
+    Outcome outcome;
+    process.setProcessEnvironment(childEnvironment(environment));
+    process.start(program, arguments);
+    if (!process.waitForStarted(10000))
+        return outcome;
+    waitUntilChild(process, [&] {
+        outcome.output += process.readAllStandardOutput();
+        outcome.errors += process.readAllStandardError();
+        return outcome.output.contains("ready\n");
+    });
+    outcome.ended = process.state() == QProcess::NotRunning;
+    if (outcome.ended)
+        outcome.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return outcome;
+}
+
+// The refusal comes before anything; a copy that ran is ended.
+void endIfRunning(QProcess& process) {
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.kill();
+    process.waitForFinished(10000);
+}
+
+// libBriskoMonitor, loaded by a process of root's with the environment it has: what its
+// registration answers.
+int registerLibrary() {
+    void* library = dlopen(BRISKOMONITOR_PATH, RTLD_NOW | RTLD_LOCAL);
+    if (!library)
+        return 2;
+    using Plain = int (*)();
+    auto registerServer = reinterpret_cast<Plain>(dlsym(library, "DllRegisterServer"));
+    std::printf("registered %08x\n", registerServer ? unsigned(registerServer()) : 0xffffffffu);
+    return 0;
+}
+
+} // namespace
+
+class TestRootSession : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void rootRefusesBeforeTouchingAnything_data();
+    void rootRefusesBeforeTouchingAnything();
+    void refusalSaysWhoseAndHowInTheSessionsLanguage_data();
+    void refusalSaysWhoseAndHowInTheSessionsLanguage();
+    void companionsRefuseToo();
+    void rootInItsOwnSessionRuns();
+
+private:
+    // A home of the user's in `place`, where root's start finds the user's environment.
+    struct Session;
+
+    DevServiceFixture fixture;
+    // Where every user may start it from.
+    QTemporaryDir programFolder{QStringLiteral("/var/tmp/brisko-rootsession-program-XXXXXX")};
+    QString program; // a copy of the program, root's, with the stand-in's CA beside it
+};
+
+struct TestRootSession::Session {
+    QTemporaryDir place{QStringLiteral("/var/tmp/brisko-rootsession-XXXXXX")};
+    QString home, config, settingsFolder, settingsFile, data, tmp, runtime, root, shared;
+
+    bool make() {
+        if (!place.isValid() || !setMode(place.path(), 0711))
+            return false;
+        home = place.filePath(QStringLiteral("home"));
+        config = home + QStringLiteral("/.config");
+        settingsFolder = config + QStringLiteral("/Brisko");
+        settingsFile = settingsFolder + QStringLiteral("/Brisko Tool.conf");
+        data = home + QStringLiteral("/.local/share/Brisko/Brisko Tool");
+        tmp = home + QStringLiteral("/tmp");
+        // The system's lock places, as root's start sees them in a mount namespace of its own.
+        runtime = place.filePath(QStringLiteral("run/%1").arg(kUser));
+        // A folder of root's, open to all, with a root-only one inside.
+        root = place.filePath(QStringLiteral("root"));
+        // Files the user may link to: root's and another user's, writable by all, and that
+        // user's private one.
+        shared = place.filePath(QStringLiteral("shared"));
+        return makeOwned(place.path(), settingsFolder, kUser) &&
+               makeOwned(place.path(), data, kUser) &&
+               makeOwned(place.path(), home + QStringLiteral("/.cache"), kUser) &&
+               makeOwned(place.path(), tmp, kUser) && QDir().mkpath(runtime) &&
+               own(runtime, kUser, kUser) && setMode(runtime, 0700) &&
+               QDir().mkpath(place.filePath(QStringLiteral("tmp"))) &&
+               setMode(place.filePath(QStringLiteral("tmp")), 01777) &&
+               QDir().mkpath(root + QStringLiteral("/private/downloads")) &&
+               setMode(root, 0755) && setMode(root + QStringLiteral("/private"), 0700) &&
+               writeFile(root + QStringLiteral("/shadow"), "root:$6$salt$hash:19000:0:99999:7:::\n",
+                         0, 42, 0640) &&
+               writeFile(root + QStringLiteral("/sudo"), "#!/bin/sh\n", 0, 0, 0644) &&
+               writeFile(root + QStringLiteral("/private/keep"), "root's own\n", 0, 0, 0600) &&
+               QDir().mkpath(shared) && setMode(shared, 0755) &&
+               writeFile(shared + QStringLiteral("/root.lock"), "", 0, 0, 0666) &&
+               writeFile(shared + QStringLiteral("/other.lock"), "", kOther, kOther, 0666) &&
+               writeFile(shared + QStringLiteral("/private"), "another user's secret\n", kOther,
+                         kOther, 0600);
+    }
+
+    // As sudo -E leaves it: the user's home, runtime folder and temporary folder, no
+    // folders of the program's own named.
+    QProcessEnvironment environment() const {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "DISPLAY",
+                                 "WAYLAND_DISPLAY", "XAUTHORITY", "LANGUAGE", "LC_ALL",
+                                 "LC_MESSAGES", "LANG"})
+            environment.remove(QString::fromLatin1(name));
+        environment.insert(QStringLiteral("HOME"), home);
+        environment.insert(QStringLiteral("TMPDIR"), tmp);
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        environment.insert(QStringLiteral("BRISKO_PRINT_MESSAGES"), QStringLiteral("1"));
+        // The remembered login is deciphered with this name (the user's login name else).
+        environment.insert(QStringLiteral("USERNAME"), QStringLiteral("root"));
+        return environment;
+    }
+
+    // `command` run by root in a mount namespace of its own, where /tmp and /run/user are
+    // this session's: whatever a start does to the system's lock places stays in sight.
+    QStringList inOwnSystemFolders(const QStringList& command) const {
+        return QStringList{QStringLiteral("unshare"),
+                           QStringLiteral("--mount"),
+                           QStringLiteral("--propagation"),
+                           QStringLiteral("private"),
+                           QStringLiteral("--"),
+                           QStringLiteral("sh"),
+                           QStringLiteral("-c"),
+                           QStringLiteral("mount --bind \"$1\" /tmp && mkdir -p /run/user && "
+                                          "mount --bind \"$2\" /run/user && shift 2 && "
+                                          "exec \"$@\""),
+                           QStringLiteral("sh"),
+                           place.filePath(QStringLiteral("tmp")),
+                           place.filePath(QStringLiteral("run"))} +
+               command;
+    }
+};
+
+void TestRootSession::initTestCase() {
+    if (::geteuid() != 0)
+        QSKIP("a start of root's in another user's session needs root (and chown to make one); "
+              "an ordinary user's starts are the rest of the suite");
+    QVERIFY(fixture.start());
+    QVERIFY(programFolder.isValid());
+    program = programFolder.filePath(QStringLiteral("briskotool"));
+    QVERIFY(QFile::copy(QStringLiteral(BRISKOTOOL_PATH), program));
+    QVERIFY(QFile::copy(fixture.caPath(), programFolder.filePath(QStringLiteral("ca.crt"))));
+    QVERIFY(setMode(programFolder.path(), 0755) && setMode(program, 0755) &&
+            setMode(programFolder.filePath(QStringLiteral("ca.crt")), 0644));
+}
+
+void TestRootSession::rootRefusesBeforeTouchingAnything_data() {
+    QTest::addColumn<QString>("trap");
+    QTest::newRow("the user's home, nothing more") << "nothing";
+    // Root would replace what the link leads to, and keep the original aside.
+    QTest::newRow("the settings file a link to a root-only file") << "settings to root's";
+    QTest::newRow("the settings file a link to another user's private file")
+        << "settings to another user's";
+    // Root would give the file it opened as a lock file to the folder's owner.
+    QTest::newRow("the lock files hard links to root's and another user's files")
+        << "hard links";
+    // Root would write its settings, lock files and temporary files into root's folder.
+    QTest::newRow("the settings folder a link to a root folder") << "settings folder";
+    // Root would make the user's lock folder, or set a mode through the link.
+    QTest::newRow("the user's lock folders links to a root file") << "lock folders";
+    // Root would remove the last place of a damaged copy, a folder tree with links out.
+    QTest::newRow("the damaged copies' places taken, the last a folder with links to root's")
+        << "damaged places";
+    // Root would log in by itself and download the listed file where the list says.
+    QTest::newRow("a list entry into a root-only folder, with a remembered login")
+        << "list entry";
+}
+
+// Each trap is the user's own files and one start of root's: the start ends with status 1,
+// having said why, and leaves everything as it was (no file written, moved, given away or
+// changed, no folder made, root's files all there). The user's own start after it runs.
+void TestRootSession::rootRefusesBeforeTouchingAnything() {
+    QFETCH(QString, trap);
+    Session session;
+    QVERIFY(session.make());
+    const QString damaged4 = session.settingsFile + QStringLiteral(".damaged.4");
+    if (trap == "settings to root's") {
+        QVERIFY(QFile::link(session.root + QStringLiteral("/shadow"), session.settingsFile) &&
+                own(session.settingsFile, kUser, kUser));
+    } else if (trap == "settings to another user's") {
+        QVERIFY(QFile::link(session.shared + QStringLiteral("/private"), session.settingsFile) &&
+                own(session.settingsFile, kUser, kUser));
+    } else if (trap == "hard links") {
+        const QByteArray rootLock = QFile::encodeName(session.shared + QStringLiteral("/root.lock"));
+        const QByteArray otherLock =
+            QFile::encodeName(session.shared + QStringLiteral("/other.lock"));
+        const QString place = session.place.filePath(QStringLiteral("tmp/briskotool-%1").arg(kUser));
+        QVERIFY(QDir().mkdir(place) && own(place, kUser, kUser) && setMode(place, 0700));
+        for (const auto& [link, target] :
+             {std::pair{session.data + QStringLiteral("/briskotool.lock"), rootLock},
+              std::pair{session.settingsFolder + QStringLiteral("/briskotool.lock"), otherLock},
+              std::pair{place + QLatin1Char('/') + standInName(session.data), rootLock},
+              std::pair{place + QLatin1Char('/') + standInName(session.settingsFolder),
+                        otherLock}})
+            QCOMPARE(::link(target.constData(), QFile::encodeName(link).constData()), 0);
+    } else if (trap == "settings folder") {
+        QVERIFY(QDir(session.settingsFolder).removeRecursively());
+        QVERIFY(QFile::link(session.root, session.settingsFolder));
+        QVERIFY(own(session.settingsFolder, kUser, kUser));
+    } else if (trap == "lock folders") {
+        for (const QString& place :
+             {session.place.filePath(QStringLiteral("tmp/briskotool-%1").arg(kUser)),
+              session.runtime + QStringLiteral("/briskotool")})
+            QVERIFY(QFile::link(session.root + QStringLiteral("/sudo"), place) &&
+                    own(place, kUser, kUser));
+    } else if (trap == "damaged places") {
+        QVERIFY(writeFile(session.settingsFile, "[General]\nLanguage=brisko_\xff.qm\n", kUser,
+                          kUser, 0600));
+        for (int i = 0; i < 4; ++i) {
+            const QString kept = session.settingsFile + QStringLiteral(".damaged") +
+                                 (i ? QStringLiteral(".%1").arg(i) : QString());
+            QVERIFY(writeFile(kept, "[General]\n", kUser, kUser, 0600));
+        }
+        QVERIFY(makeOwned(session.place.path(), damaged4 + QStringLiteral("/inner/deeper"), kUser));
+        QVERIFY(writeFile(damaged4 + QStringLiteral("/inner/deeper/file"), "the user's\n", kUser,
+                          kUser, 0600));
+        for (const auto& [target, link] :
+             {std::pair{session.root, damaged4 + QStringLiteral("/to root")},
+              std::pair{session.root + QStringLiteral("/private"),
+                        damaged4 + QStringLiteral("/inner/to private")}})
+            QVERIFY(QFile::link(target, link) && own(link, kUser, kUser));
+    } else if (trap == "list entry") {
+        const auto account = fixture.service().accounts().findByLogin(devservice::demo::kEmail);
+        QVERIFY(account);
+        {
+            SettingsStore settings(session.settingsFile);
+            const QString salt = RememberedPassword::makeSalt();
+            const QByteArray savedName = qgetenv("USERNAME");
+            qputenv("USERNAME", "root");
+            settings.setValue(SettingsKeys::AccountPassword,
+                              RememberedPassword::encipher(
+                                  QString::fromLatin1(devservice::demo::kPassword), salt));
+            qputenv("USERNAME", savedName);
+            settings.setValue(SettingsKeys::PasswordSalt, salt);
+            settings.setValue(SettingsKeys::RememberAccount, true);
+            settings.setValue(SettingsKeys::AutoLogin, true);
+            settings.setValue(SettingsKeys::AutoDownload, true);
+            settings.setValue(SettingsKeys::AccountEmail,
+                              QString::fromLatin1(devservice::demo::kEmail));
+            // The installed copy keeps its lists in the data folder.
+            settings.setValue(SettingsKeys::Path, program);
+            QVERIFY(settings.sync());
+        }
+        QVERIFY(own(session.settingsFile, kUser, kUser));
+        DownloadHistory::Entry entry;
+        entry.name = QStringLiteral("stolen.mp3");
+        entry.path = session.root + QStringLiteral("/private/downloads/stolen.mp3");
+        entry.url = QStringLiteral("https://www.") + QString::fromStdString(hosts::webHost()) +
+                    QStringLiteral("/file/") + QLatin1String(devservice::demo::kMusicCode);
+        entry.typeFile = QStringLiteral("1");
+        QVERIFY(writeFile(session.data + QStringLiteral("/history.dl.%1.xml")
+                                             .arg(QString::fromStdString(account->id)),
+                          DownloadHistory::document(QVector<DownloadHistory::Entry>{entry},
+                                                    QString::fromLatin1(devservice::demo::kEmail)),
+                          kUser, kUser, 0600));
+    }
+    const QMap<QString, QString> before = snapshot(session.place.path());
+    const QMap<QString, QString> rootsBefore = snapshot(session.root);
+
+    QProcess root;
+    const QStringList command = session.inOwnSystemFolders({program});
+    const Outcome refused =
+        runUntilEndOrReady(root, command.first(), command.mid(1), session.environment());
+    endIfRunning(root);
+    const QMap<QString, QString> after = snapshot(session.place.path());
+    QVERIFY2(before == after, qPrintable(differences(before, after)));
+    QVERIFY2(refused.ended && refused.status == 1,
+             refused.output.constData() + QByteArray("\n") + refused.errors);
+    QVERIFY2(refused.errors.contains(kRefused), refused.errors.constData());
+    QVERIFY2(refused.errors.contains(QFile::encodeName(session.home) + " (thư mục nhà) thuộc về "
+                                                                        "người dùng 1234"),
+             refused.errors.constData());
+
+    // The user's own start runs, as it did before any of this.
+    QProcess user;
+    const Outcome ran = runUntilEndOrReady(
+        user, QStringLiteral("setpriv"),
+        {QStringLiteral("--reuid=%1").arg(kUser), QStringLiteral("--regid=%1").arg(kUser),
+         QStringLiteral("--clear-groups"), program},
+        session.environment());
+    // Its first save keeps the damaged settings aside.
+    if (trap == "damaged places")
+        QTRY_VERIFY_WITH_TIMEOUT(
+            QFileInfo::exists(session.settingsFile + QStringLiteral(".damaged.5")), kChildStepMs);
+    endIfRunning(user);
+    QVERIFY2(ran.output.contains("ready\n"), ran.errors.constData());
+    const QMap<QString, QString> rootsAfter = snapshot(session.root);
+    QVERIFY2(rootsBefore == rootsAfter, qPrintable(differences(rootsBefore, rootsAfter)));
+    // Nor did it change what the user may reach of root's and the other user's.
+    const QMap<QString, QString> sharedAfter = snapshot(session.shared);
+    for (auto it = sharedAfter.cbegin(); it != sharedAfter.cend(); ++it)
+        QCOMPARE(it.value(), before.value(it.key()));
+    if (trap == "damaged places") {
+        // The user's start kept the damaged settings aside past the folder, which stays whole.
+        const QMap<QString, QString> kept = snapshot(damaged4);
+        for (auto it = before.cbegin(); it != before.cend(); ++it) {
+            if (it.key().startsWith(damaged4))
+                QCOMPARE(kept.value(it.key()), it.value());
+        }
+        QVERIFY(QFileInfo::exists(session.settingsFile + QStringLiteral(".damaged.5")));
+    }
+}
+
+void TestRootSession::refusalSaysWhoseAndHowInTheSessionsLanguage_data() {
+    QTest::addColumn<QString>("language"); // LANG
+    QTest::addColumn<QStringList>("said");
+    // Each place, and what follows its path: where it is said whose it is.
+    const auto places = [](const QString& then) {
+        QStringList said;
+        for (const char* place : {"/home", "/home/.Xauthority", "/runtime", "/tmp"})
+            said << QString::fromLatin1(place) + then;
+        return said;
+    };
+    QTest::newRow("Vietnamese") << "vi_VN.UTF-8"
+                                << QStringList{"người dùng 1234", "sudo -E",
+                                               "/home (thư mục nhà) thuộc về người dùng 1234",
+                                               "(tệp cấp quyền màn hình, XAUTHORITY)"} +
+                                       places(" (");
+    QTest::newRow("English") << "en_US.UTF-8"
+                             << QStringList{"does not run as root in another user's session",
+                                            "Start Brisko Tool as user 1234", "sudo -E",
+                                            "/home (home folder) belongs to user 1234",
+                                            "(display authority file, XAUTHORITY)"} +
+                                    places(" (");
+    QTest::newRow("Japanese") << "ja_JP.UTF-8"
+                              << QStringList{"root", "sudo -E",
+                                             "/home（ホームフォルダー）はユーザー 1234 のもの"} +
+                                     places("（");
+    // Neither: the program's own language.
+    QTest::newRow("another language") << "de_DE.UTF-8"
+                                      << QStringList{"Brisko Tool không chạy dưới người dùng root",
+                                                     "sudo -E"} +
+                                             places(" (");
+}
+
+// The refusal names each place that is another user's and its owner, says why, and what to
+// do instead, in the session's language; on standard error, as no display is there.
+void TestRootSession::refusalSaysWhoseAndHowInTheSessionsLanguage() {
+    QFETCH(QString, language);
+    QFETCH(QStringList, said);
+    QTemporaryDir place(QStringLiteral("/var/tmp/brisko-rootsession-XXXXXX"));
+    QVERIFY(place.isValid());
+    const QString home = place.filePath(QStringLiteral("home"));
+    QVERIFY(makeOwned(place.path(), home, kUser));
+    QVERIFY(writeFile(home + QStringLiteral("/.Xauthority"), "cookie", kUser, kUser, 0600));
+    for (const char* folder : {"runtime", "tmp"})
+        QVERIFY(makeOwned(place.path(), place.filePath(QString::fromLatin1(folder)), kUser));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "DISPLAY", "WAYLAND_DISPLAY",
+                             "LC_ALL", "LC_MESSAGES", "LANGUAGE"})
+        environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.insert(QStringLiteral("XAUTHORITY"), home + QStringLiteral("/.Xauthority"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), place.filePath(QStringLiteral("runtime")));
+    environment.insert(QStringLiteral("TMPDIR"), place.filePath(QStringLiteral("tmp")));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), QStringLiteral("/var/cache"));
+    environment.insert(QStringLiteral("LANG"), language);
+    environment.insert(QStringLiteral("BRISKO_PRINT_MESSAGES"), QStringLiteral("1"));
+    // The program where its catalogues are.
+    QProcess root;
+    const Outcome refused =
+        runUntilEndOrReady(root, QStringLiteral(BRISKOTOOL_PATH), {}, environment);
+    endIfRunning(root);
+    QVERIFY2(refused.ended && refused.status == 1, refused.errors.constData());
+    const QString text = QString::fromUtf8(refused.errors);
+    for (const QString& part : qAsConst(said)) {
+        const QString expected = part.startsWith(QLatin1Char('/')) ? place.path() + part : part;
+        QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" in:\n") + text));
+    }
+    // Root's own cache folder is no other user's.
+    QVERIFY2(!text.contains(QStringLiteral("/var/cache")), qPrintable(text));
+}
+
+// The browser's host and helper object write into the settings store too: root's browser
+// with the user's environment gets the same refusal from them, and they touch nothing.
+void TestRootSession::companionsRefuseToo() {
+    Session session;
+    QVERIFY(session.make());
+    const QMap<QString, QString> before = snapshot(session.place.path());
+    QTemporaryDir hostFolder;
+    QVERIFY(hostFolder.isValid());
+    const QString host = hostFolder.filePath(QStringLiteral("briskohost"));
+    QVERIFY(QFile::copy(QStringLiteral(BRISKOHOST_PATH), host));
+    QProcess browserHost;
+    browserHost.setProcessEnvironment(childEnvironment(session.environment()));
+    browserHost.start(host, {QStringLiteral("chrome-extension://abc/")});
+    QVERIFY(browserHost.waitForStarted(10000));
+    browserHost.closeWriteChannel(); // the browser hung up at once
+    QVERIFY(browserHost.waitForFinished(kChildStepMs));
+    const QByteArray hostSaid = browserHost.readAllStandardError();
+    QCOMPARE(browserHost.exitCode(), 1);
+    QVERIFY2(hostSaid.contains(kRefused), hostSaid.constData());
+
+    QProcess library;
+    library.setProcessEnvironment(childEnvironment(session.environment()));
+    library.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kRegisterArgument)});
+    QVERIFY(library.waitForFinished(kChildStepMs));
+    const QByteArray librarySaid = library.readAllStandardError();
+    QCOMPARE(library.readAllStandardOutput(), QByteArray("registered 80070005\n"));
+    QVERIFY2(librarySaid.contains(kRefused), librarySaid.constData());
+    const QMap<QString, QString> after = snapshot(session.place.path());
+    QVERIFY2(before == after, qPrintable(differences(before, after)));
+}
+
+// Root in its own session runs: its own home and folders. A portable copy run from a folder
+// another user owns (CI's root pass runs the user's build tree) keeps its lists, and so its
+// lock, in root's own data folder, never beside the program.
+void TestRootSession::rootInItsOwnSessionRuns() {
+    QTemporaryDir place(QStringLiteral("/var/tmp/brisko-rootsession-XXXXXX"));
+    QVERIFY(place.isValid());
+    const QString usersFolder = place.filePath(QStringLiteral("program"));
+    QVERIFY(makeOwned(place.path(), usersFolder, kUser));
+    QVERIFY(setMode(usersFolder, 0755));
+    const QString usersProgram = usersFolder + QStringLiteral("/briskotool");
+    QVERIFY(QFile::copy(program, usersProgram));
+    QVERIFY(own(usersProgram, kUser, kUser) && setMode(usersProgram, 0755));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    for (const auto& [variable, folder] :
+         {std::pair{"HOME", "home"}, std::pair{"XDG_CONFIG_HOME", "config"},
+          std::pair{"XDG_DATA_HOME", "data"}, std::pair{"TMPDIR", "tmp"}}) {
+        const QString path = place.filePath(QString::fromLatin1(folder));
+        QVERIFY(QDir().mkpath(path));
+        environment.insert(QString::fromLatin1(variable), path);
+    }
+    environment.insert(QStringLiteral("BRISKO_PRINT_MESSAGES"), QStringLiteral("1"));
+    QProcess root;
+    const Outcome ran = runUntilEndOrReady(root, usersProgram, {}, environment);
+    endIfRunning(root);
+    QVERIFY2(ran.output.contains("ready\n"), ran.errors.constData());
+    QVERIFY(!ran.errors.contains(kRefused));
+    QCOMPARE(QDir(usersFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                         QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("briskotool")});
+    QVERIFY(QFileInfo::exists(place.filePath(QStringLiteral("data/Brisko/Brisko Tool/briskotool.lock"))));
+}
+
+int main(int argc, char** argv) {
+    if (argc == 2 && qstrcmp(argv[1], kRegisterArgument) == 0)
+        return registerLibrary();
+    QCoreApplication app(argc, argv);
+    TestRootSession test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_rootsession.moc"
