@@ -167,18 +167,7 @@ QString chosenLanguage(const SettingsStore& settings) {
     const QString named = settings.text(SettingsKeys::Language);
     if (!named.isEmpty() || !platform::foundForeign(settings.fileName()))
         return named.isEmpty() ? QStringLiteral("brisko_vi.qm") : named;
-    QByteArray locale;
-    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        locale = qgetenv(variable);
-        if (!locale.isEmpty())
-            break;
-    }
-    for (const char* language : {"en", "ja"}) {
-        if (locale == language || locale.startsWith(QByteArray(language) + '_') ||
-            locale.startsWith(QByteArray(language) + '.'))
-            return QStringLiteral("brisko_%1.qm").arg(QLatin1String(language));
-    }
-    return QStringLiteral("brisko_vi.qm");
+    return QStringLiteral("brisko_%1.qm").arg(platform::sessionLanguage());
 }
 
 } // namespace

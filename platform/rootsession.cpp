@@ -96,21 +96,6 @@ const char* kindText(ForeignPlace::Kind kind) {
     return "";
 }
 
-// The catalogue of the session's language; Vietnamese, the program's own, needs none.
-QString sessionLanguage() {
-    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const QByteArray value = qgetenv(name);
-        if (value.isEmpty())
-            continue;
-        if (value.startsWith("en"))
-            return QStringLiteral("en");
-        if (value.startsWith("ja"))
-            return QStringLiteral("ja");
-        return QStringLiteral("vi");
-    }
-    return QStringLiteral("vi");
-}
-
 QString runningProgramFolder() {
     return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
 }

@@ -26,4 +26,19 @@ QString shellWord(const QString& word) {
     return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
 
+QString sessionLanguage() {
+    QByteArray locale;
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        locale = qgetenv(variable);
+        if (!locale.isEmpty())
+            break;
+    }
+    for (const char* language : {"en", "ja"}) {
+        if (locale == language || locale.startsWith(QByteArray(language) + '_') ||
+            locale.startsWith(QByteArray(language) + '.'))
+            return QLatin1String(language);
+    }
+    return QStringLiteral("vi");
+}
+
 } // namespace platform
