@@ -14,6 +14,7 @@
 #include "mainwindow/sessionend.h"
 #include "platform/endsignals.h"
 #include "platform/hostconfig.h"
+#include "platform/openfilelimit.h"
 #include "platform/settingsstore.h"
 #include "platform/singleinstance.h"
 #include "platform/userfolders.h"
@@ -77,6 +78,7 @@ void tellLockFailure(const SingleInstance& instance) {
 } // namespace
 
 int main(int argc, char** argv) {
+    platform::raiseOpenFileLimit();
     QApplication::setDesktopSettingsAware(false);
     // Qt 5 reads translated source texts as UTF-8 already; arguments and paths follow.
     startup::useUtf8ForLocalText();
