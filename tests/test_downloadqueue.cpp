@@ -1,9 +1,10 @@
 // The download queue with real jobs against the stand-in, where downloads wait: a download
 // that waited (to retry after a cut, or for another program that held its file) transfers
 // again only with a place of the queue, so no more transfers run at once than the user
-// allows; and hundreds of downloads whose files another program holds cost the program
-// neither a thread nor an open file each while they wait, and all complete once the files
-// are free, with the usual limit of open files.
+// allows; hundreds of downloads that wait (for files another program holds, or to retry
+// behind a line that cuts every answer) cost the program neither a thread nor an open file
+// each, and all complete once the files are free or the line answers, with the usual limit
+// of open files.
 #include "download/tabledownloadmodel.h"
 #include "tests/downloadjobfixture.h"
 #include "tests/heldretry.h"
@@ -12,9 +13,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 #include <QUrl>
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
 #include <vector>
 
@@ -37,62 +40,51 @@ int threadCount() {
     return int(QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
 }
 
-// Another program holding the lock of each of the files (made where missing) until it is
-// let go of or it ends; its own process, so its descriptors are not the test's.
-class LockHolder {
+// The open descriptors of this process now.
+int descriptorCount() {
+    return int(QDir("/proc/self/fd")
+                   .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)
+                   .size());
+}
+
+// The soft limit of open files lowered to `soft` (or the hard limit, when that is lower) for
+// its lifetime.
+class OpenFileLimit {
 public:
-    bool hold(const QStringList& paths) {
-        std::vector<QByteArray> names;
-        for (const QString& path : paths)
-            names.push_back(QFile::encodeName(path));
-        int ready[2];
-        int release[2];
-        if (::pipe2(ready, O_CLOEXEC) != 0 || ::pipe2(release, O_CLOEXEC) != 0)
-            return false;
-        child = ::fork();
-        if (child < 0)
-            return false;
-        if (child == 0) {
-            // Only calls that are safe after a fork of a program with threads. Of the
-            // descriptors it inherits it uses only its ends of the pipes; the others go
-            // with it when it ends.
-            ::close(ready[0]);
-            ::close(release[1]);
-            char held = 1;
-            for (const QByteArray& name : names) {
-                const int fd = ::open(name.constData(), O_WRONLY | O_CREAT, 0600);
-                if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0)
-                    held = 0;
-            }
-            if (::write(ready[1], &held, 1) != 1)
-                ::_exit(1);
-            char go = 0;
-            while (::read(release[0], &go, 1) < 0 && errno == EINTR) {
-            }
-            ::_exit(0);
-        }
-        ::close(ready[1]);
-        ::close(release[0]);
-        releaseFd = release[1];
-        char held = 0;
-        const bool told = ::read(ready[0], &held, 1) == 1;
-        ::close(ready[0]);
-        return told && held == 1;
+    explicit OpenFileLimit(rlim_t soft) {
+        lowered = ::getrlimit(RLIMIT_NOFILE, &before) == 0;
+        rlimit limit = before;
+        limit.rlim_cur = std::min<rlim_t>(soft, limit.rlim_max);
+        lowered = lowered && ::setrlimit(RLIMIT_NOFILE, &limit) == 0;
     }
-    // Lets go of every file at once, and waits for the program's end.
-    void letGo() {
-        if (child <= 0)
-            return;
-        ::close(releaseFd);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        child = 0;
+    ~OpenFileLimit() {
+        if (lowered)
+            ::setrlimit(RLIMIT_NOFILE, &before);
     }
-    ~LockHolder() { letGo(); }
+    bool isLowered() const { return lowered; }
 
 private:
-    pid_t child = 0;
-    int releaseFd = -1;
+    rlimit before{};
+    bool lowered = false;
+};
+
+// The most threads and descriptors the process had while it was sampled, every few
+// milliseconds of the test's event loop.
+class ResourceSampler {
+public:
+    ResourceSampler() {
+        QObject::connect(&timer, &QTimer::timeout, [this] { sample(); });
+        timer.start(10);
+    }
+    void sample() {
+        threads = std::max(threads, threadCount());
+        descriptors = std::max(descriptors, descriptorCount());
+    }
+    int threads = 0;
+    int descriptors = 0;
+
+private:
+    QTimer timer;
 };
 
 } // namespace
@@ -104,6 +96,7 @@ private slots:
     void cleanup();
     void waitedDownloadsTransferOnlyWithAPlace();
     void heldFilesCostNothingWhileTheyWait();
+    void aCutLineCostsNothingWhileRowsWait();
 
 private:
     devservice::Service& service() { return fixture.service(); }
@@ -186,13 +179,8 @@ void TestDownloadQueue::waitedDownloadsTransferOnlyWithAPlace() {
 // none waiting; once the files are free, every one completes.
 void TestDownloadQueue::heldFilesCostNothingWhileTheyWait() {
     constexpr int kRows = 300;
-    rlimit limit{};
-    QCOMPARE(::getrlimit(RLIMIT_NOFILE, &limit), 0);
-    const rlimit before = limit;
-    limit.rlim_cur = std::min<rlim_t>(1024, limit.rlim_max);
-    QCOMPARE(::setrlimit(RLIMIT_NOFILE, &limit), 0);
-    const std::shared_ptr<void> restore(nullptr,
-                                        [before](void*) { ::setrlimit(RLIMIT_NOFILE, &before); });
+    const OpenFileLimit limit(1024);
+    QVERIFY(limit.isLowered());
 
     const TestFile file{"/nhỏ.bin", 4000, 31, ""};
     QVERIFY(fixture.addFile(file));
@@ -239,6 +227,76 @@ void TestDownloadQueue::heldFilesCostNothingWhileTheyWait() {
     for (const QString& path : paths)
         QCOMPARE(DownloadJobFixture::fileSha256(path), wanted);
     QCOMPARE(fixture.locationRequests().size(), size_t(kRows));
+}
+
+// Three hundred downloads, two places, the usual limit of 1024 open files, and a line that
+// cuts every answer for a while: each download that fails gives its place back and waits to
+// retry without its thread, its connection or its file, so the queue starts the next one,
+// which fails too. Threads and descriptors stay where the places put them, whatever the
+// number of rows; once the line answers, every download completes.
+void TestDownloadQueue::aCutLineCostsNothingWhileRowsWait() {
+    constexpr int kRows = 300;
+    const OpenFileLimit limit(1024);
+    QVERIFY(limit.isLowered());
+    fixture.waits.retry = std::chrono::milliseconds(1000);
+    const TestFile file{"/dòng.bin", 20000, 41, ""};
+    QVERIFY(fixture.addFile(file));
+    std::vector<std::unique_ptr<DownloadFile>> jobs;
+    QList<DownloadFile*> rows;
+    std::vector<std::string> locations; // one of each download's own, to count its attempts
+    for (int i = 0; i < kRows; ++i) {
+        jobs.push_back(fixture.job(file, QString("tệp %1.bin").arg(i, 3, 10, QChar('0'))));
+        const QString location = fixture.issueLocation(file);
+        jobs.back()->setSession(location);
+        rows << jobs.back().get();
+        locations.push_back(QUrl(location).path().toStdString());
+    }
+    service().locationFaults().setCutEvery(1000);
+    ResourceSampler used;
+    const int threadsBefore = threadCount();
+    const int descriptorsBefore = descriptorCount();
+
+    TableDownloadModel queue; // gone before the jobs
+    queue.setMaxThreads(2);
+    queue.addJobs(rows);
+    queue.queueItem(-1);
+    // The line cuts until every download has been cut once, or one has been cut five times
+    // (far from its eleventh attempt, whatever the machine's pace).
+    const auto cutLongEnough = [&] {
+        int started = 0;
+        for (const std::string& location : locations) {
+            const int attempts = service().faults().calls(location);
+            if (attempts >= 5)
+                return true;
+            started += attempts > 0 ? 1 : 0;
+        }
+        return started == kRows;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(cutLongEnough(), 120000);
+    const int liveWhileCut = queue.liveRunCount();
+    service().locationFaults().setCutEvery(0);
+    const auto allFinished = [&] {
+        for (const DownloadFile* job : rows) {
+            if (!job->isFinished())
+                return false;
+        }
+        return true;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(allFinished(), 240000);
+    used.sample();
+    // Many downloads waited at once, and cost nothing each.
+    QVERIFY2(liveWhileCut > 20, qPrintable(QString::number(liveWhileCut)));
+    QVERIFY2(used.threads <= threadsBefore + 12,
+             qPrintable(QString("%1 threads, %2 before").arg(used.threads).arg(threadsBefore)));
+    QVERIFY2(
+        used.descriptors <= descriptorsBefore + 48,
+        qPrintable(
+            QString("%1 descriptors, %2 before").arg(used.descriptors).arg(descriptorsBefore)));
+    const QByteArray wanted = DownloadJobFixture::sha256(DownloadJobFixture::content(file));
+    for (const DownloadFile* job : rows) {
+        QCOMPARE(job->getStatusText(), QString("Completed"));
+        QCOMPARE(DownloadJobFixture::fileSha256(job->getPath()), wanted);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDownloadQueue)
