@@ -4,7 +4,8 @@
 // allows; hundreds of downloads that wait (for files another program holds, or to retry
 // behind a line that cuts every answer) cost the program neither a thread nor an open file
 // each, and all complete once the files are free or the line answers, with the usual limit
-// of open files.
+// of open files; and a look at a file on a disk that hangs holds back only its own
+// downloads.
 #include "download/tabledownloadmodel.h"
 #include "tests/downloadjobfixture.h"
 #include "tests/heldretry.h"
@@ -13,12 +14,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QUrl>
 #include <QtTest>
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <vector>
 
 #include <fcntl.h>
@@ -87,6 +91,109 @@ private:
     QTimer timer;
 };
 
+// A look at one file (taking and letting go of its lock) that hangs, as on a network share
+// that stopped answering, from hang() on until the test lets it go. The downloads' own locks
+// are taken before.
+class HungLook : public FakeTransferEnvironment {
+public:
+    explicit HungLook(const QString& path) : hungPath(path) {}
+    ~HungLook() override { letGo(); }
+    platform::FileLock lockFile(int fd, const QString& path) override {
+        if (path == hungPath) {
+            std::unique_lock<std::mutex> lock(mutex);
+            if (hanging) {
+                ++hung;
+                changed.notify_all();
+                changed.wait(lock, [this] { return !hanging; });
+            }
+        }
+        return FakeTransferEnvironment::lockFile(fd, path);
+    }
+    void hang() {
+        std::lock_guard<std::mutex> lock(mutex);
+        hanging = true;
+    }
+    // The looks that hung, and whether one hangs still.
+    int looksHung() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return hung;
+    }
+    bool stillHangs() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return hanging;
+    }
+    void letGo() {
+        std::lock_guard<std::mutex> lock(mutex);
+        hanging = false;
+        changed.notify_all();
+    }
+
+private:
+    const QString hungPath;
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool hanging = false;
+    int hung = 0;
+};
+
+// Another program holding the lock of each of the files (made where missing) until it is
+// let go of or it ends; its own process, so its descriptors are not the test's.
+class LockHolder {
+public:
+    bool hold(const QStringList& paths) {
+        std::vector<QByteArray> names;
+        for (const QString& path : paths)
+            names.push_back(QFile::encodeName(path));
+        int ready[2];
+        int release[2];
+        if (::pipe2(ready, O_CLOEXEC) != 0 || ::pipe2(release, O_CLOEXEC) != 0)
+            return false;
+        child = ::fork();
+        if (child < 0)
+            return false;
+        if (child == 0) {
+            // Only calls that are safe after a fork of a program with threads. Of the
+            // descriptors it inherits it uses only its ends of the pipes; the others go
+            // with it when it ends.
+            ::close(ready[0]);
+            ::close(release[1]);
+            char held = 1;
+            for (const QByteArray& name : names) {
+                const int fd = ::open(name.constData(), O_WRONLY | O_CREAT, 0600);
+                if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0)
+                    held = 0;
+            }
+            if (::write(ready[1], &held, 1) != 1)
+                ::_exit(1);
+            char go = 0;
+            while (::read(release[0], &go, 1) < 0 && errno == EINTR) {
+            }
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(release[0]);
+        releaseFd = release[1];
+        char held = 0;
+        const bool told = ::read(ready[0], &held, 1) == 1;
+        ::close(ready[0]);
+        return told && held == 1;
+    }
+    // Lets go of every file at once, and waits for the program's end.
+    void letGo() {
+        if (child <= 0)
+            return;
+        ::close(releaseFd);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        child = 0;
+    }
+    ~LockHolder() { letGo(); }
+
+private:
+    pid_t child = 0;
+    int releaseFd = -1;
+};
+
 } // namespace
 
 class TestDownloadQueue : public QObject {
@@ -97,6 +204,7 @@ private slots:
     void waitedDownloadsTransferOnlyWithAPlace();
     void heldFilesCostNothingWhileTheyWait();
     void aCutLineCostsNothingWhileRowsWait();
+    void aHungLookHoldsBackOnlyItsFolder();
 
 private:
     devservice::Service& service() { return fixture.service(); }
@@ -297,6 +405,48 @@ void TestDownloadQueue::aCutLineCostsNothingWhileRowsWait() {
         QCOMPARE(job->getStatusText(), QString("Completed"));
         QCOMPARE(DownloadJobFixture::fileSha256(job->getPath()), wanted);
     }
+}
+
+// Two downloads wait for files another program holds, in two folders. The look at the first
+// folder hangs (its disk stopped answering); the other program lets go of the second file:
+// that download is found free and completes while the look still hangs. Then the first.
+void TestDownloadQueue::aHungLookHoldsBackOnlyItsFolder() {
+    const TestFile& file = DownloadJobFixture::kSmall;
+    QVERIFY(QDir().mkpath(fixture.localPath("mạng")) && QDir().mkpath(fixture.localPath("máy")));
+    auto onShare = fixture.job(file, "mạng/a.bin");
+    auto local = fixture.job(file, "máy/b.bin");
+    for (DownloadFile* job : {onShare.get(), local.get()})
+        job->setSession(fixture.issueLocation(file));
+    HeldFlock shareHolder(onShare->getPath());
+    HeldFlock localHolder(local->getPath());
+    QVERIFY(shareHolder.held() && localHolder.held());
+    HungLook disk(onShare->getPath());
+
+    TableDownloadModel queue; // gone before the jobs
+    // Whatever the test's outcome, the look returns before the watcher's end waits for it.
+    const auto letGoFirst = qScopeGuard([&disk] { disk.letGo(); });
+    queue.setMaxThreads(1);
+    queue.addJobs({onShare.get(), local.get()});
+    queue.queueItem(-1);
+    QTRY_VERIFY_WITH_TIMEOUT(onShare->getStatusText() == kWriterElsewhere &&
+                                 local->getStatusText() == kWriterElsewhere &&
+                                 !onShare->isRunning() && !local->isRunning(),
+                             30000);
+    disk.hang();
+    QTRY_VERIFY_WITH_TIMEOUT(disk.looksHung() > 0, 30000);
+    localHolder.release();
+    QTRY_VERIFY_WITH_TIMEOUT(local->isFinished(), 30000);
+    QVERIFY(disk.stillHangs());
+    QCOMPARE(disk.looksHung(), 1); // not looked at again while its look is out
+    QCOMPARE(onShare->getStatusText(), kWriterElsewhere);
+    QCOMPARE(DownloadJobFixture::fileSha256(local->getPath()),
+             DownloadJobFixture::sha256(DownloadJobFixture::content(file)));
+
+    disk.letGo();
+    shareHolder.release();
+    QTRY_VERIFY_WITH_TIMEOUT(onShare->isFinished(), 30000);
+    QCOMPARE(DownloadJobFixture::fileSha256(onShare->getPath()),
+             DownloadJobFixture::sha256(DownloadJobFixture::content(file)));
 }
 
 QTEST_GUILESS_MAIN(TestDownloadQueue)
