@@ -44,6 +44,11 @@ int threadCount() {
     return int(QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
 }
 
+bool allFinished(const QList<DownloadFile*>& rows) {
+    return std::all_of(rows.begin(), rows.end(),
+                       [](const DownloadFile* job) { return job->isFinished(); });
+}
+
 // The open descriptors of this process now.
 int descriptorCount() {
     return int(QDir("/proc/self/fd")
@@ -323,14 +328,7 @@ void TestDownloadQueue::heldFilesCostNothingWhileTheyWait() {
     QCOMPARE(fixture.locationRequests().size(), size_t(0));
 
     other.letGo();
-    const auto allFinished = [&] {
-        for (const DownloadFile* job : rows) {
-            if (!job->isFinished())
-                return false;
-        }
-        return true;
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(allFinished(), 120000);
+    QTRY_VERIFY_WITH_TIMEOUT(allFinished(rows), 120000);
     const QByteArray wanted = DownloadJobFixture::sha256(DownloadJobFixture::content(file));
     for (const QString& path : paths)
         QCOMPARE(DownloadJobFixture::fileSha256(path), wanted);
@@ -383,14 +381,7 @@ void TestDownloadQueue::aCutLineCostsNothingWhileRowsWait() {
     QTRY_VERIFY_WITH_TIMEOUT(cutLongEnough(), 120000);
     const int liveWhileCut = queue.liveRunCount();
     service().locationFaults().setCutEvery(0);
-    const auto allFinished = [&] {
-        for (const DownloadFile* job : rows) {
-            if (!job->isFinished())
-                return false;
-        }
-        return true;
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(allFinished(), 240000);
+    QTRY_VERIFY_WITH_TIMEOUT(allFinished(rows), 240000);
     used.sample();
     // Many downloads waited at once, and cost nothing each.
     QVERIFY2(liveWhileCut > 20, qPrintable(QString::number(liveWhileCut)));
