@@ -149,8 +149,8 @@ signals:
     // usual rhythm serves.
     void historyChanged(DownloadFile* dfile);
     // The run ended (completed, failed or stopped): once for every start, also for one
-    // that ends inside startDownload. Its place, if it held one, is free. A run parked for
-    // another writer has not ended.
+    // that ends inside startDownload. Its place, if it held one, is free. A parked run has
+    // not ended.
     void taskDownloadDone();
     // The run gives its place back and parks (isParked): its thread ends, and the queue may
     // start another job.
