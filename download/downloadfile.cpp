@@ -13,6 +13,8 @@ DownloadFile::DownloadFile(const QString& name, const QString& path, const QStri
     : name(name), path(path), linkCode(linkCode), desc(desc), typeFile(typeFile),
       fileCode(linkCode), zipFlag(zipFlag), url(url), password(password), size(size) {
     registerMetaTypes();
+    connect(this, &DownloadFile::retryWaitDue, this, &DownloadFile::startRetryWait,
+            Qt::QueuedConnection);
 }
 
 DownloadFile::~DownloadFile() {
@@ -54,8 +56,7 @@ void DownloadFile::parkThread(Park reason) {
     emit placeGivenBack();
     // Posted after the place went back, so the queue has it back before the wait can end.
     if (reason == Park::Retry)
-        QMetaObject::invokeMethod(
-            this, [this] { startRetryWait(); }, Qt::QueuedConnection);
+        emit retryWaitDue(QPrivateSignal());
 }
 
 void DownloadFile::parkToRetry(std::chrono::milliseconds designed, bool last) {

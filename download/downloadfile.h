@@ -159,6 +159,9 @@ signals:
     // (grantPlace). A job whose placeWanted nobody receives (no queue schedules it) goes on
     // at once.
     void placeWanted();
+    // Sent by a run's thread as it parks to retry, after placeGivenBack: the job's own wait
+    // starts on the GUI thread.
+    void retryWaitDue(QPrivateSignal);
 
 protected:
     void run() override;

@@ -5,7 +5,6 @@
 #include "platform/ownthreads.h"
 
 #include <QFileInfo>
-#include <QMetaObject>
 
 #include <algorithm>
 #include <chrono>
@@ -37,7 +36,7 @@ QString folderOf(const QString& path) {
 struct WriterWatch::Lookouts {
     struct Look {
         QString folder;
-        QList<QString> files;
+        QStringList files;
     };
 
     std::mutex mutex;
@@ -77,20 +76,18 @@ struct WriterWatch::Lookouts {
                 box.waiting.pop_front();
                 box.busy[look.folder] = Clock::now();
             }
-            QList<QString> freePaths;
+            QStringList freePaths;
             for (const QString& path : qAsConst(look.files)) {
                 // Taken and let go of at once: what is no longer there, or is no file, is
                 // free too, and the download finds out what it is as it starts again.
                 if (WriterLock::ofExisting(path).state() != WriterLock::State::Busy)
                     freePaths.append(path);
             }
+            // Under the mutex: the watcher does not go meanwhile.
             std::lock_guard<std::mutex> lock(box.mutex);
             box.busy.erase(look.folder);
             if (WriterWatch* owner = box.owner)
-                QMetaObject::invokeMethod(
-                    owner,
-                    [owner, folder = look.folder, freePaths] { owner->looked(folder, freePaths); },
-                    Qt::QueuedConnection);
+                emit owner->lookReturned(look.folder, freePaths, QPrivateSignal());
         }
     }
 };
@@ -100,6 +97,7 @@ WriterWatch::WriterWatch(QObject* parent)
     lookouts->owner = this;
     timer.setSingleShot(true);
     connect(&timer, &QTimer::timeout, this, &WriterWatch::look);
+    connect(this, &WriterWatch::lookReturned, this, &WriterWatch::looked, Qt::QueuedConnection);
 }
 
 WriterWatch::~WriterWatch() {
@@ -134,14 +132,14 @@ void WriterWatch::lookSoon() {
 void WriterWatch::look() {
     // Every folder whose last look has returned, with its files in the order their
     // downloads began to wait, each file once.
-    QList<QString> folders;
-    QHash<QString, QList<QString>> files;
+    QStringList folders;
+    QHash<QString, QStringList> files;
     for (DownloadFile* job : qAsConst(order)) {
         const QString& path = paths.value(job);
         const QString folder = folderOf(path);
         if (out.contains(folder))
             continue;
-        QList<QString>& ofFolder = files[folder];
+        QStringList& ofFolder = files[folder];
         if (ofFolder.isEmpty())
             folders.append(folder);
         if (!ofFolder.contains(path))
@@ -163,7 +161,7 @@ void WriterWatch::look() {
     lookSoon();
 }
 
-void WriterWatch::looked(const QString& folder, const QList<QString>& freePaths) {
+void WriterWatch::looked(const QString& folder, const QStringList& freePaths) {
     out.remove(folder);
     const QSet<QString> free(freePaths.begin(), freePaths.end());
     QList<DownloadFile*> found;

@@ -18,6 +18,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <memory>
@@ -42,12 +43,14 @@ signals:
     // The job's file was found free (no writer holds it, or it is no longer there); the
     // job is no longer watched. Of one folder's downloads, in the order they began to wait.
     void fileFree(DownloadFile* job);
+    // Sent by a look thread: the look at the folder returned with the files found free.
+    void lookReturned(const QString& folder, const QStringList& freePaths, QPrivateSignal);
 
 private:
     struct Lookouts;
     void lookSoon();
     void look();
-    void looked(const QString& folder, const QList<QString>& freePaths);
+    void looked(const QString& folder, const QStringList& freePaths);
 
     QHash<DownloadFile*, QString> paths;
     QList<DownloadFile*> order; // the watched jobs, in the order they began to wait
