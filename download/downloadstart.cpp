@@ -73,9 +73,9 @@ void DownloadFile::startDownload() {
     const bool goesOn = parkedFor.exchange(Park::None) == Park::Writer;
     writerAwaited = WriterWait::None;
     if (!goesOn)
-        takeKeptRun();
+        takeKeptRun(); // what an earlier run left goes
     if (!passesVolumeChecks()) {
-        takeKeptRun();
+        takeKeptRun(); // the run ended there
         return;
     }
     stopRequested = false;
