@@ -15,6 +15,7 @@
 #include "mainwindow/sessionend.h"
 #include "platform/endsignals.h"
 #include "platform/hostconfig.h"
+#include "platform/openfilelimit.h"
 #include "platform/rootsession.h"
 #include "platform/settingsstore.h"
 #include "platform/singleinstance.h"
@@ -86,6 +87,7 @@ int main(int argc, char** argv) {
     platform::Refusal refusal;
     if (platform::refuseRootInAnotherUsersSession(QString(), &refusal))
         return startup::endRefusedRootStart(refusal, argc, argv);
+    platform::raiseOpenFileLimit();
     QApplication::setDesktopSettingsAware(false);
     QCoreApplication::setOrganizationName(QStringLiteral("Brisko"));
     QCoreApplication::setOrganizationDomain(QString::fromStdString(hosts::webHost()));

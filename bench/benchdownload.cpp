@@ -113,7 +113,7 @@ double bytesMoved(const QList<DownloadFile*>& jobs) {
 }
 
 bool allEnded(const QList<DownloadFile*>& jobs, const TableDownloadModel& model) {
-    if (model.aliveCount() > 0 || !model.getPendingJobs().isEmpty())
+    if (model.liveRunCount() > 0 || !model.getPendingJobs().isEmpty())
         return false;
     for (const DownloadFile* job : jobs) {
         if (job->isRunning())

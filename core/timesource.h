@@ -1,10 +1,13 @@
 #pragma once
 // The durations of the engine's fixed waits (retry waits, the wait before a transfer,
 // the stall limit of a transfer). Production waits the designed durations; tests
-// install a source that shrinks them, so they need neither sleeps of seconds nor a
-// different code path.
+// install a source that shrinks them, or ends a wait when they like, so they need neither
+// sleeps of seconds nor a different code path.
 #include <atomic>
 #include <chrono>
+#include <functional>
+
+class QObject;
 
 class TimeSource {
 public:
@@ -27,6 +30,11 @@ public:
     // How long to wait for a wait of this kind whose designed length is `designed`.
     // Called from any thread.
     virtual std::chrono::milliseconds duration(Wait kind, std::chrono::milliseconds designed);
+    // A wait that holds no thread: `done` runs on `context`'s thread once it is over, unless
+    // `context` is destroyed first. Called on `context`'s thread, which runs an event loop.
+    // The real source waits duration() on a timer.
+    virtual void after(Wait kind, std::chrono::milliseconds designed, QObject* context,
+                       std::function<void()> done);
 
     // The source in use: the one installed last, else the real one.
     static TimeSource& current();

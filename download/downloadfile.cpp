@@ -1,5 +1,8 @@
 #include "download/downloadfile.h"
 
+#include "core/timesource.h"
+#include "download/downloadruncontext.h"
+
 #include <QCoreApplication>
 #include <QMetaMethod>
 #include <QMutexLocker>
@@ -10,6 +13,8 @@ DownloadFile::DownloadFile(const QString& name, const QString& path, const QStri
     : name(name), path(path), linkCode(linkCode), desc(desc), typeFile(typeFile),
       fileCode(linkCode), zipFlag(zipFlag), url(url), password(password), size(size) {
     registerMetaTypes();
+    connect(this, &DownloadFile::retryWaitDue, this, &DownloadFile::startRetryWait,
+            Qt::QueuedConnection);
 }
 
 DownloadFile::~DownloadFile() {
@@ -46,35 +51,112 @@ void DownloadFile::showQueued() {
     emitChanged(StatusChanged);
 }
 
-bool DownloadFile::takePlaceAgain() {
-    // Whoever schedules the job receives placeWanted; a job on its own needs no place.
-    if (!isSignalConnected(QMetaMethod::fromSignal(&DownloadFile::placeWanted)))
-        return !stopRequested;
+void DownloadFile::parkThread(Park reason) {
+    parkedFor = reason;
+    emit placeGivenBack();
+    // Posted after the place went back, so the queue has it back before the wait can end.
+    if (reason == Park::Retry)
+        emit retryWaitDue(QPrivateSignal());
+}
+
+void DownloadFile::parkToRetry(std::chrono::milliseconds designed, bool last) {
     {
-        QMutexLocker lock(&retryMutex);
-        placeGranted = false;
+        QMutexLocker lock(&fieldsMutex);
+        retryWaitLength = designed;
+        lastRetryWait = last;
+    }
+    parkThread(Park::Retry);
+}
+
+void DownloadFile::startRetryWait() {
+    if (!waitsToRetry() || retryTimerOn)
+        return;
+    // Stopped as it parked: the run ends now.
+    if (stopRequested) {
+        stopDownload();
+        return;
+    }
+    std::chrono::milliseconds designed{0};
+    {
+        QMutexLocker lock(&fieldsMutex);
+        designed = retryWaitLength;
+    }
+    retryTimerOn = true;
+    const int ticket = ++retryTicket;
+    TimeSource::current().after(TimeSource::Wait::Retry, designed, this,
+                                [this, ticket] { retryWaitOver(ticket); });
+}
+
+void DownloadFile::retryWaitOver(int ticket) {
+    if (ticket != retryTicket || !waitsToRetry())
+        return;
+    retryTimerOn = false;
+    bool last = false;
+    {
+        QMutexLocker lock(&fieldsMutex);
+        last = lastRetryWait;
+    }
+    if (last) {
+        parkedFor = Park::None;
+        endParkedRun(QString());
+        return;
+    }
+    // Whoever schedules the job receives placeWanted; a job on its own needs no place.
+    if (!isSignalConnected(QMetaMethod::fromSignal(&DownloadFile::placeWanted))) {
+        resumeRun();
+        return;
     }
     showQueued();
     emit placeWanted();
-    // The flag is read under the wait's mutex, so neither a stop nor the place is missed.
-    QMutexLocker lock(&retryMutex);
-    while (!stopRequested && !placeGranted)
-        retryWait.wait(&retryMutex);
-    return !stopRequested;
+}
+
+void DownloadFile::resumeRun() {
+    // Its thread parked and does nothing more: at most it is still returning.
+    if (QThread::isRunning())
+        QThread::wait();
+    ++retryTicket;
+    retryTimerOn = false;
+    parkedFor = Park::None;
+    QThread::start(QThread::InheritPriority);
+}
+
+void DownloadFile::endParkedRun(const QString& text) {
+    ++retryTicket;
+    retryTimerOn = false;
+    writerAwaited = WriterWait::None;
+    if (const std::unique_ptr<RunContext> run = takeKeptRun())
+        forgetSilentLocation(*run);
+    {
+        QMutexLocker lock(&fieldsMutex);
+        state = StateStopped;
+        if (!text.isNull())
+            statusText = text;
+    }
+    emitChanged(StatusChanged);
+    endRun();
+}
+
+std::unique_ptr<DownloadFile::RunContext> DownloadFile::takeKeptRun() {
+    QMutexLocker lock(&fieldsMutex);
+    return std::move(keptRun);
 }
 
 void DownloadFile::grantPlace() {
-    if (parked && !QThread::isRunning()) {
+    switch (parkedFor.load()) {
+    case Park::Writer:
+        // Its thread is over: the queue asked for the place only then.
         startDownload();
-        return;
+        break;
+    case Park::Retry:
+        resumeRun();
+        break;
+    case Park::None:
+        break;
     }
-    QMutexLocker lock(&retryMutex);
-    placeGranted = true;
-    retryWait.wakeAll();
 }
 
 void DownloadFile::fileFreed() {
-    if (!parked || QThread::isRunning())
+    if (parkedFor != Park::Writer || QThread::isRunning())
         return;
     writerAwaited = WriterWait::None;
     showQueued();

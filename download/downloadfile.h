@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 
 struct DownloadAttempt;
 
@@ -58,21 +59,24 @@ public:
     void startDownload();
     // Called on the GUI thread: stops a running or waiting job.
     void stopDownload();
-    // Called on the GUI thread by the queue, for a run that waited without its place and
-    // asked for one back: a run parked while another writer held its file starts again
-    // (startDownload); one that waited to retry goes on with its next attempt.
+    // Called on the GUI thread by the queue, for a parked run that asked for its place back
+    // (placeWanted): one parked for another writer starts again (startDownload), one that
+    // waited to retry makes its next attempt.
     void grantPlace();
 
-    // Whether the run waits for another writer of its file without a thread of its own:
-    // its thread has ended (or is on its way out, doing nothing more) with the run still
-    // alive, in state 1 with the waiting text. Its queue looks at the file for it, and
-    // starts it again once it is free and the thread is over; a stop ends the run. From
-    // the run's placeGivenBack to the next startDownload or stop.
-    bool isParked() const { return parked.load(); }
+    // Whether the run lives without a thread of its own, holding no handle, no file and no
+    // place: it waits for another writer of its file (its queue looks at the file for it,
+    // and starts it again once it is free) or to retry after a failure (waitsToRetry). Its
+    // thread has ended, or is on its way out doing nothing more. A stop ends the run where
+    // it stands. From the run's placeGivenBack to its next start or its end.
+    bool isParked() const { return parkedFor.load() != Park::None; }
+    // Parked after a failed attempt: until its wait is over (a timer of the GUI thread),
+    // then in line for a place, shown as queued.
+    bool waitsToRetry() const { return parkedFor.load() == Park::Retry; }
     // Whether a stop was asked for the current run.
     bool stopAsked() const { return stopRequested.load(); }
-    // Called on the GUI thread for a parked run whose file was found free: it waits for a
-    // place of its queue now, shown as queued.
+    // Called on the GUI thread for a run parked for another writer whose file was found
+    // free: it waits for a place of its queue now, shown as queued.
     void fileFreed();
 
     // Accessors: getters return copies; setters signal nothing.
@@ -145,16 +149,19 @@ signals:
     // usual rhythm serves.
     void historyChanged(DownloadFile* dfile);
     // The run ended (completed, failed or stopped): once for every start, also for one
-    // that ends inside startDownload. Its place, if it held one, is free. A run parked for
-    // another writer has not ended.
+    // that ends inside startDownload. Its place, if it held one, is free. A parked run has
+    // not ended.
     void taskDownloadDone();
-    // The run gives its place back while it waits: to retry (its thread waits), or for
-    // another writer of its file (isParked: its thread ends). The queue may start another
-    // job.
+    // The run gives its place back and parks (isParked): its thread ends, and the queue may
+    // start another job.
     void placeGivenBack();
-    // The run's wait is over and it wants a place again before it transfers (grantPlace).
-    // A job whose placeWanted nobody receives (no queue schedules it) goes on at once.
+    // A parked run's wait is over and it wants a place again before it transfers
+    // (grantPlace). A job whose placeWanted nobody receives (no queue schedules it) goes on
+    // at once.
     void placeWanted();
+    // Sent by a run's thread as it parks to retry, after placeGivenBack: the job's own wait
+    // starts on the GUI thread.
+    void retryWaitDue(QPrivateSignal);
 
 protected:
     void run() override;
@@ -163,33 +170,35 @@ protected:
     void setStateAndText(int newState, const QString& text);
     void emitChanged(DownloadFileFlags flag) { emit dataChanged(this, flag); }
     void endRun() { emit taskDownloadDone(); }
-    // The run's thread ends with the run still alive (isParked), its place given back;
-    // the thread does nothing more.
-    void park() {
-        parked = true;
-        emit placeGivenBack();
-    }
-    // On the run's thread: asks its queue for a place back, shown as queued, and waits until
-    // it has one; false when the job was stopped meanwhile.
-    bool takePlaceAgain();
+    // The run's thread ends with the run still alive, parked for another writer of its
+    // file, its place given back; the thread does nothing more.
+    void park() { parkThread(Park::Writer); }
+    // The same after a failed attempt: once a wait of `designed` is over (as TimeSource
+    // makes it, on a timer of the GUI thread), the run asks for its place back and its
+    // thread runs again; after the `last` wait, the run ends stopped instead, its text kept.
+    void parkToRetry(std::chrono::milliseconds designed, bool last);
     void setTracker(const TransferProgress& replacement);
 
     std::atomic<bool> stopRequested{false};
-    // The run waits on it between attempts and for a place back; stopDownload and
-    // grantPlace wake it under retryMutex.
+    // A paced transfer pauses on it; stopDownload wakes it under retryMutex.
     QWaitCondition retryWait;
     QMutex retryMutex;
-    bool placeGranted = false; // under retryMutex: the place asked for is the run's
 
 private:
     friend struct DownloadAttempt;
 
     // The parts of run(). Again: the run makes its next attempt. Failed: it ended with a
     // failure it has shown. Ended: a refused location request has shown its own. Parked:
-    // another writer holds the file; the run waits for it without its thread.
-    enum class Outcome { Completed, Again, Stopped, Failed, Ended, Parked };
+    // another writer holds the file; the run waits for it without its thread. RetryLater:
+    // an attempt failed; the run waits to retry without its thread.
+    enum class Outcome { Completed, Again, Stopped, Failed, Ended, Parked, RetryLater };
+    // What a parked run waits for.
+    enum class Park { None, Writer, Retry };
     struct Judgement;
     struct RunContext;
+    // The run's first steps (the folder, the file's lock, the location): Again when the
+    // attempts may follow.
+    Outcome begin(RunContext& run);
     Outcome transfer(RunContext& run);
     Outcome attempt(RunContext& run);
     Outcome openFailure();
@@ -211,11 +220,27 @@ private:
     Outcome act(RunContext& run, const Judgement& judgement);
     Outcome failureWait(RunContext& run);
     Outcome newLocation(RunContext& run);
-    void failBeforeTransfer(RunContext& run, const QString& text);
+    // Shows why the run ends before its first attempt: Failed.
+    Outcome failBeforeTransfer(const QString& text);
     void accountWait();
     void configure(RunContext& run);
     void showBytesOnDisk(qint64 local);
-    void finish(Outcome outcome, RunContext& run);
+    void finish(Outcome outcome, std::unique_ptr<RunContext> run);
+    // The parked run's thread ends here; the GUI thread goes on with it.
+    void parkThread(Park reason);
+    // On the GUI thread: the retry wait of a run parked to retry starts, or is over.
+    void startRetryWait();
+    void retryWaitOver(int ticket);
+    // On the GUI thread: a run parked to retry makes its next attempt on a new thread.
+    void resumeRun();
+    // On the GUI thread: a parked run ends stopped, with `text` (null: the text it shows).
+    void endParkedRun(const QString& text);
+    // A run that ends stopped forgets a kept location that never answered: its server may
+    // be gone for good, and the next start asks for a new one.
+    void forgetSilentLocation(const RunContext& run);
+    // The context a parked run leaves with its job, and takes back (null when there is none).
+    void keepRun(std::unique_ptr<RunContext> run);
+    std::unique_ptr<RunContext> takeKeptRun();
 
     int onProgress(double dltotal, double dlnow);
     void restartProgress();
@@ -265,7 +290,17 @@ private:
     // Set by startDownload before the thread starts, read by the run.
     bool askForLocation = false;
     std::atomic<WriterWait> writerAwaited{WriterWait::None};
-    std::atomic<bool> parked{false};
+    std::atomic<Park> parkedFor{Park::None};
+    // What a parked run goes on with; under fieldsMutex. The thread leaves it before it
+    // parks, and takes it back when it runs again.
+    std::unique_ptr<RunContext> keptRun;
+    // The retry wait the run parked for, and whether the run ends after it; set on the
+    // run's thread before it parks.
+    std::chrono::milliseconds retryWaitLength{0};
+    bool lastRetryWait = false;
+    // GUI thread: counts the retry waits started, so that a stopped one's timer ends nothing.
+    int retryTicket = 0;
+    bool retryTimerOn = false;
 };
 
 Q_DECLARE_METATYPE(DownloadFile*)

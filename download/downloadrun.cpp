@@ -6,6 +6,7 @@
 #include "core/timesource.h"
 #include "download/downloadattempt.h"
 #include "download/downloadfile.h"
+#include "download/downloadruncontext.h"
 #include "download/serverfile.h"
 #include "download/writerlock.h"
 #include "platform/ownthreads.h"
@@ -37,9 +38,6 @@ namespace {
 
 using std::chrono::milliseconds;
 
-constexpr int kFirstRetryWaitMs = 10000;
-constexpr int kRetryWaitStepMs = 1000;
-constexpr int kLastRetryWaitMs = 21000; // reaching it ends the run: 11 attempts in all
 constexpr milliseconds kAccountWaitStep{1000};
 constexpr milliseconds kStallLimit{60000};
 // Large receive buffers keep the per-callback cost low on fast links; with a speed
@@ -100,26 +98,6 @@ using HeaderList = std::unique_ptr<curl_slist, HeaderListFree>;
 
 } // namespace
 
-struct DownloadFile::RunContext {
-    CURL* handle = nullptr;
-    QString path;
-    QString folder;
-    qint64 size = 0;
-    // The service gave the file's length (a zip's is never known; 0 is an unknown size
-    // that an old history entry could not fetch): only that length completes the file.
-    bool sizeKnown = false;
-    QByteArray location; // kept alive for libcurl
-    QByteArray range;
-    double limit = 0; // bytes a second; 0: none
-    int retryMs = kFirstRetryWaitMs;
-    int requests = 0;      // attempts that asked the server
-    int failures = 0;      // attempts that failed
-    bool answered = false; // whether any attempt got an answer
-    ServerFile server{-1, ServerFile::Record()};
-    // The file, the run's alone from before its first request to its end.
-    WriterLock writer;
-};
-
 struct DownloadFile::Judgement {
     ServerFile::Verdict verdict;
     QString text = QString(); // of a failure
@@ -129,37 +107,53 @@ void DownloadFile::run() {
     // The end of the program waits for it, and leaves without its clean-up when it has
     // not returned in time.
     const platform::OwnThreadRun counted;
-    RunContext run;
+    // A run that waited without its thread goes on where it stood.
+    std::unique_ptr<RunContext> run = takeKeptRun();
+    const bool goesOn = run != nullptr;
+    if (!goesOn) {
+        run = std::make_unique<RunContext>();
+        const Outcome begun = begin(*run);
+        if (begun != Outcome::Again)
+            return finish(begun, std::move(run));
+    }
+    run->handle = TransferEnvironment::current().createHandle();
+    if (!run->handle)
+        return finish(failBeforeTransfer(tr("Không tạo được kết nối để tải tập tin.")),
+                      std::move(run));
+    if (!goesOn)
+        accountWait();
+    run->begun = true;
+    configure(*run);
+    const Outcome outcome = transfer(*run);
+    finish(outcome, std::move(run));
+}
+
+DownloadFile::Outcome DownloadFile::begin(RunContext& run) {
     run.path = getPath();
     run.size = getSize();
     run.sizeKnown = !isZipDownload() && run.size > 0;
     run.server = ServerFile(run.sizeKnown ? run.size : -1, serverRecord());
     run.folder = QString(run.path).remove(QRegularExpression(QStringLiteral("[^/]+$")));
     if (!QDir(run.folder).exists())
-        return failBeforeTransfer(run, tr("Thư mục không tồn tại."));
+        return failBeforeTransfer(tr("Thư mục không tồn tại."));
     // The file is the run's before the service is asked anything: a download that waits
     // for another writer of it asks nothing meanwhile.
     const Outcome held = holdFile(run);
     if (held != Outcome::Again)
-        return finish(held, run);
+        return held;
     // A refused request has set the state.
     if (askForLocation && !genLinkDownload())
-        return finish(Outcome::Ended, run);
+        return Outcome::Ended;
     run.location = getSession().toLatin1();
     if (!isFetchableLocation(QString::fromLatin1(run.location)))
-        return failBeforeTransfer(run, tr("Tạo link thất bại!"));
-    run.handle = TransferEnvironment::current().createHandle();
-    if (!run.handle)
-        return failBeforeTransfer(run, tr("Không tạo được kết nối để tải tập tin."));
-    accountWait();
-    configure(run);
-    finish(transfer(run), run);
+        return failBeforeTransfer(tr("Tạo link thất bại!"));
+    return Outcome::Again;
 }
 
-void DownloadFile::failBeforeTransfer(RunContext& run, const QString& text) {
+DownloadFile::Outcome DownloadFile::failBeforeTransfer(const QString& text) {
     setStateAndText(StateFailed, text);
     emitChanged(StatusChanged);
-    finish(Outcome::Failed, run);
+    return Outcome::Failed;
 }
 
 DownloadFile::Outcome DownloadFile::holdFile(RunContext& run) {
@@ -500,23 +494,16 @@ DownloadFile::Outcome DownloadFile::act(RunContext& run, const Judgement& judgem
 }
 
 DownloadFile::Outcome DownloadFile::failureWait(RunContext& run) {
-    // The queue may start another job while this one waits to retry; it transfers again
-    // only with a place, which it takes before any queued job.
-    emit placeGivenBack();
-    const auto wait = TimeSource::current().duration(TimeSource::Wait::Retry,
-                                                     std::chrono::milliseconds(run.retryMs));
-    if (!waitUnlessStopped(wait)) {
+    if (stopRequested) {
         setStatusText(tr("Dừng"));
         return Outcome::Stopped;
     }
-    run.retryMs += kRetryWaitStepMs;
-    if (run.retryMs >= kLastRetryWaitMs)
-        return Outcome::Stopped;
-    if (!takePlaceAgain()) {
-        setStatusText(tr("Dừng"));
-        return Outcome::Stopped;
-    }
-    return Outcome::Again;
+    // The wait holds nothing: the run parks, and the queue may start another job while
+    // this one waits to retry. It transfers again only with a place, which it takes before
+    // any queued job. The wait after the last attempt is made too, and ends the run.
+    run.waitMs = run.retryMs;
+    run.retryMs += RunContext::kRetryWaitStepMs;
+    return Outcome::RetryLater;
 }
 
 DownloadFile::Outcome DownloadFile::newLocation(RunContext& run) {
@@ -529,11 +516,11 @@ DownloadFile::Outcome DownloadFile::newLocation(RunContext& run) {
     // known, and names its own version, as the job's record now says.
     run.server.movedTo();
     curl_easy_setopt(run.handle, CURLOPT_URL, run.location.constData());
-    run.retryMs += kRetryWaitStepMs;
-    return run.retryMs < kLastRetryWaitMs ? Outcome::Again : Outcome::Stopped;
+    run.retryMs += RunContext::kRetryWaitStepMs;
+    return run.retryMs < RunContext::kLastRetryWaitMs ? Outcome::Again : Outcome::Stopped;
 }
 
-void DownloadFile::finish(Outcome outcome, RunContext& run) {
+void DownloadFile::finish(Outcome outcome, std::unique_ptr<RunContext> run) {
     switch (outcome) {
     case Outcome::Completed: {
         {
@@ -550,10 +537,7 @@ void DownloadFile::finish(Outcome outcome, RunContext& run) {
         break;
     }
     case Outcome::Stopped:
-        // A kept location that never answered may be gone for good (its server moved):
-        // the next start asks for a new one, and resumes the file there.
-        if (run.failures > 0 && !run.answered)
-            setSession(QString());
+        forgetSilentLocation(*run);
         setState(StateStopped);
         emitChanged(StatusChanged);
         break;
@@ -561,21 +545,48 @@ void DownloadFile::finish(Outcome outcome, RunContext& run) {
     case Outcome::Failed:
     case Outcome::Ended:
     case Outcome::Parked:
+    case Outcome::RetryLater:
         break;
     }
-    curl_easy_cleanup(run.handle);
-    run.handle = nullptr;
+    curl_easy_cleanup(run->handle);
+    run->handle = nullptr;
     // A run that wrote nothing leaves nothing where nothing stood: the file the lock made
-    // for it goes (a refused location, a password asked for, a stop before the first byte).
+    // for it goes (a refused location, a password asked for, a stop before the first byte),
+    // also while the run waits (it makes the file again when it goes on).
     if (outcome != Outcome::Completed)
-        run.writer.removeIfMadeEmpty();
+        run->writer.removeIfMadeEmpty();
     // Let go of before the place goes back: a download of the same file that the queue
     // starts then finds it free.
-    run.writer = WriterLock();
-    if (outcome == Outcome::Parked)
+    run->writer = WriterLock();
+    switch (outcome) {
+    case Outcome::Parked:
+        // A run that waits in the middle goes on with what it spent; one that waited
+        // before its first step starts afresh.
+        if (run->begun)
+            keepRun(std::move(run));
         park();
-    else
+        break;
+    case Outcome::RetryLater: {
+        const std::chrono::milliseconds wait(run->waitMs);
+        const bool last = run->retryMs >= RunContext::kLastRetryWaitMs;
+        keepRun(std::move(run));
+        parkToRetry(wait, last);
+        break;
+    }
+    default:
         endRun();
+        break;
+    }
+}
+
+void DownloadFile::keepRun(std::unique_ptr<RunContext> run) {
+    QMutexLocker lock(&fieldsMutex);
+    keptRun = std::move(run);
+}
+
+void DownloadFile::forgetSilentLocation(const RunContext& run) {
+    if (run.failures > 0 && !run.answered)
+        setSession(QString());
 }
 
 bool DownloadFile::waitUnlessStopped(std::chrono::nanoseconds duration) {

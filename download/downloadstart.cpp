@@ -5,6 +5,7 @@
 #include "core/locationrequest.h"
 #include "core/ruridudi.h"
 #include "download/downloadfile.h"
+#include "download/downloadruncontext.h"
 #include "transfer/downloadlocation.h"
 #include "transfer/transferenvironment.h"
 
@@ -67,11 +68,16 @@ void DownloadFile::copyCredentials() {
 }
 
 void DownloadFile::startDownload() {
-    // A run parked for another writer goes on as a start of its own.
-    parked = false;
+    // A run parked for another writer goes on as a start of its own, with what it had spent
+    // and learnt when it parked in the middle of the run; any other start is a fresh run.
+    const bool goesOn = parkedFor.exchange(Park::None) == Park::Writer;
     writerAwaited = WriterWait::None;
-    if (!passesVolumeChecks())
+    if (!goesOn)
+        takeKeptRun(); // what an earlier run left goes
+    if (!passesVolumeChecks()) {
+        takeKeptRun(); // the run ended there
         return;
+    }
     stopRequested = false;
     setStateAndText(StateRunning, tr("Starting"));
     emitChanged(StatusChanged);
@@ -143,13 +149,10 @@ bool DownloadFile::linkRefused(int code, const QString& serviceMessage) {
 }
 
 void DownloadFile::stopDownload() {
-    // A run parked for another writer ends here, whether its thread has returned yet or
-    // not: it does nothing more.
-    if (parked.exchange(false)) {
-        writerAwaited = WriterWait::None;
-        setStateAndText(StateStopped, tr("Dừng"));
-        emitChanged(StatusChanged);
-        endRun();
+    // A parked run ends here, whether its thread has returned yet or not: it does nothing
+    // more.
+    if (parkedFor.exchange(Park::None) != Park::None) {
+        endParkedRun(tr("Dừng"));
         return;
     }
     if (QThread::isRunning()) {

@@ -128,16 +128,13 @@ void FormDownload::setDownloadThreads(int n) {
 
 bool FormDownload::isDownloading() {
     // A run counts until it ends, whatever it waits for meanwhile.
-    const bool downloading = downloadModel->aliveCount() >= 1;
+    const bool downloading = downloadModel->liveRunCount() >= 1;
     emit isDownloadingSign(downloading);
     return downloading;
 }
 
 int FormDownload::countRunningDownloads() const {
-    const QList<DownloadFile*> jobs = downloadModel->getJobs();
-    return int(std::count_if(jobs.begin(), jobs.end(), [](const DownloadFile* job) {
-        return job->getState() == DownloadFile::StateRunning;
-    }));
+    return downloadModel->transferringCount();
 }
 
 void FormDownload::addFinishedRow(int row, const DownloadFile* job) {

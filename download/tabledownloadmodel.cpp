@@ -83,7 +83,7 @@ void TableDownloadModel::queueItem(int row) {
     } else if (row == -1 || row >= queue.size()) {
         queue.queueAll([this](int at) { markQueued(at); });
     }
-    if (queue.running.size() < maxRunning)
+    if (queue.placesTaken.size() < maxRunning)
         runningQueue();
 }
 
@@ -117,7 +117,7 @@ void TableDownloadModel::wantsPlace(DownloadFile* job) {
 }
 
 void TableDownloadModel::placeGivenBack(DownloadFile* job) {
-    if (!queue.alive.contains(job))
+    if (!queue.liveRuns.contains(job))
         return;
     queue.giveBack(job);
     if (job->isParked()) {
@@ -126,13 +126,16 @@ void TableDownloadModel::placeGivenBack(DownloadFile* job) {
             job->stopDownload();
             return;
         }
-        writers->watch(job, job->getPath());
+        // A run that waits to retry comes back by its own timer.
+        if (!job->waitsToRetry())
+            writers->watch(job, job->getPath());
     }
     runningQueue();
 }
 
 void TableDownloadModel::fileFree(DownloadFile* job) {
-    if (!job->isParked() || !queue.alive.contains(job) || queue.running.contains(job))
+    if (!job->isParked() || job->waitsToRetry() || !queue.liveRuns.contains(job) ||
+        queue.placesTaken.contains(job))
         return;
     // Its thread may still be on its way out, and would not start again: looked at again.
     if (job->isRunning()) {

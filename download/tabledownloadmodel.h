@@ -2,9 +2,9 @@
 // The table of running and waiting downloads, and the queue scheduler: at most
 // maxRunning runs hold a place at once, and only a run with a place transfers; queued jobs
 // start in table order, after the runs that waited and want their place back; finished
-// jobs leave the table. A run lives from its start to its end: while it waits to retry it
-// keeps its thread and gives its place back; while another writer holds its file it is
-// parked, without thread, file or place, and the model's watcher looks at the file for it.
+// jobs leave the table. A run lives from its start to its end; while it waits (to retry,
+// or for another writer of its file) it is parked, without thread, file or place: its own
+// timer, or the model's watcher of the files, brings it back in line.
 // Runs on the GUI thread; it never owns or deletes a job.
 #include "download/downloadfile.h"
 #include "download/writerwatch.h"
@@ -34,8 +34,8 @@ public slots:
 signals:
     void downloadComplete(DownloadFile* job);
     void downloadCompleteRC(int removedIndex);
-    // No queued job is left to start (jobs may still be running) and a transfer finished
-    // since the queue last stood idle.
+    // The last live run ended, no job is left to start, the user did not stop the queue,
+    // and a transfer finished since the queue last stood idle.
     void queueDownloadComplete();
     void speedChanged(double totalSpeed);
     void dataChangedRC(int index);
@@ -45,8 +45,8 @@ signals:
 private:
     void watch(DownloadFile* job) override;
     void runEnded(DownloadFile* job);
-    // A run waits without its place: to retry, or parked for its file, which the watcher
-    // then looks at for it.
+    // A run parked without its place: to retry, or for its file, which the watcher then
+    // looks at for it.
     void placeGivenBack(DownloadFile* job);
     void wantsPlace(DownloadFile* job);
     void fileFree(DownloadFile* job);

@@ -1,5 +1,7 @@
 #include "platform/processstart.h"
 
+#include "platform/openfilelimit.h"
+
 #include <QFile>
 #include <QStandardPaths>
 
@@ -72,6 +74,7 @@ void report(int fd, int error) {
         ::dup2(null, stream);
     ::dup3(reporting, 3, O_CLOEXEC);
     releaseDescriptorsFrom(4, true);
+    platform::restoreOpenFileLimit();
     if (folder && ::chdir(folder) != 0) {
         report(3, errno);
         ::_exit(127);
@@ -155,6 +158,7 @@ bool startDetachedProgram(const QString& program, const QStringList& arguments,
 void ChildProcess::setupChildProcess() {
     // Marked, not closed: QProcess reports a failed exec through a pipe of its own.
     releaseDescriptorsFrom(3, false);
+    platform::restoreOpenFileLimit();
     defaultSignalActions();
     unblockSignals();
 }

@@ -4,7 +4,8 @@
 // three standard streams: a download's open file would keep that file's lock for as long
 // as the player lives, a connection would stay open under the server, and libcurl (and
 // more than one library) opens descriptors that do not close on exec. Nor does it inherit
-// the signals we ignore or block, nor our handlers meanwhile.
+// the signals we ignore or block, nor our handlers meanwhile, nor our raised limit of open
+// files (platform/openfilelimit.h).
 #include <QProcess>
 #include <QString>
 #include <QStringList>

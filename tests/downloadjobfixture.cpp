@@ -8,9 +8,13 @@
 #include "tools/devservice/filecontent.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QMutexLocker>
+#include <QTest>
 #include <QtGlobal>
+
+#include <algorithm>
 
 const TestFile DownloadJobFixture::kSmall{"/small.bin", 300000, 11, ""};
 const TestFile DownloadJobFixture::kProtected{"/khoá.bin", 2000, 12, "mật khẩu"};
@@ -194,5 +198,17 @@ int JobRecorder::placesGivenBack() const {
 
 bool JobRecorder::runToEnd(int timeoutMs) {
     job->startDownload();
-    return job->wait(static_cast<unsigned long>(timeoutMs));
+    return runEnded(*job, timeoutMs);
+}
+
+bool runIsOver(const DownloadFile& job) {
+    // Between two of its threads the run waits to retry.
+    return !job.isRunning() && !job.waitsToRetry();
+}
+
+bool runEnded(DownloadFile& job, int timeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs);
+    const bool over = QTest::qWaitFor([&job] { return runIsOver(job); },
+                                      int(std::max<qint64>(0, deadline.remainingTime())));
+    return over && job.wait(deadline);
 }

@@ -66,6 +66,13 @@ private:
     std::string accountId;
 };
 
+// Whether the job's run has ended, or has parked for another writer (which nothing but a
+// queue ends); a run that waits to retry has not.
+bool runIsOver(const DownloadFile& job);
+// Waits until the run is over; a run that waits to retry goes on meanwhile on this thread's
+// events. Then waits for its thread. False when that takes longer than `timeoutMs`.
+bool runEnded(DownloadFile& job, int timeoutMs = 30000);
+
 // What one job reported: the flags in order, the status text at each flag 3, the ends of
 // its runs (taskDownloadDone) and the places it gave back to wait. Records on the job's
 // thread. It does not schedule the job: a run that waited goes on without asking for a
@@ -80,7 +87,7 @@ public:
     int releases() const;
     int placesGivenBack() const;
 
-    // Starts the job as the queue does and waits for its thread, if one started.
+    // Starts the job as the queue does and waits for the run's end (runEnded).
     bool runToEnd(int timeoutMs = 20000);
 
 private:

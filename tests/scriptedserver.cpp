@@ -2,10 +2,13 @@
 
 #include "download/downloadhistory.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
 #include <QXmlStreamReader>
+
+#include <utility>
 
 using devservice::Request;
 using devservice::Response;
@@ -377,23 +380,45 @@ HeldWaits::~HeldWaits() {
 }
 
 std::chrono::milliseconds HeldWaits::duration(Wait kind, std::chrono::milliseconds designed) {
-    if (kind == Wait::AccountWait)
+    if (kind == Wait::AccountWait || kind == Wait::Retry)
         return std::chrono::milliseconds(1);
-    if (kind != Wait::Retry)
-        return designed;
-    std::lock_guard<std::mutex> lock(mutex);
-    ++retries;
-    if (!holdNext)
-        return std::chrono::milliseconds(1);
-    holdNext = false;
-    holding = true;
-    changed.notify_all();
-    return std::chrono::minutes(10);
+    return designed;
+}
+
+void HeldWaits::after(Wait kind, std::chrono::milliseconds designed, QObject* context,
+                      std::function<void()> done) {
+    if (kind == Wait::Retry) {
+        std::lock_guard<std::mutex> lock(mutex);
+        ++retries;
+        if (holdNext) {
+            holdNext = false;
+            holding = true;
+            heldFor = context;
+            heldDone = std::move(done);
+            return;
+        }
+    }
+    TimeSource::after(kind, designed, context, std::move(done));
+}
+
+void HeldWaits::endHold() {
+    std::function<void()> done;
+    QPointer<QObject> context;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        holding = false;
+        done = std::exchange(heldDone, nullptr);
+        context = heldFor;
+    }
+    if (done && context)
+        QMetaObject::invokeMethod(context, std::move(done), Qt::QueuedConnection);
 }
 
 void HeldWaits::reset() {
     std::lock_guard<std::mutex> lock(mutex);
     holdNext = holding = false;
+    heldFor = nullptr;
+    heldDone = nullptr;
     retries = 0;
 }
 
@@ -403,8 +428,8 @@ void HeldWaits::holdNextRetry() {
 }
 
 bool HeldWaits::waitUntilHolding() {
-    std::unique_lock<std::mutex> lock(mutex);
-    return changed.wait_for(lock, std::chrono::seconds(20), [this] { return holding; });
+    // A wait starts on the GUI thread, as its events go on.
+    return waitFor([this] { return isHolding(); });
 }
 
 bool HeldWaits::isHolding() const {
@@ -488,6 +513,8 @@ bool waitFor(const std::function<bool()>& condition, int timeoutMs) {
     while (!condition()) {
         if (clock.hasExpired(timeoutMs))
             return false;
+        // A run's waits to retry are timers of this thread.
+        QCoreApplication::processEvents();
         QThread::msleep(1);
     }
     return true;

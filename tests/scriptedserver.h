@@ -13,6 +13,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -163,25 +164,32 @@ private:
     QList<devservice::Request> requestList;
 };
 
-// Retry waits last a millisecond, but one that the test holds until it stops the job.
+// Retry waits last a millisecond, but the one the test holds lasts until the test ends it
+// or stops the job.
 class HeldWaits : public TimeSource {
 public:
     HeldWaits();
     ~HeldWaits() override;
 
     std::chrono::milliseconds duration(Wait kind, std::chrono::milliseconds designed) override;
+    void after(Wait kind, std::chrono::milliseconds designed, QObject* context,
+               std::function<void()> done) override;
     void reset();
     void holdNextRetry();
+    // Until the held wait has begun, as the calling thread's events go on.
     bool waitUntilHolding();
     bool isHolding() const;
+    // The held wait ends, as its timer would.
+    void endHold();
     int retryWaits() const;
 
 private:
     TimeSource* replaced = nullptr;
     mutable std::mutex mutex;
-    std::condition_variable changed;
     bool holdNext = false;
     bool holding = false;
+    QPointer<QObject> heldFor;
+    std::function<void()> heldDone;
     int retries = 0;
 };
 
@@ -213,7 +221,8 @@ QByteArray entryDocument(const QString& path, qint64 size, const QString& locati
                          const ServerFile::Record& record = {});
 // The history of a job as the tab writes it at this moment.
 QByteArray historyOf(const DownloadFile& job);
-// Waits for a condition that a job's thread brings about.
+// Waits for a condition that a job's thread (or its timer) brings about; the events of the
+// calling thread go on meanwhile.
 bool waitFor(const std::function<bool()>& condition, int timeoutMs = 20000);
 
 } // namespace servertest

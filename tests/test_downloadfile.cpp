@@ -9,7 +9,9 @@
 #include "platform/settingskeys.h"
 #include "platform/settingsstore.h"
 #include "tests/downloadjobfixture.h"
+#include "tests/heldretry.h"
 #include "tests/support/filemodesinforce.h"
+#include "tests/support/heldflock.h"
 #include "tools/devservice/locationfaults.h"
 
 #include <QDir>
@@ -26,6 +28,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include <fcntl.h>
@@ -89,6 +92,10 @@ public:
         }
         return replaced->duration(kind, designed);
     }
+    void after(Wait kind, std::chrono::milliseconds designed, QObject* context,
+               std::function<void()> done) override {
+        replaced->after(kind, designed, context, std::move(done));
+    }
 
 private:
     mutable QMutex mutex;
@@ -97,6 +104,33 @@ private:
     std::function<void()> act;
     TimeSource* replaced;
 };
+
+// Runs `check` as each wait to retry starts (on the test's thread, once the run has parked
+// for it); the waits themselves are those of the source installed before.
+class AtRetryWait : public TimeSource {
+public:
+    explicit AtRetryWait(std::function<void()> check)
+        : check(std::move(check)), replaced(TimeSource::install(this)) {}
+    ~AtRetryWait() override { TimeSource::install(replaced); }
+    std::chrono::milliseconds duration(Wait kind, std::chrono::milliseconds designed) override {
+        return replaced->duration(kind, designed);
+    }
+    void after(Wait kind, std::chrono::milliseconds designed, QObject* context,
+               std::function<void()> done) override {
+        if (kind == Wait::Retry)
+            check();
+        replaced->after(kind, designed, context, std::move(done));
+    }
+
+private:
+    std::function<void()> check;
+    TimeSource* replaced;
+};
+
+// Whether no writer holds the file at `path` (or nothing stands there).
+bool lockFree(const QString& path) {
+    return WriterLock::ofExisting(path).state() != WriterLock::State::Busy;
+}
 
 QByteArray bytesOf(const QString& path) {
     QFile file(path);
@@ -148,6 +182,9 @@ private slots:
     void stopDuringTransfer();
     void stopShowsTheBytesOnDisk();
     void stopDuringRetryWait();
+    void parkedMidRunKeepsItsAttempts();
+    void nothingWrittenLeavesTheFolderAsItWas_data();
+    void nothingWrittenLeavesTheFolderAsItWas();
     void stopDuringRelink();
     void stopDuringAccountWait();
 
@@ -302,7 +339,7 @@ void TestDownloadFile::anotherWriterHoldsTheFile() {
     queue.addJob(job.get());
     const auto waitsWithoutItsThread = [&] {
         return job->isParked() && !job->isRunning() && queue.runningCount() == 0 &&
-               queue.aliveCount() == 1;
+               queue.liveRunCount() == 1;
     };
     if (paused) {
         // A look far longer than any test: only the stop can end the wait.
@@ -313,7 +350,7 @@ void TestDownloadFile::anotherWriterHoldsTheFile() {
         fixture.waits.writerLook = std::chrono::milliseconds(5);
         QCOMPARE(job->getState(), 2);
         QCOMPARE(job->getStatusText(), kStopped);
-        QCOMPARE(queue.aliveCount(), 0);
+        QCOMPARE(queue.liveRunCount(), 0);
         QCOMPARE(service().requests().size(), size_t(0));
         QCOMPARE(run.releases(), 1);
     }
@@ -336,7 +373,7 @@ void TestDownloadFile::anotherWriterHoldsTheFile() {
         other = -1;
     });
     queue.queueItem(0);
-    QTRY_VERIFY_WITH_TIMEOUT(job->isFinished() && queue.aliveCount() == 0, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(job->isFinished() && queue.liveRunCount() == 0, 30000);
     if (other >= 0)
         ::close(other);
     QCOMPARE(whileHeld, DownloadJobFixture::content(file, 0, 100000));
@@ -612,12 +649,20 @@ void TestDownloadFile::serviceFailures() {
     for (int i = 0; i < failures; ++i)
         service().locationFaults().next(LocationFault::withStatus(status));
     service().requests().clear();
+    // Each wait holds nothing: the run has parked, its file (empty: the lock made it) gone.
+    int parkedWaits = 0;
+    const AtRetryWait waits([&] {
+        if (job->isParked() && !QFileInfo::exists(job->getPath()))
+            ++parkedWaits;
+    });
     JobRecorder run(job.get());
     QVERIFY(run.runToEnd());
     QTEST(job->getStatusText(), "endText");
     QTEST(job->getState(), "endState");
     QVERIFY(run.texts().contains(kUnavailable));
+    // The attempts spent and the waits' growth go on across the parks: eleven at most.
     QCOMPARE(fixture.waits.designed(TimeSource::Wait::Retry), retryWaits(failures));
+    QCOMPARE(parkedWaits, failures);
     QCOMPARE(fixture.locationRequests().size(), size_t(std::min(failures + 1, 11)));
     // Each wait to retry gives the place back; the run ends once.
     QCOMPARE(run.placesGivenBack(), failures);
@@ -983,20 +1028,122 @@ void TestDownloadFile::stopShowsTheBytesOnDisk() {
     QCOMPARE(DownloadHistory::snapshot({job.get()}).first().progress, fraction);
 }
 
+// A download waiting to retry holds no thread, no file and no place, yet its run lives; a
+// stop ends it at once.
 void TestDownloadFile::stopDuringRetryWait() {
     fixture.waits.retry = std::chrono::minutes(1);
     auto job = fixture.job(DownloadJobFixture::kSmall, "small.bin");
+    const QByteArray partial = DownloadJobFixture::content(DownloadJobFixture::kSmall, 0, 5000);
+    QVERIFY(DownloadJobFixture::writeFile(job->getPath(), partial));
     job->setSession(fixture.issueLocation(DownloadJobFixture::kSmall));
     service().locationFaults().next(LocationFault::withStatus(500));
     JobRecorder run(job.get());
-    job->startDownload();
+    TableDownloadModel queue; // gone before the job
+    queue.addJob(job.get());
+    queue.queueItem(0);
     QTRY_COMPARE(fixture.waits.designed(TimeSource::Wait::Retry).size(), 1);
-    job->stopDownload();
-    QVERIFY(job->wait(30000)); // far before the retry wait of a minute ends
+    QTRY_VERIFY(!job->isRunning());
+    QVERIFY(job->waitsToRetry());
+    QVERIFY(lockFree(job->getPath()));
+    QCOMPARE(queue.runningCount(), 0);
+    QCOMPARE(queue.liveRunCount(), 1);
+    QCOMPARE(job->getStatusText(), kUnavailable);
+    queue.stopItem(0);
     QCOMPARE(job->getState(), 2);
     QCOMPARE(job->getStatusText(), kStopped);
+    QVERIFY(!job->isParked());
+    QCOMPARE(queue.liveRunCount(), 0);
     QCOMPARE(run.placesGivenBack(), 1);
     QCOMPARE(run.releases(), 1);
+    QCOMPARE(bytesOf(job->getPath()), partial);
+    QCOMPARE(fixture.locationRequests().size(), size_t(1));
+}
+
+// A run waiting to retry lets go of its file; another program takes it meanwhile, so the
+// run's next attempt waits for it, parked without its thread. Freed, it goes on with what it
+// had spent: its eleventh attempt is its last, and the waits grow on.
+void TestDownloadFile::parkedMidRunKeepsItsAttempts() {
+    HeldRetry retries; // the first wait lasts until the test ends it
+    auto job = fixture.job(DownloadJobFixture::kSmall, "small.bin");
+    const QString path = job->getPath();
+    const QByteArray partial = DownloadJobFixture::content(DownloadJobFixture::kSmall, 0, 5000);
+    QVERIFY(DownloadJobFixture::writeFile(path, partial));
+    job->setSession(fixture.issueLocation(DownloadJobFixture::kSmall));
+    for (int i = 0; i < 11; ++i)
+        service().locationFaults().next(LocationFault::withStatus(500));
+    service().requests().clear();
+    JobRecorder run(job.get());
+    TableDownloadModel queue; // gone before the job
+    queue.addJob(job.get());
+    queue.queueItem(0);
+    QVERIFY(retries.waitUntilWaiting());
+    std::optional<HeldFlock> other;
+    other.emplace(path);
+    QVERIFY(other->held());
+    retries.release();
+    QTRY_VERIFY_WITH_TIMEOUT(job->getStatusText() == kWriterElsewhere && !job->isRunning(), 30000);
+    QVERIFY(job->isParked() && !job->waitsToRetry());
+    QCOMPARE(queue.liveRunCount(), 1);
+    QCOMPARE(fixture.locationRequests().size(), size_t(1));
+    other.reset();
+    QTRY_VERIFY_WITH_TIMEOUT(queue.liveRunCount() == 0, 60000);
+    QCOMPARE(job->getState(), 2);
+    QCOMPARE(job->getStatusText(), kUnavailable);
+    QCOMPARE(fixture.locationRequests().size(), size_t(11));
+    QCOMPARE(retries.designed(), retryWaits(11));
+    QCOMPARE(run.releases(), 1);
+    QCOMPARE(bytesOf(path), partial);
+}
+
+void TestDownloadFile::nothingWrittenLeavesTheFolderAsItWas_data() {
+    QTest::addColumn<QByteArray>("before");    // what stood at the path; null: nothing
+    QTest::addColumn<QByteArray>("meanwhile"); // what another program writes during a wait
+    const QByteArray nothing;
+    QTest::newRow("nothing stood there") << nothing << nothing;
+    QTest::newRow("an empty file stood there") << QByteArray("") << nothing;
+    QTest::newRow("another program wrote the file during a wait")
+        << nothing << DownloadJobFixture::content(DownloadJobFixture::kSmall, 0, 700);
+}
+
+// Every attempt answered with an error page: the run writes nothing, and leaves the folder
+// as it was, also while it waits to retry (the file its lock made goes as it parks, and is
+// made again by the next attempt). What stood there before, or what another program wrote
+// meanwhile, stays.
+void TestDownloadFile::nothingWrittenLeavesTheFolderAsItWas() {
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, meanwhile);
+    auto job = fixture.job(DownloadJobFixture::kSmall, "small.bin");
+    const QString path = job->getPath();
+    if (!before.isNull())
+        QVERIFY(DownloadJobFixture::writeFile(path, before));
+    const QDir folder = QFileInfo(path).dir();
+    const QStringList standing = folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    job->setSession(fixture.issueLocation(DownloadJobFixture::kSmall));
+    for (int i = 0; i < 11; ++i)
+        service().locationFaults().next(LocationFault::withStatus(500));
+    QStringList duringWaits;
+    int waits = 0;
+    const AtRetryWait atWait([&] {
+        if (folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot) != standing)
+            duringWaits << QString::number(waits);
+        if (++waits == 5 && !meanwhile.isNull()) {
+            QVERIFY(lockFree(path));
+            QVERIFY(DownloadJobFixture::writeFile(path, meanwhile));
+        }
+    });
+    JobRecorder run(job.get());
+    QVERIFY(run.runToEnd());
+    QCOMPARE(job->getState(), 2);
+    QCOMPARE(waits, 11);
+    if (meanwhile.isNull()) {
+        QCOMPARE(duringWaits, QStringList());
+        QCOMPARE(folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), standing);
+        if (!before.isNull())
+            QCOMPARE(bytesOf(path), before);
+    } else {
+        QCOMPARE(duringWaits.first(), QString("5")); // from the other program's write on
+        QCOMPARE(bytesOf(path), meanwhile);
+    }
 }
 
 void TestDownloadFile::stopDuringRelink() {

@@ -1,9 +1,11 @@
 // The download queue with real jobs against the stand-in, where downloads wait: a download
 // that waited (to retry after a cut, or for another program that held its file) transfers
 // again only with a place of the queue, so no more transfers run at once than the user
-// allows; and hundreds of downloads whose files another program holds cost the program
-// neither a thread nor an open file each while they wait, and all complete once the files
-// are free, with the usual limit of open files.
+// allows; hundreds of downloads that wait (for files another program holds, or to retry
+// behind a line that cuts every answer) cost the program neither a thread nor an open file
+// each, and all complete once the files are free or the line answers, with the usual limit
+// of open files; and a look at a file on a disk that hangs holds back only its own
+// downloads.
 #include "download/tabledownloadmodel.h"
 #include "tests/downloadjobfixture.h"
 #include "tests/heldretry.h"
@@ -12,10 +14,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
+#include <QTimer>
 #include <QUrl>
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <vector>
 
 #include <fcntl.h>
@@ -36,6 +43,103 @@ const QString kWriterElsewhere =
 int threadCount() {
     return int(QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
 }
+
+bool allFinished(const QList<DownloadFile*>& rows) {
+    return std::all_of(rows.begin(), rows.end(),
+                       [](const DownloadFile* job) { return job->isFinished(); });
+}
+
+// The open descriptors of this process now.
+int descriptorCount() {
+    return int(QDir("/proc/self/fd")
+                   .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)
+                   .size());
+}
+
+// The soft limit of open files lowered to `soft` (or the hard limit, when that is lower) for
+// its lifetime.
+class OpenFileLimit {
+public:
+    explicit OpenFileLimit(rlim_t soft) {
+        lowered = ::getrlimit(RLIMIT_NOFILE, &before) == 0;
+        rlimit limit = before;
+        limit.rlim_cur = std::min<rlim_t>(soft, limit.rlim_max);
+        lowered = lowered && ::setrlimit(RLIMIT_NOFILE, &limit) == 0;
+    }
+    ~OpenFileLimit() {
+        if (lowered)
+            ::setrlimit(RLIMIT_NOFILE, &before);
+    }
+    bool isLowered() const { return lowered; }
+
+private:
+    rlimit before{};
+    bool lowered = false;
+};
+
+// The most threads and descriptors the process had while it was sampled, every few
+// milliseconds of the test's event loop.
+class ResourceSampler {
+public:
+    ResourceSampler() {
+        QObject::connect(&timer, &QTimer::timeout, [this] { sample(); });
+        timer.start(10);
+    }
+    void sample() {
+        threads = std::max(threads, threadCount());
+        descriptors = std::max(descriptors, descriptorCount());
+    }
+    int threads = 0;
+    int descriptors = 0;
+
+private:
+    QTimer timer;
+};
+
+// A look at one file (taking and letting go of its lock) that hangs, as on a network share
+// that stopped answering, from hang() on until the test lets it go. The downloads' own locks
+// are taken before.
+class HungLook : public FakeTransferEnvironment {
+public:
+    explicit HungLook(const QString& path) : hungPath(path) {}
+    ~HungLook() override { letGo(); }
+    platform::FileLock lockFile(int fd, const QString& path) override {
+        if (path == hungPath) {
+            std::unique_lock<std::mutex> lock(mutex);
+            if (hanging) {
+                ++hung;
+                changed.notify_all();
+                changed.wait(lock, [this] { return !hanging; });
+            }
+        }
+        return FakeTransferEnvironment::lockFile(fd, path);
+    }
+    void hang() {
+        std::lock_guard<std::mutex> lock(mutex);
+        hanging = true;
+    }
+    // The looks that hung, and whether one hangs still.
+    int looksHung() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return hung;
+    }
+    bool stillHangs() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return hanging;
+    }
+    void letGo() {
+        std::lock_guard<std::mutex> lock(mutex);
+        hanging = false;
+        changed.notify_all();
+    }
+
+private:
+    const QString hungPath;
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool hanging = false;
+    int hung = 0;
+};
 
 // Another program holding the lock of each of the files (made where missing) until it is
 // let go of or it ends; its own process, so its descriptors are not the test's.
@@ -104,6 +208,8 @@ private slots:
     void cleanup();
     void waitedDownloadsTransferOnlyWithAPlace();
     void heldFilesCostNothingWhileTheyWait();
+    void aCutLineCostsNothingWhileRowsWait();
+    void aHungLookHoldsBackOnlyItsFolder();
 
 private:
     devservice::Service& service() { return fixture.service(); }
@@ -186,13 +292,8 @@ void TestDownloadQueue::waitedDownloadsTransferOnlyWithAPlace() {
 // none waiting; once the files are free, every one completes.
 void TestDownloadQueue::heldFilesCostNothingWhileTheyWait() {
     constexpr int kRows = 300;
-    rlimit limit{};
-    QCOMPARE(::getrlimit(RLIMIT_NOFILE, &limit), 0);
-    const rlimit before = limit;
-    limit.rlim_cur = std::min<rlim_t>(1024, limit.rlim_max);
-    QCOMPARE(::setrlimit(RLIMIT_NOFILE, &limit), 0);
-    const std::shared_ptr<void> restore(nullptr,
-                                        [before](void*) { ::setrlimit(RLIMIT_NOFILE, &before); });
+    const OpenFileLimit limit(1024);
+    QVERIFY(limit.isLowered());
 
     const TestFile file{"/nhỏ.bin", 4000, 31, ""};
     QVERIFY(fixture.addFile(file));
@@ -227,18 +328,116 @@ void TestDownloadQueue::heldFilesCostNothingWhileTheyWait() {
     QCOMPARE(fixture.locationRequests().size(), size_t(0));
 
     other.letGo();
-    const auto allFinished = [&] {
-        for (const DownloadFile* job : rows) {
-            if (!job->isFinished())
-                return false;
-        }
-        return true;
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(allFinished(), 120000);
+    QTRY_VERIFY_WITH_TIMEOUT(allFinished(rows), 120000);
     const QByteArray wanted = DownloadJobFixture::sha256(DownloadJobFixture::content(file));
     for (const QString& path : paths)
         QCOMPARE(DownloadJobFixture::fileSha256(path), wanted);
     QCOMPARE(fixture.locationRequests().size(), size_t(kRows));
+}
+
+// Three hundred downloads, two places, the usual limit of 1024 open files, and a line that
+// cuts every answer for a while: each download that fails gives its place back and waits to
+// retry without its thread, its connection or its file, so the queue starts the next one,
+// which fails too. Threads and descriptors stay where the places put them, whatever the
+// number of rows; once the line answers, every download completes.
+void TestDownloadQueue::aCutLineCostsNothingWhileRowsWait() {
+    constexpr int kRows = 300;
+    const OpenFileLimit limit(1024);
+    QVERIFY(limit.isLowered());
+    fixture.waits.retry = std::chrono::milliseconds(1000);
+    const TestFile file{"/dòng.bin", 20000, 41, ""};
+    QVERIFY(fixture.addFile(file));
+    std::vector<std::unique_ptr<DownloadFile>> jobs;
+    QList<DownloadFile*> rows;
+    std::vector<std::string> locations; // one of each download's own, to count its attempts
+    for (int i = 0; i < kRows; ++i) {
+        jobs.push_back(fixture.job(file, QString("tệp %1.bin").arg(i, 3, 10, QChar('0'))));
+        const QString location = fixture.issueLocation(file);
+        jobs.back()->setSession(location);
+        rows << jobs.back().get();
+        locations.push_back(QUrl(location).path().toStdString());
+    }
+    service().locationFaults().setCutEvery(1000);
+    ResourceSampler used;
+    const int threadsBefore = threadCount();
+    const int descriptorsBefore = descriptorCount();
+
+    TableDownloadModel queue; // gone before the jobs
+    queue.setMaxThreads(2);
+    queue.addJobs(rows);
+    queue.queueItem(-1);
+    // The line cuts until every download has been cut once, or one has been cut five times
+    // (far from its eleventh attempt, whatever the machine's pace).
+    const auto cutLongEnough = [&] {
+        int started = 0;
+        for (const std::string& location : locations) {
+            const int attempts = service().faults().calls(location);
+            if (attempts >= 5)
+                return true;
+            started += attempts > 0 ? 1 : 0;
+        }
+        return started == kRows;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(cutLongEnough(), 120000);
+    const int liveWhileCut = queue.liveRunCount();
+    service().locationFaults().setCutEvery(0);
+    QTRY_VERIFY_WITH_TIMEOUT(allFinished(rows), 240000);
+    used.sample();
+    // Many downloads waited at once, and cost nothing each.
+    QVERIFY2(liveWhileCut > 20, qPrintable(QString::number(liveWhileCut)));
+    QVERIFY2(used.threads <= threadsBefore + 12,
+             qPrintable(QString("%1 threads, %2 before").arg(used.threads).arg(threadsBefore)));
+    QVERIFY2(
+        used.descriptors <= descriptorsBefore + 48,
+        qPrintable(
+            QString("%1 descriptors, %2 before").arg(used.descriptors).arg(descriptorsBefore)));
+    const QByteArray wanted = DownloadJobFixture::sha256(DownloadJobFixture::content(file));
+    for (const DownloadFile* job : rows) {
+        QCOMPARE(job->getStatusText(), QString("Completed"));
+        QCOMPARE(DownloadJobFixture::fileSha256(job->getPath()), wanted);
+    }
+}
+
+// Two downloads wait for files another program holds, in two folders. The look at the first
+// folder hangs (its disk stopped answering); the other program lets go of the second file:
+// that download is found free and completes while the look still hangs. Then the first.
+void TestDownloadQueue::aHungLookHoldsBackOnlyItsFolder() {
+    const TestFile& file = DownloadJobFixture::kSmall;
+    QVERIFY(QDir().mkpath(fixture.localPath("mạng")) && QDir().mkpath(fixture.localPath("máy")));
+    auto onShare = fixture.job(file, "mạng/a.bin");
+    auto local = fixture.job(file, "máy/b.bin");
+    for (DownloadFile* job : {onShare.get(), local.get()})
+        job->setSession(fixture.issueLocation(file));
+    HeldFlock shareHolder(onShare->getPath());
+    HeldFlock localHolder(local->getPath());
+    QVERIFY(shareHolder.held() && localHolder.held());
+    HungLook disk(onShare->getPath());
+
+    TableDownloadModel queue; // gone before the jobs
+    // Whatever the test's outcome, the look returns before the watcher's end waits for it.
+    const auto letGoFirst = qScopeGuard([&disk] { disk.letGo(); });
+    queue.setMaxThreads(1);
+    queue.addJobs({onShare.get(), local.get()});
+    queue.queueItem(-1);
+    QTRY_VERIFY_WITH_TIMEOUT(onShare->getStatusText() == kWriterElsewhere &&
+                                 local->getStatusText() == kWriterElsewhere &&
+                                 !onShare->isRunning() && !local->isRunning(),
+                             30000);
+    disk.hang();
+    QTRY_VERIFY_WITH_TIMEOUT(disk.looksHung() > 0, 30000);
+    localHolder.release();
+    QTRY_VERIFY_WITH_TIMEOUT(local->isFinished(), 30000);
+    QVERIFY(disk.stillHangs());
+    QCOMPARE(disk.looksHung(), 1); // not looked at again while its look is out
+    QCOMPARE(onShare->getStatusText(), kWriterElsewhere);
+    QCOMPARE(DownloadJobFixture::fileSha256(local->getPath()),
+             DownloadJobFixture::sha256(DownloadJobFixture::content(file)));
+
+    disk.letGo();
+    shareHolder.release();
+    QTRY_VERIFY_WITH_TIMEOUT(onShare->isFinished(), 30000);
+    QCOMPARE(DownloadJobFixture::fileSha256(onShare->getPath()),
+             DownloadJobFixture::sha256(DownloadJobFixture::content(file)));
 }
 
 QTEST_GUILESS_MAIN(TestDownloadQueue)

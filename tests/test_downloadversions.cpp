@@ -578,7 +578,7 @@ TestDownloadVersions::Cost TestDownloadVersions::download(const ServerKind& kind
             bench.waits.holdNextRetry();
         bench.job->startDownload();
         const bool ended =
-            waitFor([&] { return bench.waits.isHolding() || !bench.job->isRunning(); }) &&
+            waitFor([&] { return bench.waits.isHolding() || runIsOver(*bench.job); }) &&
             !bench.waits.isHolding();
         if (ended || cost.runs == kMostRuns)
             break;
@@ -590,9 +590,9 @@ TestDownloadVersions::Cost TestDownloadVersions::download(const ServerKind& kind
             return cost;
         bench.server.newRun();
     }
-    if (bench.job->isRunning())
+    if (!runIsOver(*bench.job))
         bench.job->stopDownload();
-    if (!bench.job->wait(20000))
+    if (!runEnded(*bench.job, 20000))
         return cost;
     cost.text = bench.job->getStatusText();
     cost.file = readFile(bench.path());
@@ -955,7 +955,7 @@ TestDownloadVersions::Cost TestDownloadVersions::tell(const QList<Sent>& answers
             bench.waits.holdNextRetry();
         bench.job->startDownload();
         if (!waitFor(
-                [&] { return bench.waits.isHolding() || isHolding() || !bench.job->isRunning(); }))
+                [&] { return bench.waits.isHolding() || isHolding() || runIsOver(*bench.job); }))
             break;
         if (!bench.waits.isHolding() && !isHolding())
             break; // it ended
@@ -973,7 +973,7 @@ TestDownloadVersions::Cost TestDownloadVersions::tell(const QList<Sent>& answers
             return cost;
         bench.job = jobOf(saved);
     }
-    if (!bench.job || !bench.job->wait(20000))
+    if (!bench.job || !runEnded(*bench.job, 20000))
         return cost;
     cost.text = bench.job->getStatusText();
     cost.file = readFile(bench.path());

@@ -46,6 +46,13 @@ public:
         ++count;
         return std::chrono::milliseconds(1);
     }
+    // A wait to retry is the replaced source's, held or not.
+    void after(Wait kind, std::chrono::milliseconds designed, QObject* context,
+               std::function<void()> done) override {
+        if (kind == Wait::Retry)
+            return replaced->after(kind, designed, context, std::move(done));
+        TimeSource::after(kind, designed, context, std::move(done));
+    }
     std::atomic<int> count{0};
 
 private:
@@ -201,7 +208,7 @@ void TestDownloadWriter::startedProgramHoldsNothing() {
         QVERIFY(run.runToEnd());
     } else {
         bench.server.release();
-        QVERIFY(bench.job->wait(20000));
+        QVERIFY(runEnded(*bench.job, 20000));
     }
     QCOMPARE(::kill(pid_t(child), 0), 0); // it lived all along
     QCOMPARE(bench.job->getStatusText(), kCompleted);
@@ -229,19 +236,22 @@ void TestDownloadWriter::fileDescriptorsCloseOnExec() {
             flags >= 0 && (flags & FD_CLOEXEC) ? "" : " inherited");
     }
     bench.server.release();
-    QVERIFY(bench.job->wait(20000));
+    QVERIFY(runEnded(*bench.job, 20000));
     QCOMPARE(held.size(), 2); // its lock's, and the stream's
     QVERIFY2(!held.join(' ').contains("inherited"), qPrintable(held.join(", ")));
 }
 
 // Two downloads of this program with one file: the second waits for the first as long as
 // it writes, asks nothing meanwhile, holds no thread and no place of the queue, and says
-// which download it waits for; then it finds the file whole.
+// which download it waits for. Once the first waits to retry (its answer was cut), holding
+// nothing, the second takes the file over and completes it; the first, back, finds the file
+// whole.
 void TestDownloadWriter::secondDownloadOfAFileWaits() {
     QuickLooks looks;
     const Version file = makeVersion(1, kSize);
     bench.server.reset({Ranges::Totals, Framing::Length, Naming::None, false}, file);
     bench.server.holdNext(Cut::Half);
+    bench.waits.holdNextRetry(); // the first's wait after the cut
     bench.job = makeJob("video.mkv", bench.path());
     auto second = makeJob("video (copy).mkv", bench.path());
     JobRecorder firstRun(bench.job.get());
@@ -260,16 +270,24 @@ void TestDownloadWriter::secondDownloadOfAFileWaits() {
     QCOMPARE(second->writerWait(), DownloadFile::WriterWait::OtherDownload);
     QVERIFY(second->isParked() && !second->isRunning());
     QCOMPARE(queue.runningCount(), 1); // its place went back for the wait
-    QCOMPARE(queue.aliveCount(), 2);   // its run lives
+    QCOMPARE(queue.liveRunCount(), 2); // its run lives
     QCOMPARE(bench.server.requests().size(), 1);
     QCOMPARE(secondRun.releases(), 0);
     bench.server.release();
-    QTRY_VERIFY_WITH_TIMEOUT(queue.aliveCount() == 0, 30000);
-    QCOMPARE(bench.job->getStatusText(), kCompleted);
+    QVERIFY(bench.waits.waitUntilHolding());
+    QTRY_VERIFY_WITH_TIMEOUT(second->isFinished(), 30000);
     QCOMPARE(second->getStatusText(), kCompleted);
     QCOMPARE(readFile(bench.path()), file.bytes);
     QCOMPARE(bench.server.requests().size(), 2);
+    QVERIFY(bench.job->waitsToRetry());
+    bench.waits.endHold();
+    QTRY_VERIFY_WITH_TIMEOUT(queue.liveRunCount() == 0, 30000);
+    QCOMPARE(bench.job->getStatusText(), kCompleted);
+    QCOMPARE(readFile(bench.path()), file.bytes);
+    // The cut answer, the second's rest, and the first's answer that proves the file whole.
+    QCOMPARE(bench.server.requests().size(), 3);
     QCOMPARE(bench.waits.retryWaits(), 1); // the first download's, after the cut
+    QCOMPARE(firstRun.releases(), 1);
     QCOMPARE(secondRun.releases(), 1);
 }
 

@@ -689,7 +689,8 @@ void TestMainForm::powerOffWaitsForEveryRun_data() {
 
 // With the power-off after downloads on, a download that waits (to retry after a cut, or
 // for another program that holds its file) still runs: another one completing beside it
-// opens no countdown; once it has completed too, the countdown comes and powers off.
+// leaves the queue not run empty and opens no countdown; once it has completed too, the
+// queue has run empty, and the countdown comes and powers off.
 void TestMainForm::powerOffWaitsForEveryRun() {
     QFETCH(bool, anotherWriter);
     SettingsStore().setValue(SettingsKeys::DownloadAutoShutdown, true);
@@ -738,10 +739,12 @@ void TestMainForm::powerOffWaitsForEveryRun() {
     QVERIFY(QMetaObject::invokeMethod(tab, "on_btnStartAll_clicked"));
     if (!anotherWriter)
         QVERIFY(retries.waitUntilWaiting());
-    // The other completes while the first waits: the queue ran empty, with a run alive.
-    QTRY_VERIFY_WITH_TIMEOUT(other->isFinished() && !queueEnds.isEmpty(), 30000);
+    // The other completes while the first waits: a run lives, so the queue has not run
+    // empty.
+    QTRY_VERIFY_WITH_TIMEOUT(other->isFinished() && model->liveRunCount() == 1, 30000);
     QCoreApplication::processEvents();
     QVERIFY(!waiting->isFinished());
+    QVERIFY(queueEnds.isEmpty());
     QCOMPARE(modals.answered().size(), 0);
     QVERIFY(!poweredOff());
     QVERIFY(tab->isDownloading());
@@ -753,6 +756,7 @@ void TestMainForm::powerOffWaitsForEveryRun() {
         retries.release();
     QTRY_VERIFY_WITH_TIMEOUT(poweredOff(), 60000);
     QVERIFY(waiting->isFinished());
+    QCOMPARE(queueEnds.size(), 1);
     QCOMPARE(modals.answered().size(), 1);
     QVERIFY(modals.unexpected().isEmpty());
     window->logout(QStringLiteral("1"));

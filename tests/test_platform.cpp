@@ -1,6 +1,7 @@
 #include "platform/atomicfile.h"
 #include "platform/autostart.h"
 #include "platform/filelock.h"
+#include "platform/openfilelimit.h"
 #include "platform/recordingsystemactions.h"
 #include "platform/registry.h"
 #include "platform/storefile.h"
@@ -20,6 +21,7 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,6 +44,7 @@ private slots:
     void realProcessRuns();
     void childrenKeepOnlyTheirStandardStreams_data();
     void childrenKeepOnlyTheirStandardStreams();
+    void childrenGetTheOpenFileLimitWeStartedWith();
     void fileLocks();
     void damagedRegistryIsKeptAside_data();
     void damagedRegistryIsKeptAside();
@@ -343,6 +346,33 @@ void TestPlatform::childrenKeepOnlyTheirStandardStreams() {
     ::close(loose);
     ::close(locked);
     QCOMPARE(seen, QByteArray("0\n1\n2\nSigBlk:\t0000000000000000\nSigIgn:\t0000000000000000\n"));
+}
+
+// The program takes every file its user may open; what it starts gets the limit the program
+// was started with (a program built around select() breaks with more than 1024).
+void TestPlatform::childrenGetTheOpenFileLimitWeStartedWith() {
+    rlimit limit{};
+    QCOMPARE(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+    if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max <= 512)
+        QSKIP("the hard limit of open files leaves nothing to raise here");
+    const rlimit before = limit;
+    limit.rlim_cur = 512;
+    QCOMPARE(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+    platform::raiseOpenFileLimit();
+    QCOMPARE(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+    const rlim_t raised = limit.rlim_cur;
+    QTemporaryDir dir;
+    const QString report = dir.filePath("report");
+    platform::RealSystemActions real;
+    QVERIFY(real.startDetached(
+        "sh", {"-c", "ulimit -Sn > \"$1.new\" && mv \"$1.new\" \"$1\"", "sh", report}));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(report), 20000);
+    const QByteArray detached = readAll(report);
+    const QByteArray waited = real.runAndWait("sh", {"-c", "ulimit -Sn"}).output;
+    ::setrlimit(RLIMIT_NOFILE, &before);
+    QCOMPARE(raised, before.rlim_max);
+    QCOMPARE(detached, QByteArray("512\n"));
+    QCOMPARE(waited, QByteArray("512\n"));
 }
 
 // What taking a file's lock answers.

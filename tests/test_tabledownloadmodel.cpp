@@ -6,7 +6,7 @@
 #include "download/tabledownloadmodel.h"
 #include "platform/recordingsystemactions.h"
 #include "tests/faketransferenvironment.h"
-#include "tests/shortwaits.h"
+#include "tests/heldretry.h"
 #include "tests/support/heldflock.h"
 
 #include <QRandomGenerator>
@@ -21,9 +21,12 @@ namespace {
 constexpr qint64 kSize = 5000000000LL;
 const char kFatFolder[] = "/tmp/fat";
 
-// A job whose run waits for the test's word: complete, fail and wait to retry (giving its
-// place back), end that wait (asking for a place back, and waiting for it), park for
-// another writer of its file, or give up. A stop ends it like a real one ("Dừng", state
+// The retry waits of the fake jobs: each lasts until the test ends it.
+HeldRetry* retries = nullptr;
+
+// A job whose run waits for the test's word: complete, fail and park to retry (giving its
+// place back), end that wait (asking for a place back, and going on once it has one), park
+// for another writer of its file, or give up. A stop ends it like a real one ("Dừng", state
 // 2). Its start is the real one, on a kept location, so the volume checks and the place
 // bookkeeping are the job's own.
 class FakeJob : public DownloadFile {
@@ -41,23 +44,25 @@ public:
         wait();
     }
 
-    // Hands the run a command and waits until it has been carried out; Again until the
-    // run has asked for its place (the model may give it at once, or later).
+    // Hands the run a command and waits until it has been carried out; Again (the end of
+    // its wait to retry, a timer of the test's thread) until the run has asked for its
+    // place (the model may give it at once, or later).
     void tell(Command command) {
+        if (command == Command::Again) {
+            retries->endHeld(this);
+            QVERIFY(QTest::qWaitFor([this] { return done.tryAcquire(); }, 30000));
+            return;
+        }
         {
             QMutexLocker lock(&retryMutex);
             pending = command;
             retryWait.wakeAll();
         }
         done.acquire();
-        if (command != Command::Retry && command != Command::Again)
-            wait();
+        wait();
     }
     // Its thread runs with a place: it did not give it back, or got it back.
-    bool holdsPlace() {
-        QMutexLocker lock(&retryMutex);
-        return QThread::isRunning() && (!withoutPlace || placeGranted);
-    }
+    bool holdsPlace() { return QThread::isRunning() && !isParked(); }
     // Told by the test once the model has it: the run asked for its place back.
     void placeAsked() { done.release(); }
     void showProgress(const TransferProgress& tracker) { setTracker(tracker); }
@@ -70,77 +75,49 @@ public:
 
 protected:
     void run() override {
-        for (;;) {
-            Command command = Command::None;
-            {
-                QMutexLocker lock(&retryMutex);
-                while (!stopRequested && pending == Command::None)
-                    retryWait.wait(&retryMutex);
-                command = pending;
-                pending = Command::None;
-            }
-            if (command == Command::None)
-                return stopped();
-            if (command == Command::Retry) {
-                setStateAndText(StateFailed, "Service is not available");
-                emitChanged(StatusChanged);
-                {
-                    QMutexLocker lock(&retryMutex);
-                    withoutPlace = true;
-                    placeGranted = false;
-                }
-                emit placeGivenBack();
-                done.release();
-                continue;
-            }
-            if (command == Command::Again) {
-                // A stop while it waits for its place ends the run.
-                if (takePlaceAgain())
-                    continue;
-                return stopped();
-            }
-            if (command == Command::Park) {
-                setStateAndText(StateWaiting, "Đang chờ");
-                emitChanged(StatusChanged);
-                park();
-                {
-                    QMutexLocker lock(&retryMutex);
-                    withoutPlace = false;
-                }
-                done.release();
-                return;
-            }
-            if (command == Command::Complete) {
-                setStateAndText(StateIdle, "Completed");
-                setFinished(true);
-                emitChanged(StatusChanged);
-                emitChanged(DownloadDone);
-            } else {
-                setStateAndText(StateStopped, "Service is not available");
-                emitChanged(StatusChanged);
-            }
-            end();
-            done.release();
-            return;
+        Command command = Command::None;
+        {
+            QMutexLocker lock(&retryMutex);
+            while (!stopRequested && pending == Command::None)
+                retryWait.wait(&retryMutex);
+            command = pending;
+            pending = Command::None;
         }
+        switch (command) {
+        case Command::None:
+        case Command::Again:
+            setStateAndText(StateStopped, "Dừng");
+            emitChanged(StatusChanged);
+            endRun();
+            return;
+        case Command::Retry:
+            setStateAndText(StateFailed, "Service is not available");
+            emitChanged(StatusChanged);
+            parkToRetry(std::chrono::milliseconds(10000), false);
+            break;
+        case Command::Park:
+            setStateAndText(StateWaiting, "Đang chờ");
+            emitChanged(StatusChanged);
+            park();
+            break;
+        case Command::Complete:
+            setStateAndText(StateIdle, "Completed");
+            setFinished(true);
+            emitChanged(StatusChanged);
+            emitChanged(DownloadDone);
+            endRun();
+            break;
+        case Command::GiveUp:
+            setStateAndText(StateStopped, "Service is not available");
+            emitChanged(StatusChanged);
+            endRun();
+            break;
+        }
+        done.release();
     }
 
 private:
-    void stopped() {
-        setStateAndText(StateStopped, "Dừng");
-        emitChanged(StatusChanged);
-        end();
-    }
-    void end() {
-        {
-            QMutexLocker lock(&retryMutex);
-            withoutPlace = false;
-        }
-        endRun();
-    }
-
     Command pending = Command::None;
-    bool withoutPlace = false; // under retryMutex: it gave its place back to wait
     QSemaphore done;
 };
 
@@ -193,6 +170,8 @@ private:
 };
 
 void TestTableDownloadModel::init() {
+    // Also the watcher of parked jobs' files looks every few milliseconds.
+    retries = new HeldRetry;
     environment = new FakeTransferEnvironment;
     environment->fileSystems[kFatFolder] = "FAT32";
     environment->spaceAnswers = false;
@@ -211,6 +190,8 @@ void TestTableDownloadModel::cleanup() {
     qDeleteAll(jobs);
     jobs.clear();
     delete environment;
+    delete retries;
+    retries = nullptr;
 }
 
 QList<FakeJob*> TestTableDownloadModel::makeJobs(int count) {
@@ -332,7 +313,7 @@ void TestTableDownloadModel::aRunThatWaitedComesBackFirst() {
     deliver();
     QCOMPARE(started(), (QList<DownloadFile*>{three[1]}));
     QCOMPARE(model->runningCount(), 1);
-    QCOMPARE(model->aliveCount(), 2);
+    QCOMPARE(model->liveRunCount(), 2);
     QVERIFY(model->runs(three[0]));
 
     // Its wait is over while the place is taken: it waits in line, first.
@@ -373,7 +354,7 @@ void TestTableDownloadModel::aRunThatWaitedComesBackFirst() {
     model->queueItem(model->getJobs().indexOf(three[2]));
     QVERIFY(model->getPendingJobs().isEmpty());
     deliver();
-    QCOMPARE(model->aliveCount(), 1);
+    QCOMPARE(model->liveRunCount(), 1);
     model->queueItem(model->getJobs().indexOf(three[2]));
     QCOMPARE(started(), (QList<DownloadFile*>{three[0], three[2]}));
 
@@ -389,7 +370,7 @@ void TestTableDownloadModel::aRunThatWaitedComesBackFirst() {
     deliver();
     QVERIFY(model->getReturningJobs().isEmpty());
     QCOMPARE(three[0]->getState(), 2);
-    QCOMPARE(model->aliveCount(), 1);
+    QCOMPARE(model->liveRunCount(), 1);
     QCOMPARE(started(), (QList<DownloadFile*>{three[2]}));
 }
 
@@ -397,7 +378,6 @@ void TestTableDownloadModel::aRunThatWaitedComesBackFirst() {
 // back and lives on, parked, until the watcher finds the file free; then it is in line for
 // a place first and starts again. A stop ends it where it stands.
 void TestTableDownloadModel::aParkedRunWaitsForItsFile() {
-    ShortWaits waits; // the watcher looks every few milliseconds
     QTemporaryDir folder;
     const QString held = folder.filePath("held.bin");
     HeldFlock other(held);
@@ -411,7 +391,7 @@ void TestTableDownloadModel::aParkedRunWaitsForItsFile() {
     QVERIFY(three[0]->isParked());
     QCOMPARE(started(), (QList<DownloadFile*>{three[1]}));
     QCOMPARE(model->runningCount(), 1);
-    QCOMPARE(model->aliveCount(), 2);
+    QCOMPARE(model->liveRunCount(), 2);
     QVERIFY(model->runs(three[0]));
     QVERIFY(!model->removeRows(0, 1)); // it lives
 
@@ -434,7 +414,7 @@ void TestTableDownloadModel::aParkedRunWaitsForItsFile() {
     QCOMPARE(three[0]->getState(), 2);
     QCOMPARE(three[0]->getStatusText(), QString("Dừng"));
     QVERIFY(!three[0]->isParked());
-    QCOMPARE(model->aliveCount(), 1);
+    QCOMPARE(model->liveRunCount(), 1);
     QVERIFY(model->removeRows(0, 1));
 }
 
@@ -457,6 +437,8 @@ void TestTableDownloadModel::queueRanEmpty_data() {
     QTest::newRow("not while the user paused") << true << 0;
 }
 
+// The queue has run empty only once its last live run has ended: one that waits to retry
+// (without its place) still lives while the others complete.
 void TestTableDownloadModel::queueRanEmpty() {
     QFETCH(bool, stoppedByUser);
     const QList<FakeJob*> three = makeJobs(3);
@@ -466,13 +448,21 @@ void TestTableDownloadModel::queueRanEmpty() {
     three[0]->tell(FakeJob::Command::Complete); // job 2 starts, nothing is left queued
     deliver();
     QCOMPARE(ranEmpty.count(), 0);
-    three[1]->tell(FakeJob::Command::Complete); // job 2 still runs
+    three[1]->tell(FakeJob::Command::Retry); // job 1 waits to retry, without its place
+    deliver();
+    three[2]->tell(FakeJob::Command::Complete);
+    deliver();
+    QCOMPARE(model->runningCount(), 0);
+    QCOMPARE(ranEmpty.count(), 0); // job 1 still lives
+    three[1]->tell(FakeJob::Command::Again);
+    deliver();
+    QVERIFY(three[1]->holdsPlace());
+    QCOMPARE(ranEmpty.count(), 0);
+    three[1]->tell(FakeJob::Command::Complete); // the last live run
     deliver();
     QTEST(ranEmpty.count(), "emissions");
 
     // A release while nothing runs still tries to start queued jobs.
-    three[2]->tell(FakeJob::Command::Complete);
-    deliver();
     QCOMPARE(model->runningCount(), 0);
     auto* late = makeJobs(1).first();
     late->setState(1);
@@ -511,10 +501,10 @@ void TestTableDownloadModel::onlyAFinishedDownloadCompletesTheQueue() {
     model->queueItem(-1);
     two[0]->tell(FakeJob::Command::Complete);
     deliver();
-    QCOMPARE(ranEmpty.count(), 1); // nothing waits, although one download still runs
+    QCOMPARE(ranEmpty.count(), 0); // nothing waits, but one download still runs
     two[1]->tell(FakeJob::Command::GiveUp);
     deliver();
-    QCOMPARE(ranEmpty.count(), 2); // the queue's last end
+    QCOMPARE(ranEmpty.count(), 1); // the queue's last end
 
     // That run is over: starting again with nothing finished completes nothing.
     model->queueItem(-1);
@@ -522,7 +512,7 @@ void TestTableDownloadModel::onlyAFinishedDownloadCompletesTheQueue() {
     deliver();
     model->removeRows(0, model->rowCount());
     model->queueItem(-1);
-    QCOMPARE(ranEmpty.count(), 2);
+    QCOMPARE(ranEmpty.count(), 1);
 }
 
 void TestTableDownloadModel::completionHandsTheJobOver() {
@@ -587,9 +577,9 @@ void TestTableDownloadModel::moves() {
     }
 }
 
-// A running job that waits inside its run to retry shows state 1 as a queued one does,
-// yet holds its place and waits in no queue: moving a queued row past it must keep the
-// queued jobs in table order.
+// A live run that waits to retry, or in line for its place back, shows state 1 as a queued
+// job does, yet waits in no pending list: moving a queued row past it must keep the queued
+// jobs in table order.
 void TestTableDownloadModel::aJobWaitingToRetryIsNotQueued() {
     const QList<FakeJob*> j = makeJobs(4);
     model->setMaxThreads(1);
@@ -618,7 +608,6 @@ void TestTableDownloadModel::randomSequences_data() {
 void TestTableDownloadModel::randomSequences() {
     QFETCH(quint32, seed);
     QFETCH(int, maximum);
-    ShortWaits waits; // parked jobs' files (none there) are found free within milliseconds
     QRandomGenerator random(seed);
     model->setMaxThreads(maximum);
     makeJobs(7);
@@ -628,15 +617,15 @@ void TestTableDownloadModel::randomSequences() {
     auto fakeThat = [&](auto can) -> FakeJob* {
         QList<FakeJob*> candidates;
         for (FakeJob* job : jobs) {
-            if (job->isRunning() && can(job))
+            if (can(job))
                 candidates.append(job);
         }
         return candidates.isEmpty() ? nullptr : candidates[random.bounded(candidates.size())];
     };
-    // Transferring (with a place), or waiting to retry without one.
+    // Transferring (with a place), or parked to retry, its wait not over yet.
     const auto placed = [](FakeJob* job) { return job->holdsPlace(); };
     const auto retrying = [this](FakeJob* job) {
-        return !job->holdsPlace() && !model->getReturningJobs().contains(job);
+        return job->waitsToRetry() && !model->getReturningJobs().contains(job);
     };
     for (int step = 0; step < 250; ++step) {
         const int rows = model->rowCount();
@@ -701,7 +690,7 @@ void TestTableDownloadModel::randomSequences() {
         const QList<DownloadFile*> inLine = model->getReturningJobs();
         QVERIFY2(model->runningCount() <= maximum, qPrintable(QString::number(step)));
         QCOMPARE(model->runningCount(), started().size());
-        QVERIFY(model->aliveCount() >= model->runningCount());
+        QVERIFY(model->liveRunCount() >= model->runningCount());
         // A free place never stays free while a job waits for one.
         QVERIFY((pending.isEmpty() && inLine.isEmpty()) || model->runningCount() == maximum);
         for (DownloadFile* job : inLine) {
@@ -727,7 +716,7 @@ void TestTableDownloadModel::randomSequences() {
         QVERIFY(job->wait(30000));
     deliver();
     QCOMPARE(model->runningCount(), 0);
-    QCOMPARE(model->aliveCount(), 0);
+    QCOMPARE(model->liveRunCount(), 0);
     QVERIFY(model->getPendingJobs().isEmpty());
     QVERIFY(model->getReturningJobs().isEmpty());
     QVERIFY(!ranEmpty.isEmpty());

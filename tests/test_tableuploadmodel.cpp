@@ -108,6 +108,7 @@ private slots:
     void startsInTableOrderUpToTheMaximum();
     void refusedStartsGiveTheirPlaceBack();
     void queuingPlacesBeforeTheNextQueuedRow();
+    void emptyQueueIsReportedUnlessStoppedByUser_data();
     void emptyQueueIsReportedUnlessStoppedByUser();
     void onlyAFinishedUploadCompletesTheQueue();
     void completionLeavesTheTableInOrder();
@@ -244,19 +245,28 @@ void TestTableUploadModel::queuingPlacesBeforeTheNextQueuedRow() {
     QCOMPARE(job(1)->getStatusText(), QString("Queued"));
 }
 
+void TestTableUploadModel::emptyQueueIsReportedUnlessStoppedByUser_data() {
+    QTest::addColumn<bool>("stoppedByUser");
+    QTest::addColumn<int>("emissions");
+    QTest::newRow("reported") << false << 1;
+    QTest::newRow("not while the user paused") << true << 0;
+}
+
+// The queue has run empty once its last job has ended.
 void TestTableUploadModel::emptyQueueIsReportedUnlessStoppedByUser() {
+    QFETCH(bool, stoppedByUser);
     fill(2);
     FakeJob* second = job(1);
     model->queueItem(-1);
     QSignalSpy empty(model.get(), &TableUploadModel::queueUploadComplete);
     job(0)->tell(FakeJob::Command::Complete);
     deliver();
-    // Nothing waits any more, although one job still runs.
-    QCOMPARE(empty.count(), 1);
-    uploadStoppedByUser = true;
+    // Nothing waits any more, but one job still runs.
+    QCOMPARE(empty.count(), 0);
+    uploadStoppedByUser = stoppedByUser;
     second->tell(FakeJob::Command::Fail);
     deliver();
-    QCOMPARE(empty.count(), 1);
+    QTEST(empty.count(), "emissions");
     QCOMPARE(model->runningCount(), 0);
 }
 
@@ -289,15 +299,15 @@ void TestTableUploadModel::onlyAFinishedUploadCompletesTheQueue() {
     model->queueItem(3);
     first->tell(FakeJob::Command::Complete);
     settle();
-    QCOMPARE(empty.count(), 1); // nothing waits, although one upload still runs
+    QCOMPARE(empty.count(), 0); // nothing waits, but one upload still runs
     second->tell(FakeJob::Command::Fail);
     settle();
-    QCOMPARE(empty.count(), 2); // the queue's last end
+    QCOMPARE(empty.count(), 1); // the queue's last end
 
     // That run is over: starting again with nothing finished completes nothing.
     model->queueItem(-1);
     settle();
-    QCOMPARE(empty.count(), 2);
+    QCOMPARE(empty.count(), 1);
 }
 
 void TestTableUploadModel::completionLeavesTheTableInOrder() {
@@ -314,10 +324,18 @@ void TestTableUploadModel::completionLeavesTheTableInOrder() {
     FakeJob* middle = job(1);
     middle->tell(FakeJob::Command::Complete);
     deliver();
-    QCOMPARE(order, (QStringList{"complete job1.bin", "row 1", "empty"}));
+    QCOMPARE(order, (QStringList{"complete job1.bin", "row 1"}));
     QCOMPARE(model->rowCount(), 2);
     QVERIFY(!model->getJobs().contains(middle));
     checkInvariants();
+    // The queue has run empty with its last upload.
+    order.clear();
+    FakeJob* last = job(1);
+    job(0)->tell(FakeJob::Command::Complete);
+    last->tell(FakeJob::Command::Complete);
+    deliver();
+    const QStringList ends{"complete job0.bin", "row 0", "complete job2.bin", "row 0", "empty"};
+    QCOMPARE(order, ends);
 }
 
 void TestTableUploadModel::loweringTheMaximumStopsNothing() {

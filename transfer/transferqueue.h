@@ -2,11 +2,13 @@
 // The bookkeeping both transfer queues share: the jobs in table order, the queued ones in
 // the order they will start, the runs that live and the places they hold. Queued jobs start
 // in table order, so every change of the table order keeps the pending order in step with
-// it. A run lives from the start the queue gave it until it ends, its waits included; a
-// place is what a run transfers with, and the limit counts places: a run that waits (to
-// retry, or for another writer of its file) may give its place back, and takes one again,
-// before any queued job, before it transfers. The models around it announce the changes to
-// their views and start the jobs; this part knows nothing of Qt's models. GUI thread only.
+// it. Three counts tell what runs: the live runs (from the start the queue gave them until
+// they end, their waits included), the places taken (what a run transfers with; the limit
+// counts them: a run that waits, to retry or for another writer of its file, may give its
+// place back, and takes one again, before any queued job, before it transfers), and the
+// rows transferring (in the transferring state). The models around it announce the changes
+// to their views and start the jobs; this part knows nothing of Qt's models. GUI thread
+// only.
 #include "transfer/roundrunner.h"
 
 #include <QDeadlineTimer>
@@ -21,7 +23,9 @@
 
 namespace transferqueue {
 
-// The state code of a queued job, the same for downloads and uploads.
+// The state codes of a transferring (or starting) job and of a queued one, the same for
+// downloads and uploads.
+constexpr int kTransferringState = 0;
 constexpr int kQueuedState = 1;
 
 // A fraction done as the queue tables show it: rounded up to two decimals, so that one
@@ -39,20 +43,26 @@ constexpr int kStateRole = Qt::UserRole + 1;
 
 template <class Job> class TransferQueue {
 public:
-    QSet<Job*> running; // runs holding a place: transferring, or on their way to it
-    QSet<Job*> alive;   // runs from their start until their end, with a place or without
+    QSet<Job*> placesTaken; // runs holding a place: transferring, or on their way to it
+    QSet<Job*> liveRuns;    // runs from their start until their end, with a place or without
 
     // Whether the job's run lives, as the queue counts it or as its thread says.
     bool runs(const Job* job) const {
-        return alive.contains(const_cast<Job*>(job)) || job->isRunning();
+        return liveRuns.contains(const_cast<Job*>(job)) || job->isRunning();
+    }
+    // The rows in the transferring state.
+    int transferring() const {
+        return int(std::count_if(allJobs.begin(), allJobs.end(), [](const Job* job) {
+            return job->getState() == transferqueue::kTransferringState;
+        }));
     }
     // A live run goes on without its place (it waits).
-    void giveBack(Job* job) { running.remove(job); }
+    void giveBack(Job* job) { placesTaken.remove(job); }
     // A live run that gave its place back wants one again: it is first in line, after the
     // runs that asked before it. False when it has no claim (its run ended, it holds one,
     // or it asked already).
     bool askBack(Job* job) {
-        if (!alive.contains(job) || running.contains(job) || returning.contains(job))
+        if (!liveRuns.contains(job) || placesTaken.contains(job) || returning.contains(job))
             return false;
         returning.append(job);
         return true;
@@ -63,8 +73,8 @@ public:
     void leaveLine(Job* job) { returning.removeOne(job); }
     // The run ended: its place, if it held one, is free.
     void endRun(Job* job) {
-        running.remove(job);
-        alive.remove(job);
+        placesTaken.remove(job);
+        liveRuns.remove(job);
         returning.removeOne(job);
     }
 
@@ -210,7 +220,7 @@ public:
         endRun(job);
         removePending(job);
         dropSpeed(job);
-        if (alive.isEmpty() && pendingJobs.isEmpty())
+        if (liveRuns.isEmpty() && pendingJobs.isEmpty())
             finishedSinceIdle = false;
         return rowOf(job);
     }
@@ -271,7 +281,7 @@ public:
 
     // Waits, `timeoutMs` in all, for the threads of every job the queue knows.
     void waitForThreads(int timeoutMs) const {
-        QSet<Job*> all = running;
+        QSet<Job*> all = placesTaken;
         for (Job* job : allJobs)
             all.insert(job);
         const QDeadlineTimer deadline(timeoutMs);
@@ -293,34 +303,36 @@ public:
 
     // Gives free places to the runs in line for one back, then to pending jobs. `start`
     // is a pending job's own start, which may end its run before it returns; `goOn` gives a
-    // waiting run its place back. `queueEmpty` is called when nothing waits for a place
-    // (runs may still live), the user has not stopped the queue and a transfer finished
-    // since the queue last stood idle: a queue started with nothing to do, or whose jobs
-    // all failed, has completed nothing (and powers nothing off). Its receivers may queue
-    // jobs again.
+    // waiting run its place back. `queueEmpty` is called when the last live run has ended
+    // and nothing waits for a place, the user has not stopped the queue and a transfer
+    // finished since the queue last stood idle: a queue started with nothing to do, or whose
+    // jobs all failed, has completed nothing (and powers nothing off). Its receivers may
+    // queue jobs again.
     template <class Start, class GoOn, class QueueEmpty>
     void startPending(int maximum, bool stoppedByUser, Start start, GoOn goOn,
                       QueueEmpty queueEmpty) {
         if (pendingJobs.isEmpty() && returning.isEmpty()) {
+            // Runs that still live (waiting, or on their way to their end) end later.
+            if (!liveRuns.isEmpty())
+                return;
             const bool completed = finishedSinceIdle && !stoppedByUser;
-            if (alive.isEmpty())
-                finishedSinceIdle = false; // this run is over; the next starts afresh
+            finishedSinceIdle = false; // this run is over; the next starts afresh
             if (!completed)
                 return;
             queueEmpty();
             if (pendingJobs.isEmpty())
                 return;
         }
-        while (running.size() < maximum && !returning.isEmpty()) {
+        while (placesTaken.size() < maximum && !returning.isEmpty()) {
             Job* job = returning.takeFirst();
-            running.insert(job);
+            placesTaken.insert(job);
             goOn(job);
         }
-        while (running.size() < maximum && !pendingJobs.isEmpty()) {
+        while (placesTaken.size() < maximum && !pendingJobs.isEmpty()) {
             Job* job = takeFirstPending();
             // Counted before the start, which may end the run at once.
-            running.insert(job);
-            alive.insert(job);
+            placesTaken.insert(job);
+            liveRuns.insert(job);
             start(job);
         }
     }

@@ -97,13 +97,15 @@ public:
     // Starts or stops nothing by itself.
     void setMaxThreads(int maximum) { maxRunning = maximum; }
     int maxThreads() const { return maxRunning; }
-    // The runs holding a place: transferring, or on their way to it. Never above
-    // maxThreads() once the places a change of the maximum left taken are given back.
-    int runningCount() const { return queue.running.size(); }
+    // The places taken: runs transferring, or on their way to it. Never above maxThreads()
+    // once the places a change of the maximum left taken are given back.
+    int runningCount() const { return queue.placesTaken.size(); }
     // The runs that live: from the start the queue gave them until they end, whatever they
     // wait for (a place back, a retry, another writer of their file).
-    int aliveCount() const { return queue.alive.size(); }
-    // Whether the job's run lives (see aliveCount).
+    int liveRunCount() const { return queue.liveRuns.size(); }
+    // The rows transferring (or starting to).
+    int transferringCount() const { return queue.transferring(); }
+    // Whether the job's run lives (see liveRunCount).
     bool runs(const Job* job) const { return queue.runs(job); }
     // The runs that waited and are in line for a place back, in the order they get one:
     // before any queued job.

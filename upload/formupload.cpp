@@ -120,7 +120,7 @@ int FormUpload::uploadThreads() const {
 }
 
 bool FormUpload::isUploading() {
-    const bool uploading = model->aliveCount() >= 1;
+    const bool uploading = model->liveRunCount() >= 1;
     emit isUploadingSign(uploading);
     return uploading;
 }

@@ -71,7 +71,7 @@ void TableUploadModel::queueItem(int row) {
     } else if (row == -1 || row >= queue.size()) {
         queue.queueAll([this](int at) { markQueued(at); });
     }
-    if (queue.running.size() < maxRunning)
+    if (queue.placesTaken.size() < maxRunning)
         runNext();
 }
 

@@ -16,9 +16,10 @@ public:
     // free them afterwards.
     ~TableUploadModel() override;
 
-    // runningCount() and aliveCount() are the jobs started and neither done nor finished:
-    // an upload keeps its place through its waits. Stopping or queueing all never resets
-    // them: the jobs still ending report their end later.
+    // runningCount() and liveRunCount() are the jobs started and neither done nor finished:
+    // an upload keeps its place through its waits, so its places taken and its live runs
+    // are one. Stopping or queueing all never resets them: the jobs still ending report
+    // their end later.
 
     void runNext();
     // One row, or every row when row is -1 or beyond the end.
@@ -33,8 +34,8 @@ public slots:
 signals:
     void uploadComplete(UploadFile* cfile);
     void uploadCompleteRC(int removedIndex);
-    // No queued job is left to start (jobs may still be running) and a transfer finished
-    // since the queue last stood idle.
+    // The last upload ended, no job is left to start, the user did not stop the queue, and
+    // a transfer finished since the queue last stood idle.
     void queueUploadComplete();
     void speedChanged(double totalSpeed);
     void dataChangedRC(int index);
