@@ -36,8 +36,8 @@
 
 #include <vector>
 
+class HandOverProtocol;
 class QLocalServer;
-class QLocalSocket;
 
 namespace platform {
 struct LockHolding;
@@ -206,13 +206,10 @@ private:
     void noteForeign(const QString& folder);
     void listen();
     QLocalServer* serve(const QString& address);
-    void readFrom(QLocalSocket* socket);
-    // The start that sent a message has hung up (it gave up waiting for the answer).
-    static bool startGaveUp(QLocalSocket* socket);
-    void deliver(const QString& message);
     // The first of `addresses` where a copy answers; empty when none does.
     QString answering(const QStringList& addresses) const;
 
+    HandOverProtocol* protocol_; // what a later start says, and what it is answered
     std::vector<Lock> locks_;
     QStringList peers_; // where the running copy may listen
     QString inTheWay_;
