@@ -30,6 +30,7 @@
 #include <memory>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/un.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -71,6 +72,31 @@ template <class Run> auto withoutFreeDescriptors(Run run) {
     setrlimit(RLIMIT_NOFILE, &previous);
     return result;
 }
+
+// What reaches the local socket at a path as a copy listening there is reached: the path,
+// or, where it is longer than an address holds, this process's descriptor of its folder.
+class SocketAddress {
+public:
+    explicit SocketAddress(const QString& path) : address_(path) {
+        const QFileInfo socket(path);
+        if (size_t(QFile::encodeName(path).size()) < sizeof(sockaddr_un::sun_path))
+            return;
+        folder_ = ::open(QFile::encodeName(socket.absolutePath()).constData(),
+                         O_PATH | O_DIRECTORY | O_CLOEXEC);
+        address_ = QStringLiteral("/proc/self/fd/%1/%2").arg(folder_).arg(socket.fileName());
+    }
+    ~SocketAddress() {
+        if (folder_ >= 0)
+            ::close(folder_);
+    }
+    SocketAddress(const SocketAddress&) = delete;
+    SocketAddress& operator=(const SocketAddress&) = delete;
+    const QString& address() const { return address_; }
+
+private:
+    QString address_;
+    int folder_ = -1;
+};
 
 } // namespace
 
@@ -887,7 +913,8 @@ void TestSingleInstance::aCopyWhoseEndBeganOpensNothing() {
     SingleInstance running(QStringLiteral("ending-%1").arg(ends));
     QVERIFY(!running.isRunning());
     QSignalSpy received(&running, &SingleInstance::messageReceived);
-    const QString address = running.socketPath();
+    const SocketAddress socketAddress(running.socketPath());
+    const QString address = socketAddress.address();
     // The start, step by step as a start of this version speaks.
     std::atomic<bool> answered{false};
     std::atomic<bool> goOn{false};
