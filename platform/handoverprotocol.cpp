@@ -14,6 +14,52 @@ const QByteArray kOpened = QByteArrayLiteral("OPENED");
 constexpr quint32 kTaking = 0x80000000u;
 constexpr quint32 kMaxMessageBytes = 1 << 20; // a command line, not a file
 
+int remaining(const QDeadlineTimer& deadline) {
+    return int(qMax<qint64>(0, deadline.remainingTime()));
+}
+
+// Whether a start's length is marked: a start of this version that waits for the copy's word.
+enum class Frame { Marked, Unmarked };
+enum class Outcome {
+    HandedOver,
+    RefusedUnanswered, // the copy hung up before any answer
+    Failed
+};
+
+// A start's message, and what the copy says to it.
+Outcome exchange(QLocalSocket& socket, const QString& message, Frame marking,
+                 const QDeadlineTimer& deadline) {
+    const auto sent = [&socket, &deadline](const QByteArray& bytes) {
+        socket.write(bytes);
+        while (socket.bytesToWrite() > 0) {
+            if (!socket.waitForBytesWritten(remaining(deadline)))
+                return false;
+        }
+        return true;
+    };
+    QByteArray answer;
+    const auto heard = [&](const QByteArray& word) {
+        const int length = answer.size() + word.size();
+        while (answer.size() < length) {
+            if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(remaining(deadline)) &&
+                socket.bytesAvailable() == 0)
+                return false;
+            answer += socket.read(length - answer.size());
+        }
+        return answer.endsWith(word);
+    };
+    const bool marked = marking == Frame::Marked;
+    const QByteArray bytes = message.toUtf8();
+    QByteArray frame;
+    QDataStream(&frame, QIODevice::WriteOnly) << (quint32(bytes.size()) | (marked ? kTaking : 0));
+    frame += bytes;
+    if (sent(frame) && heard(kAck))
+        return !marked || (sent(kTaken) && heard(kOpened)) ? Outcome::HandedOver : Outcome::Failed;
+    // Hung up on, not waited out.
+    const bool hungUp = socket.state() != QLocalSocket::ConnectedState;
+    return answer.isEmpty() && hungUp ? Outcome::RefusedUnanswered : Outcome::Failed;
+}
+
 } // namespace
 
 HandOverProtocol::HandOverProtocol(QObject* parent) : QObject(parent) {}
@@ -93,34 +139,23 @@ void HandOverProtocol::deliver(const QString& message) {
 
 bool HandOverProtocol::send(QLocalSocket& socket, const QString& message, Peer peer,
                             const QDeadlineTimer& deadline) {
-    const auto left = [&deadline] { return int(qMax<qint64>(0, deadline.remainingTime())); };
-    const bool older = peer == Peer::Older;
-    const auto sent = [&socket, &left](const QByteArray& bytes) {
-        socket.write(bytes);
-        while (socket.bytesToWrite() > 0) {
-            if (!socket.waitForBytesWritten(left()))
-                return false;
-        }
-        return true;
-    };
-    const QByteArray bytes = message.toUtf8();
-    QByteArray frame;
-    QDataStream(&frame, QIODevice::WriteOnly) << (quint32(bytes.size()) | (older ? 0 : kTaking));
-    frame += bytes;
-    if (!sent(frame))
-        return false;
-    QByteArray answer;
-    const auto heard = [&](const QByteArray& word) {
-        const int length = answer.size() + word.size();
-        while (answer.size() < length) {
-            if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(left()) &&
-                socket.bytesAvailable() == 0)
-                return false;
-            answer += socket.read(length - answer.size());
-        }
-        return answer.endsWith(word);
-    };
-    if (!heard(kAck))
-        return false;
-    return older || (sent(kTaken) && heard(kOpened));
+    if (peer == Peer::Older)
+        return exchange(socket, message, Frame::Unmarked, deadline) == Outcome::HandedOver;
+    const QString address = socket.fullServerName();
+    const Outcome marked = exchange(socket, message, Frame::Marked, deadline);
+    if (marked != Outcome::RefusedUnanswered)
+        return marked == Outcome::HandedOver;
+    // A copy that hangs up on a marked frame without a word is one of the previous version,
+    // which reads the mark as a length past its limit and refuses the call unread: the
+    // message goes once more as older versions read it, and such a copy opens it at once.
+    // Nothing is opened twice so, by any copy: one hangs up before its answer only with
+    // nothing opened (the previous version refuses unread; this one opens only on the
+    // start's word, which follows the answer), and only then is the message sent again. A
+    // first word of the copy's saying what it reads would have to be waited for, and a
+    // copy of this version stopped meanwhile would be taken for an older one, which opens
+    // an unmarked message whenever it reads it, also after its start gave up.
+    socket.abort();
+    socket.connectToServer(address);
+    return socket.waitForConnected(remaining(deadline)) &&
+           exchange(socket, message, Frame::Unmarked, deadline) == Outcome::HandedOver;
 }

@@ -10,7 +10,9 @@
 // user may start again; and one whose end began before the "TAKEN" came (its sockets go
 // with its servers) opens nothing, so that its start, which finds it ending, waits and runs
 // with its own message. Older versions neither mark nor wait: their messages are opened at
-// once, and they are sent none marked.
+// once, and they are sent none marked. The one before the mark listens where this one does,
+// and hangs up unanswered on a marked length (to it a length past its limit): a start sends
+// it the message once more unmarked.
 #include <QDeadlineTimer>
 #include <QObject>
 #include <QString>
@@ -33,7 +35,8 @@ public:
         Older    // an older version's, which listens only in the session's temporary folder
     };
     // A start's side: hands `message` over `socket`, connected to the running copy `peer`,
-    // and waits for the copy's word until `deadline`. True once the copy has it.
+    // and waits for the copy's word until `deadline`. True once the copy has it; the socket
+    // may be connected anew on the way.
     static bool send(QLocalSocket& socket, const QString& message, Peer peer,
                      const QDeadlineTimer& deadline);
 

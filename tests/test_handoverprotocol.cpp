@@ -110,6 +110,7 @@ private slots:
     void aStartHandsItsMessageOverOnce();
     void anOlderStartsMessageIsOpenedAtOnce();
     void anOlderCopyIsSentWhatItReads();
+    void theVersionBeforeTheMarkIsHandedTheMessageOnce();
     void whatIsNotHandedOverIsNeverOpened_data();
     void whatIsNotHandedOverIsNeverOpened();
     void aCopyThatHangsUpBeforeItsWordTakesNothing();
@@ -192,6 +193,22 @@ void TestHandOverProtocol::anOlderCopyIsSentWhatItReads() {
     QVERIFY(older.waitForOpened(1));
     QCOMPARE(older.opened(), QStringList{QStringLiteral("-d|L1")});
     QCOMPARE(older.refused(), 0);
+}
+
+// The running copy of the version before the mark listens where this one does, and hangs
+// up unanswered on a marked length, which it reads as one past its limit: the start says it
+// once more as that version reads it, and the message is opened, once.
+void TestHandOverProtocol::theVersionBeforeTheMarkIsHandedTheMessageOnce() {
+    OlderListener previous(address_);
+    QVERIFY(previous.listening());
+    QLocalSocket socket;
+    socket.connectToServer(address_);
+    QVERIFY(socket.waitForConnected(kHangMs));
+    QVERIFY(HandOverProtocol::send(socket, QStringLiteral("-d|L1"), HandOverProtocol::Peer::Current,
+                                   QDeadlineTimer(kHangMs)));
+    QVERIFY(previous.waitForOpened(1));
+    QCOMPARE(previous.opened(), QStringList{QStringLiteral("-d|L1")});
+    QCOMPARE(previous.refused(), 1);
 }
 
 void TestHandOverProtocol::whatIsNotHandedOverIsNeverOpened_data() {

@@ -9,6 +9,7 @@
 #include "tests/support/childsays.h"
 #include "tests/support/devservicefixture.h"
 #include "tests/support/notafile.h"
+#include "tests/support/olderlistener.h"
 #include "tests/support/plainholder.h"
 
 #include <QDir>
@@ -74,6 +75,7 @@ private slots:
     void laterCopyHandsItsMessageOver_data();
     void laterCopyHandsItsMessageOver();
     void runningCopyEndsThroughItsEndOnSigterm();
+    void aStartHandsOverToThePreviousVersion();
     void abandonedLockIsTakenOverByTheNextStart_data();
     void abandonedLockIsTakenOverByTheNextStart();
     void silentRunningCopyIsTold_data();
@@ -180,6 +182,32 @@ void TestStartCopies::runningCopyEndsThroughItsEndOnSigterm() {
     QCOMPARE(first.exitStatus(), QProcess::CrashExit);
     QCOMPARE(first.exitCode(), SIGTERM);
     QVERIFY(!isHeld(programLock()));
+}
+
+// A start after an update, while the version before the mark of a start's message still
+// runs: it holds the lock of the data folder and listens beside it, hanging up unanswered on
+// a marked message. The start hands its link over all the same, once, and ends with 0.
+void TestStartCopies::aStartHandsOverToThePreviousVersion() {
+    const QString lock = clearedLock();
+    QLockFile held(lock); // flock()s it, as that version did
+    QVERIFY(held.tryLock(0));
+    OlderListener previous(QFileInfo(lock).absolutePath() + QStringLiteral("/briskotool.socket"));
+    QVERIFY(previous.listening());
+    QProcess later;
+    later.start(program, {QStringLiteral("-d"), QStringLiteral("L1")});
+    QVERIFY(later.waitForStarted(10000));
+    // A start that does not hand over shows a box, which waits for the user.
+    QByteArray errors;
+    const bool told = waitUntilSaid(later, errors, "cannot run", QProcess::StandardError);
+    if (later.state() != QProcess::NotRunning) {
+        later.kill();
+        later.waitForFinished(10000);
+    }
+    QVERIFY2(!told, errors.constData());
+    QCOMPARE(later.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(later.exitCode(), 0);
+    QVERIFY(previous.waitForOpened(1));
+    QCOMPARE(previous.opened(), QStringList{QStringLiteral("-d|L1")});
 }
 
 void TestStartCopies::abandonedLockIsTakenOverByTheNextStart_data() {

@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QDataStream>
 #include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QString>
@@ -21,9 +23,22 @@
 #include <mutex>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 class OlderListener {
 public:
-    explicit OlderListener(const QString& address) {
+    // Listens on the socket at `path`, through its folder's descriptor where the path is
+    // longer than an address holds (as the version before the mark did).
+    explicit OlderListener(const QString& path) {
+        QString address = path;
+        const QFileInfo socket(path);
+        if (size_t(QFile::encodeName(path).size()) >= sizeof(sockaddr_un::sun_path)) {
+            folder_ = ::open(QFile::encodeName(socket.absolutePath()).constData(),
+                             O_PATH | O_DIRECTORY | O_CLOEXEC);
+            address = QStringLiteral("/proc/self/fd/%1/%2").arg(folder_).arg(socket.fileName());
+        }
         std::promise<bool> listening;
         std::future<bool> listens = listening.get_future();
         // A QThread, which the socket's notifiers need, though no event loop runs there.
@@ -34,6 +49,8 @@ public:
     ~OlderListener() {
         stop_ = true;
         thread_->wait();
+        if (folder_ >= 0)
+            ::close(folder_);
     }
     OlderListener(const OlderListener&) = delete;
     OlderListener& operator=(const OlderListener&) = delete;
@@ -106,6 +123,7 @@ private:
         changed_.notify_all();
     }
 
+    int folder_ = -1;
     std::unique_ptr<QThread> thread_;
     std::atomic<bool> stop_{false};
     bool listening_ = false;
