@@ -57,9 +57,9 @@ void tellLockFailure(const SingleInstance& instance) {
         startup::tellAnotherUsersCopy(instance.otherOwner(), instance.inTheWayPath(),
                                       instance.holderPid());
         break;
-    case SingleInstance::LockFailure::AnotherUsersProcess:
-        startup::tellAnotherUsersProcess(instance.otherOwner(), instance.inTheWayPath(),
-                                         instance.holderPid(), instance.holderCommand());
+    case SingleInstance::LockFailure::PlainProcess:
+        startup::tellLockHeldByProcess(instance.otherOwner(), instance.inTheWayPath(),
+                                       instance.holderPid(), instance.holderCommand());
         break;
     case SingleInstance::LockFailure::HolderUnseen:
         startup::tellHolderUnseen(instance.otherOwner(), instance.inTheWayPath());

@@ -301,9 +301,11 @@ void tellNotOursAtLock(const QString& path) {
 }
 
 void tellRunningCopySilent(const QString& lockPath, pid_t pid) {
+    const QByteArray process =
+        pid > 0 ? ", process " + QByteArray::number(static_cast<long long>(pid)) : QByteArray();
     qWarning("cannot run: a running copy holds the single-copy lock but takes no message (lock "
-             "file %s, process %lld)",
-             qUtf8Printable(lockPath), static_cast<long long>(pid));
+             "file %s%s)",
+             qUtf8Printable(lockPath), process.constData());
     // Nothing was handed to it: a message counts only once its start has the answer.
     tellCannotRun(QCoreApplication::translate(
                       "QApplication",
@@ -358,8 +360,23 @@ void tellAnotherUsersCopy(uid_t owner, const QString& lockPath, pid_t pid) {
         processLine(pid));
 }
 
-void tellAnotherUsersProcess(uid_t owner, const QString& lockPath, pid_t pid,
-                             const QString& command) {
+void tellLockHeldByProcess(uid_t owner, const QString& lockPath, pid_t pid,
+                           const QString& command) {
+    const QString path = QDir::toNativeSeparators(lockPath);
+    if (pid <= 0) {
+        qWarning("cannot run: a process that cannot be seen from here holds the single-copy "
+                 "lock %s",
+                 qUtf8Printable(lockPath));
+        tellCannotRun(QCoreApplication::translate(
+                          "QApplication",
+                          "Brisko Tool không thể chạy: tệp khóa %1 đang bị một tiến trình giữ, "
+                          "nhưng từ đây không xem được đó là tiến trình nào (chẳng hạn tiến trình "
+                          "của người dùng khác). Tiến trình đó không nhận liên kết, nên không mở "
+                          "thêm được và không chuyển được liên kết sang nó.\nHãy đóng tiến trình "
+                          "đó (hoặc đợi nó xong), rồi mở lại chương trình.")
+                          .arg(path));
+        return;
+    }
     const QString name = userName(owner);
     qWarning("cannot run: process %lld (%s) of user %s holds the single-copy lock %s",
              static_cast<long long>(pid), qUtf8Printable(command), qUtf8Printable(name),
@@ -372,7 +389,7 @@ void tellAnotherUsersProcess(uid_t owner, const QString& lockPath, pid_t pid,
                       "dùng %2 giữ: tiến trình số %3, lệnh \"%4\". Tiến trình đó không nhận liên "
                       "kết, nên không mở thêm được và không chuyển được liên kết sang nó.\nHãy "
                       "đóng tiến trình đó (hoặc đợi nó xong), rồi mở lại chương trình.")
-                      .arg(QDir::toNativeSeparators(lockPath), name, QString::number(pid), shown));
+                      .arg(path, name, QString::number(pid), shown));
 }
 
 void tellHolderUnseen(uid_t owner, const QString& lockPath) {

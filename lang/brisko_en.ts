@@ -2042,6 +2042,12 @@ Give the file back to yourself, for example with the command:
 sudo chown %3 %4
 then open the program again.</translation>
     </message>
+    <message>
+        <source>Brisko Tool không thể chạy: tệp khóa %1 đang bị một tiến trình giữ, nhưng từ đây không xem được đó là tiến trình nào (chẳng hạn tiến trình của người dùng khác). Tiến trình đó không nhận liên kết, nên không mở thêm được và không chuyển được liên kết sang nó.
+Hãy đóng tiến trình đó (hoặc đợi nó xong), rồi mở lại chương trình.</source>
+        <translation>Brisko Tool cannot run: the lock file %1 is held by a process, but which process it is cannot be seen from here (a process of another user, for one). That process takes no links, so another copy cannot be opened and links cannot be handed to it.
+Close that process (or wait until it has finished), then open the program again.</translation>
+    </message>
 </context>
 <context>
     <name>ReLogin</name>

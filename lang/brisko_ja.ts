@@ -2037,6 +2037,12 @@ rồi mở lại chương trình.</source>
 sudo chown %3 %4
 プログラムをもう一度開いてください。</translation>
     </message>
+    <message>
+        <source>Brisko Tool không thể chạy: tệp khóa %1 đang bị một tiến trình giữ, nhưng từ đây không xem được đó là tiến trình nào (chẳng hạn tiến trình của người dùng khác). Tiến trình đó không nhận liên kết, nên không mở thêm được và không chuyển được liên kết sang nó.
+Hãy đóng tiến trình đó (hoặc đợi nó xong), rồi mở lại chương trình.</source>
+        <translation>Brisko Tool を実行できません: ロックファイル %1 をあるプロセスが保持していますが、ここからはそれがどのプロセスか見ることができません (たとえば別のユーザーのプロセス)。そのプロセスはリンクを受け取らないため、もう一つ開くことも、リンクを渡すこともできません。
+そのプロセスを終了してから（または終わるのを待ってから）、プログラムをもう一度開いてください。</translation>
+    </message>
 </context>
 <context>
     <name>QFileSystemModel</name>

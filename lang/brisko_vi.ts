@@ -2037,6 +2037,12 @@ Hãy trả tập tin lại cho bạn, chẳng hạn bằng lệnh:
 sudo chown %3 %4
 rồi mở lại chương trình.</translation>
     </message>
+    <message>
+        <source>Brisko Tool không thể chạy: tệp khóa %1 đang bị một tiến trình giữ, nhưng từ đây không xem được đó là tiến trình nào (chẳng hạn tiến trình của người dùng khác). Tiến trình đó không nhận liên kết, nên không mở thêm được và không chuyển được liên kết sang nó.
+Hãy đóng tiến trình đó (hoặc đợi nó xong), rồi mở lại chương trình.</source>
+        <translation>Brisko Tool không thể chạy: tệp khóa %1 đang bị một tiến trình giữ, nhưng từ đây không xem được đó là tiến trình nào (chẳng hạn tiến trình của người dùng khác). Tiến trình đó không nhận liên kết, nên không mở thêm được và không chuyển được liên kết sang nó.
+Hãy đóng tiến trình đó (hoặc đợi nó xong), rồi mở lại chương trình.</translation>
+    </message>
 </context>
 <context>
     <name>QFileDialog</name>

@@ -284,7 +284,7 @@ bool SingleInstance::takeAll() {
             // Another user's: its socket is its owner's alone, so nothing can be handed to
             // it, and running beside it would write the same files.
             uid_t owner = 0;
-            const LockFailure failure = anotherUsers(&owner);
+            const LockFailure failure = holderFailure(&owner);
             if (failure != LockFailure::None && !runningCopyListens()) {
                 otherCopy_ = false;
                 inTheWay_ = lock.path;
@@ -397,11 +397,16 @@ SingleInstance::Attempt SingleInstance::tryLock(Lock& lock) {
     ::fstat(fd, &opened);
     reached(Step::Opened);
     int refused = 0;
-    const platform::FileLock answer = platform::lockExclusive(fd, &refused);
+    platform::FileLock answer = platform::lockExclusive(fd, &refused);
+    platform::LockHolding holding;
+    if (answer == platform::FileLock::Held) {
+        holding = platform::lockHolding(fd);
+        // A holder that nothing names may be one that let go between the two looks (a copy
+        // that ended): asked once more, so that only one still there is told.
+        if (holding.pid == 0)
+            answer = platform::lockExclusive(fd, &refused);
+    }
     if (answer != platform::FileLock::Taken) {
-        const platform::LockHolding holding = answer == platform::FileLock::Held
-                                                  ? platform::lockHolding(fd)
-                                                  : platform::LockHolding();
         ::close(fd);
         if (answer == platform::FileLock::Held)
             return heldBy(holding, true, opened.st_uid);
@@ -528,9 +533,11 @@ void SingleInstance::foundRunning(const Lock& held) {
     }
 }
 
-SingleInstance::LockFailure SingleInstance::anotherUsers(uid_t* owner) const {
-    if (holder_.known && holder_.uid == ::geteuid())
-        return LockFailure::None;
+SingleInstance::LockFailure SingleInstance::holderFailure(uid_t* owner) const {
+    if (holder_.known && holder_.uid == ::geteuid()) {
+        *owner = holder_.uid;
+        return ownHolderIsNoCopy() ? LockFailure::PlainProcess : LockFailure::None;
+    }
     // Asked only now: a call to this user's own copy would be one it has to take.
     uid_t listener = 0;
     const bool refusing =
@@ -541,18 +548,30 @@ SingleInstance::LockFailure SingleInstance::anotherUsers(uid_t* owner) const {
         // A copy listens beside its lock, on a socket that is its owner's alone; any other
         // holder is only what the system says of it.
         return refusing && listener == holder_.uid ? LockFailure::AnotherUsersCopy
-                                                   : LockFailure::AnotherUsersProcess;
+                                                   : LockFailure::PlainProcess;
     }
     if (refusing) {
         *owner = listener;
         return listener != ::geteuid() ? LockFailure::AnotherUsersCopy : LockFailure::None;
     }
+    // Held, as its lock was refused, and nothing names the holder: the one that took the
+    // lock is gone, and a process it passed it to that cannot be looked at holds on (another
+    // user's), which a copy never leaves; or it is of a pid namespace this one cannot see.
+    if (holder_.opened)
+        return holder_.pid > 0 ? LockFailure::None : LockFailure::PlainProcess;
+    if (holder_.fileOwner == ::geteuid())
+        return LockFailure::None;
     // Nothing names the holder. A file this user cannot open only its owner (or root) could
     // have opened to lock it, if anybody holds it.
-    if (holder_.opened || holder_.fileOwner == ::geteuid())
-        return LockFailure::None;
     *owner = holder_.fileOwner;
     return LockFailure::HolderUnseen;
+}
+
+bool SingleInstance::ownHolderIsNoCopy() const {
+    // A copy holds its lock through descriptors it passes to no process it starts, so the
+    // holder is the copy itself, with this program's command; and only a copy marks its end.
+    static const QString own = platform::processCommand(::getpid());
+    return !holder_.command.isEmpty() && holder_.command != own && !runningCopyEnds();
 }
 
 void SingleInstance::fail(LockFailure failure, int error) {

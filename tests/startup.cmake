@@ -18,6 +18,7 @@ brisko_add_test(test_startcopies SOURCES test_startcopies.cpp LIBS testsupport p
           ending=aStartDuringAnEndWaitsAndRuns,folderAtTheLockIsTold
           abandoned=abandonedLockIsTakenOverByTheNextStart
           silent=silentRunningCopyIsTold
+          plainholder=aProcessThatIsNoCopyIsTold
           otheruser=anotherUsersCopyIsToldAndLeftAlone
           rootscopy=rootsCopyIsSeenByTheUsersStart)
 add_dependencies(test_startcopies briskotool translations)

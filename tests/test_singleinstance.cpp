@@ -10,6 +10,7 @@
 #include "tests/support/filemodesinforce.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/notafile.h"
+#include "tests/support/passedonholder.h"
 #include "tests/support/plainholder.h"
 
 #include <QDir>
@@ -144,7 +145,8 @@ private slots:
     void aMessageGivenUpOnIsNeverOpened();
     void aCopyWhoseEndBeganOpensNothing_data();
     void aCopyWhoseEndBeganOpensNothing();
-    void anotherUsersPlainHolderIsNamed();
+    void aHolderThatIsNoCopyIsNamed_data();
+    void aHolderThatIsNoCopyIsNamed();
     void aFullDiskIsToldAsFull();
 };
 
@@ -968,13 +970,34 @@ void TestSingleInstance::aCopyWhoseEndBeganOpensNothing() {
     }
 }
 
-// A lock file in a program folder every user reaches, held by a process of another user
-// that is no copy of the program (flock(1), no socket): the start names what is known, the
-// user, the process and its command, and does not call it a copy of Brisko Tool.
-void TestSingleInstance::anotherUsersPlainHolderIsNamed() {
-    if (::geteuid() != 0)
-        QSKIP("a process of another user needs root to start (setpriv)");
-    constexpr uid_t kOther = 4322;
+void TestSingleInstance::aHolderThatIsNoCopyIsNamed_data() {
+    QTest::addColumn<QString>("holder");
+    QTest::addColumn<bool>("theirs"); // another user's
+    QTest::addColumn<QString>("command");
+    for (const bool theirs : {false, true}) {
+        const QString whose = theirs ? QStringLiteral("another user's ") : QString();
+        // flock(1) itself holds, waiting for its command.
+        QTest::newRow(qPrintable(whose + "flock")) << "flock" << theirs << "flock";
+        // The one that took the lock is gone: the child it left holds on.
+        QTest::newRow(qPrintable(whose + "flock killed, its command holds on"))
+            << "flock killed" << theirs << "sleep";
+        QTest::newRow(qPrintable(whose + "script, its child holds on"))
+            << "script" << theirs << "sleep";
+    }
+}
+
+// A lock file in a program folder every user reaches, held by a process that is no copy of
+// the program (flock(1), or a child left holding it, no socket): the start names what is
+// known, the user, the process and its command, and does not call it a copy of Brisko Tool,
+// the user's own or another's.
+void TestSingleInstance::aHolderThatIsNoCopyIsNamed() {
+    QFETCH(QString, holder);
+    QFETCH(bool, theirs);
+    QFETCH(QString, command);
+    if (theirs && ::geteuid() != 0)
+        QSKIP("a process of another user needs root to start (setpriv); the rows of the "
+              "user's own process run as an ordinary user too");
+    const uid_t user = theirs ? 4322 : ::geteuid();
     QTemporaryDir shared(QStringLiteral("/tmp/program-XXXXXX"));
     QVERIFY(shared.isValid());
     QCOMPARE(::chmod(QFile::encodeName(shared.path()).constData(), 0755), 0);
@@ -984,24 +1007,39 @@ void TestSingleInstance::anotherUsersPlainHolderIsNamed() {
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
     QCOMPARE(::chmod(QFile::encodeName(lock).constData(), 0644), 0);
-    QCOMPARE(::chown(QFile::encodeName(lock).constData(), kOther, kOther), 0);
-    PlainHolder holder(lock, kOther);
-    QVERIFY2(holder.holding(), qPrintable(holder.why()));
+    QCOMPARE(::chown(QFile::encodeName(lock).constData(), user, user), 0);
+    std::unique_ptr<PlainHolder> flock;
+    std::unique_ptr<PassedOnHolder> passedOn;
+    pid_t pid = 0;
+    if (holder == "flock") {
+        flock = std::make_unique<PlainHolder>(lock, user);
+        QVERIFY2(flock->holding(), qPrintable(flock->why()));
+        pid = flock->pid();
+    } else {
+        passedOn =
+            std::make_unique<PassedOnHolder>(lock,
+                                             holder == "script" ? PassedOnHolder::Kind::ScriptChild
+                                                                : PassedOnHolder::Kind::FlockKilled,
+                                             user);
+        QVERIFY2(passedOn->holding(), qPrintable(passedOn->why()));
+        pid = passedOn->pid();
+    }
     struct Seen {
         SingleInstance::LockFailure failure = SingleInstance::LockFailure::None;
         uid_t owner = 0;
         pid_t pid = 0;
         QString command, path;
     } seen;
-    withFileModesInForce([&] {
+    {
+        // As root, with every right root has: it may look at any process's open files.
         SingleInstance start(QStringLiteral("plain"), {shared.path()});
         seen = {start.lockFailure(), start.otherOwner(), start.holderPid(), start.holderCommand(),
                 start.inTheWayPath()};
-    });
-    QCOMPARE(seen.failure, SingleInstance::LockFailure::AnotherUsersProcess);
-    QCOMPARE(seen.owner, kOther);
-    QCOMPARE(seen.pid, holder.pid());
-    QCOMPARE(seen.command, QStringLiteral("flock"));
+    }
+    QCOMPARE(seen.failure, SingleInstance::LockFailure::PlainProcess);
+    QCOMPARE(seen.owner, user);
+    QCOMPARE(seen.pid, pid);
+    QCOMPARE(seen.command, command);
     QCOMPARE(seen.path, lock);
     QVERIFY(isHeld(lock));
 }

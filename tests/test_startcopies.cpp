@@ -4,12 +4,15 @@
 // what a start that does not run leaves alone.
 #include "platform/settingsstore.h"
 #include "platform/singleinstance.h"
+#include "platform/userfolders.h"
+#include "platform/usertext.h"
 #include "tests/support/btrfsmount.h"
 #include "tests/support/childenvironment.h"
 #include "tests/support/childsays.h"
 #include "tests/support/devservicefixture.h"
 #include "tests/support/notafile.h"
 #include "tests/support/olderlistener.h"
+#include "tests/support/passedonholder.h"
 #include "tests/support/plainholder.h"
 
 #include <QDir>
@@ -17,16 +20,20 @@
 #include <QLocalServer>
 #include <QLockFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -64,7 +71,45 @@ QString programIn(const QString& folder) {
     return binary;
 }
 
+// Removes the socket files in `folders` that the process `pid` listens on (a cleaner of
+// /tmp, a user tidying), known by the process that answers a call there: it listens nowhere
+// a start looks any more. How many it removed.
+int removeSocketsOf(pid_t pid, const QStringList& folders) {
+    int removed = 0;
+    for (const QString& folder : folders) {
+        // Reached through the folder's descriptor, however deep it is.
+        const int at =
+            ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (at < 0)
+            continue;
+        for (const QString& name :
+             QDir(folder).entryList({QStringLiteral("*.socket")}, QDir::System | QDir::Hidden)) {
+            const QByteArray address =
+                "/proc/self/fd/" + QByteArray::number(at) + '/' + QFile::encodeName(name);
+            sockaddr_un to{};
+            to.sun_family = AF_UNIX;
+            if (size_t(address.size()) >= sizeof to.sun_path)
+                continue;
+            std::memcpy(to.sun_path, address.constData(), size_t(address.size()));
+            const int call = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            ucred listener{};
+            socklen_t size = sizeof listener;
+            const bool its =
+                ::connect(call, reinterpret_cast<const sockaddr*>(&to), sizeof to) == 0 &&
+                ::getsockopt(call, SOL_SOCKET, SO_PEERCRED, &listener, &size) == 0 &&
+                listener.pid == pid;
+            ::close(call);
+            if (its && ::unlinkat(at, QFile::encodeName(name).constData(), 0) == 0)
+                ++removed;
+        }
+        ::close(at);
+    }
+    return removed;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(PassedOnHolder::Kind)
 
 class TestStartCopies : public QObject {
     Q_OBJECT
@@ -80,6 +125,8 @@ private slots:
     void abandonedLockIsTakenOverByTheNextStart();
     void silentRunningCopyIsTold_data();
     void silentRunningCopyIsTold();
+    void aProcessThatIsNoCopyIsTold_data();
+    void aProcessThatIsNoCopyIsTold();
     void aStartDuringAnEndWaitsAndRuns();
     void startsThatShareTheirFilesAreOneCopy_data();
     void startsThatShareTheirFilesAreOneCopy();
@@ -270,7 +317,8 @@ void TestStartCopies::silentRunningCopyIsTold_data() {
     // It hangs, or was stopped.
     QTest::newRow("a copy that listens but never answers") << true;
     // Its sockets were removed from under it (a cleaner of /tmp, a user tidying), or it could
-    // listen nowhere; and it never said that it ends.
+    // listen nowhere; and it never said that it ends. A copy of the program: a process of
+    // another command holding the lock is told as such, not as a copy.
     QTest::newRow("a copy that listens nowhere") << false;
 }
 
@@ -282,7 +330,6 @@ void TestStartCopies::silentRunningCopyIsTold() {
     QFETCH(bool, listens);
     const QString lock = clearedLock();
     QLockFile held(lock);
-    QVERIFY(held.tryLock(0));
     const QString socketPath =
         QFileInfo(lock).absolutePath() + QStringLiteral("/briskotool.socket");
     QLocalServer::removeServer(socketPath);
@@ -296,8 +343,35 @@ void TestStartCopies::silentRunningCopyIsTold() {
                     O_PATH | O_DIRECTORY | O_CLOEXEC)};
     QVERIFY(folder.fd >= 0);
     QLocalServer hung;
-    QVERIFY(!listens ||
-            hung.listen(QStringLiteral("/proc/self/fd/%1/briskotool.socket").arg(folder.fd)));
+    // A copy of the program, with settings of its own, whose every socket is gone.
+    QProcess running;
+    const auto stopped = qScopeGuard([&running] {
+        running.kill();
+        running.waitForFinished(10000);
+    });
+    QTemporaryDir runningSettings;
+    if (listens) {
+        QVERIFY(held.tryLock(0));
+        QVERIFY(hung.listen(QStringLiteral("/proc/self/fd/%1/briskotool.socket").arg(folder.fd)));
+    } else {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), runningSettings.path());
+        environment.insert(QStringLiteral("BRISKO_PRINT_MESSAGES"), QStringLiteral("1"));
+        running.setProcessEnvironment(childEnvironment(environment));
+        running.start(program, QStringList());
+        QByteArray output;
+        QVERIFY2(running.waitForStarted(10000) && waitUntilSaid(running, output, "ready\n"),
+                 running.readAllStandardError().constData());
+        // Wherever it listens: beside each lock, and beside each stand-in in the user's
+        // lock folder.
+        QStringList folders{QFileInfo(lock).absolutePath(),
+                            runningSettings.filePath(QStringLiteral("Brisko")),
+                            QFileInfo(program).absolutePath(),
+                            QDir::tempPath() + QStringLiteral("/briskotool-%1").arg(::geteuid())};
+        for (const platform::LockPlace& place : platform::userLockPlaces())
+            folders << place.path;
+        QVERIFY(removeSocketsOf(pid_t(running.processId()), folders) > 0);
+    }
     // A settings file with a byte that is not UTF-8: a copy that ran would keep it aside
     // and write a sound one.
     const QString settingsFile = SettingsStore::userFileName();
@@ -331,6 +405,94 @@ void TestStartCopies::silentRunningCopyIsTold() {
     QCOMPARE(file.readAll(), damaged);
     QCOMPARE(QDir(settingsFolder).entryList(QDir::Files), before);
     QFile::remove(settingsFile);
+}
+
+void TestStartCopies::aProcessThatIsNoCopyIsTold_data() {
+    QTest::addColumn<PassedOnHolder::Kind>("kind");
+    QTest::addColumn<bool>("roots"); // root's, and the start an ordinary user's
+    // `flock LOCK sleep 40`, and flock killed while its sleep keeps the lock.
+    QTest::newRow("flock killed, its command holds on")
+        << PassedOnHolder::Kind::FlockKilled << false;
+    QTest::newRow("a script left a child holding it") << PassedOnHolder::Kind::ScriptChild << false;
+    // Whose open files the user may not look at: no process can be named.
+    QTest::newRow("root's flock killed, its command holds on")
+        << PassedOnHolder::Kind::FlockKilled << true;
+}
+
+// The process that took the running copy's lock is gone, and one it left holds on: no copy
+// of the program (a copy's lock goes with it). The start names the holder where the user may
+// look at its open files, or says that a process that cannot be seen holds the lock; never
+// that Brisko Tool runs and does not answer.
+void TestStartCopies::aProcessThatIsNoCopyIsTold() {
+    QFETCH(PassedOnHolder::Kind, kind);
+    QFETCH(bool, roots);
+    if (roots && ::geteuid() != 0)
+        QSKIP("starting the program as another user than the holder's needs root");
+    constexpr uid_t kUser = 1234;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QStringList command{program, QStringLiteral("-d"), QStringLiteral("L1")};
+    QTemporaryDir place(QStringLiteral("/tmp/brisko-holder-XXXXXX"));
+    QString lock = clearedLock();
+    if (roots) {
+        // The user's own folders, where root's process reaches them too.
+        QVERIFY(place.isValid());
+        QCOMPARE(::chmod(QFile::encodeName(place.path()).constData(), 0711), 0);
+        const QString data = place.filePath(QStringLiteral("data"));
+        lock = data + QStringLiteral("/Brisko/Brisko Tool/briskotool.lock");
+        for (const char* folder : {"home", "config", "data/Brisko/Brisko Tool", "tmp"})
+            QVERIFY(QDir().mkpath(place.filePath(QString::fromLatin1(folder))));
+        QFile made(lock);
+        QVERIFY(made.open(QIODevice::WriteOnly));
+        made.close();
+        QProcess own;
+        own.start(QStringLiteral("chown"),
+                  {QStringLiteral("-R"), QStringLiteral("1234:1234"),
+                   place.filePath(QStringLiteral("home")), place.filePath(QStringLiteral("config")),
+                   data, place.filePath(QStringLiteral("tmp"))});
+        QVERIFY(own.waitForFinished(10000) && own.exitCode() == 0);
+        environment.insert(QStringLiteral("HOME"), place.filePath(QStringLiteral("home")));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                           place.filePath(QStringLiteral("config")));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), data);
+        environment.insert(QStringLiteral("TMPDIR"), place.filePath(QStringLiteral("tmp")));
+        environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        command =
+            QStringList{QStringLiteral("setpriv"), QStringLiteral("--reuid=%1").arg(kUser),
+                        QStringLiteral("--regid=%1").arg(kUser), QStringLiteral("--clear-groups")} +
+            command;
+    } else {
+        QFile made(lock);
+        QVERIFY(made.open(QIODevice::WriteOnly));
+    }
+    PassedOnHolder holder(lock, kind);
+    QVERIFY2(holder.holding(), qPrintable(holder.why()));
+
+    QProcess later;
+    later.setProcessEnvironment(childEnvironment(environment));
+    later.start(command.first(), command.mid(1));
+    QVERIFY(later.waitForStarted(10000));
+    // The line that says why, whole.
+    QByteArray errors;
+    later.setReadChannel(QProcess::StandardError);
+    waitUntilChild(later, [&] {
+        errors += later.readAll();
+        const int told = errors.indexOf("cannot run");
+        return told >= 0 && errors.indexOf('\n', told) > told;
+    });
+    // Its box waits for the user.
+    const bool boxWaits = later.state() == QProcess::Running;
+    later.kill();
+    QVERIFY(later.waitForFinished(10000));
+    const QByteArray told =
+        roots ? "cannot run: a process that cannot be seen from here holds the single-copy lock " +
+                    QFile::encodeName(lock)
+              : "cannot run: process " + QByteArray::number(holder.pid()) + " (sleep) of user " +
+                    platform::userName(::geteuid()).toUtf8() + " holds the single-copy lock " +
+                    QFile::encodeName(lock);
+    QVERIFY2(errors.contains(told), errors.constData());
+    QVERIFY2(!errors.contains("takes no message"), errors.constData());
+    QVERIFY(boxWaits);
+    QVERIFY(isHeld(lock));
 }
 
 // A start that finds the running copy ending (it said so as it stopped listening, and

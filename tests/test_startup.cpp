@@ -334,6 +334,10 @@ void TestStartup::boxesSayWhatIsKnown_data() {
     QTest::newRow("another user's process")
         << "process" << QStringList{"người dùng USER", "tiến trình số 77", "\"flock\""}
         << QStringList{"Brisko Tool đang chạy dưới"};
+    // A process holds the lock, but none can be named from here: not a copy, nor process 0.
+    QTest::newRow("a process that cannot be named")
+        << "unnamed" << QStringList{"tệp khóa /opt/b/briskotool.lock", "không xem được"}
+        << QStringList{"tiến trình số", "Brisko Tool đang chạy", "USER"};
     // A lock file that cannot be looked into and whose holder cannot be seen.
     QTest::newRow("a holder that cannot be seen")
         << "unseen" << QStringList{"người dùng root", "có thể", "\nsudo rm -f /tmp/x.lock\n"}
@@ -355,8 +359,11 @@ void TestStartup::boxesSayWhatIsKnown() {
     if (box == "own leftover")
         startup::tellStandInTaken(QStringLiteral("/tmp/briskotool-7"), ::geteuid());
     else if (box == "process")
-        startup::tellAnotherUsersProcess(4322, QStringLiteral("/opt/b/briskotool.lock"), 77,
-                                         QStringLiteral("flock"));
+        startup::tellLockHeldByProcess(4322, QStringLiteral("/opt/b/briskotool.lock"), 77,
+                                       QStringLiteral("flock"));
+    else if (box == "unnamed")
+        startup::tellLockHeldByProcess(4322, QStringLiteral("/opt/b/briskotool.lock"), 0,
+                                       QString());
     else if (box == "unseen")
         startup::tellHolderUnseen(0, QStringLiteral("/tmp/x.lock"));
     else
@@ -366,8 +373,9 @@ void TestStartup::boxesSayWhatIsKnown() {
     for (QString words : qAsConst(said))
         QVERIFY2(text.contains(words.replace(QStringLiteral("USER"), platform::userName(4322))),
                  qPrintable(text));
-    for (const QString& words : qAsConst(unsaid))
-        QVERIFY2(!text.contains(words), qPrintable(text));
+    for (QString words : qAsConst(unsaid))
+        QVERIFY2(!text.contains(words.replace(QStringLiteral("USER"), platform::userName(4322))),
+                 qPrintable(text));
 }
 
 void TestStartup::commandsInBoxesAreQuotedForTheShell_data() {
