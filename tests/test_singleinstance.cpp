@@ -9,6 +9,7 @@
 #include "tests/support/environmentvalue.h"
 #include "tests/support/filemodesinforce.h"
 #include "tests/support/filesizelimit.h"
+#include "tests/support/fullfilesystem.h"
 #include "tests/support/notafile.h"
 #include "tests/support/passedonholder.h"
 #include "tests/support/plainholder.h"
@@ -1047,32 +1048,11 @@ void TestSingleInstance::aHolderThatIsNoCopyIsNamed() {
 // No folder can hold a lock as the disk is full (none of them can even be made): the start
 // says so, with the disk's own reason, not that something kept changing.
 void TestSingleInstance::aFullDiskIsToldAsFull() {
-    if (::geteuid() != 0)
-        QSKIP("mounting a small file system needs root");
-    QTemporaryDir place;
-    QVERIFY(place.isValid());
-    const QString disk = place.filePath(QStringLiteral("disk"));
-    QVERIFY(QDir().mkpath(disk));
-    const auto run = [](const QStringList& command) {
-        QProcess process;
-        process.start(command.first(), command.mid(1));
-        return process.waitForFinished(30000) && process.exitCode() == 0;
-    };
-    if (!run({QStringLiteral("mount"), QStringLiteral("-t"), QStringLiteral("tmpfs"),
-              QStringLiteral("-o"), QStringLiteral("size=1m,nr_inodes=64"), QStringLiteral("tmpfs"),
-              disk}))
-        QSKIP("no tmpfs could be mounted here");
-    struct Unmount {
-        QString at;
-        ~Unmount() { QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), at}); }
-    } unmount{disk};
-    // Every inode taken: no folder or file can be made there any more.
-    for (int i = 0;; ++i) {
-        QFile file(disk + QStringLiteral("/fill-%1").arg(i));
-        if (!file.open(QIODevice::WriteOnly))
-            break;
-        QVERIFY(i < 1000);
-    }
+    const FullFileSystem fullDisk;
+    if (!fullDisk.mounted())
+        QSKIP(qPrintable(fullDisk.why()));
+    QVERIFY2(fullDisk.isValid(), qPrintable(fullDisk.why()));
+    const QString disk = fullDisk.path();
     platform::setUserLockRootsForTests(disk + QStringLiteral("/run"),
                                        disk + QStringLiteral("/tmp"));
     SingleInstance::LockFailure failure = SingleInstance::LockFailure::None;
