@@ -69,7 +69,7 @@ void tellLockFailure(const SingleInstance& instance) {
         break;
     case SingleInstance::LockFailure::CannotCreate:
     case SingleInstance::LockFailure::None:
-        startup::tellLockFailure(instance.lockFolders(), instance.error());
+        startup::tellLockFailure(instance.lockFolders(), instance.error(), instance.errorFolder());
         break;
     }
 }

@@ -200,8 +200,9 @@ QString processLine(pid_t pid) {
                    : QString();
 }
 
-// Why no lock file could be made, and what the user can do about it.
-std::pair<QString, QString> lockFailureReason(int error) {
+// Why no lock file could be made (in `folder`, where the reason is of one folder), and what
+// the user can do about it.
+std::pair<QString, QString> lockFailureReason(int error, const QString& folder) {
     switch (error) {
     case ENOSPC:
     case EDQUOT:
@@ -242,13 +243,16 @@ std::pair<QString, QString> lockFailureReason(int error) {
     case ENOENT:
     case ENOTDIR:
         return {
-            QCoreApplication::translate("QApplication", "Thư mục đó không có và không tạo được."),
+            QCoreApplication::translate("QApplication", "Thư mục %1 không có và không tạo được.")
+                .arg(QDir::toNativeSeparators(folder)),
             QCoreApplication::translate("QApplication",
                                         "Hãy kiểm tra các thư mục này, rồi mở lại chương trình.")};
     case EIO:
-        return {QCoreApplication::translate("QApplication", "Ổ đĩa báo lỗi khi đọc hoặc ghi."),
-                QCoreApplication::translate("QApplication",
-                                            "Hãy kiểm tra ổ đĩa đó, rồi mở lại chương trình.")};
+        return {
+            QCoreApplication::translate("QApplication", "Ổ đĩa chứa %1 báo lỗi khi đọc hoặc ghi.")
+                .arg(QDir::toNativeSeparators(folder)),
+            QCoreApplication::translate("QApplication",
+                                        "Hãy kiểm tra ổ đĩa đó, rồi mở lại chương trình.")};
     default: {
         // The system's own words are English: its name for the error says it in any language.
         const char* name = ::strerrorname_np(error);
@@ -263,12 +267,12 @@ std::pair<QString, QString> lockFailureReason(int error) {
 
 } // namespace
 
-void tellLockFailure(const QStringList& folders, int error) {
-    qWarning("cannot run: no single-copy lock could be made in %s: %s",
+void tellLockFailure(const QStringList& folders, int error, const QString& errorFolder) {
+    qWarning("cannot run: no single-copy lock could be made in %s: %s (first in %s)",
              qUtf8Printable(folders.join(QStringLiteral(", "))),
-             qUtf8Printable(qt_error_string(error)));
+             qUtf8Printable(qt_error_string(error)), qUtf8Printable(errorFolder));
     // The reason as it is, and what mends it: a disk is said to be full only when it is.
-    const std::pair<QString, QString> reason = lockFailureReason(error);
+    const std::pair<QString, QString> reason = lockFailureReason(error, errorFolder);
     QStringList shown;
     for (const QString& folder : folders)
         shown << QDir::toNativeSeparators(folder);

@@ -88,8 +88,8 @@ bool loadTranslation(QTranslator& translator, SettingsStore& settings, bool stor
 bool loadToolkitTranslation(QTranslator& translator, const SettingsStore& settings);
 
 // Tells the user that this copy cannot run, as no single-copy lock could be made in any
-// of `folders`, for the reason `error` (an errno), and logs it.
-void tellLockFailure(const QStringList& folders, int error);
+// of `folders`, for the reason `error` (an errno) met in `errorFolder`, and logs it.
+void tellLockFailure(const QStringList& folders, int error, const QString& errorFolder);
 // Tells the user that this copy cannot run, as a folder that cannot be removed (one with
 // files in it) stands at the single-copy lock's path `lockPath`, and logs it.
 void tellFolderAtLock(const QString& lockPath);

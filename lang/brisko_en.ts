@@ -1987,14 +1987,6 @@ sudo chown -R %3 %4</translation>
         <translation>Close some other programs, then open the program again.</translation>
     </message>
     <message>
-        <source>Thư mục đó không có và không tạo được.</source>
-        <translation>That folder is not there and could not be made.</translation>
-    </message>
-    <message>
-        <source>Ổ đĩa báo lỗi khi đọc hoặc ghi.</source>
-        <translation>The disk reported an error while reading or writing.</translation>
-    </message>
-    <message>
         <source>Hãy kiểm tra ổ đĩa đó, rồi mở lại chương trình.</source>
         <translation>Check that disk, then open the program again.</translation>
     </message>
@@ -2047,6 +2039,14 @@ then open the program again.</translation>
 Hãy đóng tiến trình đó (hoặc đợi nó xong), rồi mở lại chương trình.</source>
         <translation>Brisko Tool cannot run: the lock file %1 is held by a process, but which process it is cannot be seen from here (a process of another user, for one). That process takes no links, so another copy cannot be opened and links cannot be handed to it.
 Close that process (or wait until it has finished), then open the program again.</translation>
+    </message>
+    <message>
+        <source>Thư mục %1 không có và không tạo được.</source>
+        <translation>The folder %1 is not there and could not be made.</translation>
+    </message>
+    <message>
+        <source>Ổ đĩa chứa %1 báo lỗi khi đọc hoặc ghi.</source>
+        <translation>The disk holding %1 reported an error while reading or writing.</translation>
     </message>
 </context>
 <context>

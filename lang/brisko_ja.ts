@@ -1982,14 +1982,6 @@ sudo chown -R %3 %4</translation>
         <translation>ほかのプログラムをいくつか閉じてから、プログラムをもう一度開いてください。</translation>
     </message>
     <message>
-        <source>Thư mục đó không có và không tạo được.</source>
-        <translation>そのフォルダーはなく、作成することもできませんでした。</translation>
-    </message>
-    <message>
-        <source>Ổ đĩa báo lỗi khi đọc hoặc ghi.</source>
-        <translation>ディスクが読み書きのエラーを報告しました。</translation>
-    </message>
-    <message>
         <source>Hãy kiểm tra ổ đĩa đó, rồi mở lại chương trình.</source>
         <translation>そのディスクを確認してから、プログラムをもう一度開いてください。</translation>
     </message>
@@ -2042,6 +2034,14 @@ sudo chown %3 %4
 Hãy đóng tiến trình đó (hoặc đợi nó xong), rồi mở lại chương trình.</source>
         <translation>Brisko Tool を実行できません: ロックファイル %1 をあるプロセスが保持していますが、ここからはそれがどのプロセスか見ることができません (たとえば別のユーザーのプロセス)。そのプロセスはリンクを受け取らないため、もう一つ開くことも、リンクを渡すこともできません。
 そのプロセスを終了してから（または終わるのを待ってから）、プログラムをもう一度開いてください。</translation>
+    </message>
+    <message>
+        <source>Thư mục %1 không có và không tạo được.</source>
+        <translation>フォルダー %1 はなく、作成することもできませんでした。</translation>
+    </message>
+    <message>
+        <source>Ổ đĩa chứa %1 báo lỗi khi đọc hoặc ghi.</source>
+        <translation>%1 のあるディスクが読み書きのエラーを報告しました。</translation>
     </message>
 </context>
 <context>

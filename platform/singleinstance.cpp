@@ -251,11 +251,15 @@ void SingleInstance::acquire() {
     heldGroup_ = heldIndex_ = -1;
     foreign_.clear();
     firstError_ = 0;
+    firstErrorFolder_.clear();
+    openErrorFolder_.clear();
+    errorFolder_.clear();
     for (int look = 0; look < kLooks; ++look) {
         if (takeAll())
             return;
     }
     // Every look found a path changed meanwhile: the first reason seen is the one to tell.
+    errorFolder_ = firstErrorFolder_;
     fail(LockFailure::CannotCreate, firstError_ ? firstError_ : EAGAIN);
 }
 
@@ -271,9 +275,15 @@ bool SingleInstance::takeAll() {
         case Attempt::Taken:
             break;
         case Attempt::Unusable:
+            // Older versions' lock tells nothing of its own (they make it themselves).
+            if (lock.kind != Lock::Kind::Older)
+                openErrorFolder_ = lock.folder;
             // Its stand-in serves; what the user can mend is told.
             if (lock.kind == Lock::Kind::Shared) {
-                firstError_ = firstError_ ? firstError_ : openError_;
+                if (!firstError_) {
+                    firstError_ = openError_;
+                    firstErrorFolder_ = lock.folder;
+                }
                 if (openError_ == EACCES || openError_ == EPERM)
                     noteForeign(lock.folder);
             }
@@ -320,6 +330,7 @@ bool SingleInstance::takeAll() {
             otherOwner_ = takenPlaceOwner_;
             fail(LockFailure::StandInTaken, EEXIST);
         } else {
+            errorFolder_ = firstError_ ? firstErrorFolder_ : openErrorFolder_;
             fail(LockFailure::CannotCreate, firstError_ ? firstError_ : openError_);
         }
         return true;

@@ -107,8 +107,9 @@ public:
     // nobody to hand over to.
     LockFailure lockFailure() const { return failure_; }
     bool lockFailed() const { return failure_ != LockFailure::None; }
-    // The errno of a CannotCreate failure.
+    // The errno of a CannotCreate failure, and the folder it is about (one of lockFolders()).
     int error() const { return error_; }
+    QString errorFolder() const { return errorFolder_.isEmpty() ? lockFolder() : errorFolder_; }
     // The first shared folder (the data folder), its lock file's path, and its socket.
     QString lockFolder() const;
     QString lockPath() const;
@@ -230,8 +231,11 @@ private:
     uid_t takenPlaceOwner_ = 0;
     std::vector<ForeignFolder> foreign_;
     int openError_ = 0;
+    QString openErrorFolder_;
     int firstError_ = 0; // of every look of one acquire()
+    QString firstErrorFolder_;
     int error_ = 0;
+    QString errorFolder_;
     bool otherCopy_ = false;
     LockFailure failure_ = LockFailure::None;
 };

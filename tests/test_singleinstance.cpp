@@ -1057,16 +1057,20 @@ void TestSingleInstance::aFullDiskIsToldAsFull() {
                                        disk + QStringLiteral("/tmp"));
     SingleInstance::LockFailure failure = SingleInstance::LockFailure::None;
     int error = 0;
+    QString errorFolder;
     {
         EnvironmentValue temporary("TMPDIR", QFile::encodeName(disk));
         EnvironmentValue data("XDG_DATA_HOME", QFile::encodeName(disk + QStringLiteral("/data")));
         SingleInstance full(QStringLiteral("full"), {disk + QStringLiteral("/data/app")});
         failure = full.lockFailure();
         error = full.error();
+        errorFolder = full.errorFolder();
     }
     platform::setUserLockRootsForTests(QString(), QString());
     QCOMPARE(failure, SingleInstance::LockFailure::CannotCreate);
     QCOMPARE(error, ENOSPC);
+    // The first folder it was met in.
+    QCOMPARE(errorFolder, disk + QStringLiteral("/data/app"));
 }
 
 int main(int argc, char** argv) {

@@ -275,6 +275,13 @@ void TestStartup::lockFailureSaysWhatFitsItsReason_data() {
         << "Hãy đợi một lát";
     QTest::newRow("no descriptor left") << int(EMFILE) << "Đã có quá nhiều tệp đang mở."
                                         << "Hãy đóng bớt chương trình khác";
+    // Of one of the folders listed: which one is said.
+    QTest::newRow("a folder that cannot be made")
+        << int(ENOENT) << "Thư mục /tmp/briskotool-7 không có và không tạo được."
+        << "Hãy kiểm tra các thư mục này";
+    QTest::newRow("a disk error") << int(EIO)
+                                  << "Ổ đĩa chứa /tmp/briskotool-7 báo lỗi khi đọc hoặc ghi."
+                                  << "Hãy kiểm tra ổ đĩa đó";
     // Named by the system's name for it, never in the system's English words.
     QTest::newRow("anything else: the system's name for it")
         << int(EBADMSG) << "Hệ thống báo lỗi EBADMSG (số " + QString::number(EBADMSG) + ")."
@@ -291,7 +298,7 @@ void TestStartup::lockFailureSaysWhatFitsItsReason() {
     prompt.answer(QMessageBox::Ok);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^cannot run: ")));
     startup::tellLockFailure({QStringLiteral("/home/u/data"), QStringLiteral("/tmp/briskotool-7")},
-                             error);
+                             error, QStringLiteral("/tmp/briskotool-7"));
     QCOMPARE(prompt.asked().size(), 1);
     const QString text = prompt.asked().first().text;
     QVERIFY2(text.contains(QStringLiteral("/home/u/data\n/tmp/briskotool-7\n")), qPrintable(text));
@@ -308,11 +315,12 @@ void TestStartup::lockFailureReasonIsInTheUsersLanguage() {
                           QStringLiteral("/lang/brisko_ja.qm")));
     QCoreApplication::installTranslator(&japanese);
     QStringList texts;
-    for (const int error : {EAGAIN, EBADMSG, ENOSPC}) {
+    for (const int error : {EAGAIN, EBADMSG, ENOSPC, ENOENT, EIO}) {
         ScriptedUserPrompt prompt;
         prompt.answer(QMessageBox::Ok);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^cannot run: ")));
-        startup::tellLockFailure({QStringLiteral("/home/u/data")}, error);
+        startup::tellLockFailure({QStringLiteral("/home/u/data")}, error,
+                                 QStringLiteral("/home/u/data"));
         const QString text = prompt.asked().value(0).text;
         if (text.contains(qt_error_string(error)) || text.contains(QStringLiteral("Hệ thống")) ||
             text.contains(QStringLiteral("Một lần")) || text.contains(QStringLiteral("Ổ đĩa")))
