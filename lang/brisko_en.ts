@@ -1933,7 +1933,7 @@ The program opens as soon as that copy has closed.</translation>
     <message>
         <source>Brisko Tool đang chạy dưới người dùng %1 với chính các tập tin của bạn (tệp khóa %2), nên không mở thêm được và không chuyển được liên kết sang bản đó.
 Hãy đóng bản của người dùng %1 (có thể là bản đã mở bằng sudo), rồi mở lại chương trình.</source>
-        <translation>Brisko Tool is running as user %1 with your own files (lock file %2), so another copy cannot open and links cannot be handed to it.
+        <translation>Brisko Tool is running as user %1 with your own files (lock file %2), so another copy cannot be opened and links cannot be handed to it.
 Close the copy of user %1 (perhaps one opened with sudo), then open the program again.</translation>
     </message>
     <message>
@@ -2011,7 +2011,7 @@ then open the program again.</translation>
     <message>
         <source>Brisko Tool không thể chạy: tệp khóa %1 đang bị một tiến trình của người dùng %2 giữ: tiến trình số %3, lệnh &quot;%4&quot;. Tiến trình đó không nhận liên kết, nên không mở thêm được và không chuyển được liên kết sang nó.
 Hãy đóng tiến trình đó (hoặc đợi nó xong), rồi mở lại chương trình.</source>
-        <translation>Brisko Tool cannot run: the lock file %1 is held by a process of user %2: process %3, command &quot;%4&quot;. That process takes no links, so another copy cannot open and links cannot be handed to it.
+        <translation>Brisko Tool cannot run: the lock file %1 is held by a process of user %2: process %3, command &quot;%4&quot;. That process takes no links, so another copy cannot be opened and links cannot be handed to it.
 Close that process (or wait until it has finished), then open the program again.</translation>
     </message>
     <message>

@@ -76,6 +76,7 @@ private slots:
     void lockFailureSaysWhatFitsItsReason_data();
     void lockFailureSaysWhatFitsItsReason();
     void lockFailureReasonIsInTheUsersLanguage();
+    void boxesOfAHolderSayWhatCannotBeDoneInEnglish();
     void boxesSayWhatIsKnown_data();
     void boxesSayWhatIsKnown();
     void commandsInBoxesAreQuotedForTheShell_data();
@@ -328,6 +329,33 @@ void TestStartup::lockFailureReasonIsInTheUsersLanguage() {
     }
     QCoreApplication::removeTranslator(&japanese);
     QCOMPARE(texts, QStringList());
+}
+
+// In English too, a box of a lock held by what cannot be handed anything says that another
+// copy cannot be opened (not that another copy "cannot open").
+void TestStartup::boxesOfAHolderSayWhatCannotBeDoneInEnglish() {
+    QTranslator english;
+    QVERIFY(english.load(QFileInfo(QStringLiteral(BRISKOTOOL_PATH)).absolutePath() +
+                         QStringLiteral("/lang/brisko_en.qm")));
+    QCoreApplication::installTranslator(&english);
+    ScriptedUserPrompt prompt;
+    prompt.answer(QMessageBox::Ok);
+    prompt.answer(QMessageBox::Ok);
+    prompt.answer(QMessageBox::Ok);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^cannot run: ")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^cannot run: ")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^cannot run: ")));
+    startup::tellLockHeldByProcess(4322, QStringLiteral("/opt/b/briskotool.lock"), 77,
+                                   QStringLiteral("flock"));
+    startup::tellLockHeldByProcess(4322, QStringLiteral("/opt/b/briskotool.lock"), 0, QString());
+    startup::tellAnotherUsersCopy(0, QStringLiteral("/tmp/x.lock"), 77);
+    QCoreApplication::removeTranslator(&english);
+    QCOMPARE(prompt.asked().size(), 3);
+    for (const auto& box : prompt.asked()) {
+        QVERIFY2(box.text.contains(QStringLiteral(
+                     "so another copy cannot be opened and links cannot be handed to it")),
+                 qPrintable(box.text));
+    }
 }
 
 void TestStartup::boxesSayWhatIsKnown_data() {
