@@ -102,6 +102,8 @@ QByteArray readUpTo(QLocalSocket& socket, int count) {
 
 } // namespace
 
+Q_DECLARE_METATYPE(HandOverProtocol::Peer)
+
 class TestHandOverProtocol : public QObject {
     Q_OBJECT
 private slots:
@@ -109,8 +111,8 @@ private slots:
     void aStartHandsItsMessageOverOnce_data();
     void aStartHandsItsMessageOverOnce();
     void anOlderStartsMessageIsOpenedAtOnce();
-    void anOlderCopyIsSentWhatItReads();
-    void theVersionBeforeTheMarkIsHandedTheMessageOnce();
+    void anOlderCopyIsHandedTheMessageOnce_data();
+    void anOlderCopyIsHandedTheMessageOnce();
     void whatIsNotHandedOverIsNeverOpened_data();
     void whatIsNotHandedOverIsNeverOpened();
     void aCopyThatHangsUpBeforeItsWordTakesNothing();
@@ -180,35 +182,33 @@ void TestHandOverProtocol::anOlderStartsMessageIsOpenedAtOnce() {
     QCOMPARE(copy.opened(), QStringList{QStringLiteral("-d|L1")});
 }
 
-// A copy of an older version gets the length unmarked, which it reads, and its answer is the
-// whole of its word.
-void TestHandOverProtocol::anOlderCopyIsSentWhatItReads() {
+void TestHandOverProtocol::anOlderCopyIsHandedTheMessageOnce_data() {
+    QTest::addColumn<HandOverProtocol::Peer>("peer"); // what the start takes it for
+    QTest::addColumn<int>("refused");                 // calls it hangs up on unanswered
+    // One of the versions that listened in the session's temporary folder alone: it gets the
+    // length unmarked, which it reads.
+    QTest::newRow("a version that listens in the temporary folder")
+        << HandOverProtocol::Peer::Older << 0;
+    // The version before the mark listens where this one does, and hangs up unanswered on a
+    // marked length, which it reads as one past its limit: the start says it once more as
+    // that version reads it.
+    QTest::newRow("the version before the mark") << HandOverProtocol::Peer::Current << 1;
+}
+
+// A running copy of an older version, which opens a message as soon as it has read it and
+// answers nothing more than its ACK, is handed the start's message, once.
+void TestHandOverProtocol::anOlderCopyIsHandedTheMessageOnce() {
+    QFETCH(HandOverProtocol::Peer, peer);
+    QFETCH(int, refused);
     OlderListener older(address_);
     QVERIFY(older.listening());
     QLocalSocket socket;
     socket.connectToServer(address_);
     QVERIFY(socket.waitForConnected(kHangMs));
-    QVERIFY(HandOverProtocol::send(socket, QStringLiteral("-d|L1"), HandOverProtocol::Peer::Older,
-                                   QDeadlineTimer(kHangMs)));
+    QVERIFY(HandOverProtocol::send(socket, QStringLiteral("-d|L1"), peer, QDeadlineTimer(kHangMs)));
     QVERIFY(older.waitForOpened(1));
     QCOMPARE(older.opened(), QStringList{QStringLiteral("-d|L1")});
-    QCOMPARE(older.refused(), 0);
-}
-
-// The running copy of the version before the mark listens where this one does, and hangs
-// up unanswered on a marked length, which it reads as one past its limit: the start says it
-// once more as that version reads it, and the message is opened, once.
-void TestHandOverProtocol::theVersionBeforeTheMarkIsHandedTheMessageOnce() {
-    OlderListener previous(address_);
-    QVERIFY(previous.listening());
-    QLocalSocket socket;
-    socket.connectToServer(address_);
-    QVERIFY(socket.waitForConnected(kHangMs));
-    QVERIFY(HandOverProtocol::send(socket, QStringLiteral("-d|L1"), HandOverProtocol::Peer::Current,
-                                   QDeadlineTimer(kHangMs)));
-    QVERIFY(previous.waitForOpened(1));
-    QCOMPARE(previous.opened(), QStringList{QStringLiteral("-d|L1")});
-    QCOMPARE(previous.refused(), 1);
+    QCOMPARE(older.refused(), refused);
 }
 
 void TestHandOverProtocol::whatIsNotHandedOverIsNeverOpened_data() {

@@ -71,6 +71,30 @@ QString programIn(const QString& folder) {
     return binary;
 }
 
+// The folders of the user 1234 under `place` (home, settings, data, temporary), where root's
+// processes reach them too, and the environment of a start that keeps its files there.
+bool makeTheUsersFolders(const QString& place, QProcessEnvironment* environment) {
+    const QDir at(place);
+    for (const char* folder : {"home", "config/Brisko", "data/Brisko/Brisko Tool", "tmp"}) {
+        if (!at.mkpath(QString::fromLatin1(folder)))
+            return false;
+    }
+    QProcess own;
+    own.start(QStringLiteral("chown"),
+              {QStringLiteral("-R"), QStringLiteral("1234:1234"),
+               at.filePath(QStringLiteral("home")), at.filePath(QStringLiteral("config")),
+               at.filePath(QStringLiteral("data")), at.filePath(QStringLiteral("tmp"))});
+    if (!own.waitForFinished(10000) || own.exitCode() != 0)
+        return false;
+    *environment = QProcessEnvironment::systemEnvironment();
+    environment->insert(QStringLiteral("HOME"), at.filePath(QStringLiteral("home")));
+    environment->insert(QStringLiteral("XDG_CONFIG_HOME"), at.filePath(QStringLiteral("config")));
+    environment->insert(QStringLiteral("XDG_DATA_HOME"), at.filePath(QStringLiteral("data")));
+    environment->insert(QStringLiteral("TMPDIR"), at.filePath(QStringLiteral("tmp")));
+    environment->remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    return true;
+}
+
 // Removes the socket files in `folders` that the process `pid` listens on (a cleaner of
 // /tmp, a user tidying), known by the process that answers a call there: it listens nowhere
 // a start looks any more. How many it removed.
@@ -437,25 +461,12 @@ void TestStartCopies::aProcessThatIsNoCopyIsTold() {
         // The user's own folders, where root's process reaches them too.
         QVERIFY(place.isValid());
         QCOMPARE(::chmod(QFile::encodeName(place.path()).constData(), 0711), 0);
-        const QString data = place.filePath(QStringLiteral("data"));
-        lock = data + QStringLiteral("/Brisko/Brisko Tool/briskotool.lock");
-        for (const char* folder : {"home", "config", "data/Brisko/Brisko Tool", "tmp"})
-            QVERIFY(QDir().mkpath(place.filePath(QString::fromLatin1(folder))));
+        QVERIFY(makeTheUsersFolders(place.path(), &environment));
+        lock = place.filePath(QStringLiteral("data/Brisko/Brisko Tool/briskotool.lock"));
         QFile made(lock);
         QVERIFY(made.open(QIODevice::WriteOnly));
         made.close();
-        QProcess own;
-        own.start(QStringLiteral("chown"),
-                  {QStringLiteral("-R"), QStringLiteral("1234:1234"),
-                   place.filePath(QStringLiteral("home")), place.filePath(QStringLiteral("config")),
-                   data, place.filePath(QStringLiteral("tmp"))});
-        QVERIFY(own.waitForFinished(10000) && own.exitCode() == 0);
-        environment.insert(QStringLiteral("HOME"), place.filePath(QStringLiteral("home")));
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
-                           place.filePath(QStringLiteral("config")));
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), data);
-        environment.insert(QStringLiteral("TMPDIR"), place.filePath(QStringLiteral("tmp")));
-        environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        QCOMPARE(::chown(QFile::encodeName(lock).constData(), kUser, kUser), 0);
         command =
             QStringList{QStringLiteral("setpriv"), QStringLiteral("--reuid=%1").arg(kUser),
                         QStringLiteral("--regid=%1").arg(kUser), QStringLiteral("--clear-groups")} +
@@ -617,22 +628,9 @@ void TestStartCopies::anotherUsersCopyIsToldAndLeftAlone() {
     QVERIFY(QFile(place.path())
                 .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                 QFileDevice::ExeOwner | QFileDevice::ExeOther));
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment;
+    QVERIFY(makeTheUsersFolders(place.path(), &environment));
     const QString data = place.filePath(QStringLiteral("data"));
-    for (const QString& folder : {QStringLiteral("home"), QStringLiteral("config/Brisko"),
-                                  QStringLiteral("data/Brisko/Brisko Tool"), QStringLiteral("tmp")})
-        QVERIFY(QDir().mkpath(place.filePath(folder)));
-    QProcess own;
-    own.start(QStringLiteral("chown"),
-              {QStringLiteral("-R"), QStringLiteral("1234:1234"),
-               place.filePath(QStringLiteral("home")), place.filePath(QStringLiteral("config")),
-               data, place.filePath(QStringLiteral("tmp"))});
-    QVERIFY(own.waitForFinished(10000) && own.exitCode() == 0);
-    environment.insert(QStringLiteral("HOME"), place.filePath(QStringLiteral("home")));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), place.filePath(QStringLiteral("config")));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), data);
-    environment.insert(QStringLiteral("TMPDIR"), place.filePath(QStringLiteral("tmp")));
-    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     environment.insert(QStringLiteral("BRISKO_PRINT_MESSAGES"), QStringLiteral("1"));
     const QStringList asUser{QStringLiteral("--reuid=%1").arg(kUser),
                              QStringLiteral("--regid=%1").arg(kUser),
