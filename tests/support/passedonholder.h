@@ -7,10 +7,13 @@
 #include "tests/support/childsays.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <QThread>
 
 #include <csignal>
 #include <sys/types.h>
@@ -57,10 +60,23 @@ public:
             return;
         }
         pid_ = pid_t(taker.readLine().trimmed().toLong());
-        taker_ = pid_t(taker.processId());
         if (kind == Kind::FlockKilled)
-            ::kill(taker_, SIGKILL); // setpriv became flock (it execs)
+            ::kill(pid_t(taker.processId()), SIGKILL); // setpriv became flock (it execs)
         taker.waitForFinished(kChildStepMs);
+        // The child says its number before it has become sleep.
+        QFile name(QStringLiteral("/proc/%1/comm").arg(pid_));
+        const QDeadlineTimer deadline(kChildStepMs);
+        while (name.open(QIODevice::ReadOnly) && name.readAll().trimmed() != "sleep") {
+            name.close();
+            if (deadline.hasExpired()) {
+                why_ = QStringLiteral("the child that holds %1 did not become sleep").arg(file);
+                return;
+            }
+            QThread::msleep(1);
+        }
+        holding_ = name.isOpen();
+        if (!holding_)
+            why_ = QStringLiteral("the child that holds %1 is gone").arg(file);
     }
     ~PassedOnHolder() {
         if (pid_ > 0)
@@ -69,13 +85,13 @@ public:
     PassedOnHolder(const PassedOnHolder&) = delete;
     PassedOnHolder& operator=(const PassedOnHolder&) = delete;
 
-    bool holding() const { return pid_ > 0; }
+    bool holding() const { return holding_; }
     QString why() const { return why_; }
     // The child that holds the lock.
     pid_t pid() const { return pid_; }
 
 private:
     pid_t pid_ = 0;
-    pid_t taker_ = 0;
+    bool holding_ = false;
     QString why_;
 };
