@@ -60,9 +60,9 @@ void tellLockFailure(const SingleInstance& instance) {
         startup::tellAnotherUsersCopy(instance.otherOwner(), instance.inTheWayPath(),
                                       instance.holderPid());
         break;
-    case SingleInstance::LockFailure::AnotherUsersProcess:
-        startup::tellAnotherUsersProcess(instance.otherOwner(), instance.inTheWayPath(),
-                                         instance.holderPid(), instance.holderCommand());
+    case SingleInstance::LockFailure::PlainProcess:
+        startup::tellLockHeldByProcess(instance.otherOwner(), instance.inTheWayPath(),
+                                       instance.holderPid(), instance.holderCommand());
         break;
     case SingleInstance::LockFailure::HolderUnseen:
         startup::tellHolderUnseen(instance.otherOwner(), instance.inTheWayPath());
@@ -72,7 +72,7 @@ void tellLockFailure(const SingleInstance& instance) {
         break;
     case SingleInstance::LockFailure::CannotCreate:
     case SingleInstance::LockFailure::None:
-        startup::tellLockFailure(instance.lockFolders(), instance.error());
+        startup::tellLockFailure(instance.lockFolders(), instance.error(), instance.errorFolder());
         break;
     }
 }

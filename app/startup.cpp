@@ -214,8 +214,9 @@ QString processLine(pid_t pid) {
                    : QString();
 }
 
-// Why no lock file could be made, and what the user can do about it.
-std::pair<QString, QString> lockFailureReason(int error) {
+// Why no lock file could be made (in `folder`, where the reason is of one folder), and what
+// the user can do about it.
+std::pair<QString, QString> lockFailureReason(int error, const QString& folder) {
     switch (error) {
     case ENOSPC:
     case EDQUOT:
@@ -256,13 +257,16 @@ std::pair<QString, QString> lockFailureReason(int error) {
     case ENOENT:
     case ENOTDIR:
         return {
-            QCoreApplication::translate("QApplication", "Thư mục đó không có và không tạo được."),
+            QCoreApplication::translate("QApplication", "Thư mục %1 không có và không tạo được.")
+                .arg(QDir::toNativeSeparators(folder)),
             QCoreApplication::translate("QApplication",
                                         "Hãy kiểm tra các thư mục này, rồi mở lại chương trình.")};
     case EIO:
-        return {QCoreApplication::translate("QApplication", "Ổ đĩa báo lỗi khi đọc hoặc ghi."),
-                QCoreApplication::translate("QApplication",
-                                            "Hãy kiểm tra ổ đĩa đó, rồi mở lại chương trình.")};
+        return {
+            QCoreApplication::translate("QApplication", "Ổ đĩa chứa %1 báo lỗi khi đọc hoặc ghi.")
+                .arg(QDir::toNativeSeparators(folder)),
+            QCoreApplication::translate("QApplication",
+                                        "Hãy kiểm tra ổ đĩa đó, rồi mở lại chương trình.")};
     default: {
         // The system's own words are English: its name for the error says it in any language.
         const char* name = ::strerrorname_np(error);
@@ -277,12 +281,12 @@ std::pair<QString, QString> lockFailureReason(int error) {
 
 } // namespace
 
-void tellLockFailure(const QStringList& folders, int error) {
-    qWarning("cannot run: no single-copy lock could be made in %s: %s",
+void tellLockFailure(const QStringList& folders, int error, const QString& errorFolder) {
+    qWarning("cannot run: no single-copy lock could be made in %s: %s (first in %s)",
              qUtf8Printable(folders.join(QStringLiteral(", "))),
-             qUtf8Printable(qt_error_string(error)));
+             qUtf8Printable(qt_error_string(error)), qUtf8Printable(errorFolder));
     // The reason as it is, and what mends it: a disk is said to be full only when it is.
-    const std::pair<QString, QString> reason = lockFailureReason(error);
+    const std::pair<QString, QString> reason = lockFailureReason(error, errorFolder);
     QStringList shown;
     for (const QString& folder : folders)
         shown << QDir::toNativeSeparators(folder);
@@ -315,9 +319,11 @@ void tellNotOursAtLock(const QString& path) {
 }
 
 void tellRunningCopySilent(const QString& lockPath, pid_t pid) {
+    const QByteArray process =
+        pid > 0 ? ", process " + QByteArray::number(static_cast<long long>(pid)) : QByteArray();
     qWarning("cannot run: a running copy holds the single-copy lock but takes no message (lock "
-             "file %s, process %lld)",
-             qUtf8Printable(lockPath), static_cast<long long>(pid));
+             "file %s%s)",
+             qUtf8Printable(lockPath), process.constData());
     // Nothing was handed to it: a message counts only once its start has the answer.
     tellCannotRun(QCoreApplication::translate(
                       "QApplication",
@@ -372,8 +378,23 @@ void tellAnotherUsersCopy(uid_t owner, const QString& lockPath, pid_t pid) {
         processLine(pid));
 }
 
-void tellAnotherUsersProcess(uid_t owner, const QString& lockPath, pid_t pid,
-                             const QString& command) {
+void tellLockHeldByProcess(uid_t owner, const QString& lockPath, pid_t pid,
+                           const QString& command) {
+    const QString path = QDir::toNativeSeparators(lockPath);
+    if (pid <= 0) {
+        qWarning("cannot run: a process that cannot be seen from here holds the single-copy "
+                 "lock %s",
+                 qUtf8Printable(lockPath));
+        tellCannotRun(QCoreApplication::translate(
+                          "QApplication",
+                          "Brisko Tool không thể chạy: tệp khóa %1 đang bị một tiến trình giữ, "
+                          "nhưng từ đây không xem được đó là tiến trình nào (chẳng hạn tiến trình "
+                          "của người dùng khác). Tiến trình đó không nhận liên kết, nên không mở "
+                          "thêm được và không chuyển được liên kết sang nó.\nHãy đóng tiến trình "
+                          "đó (hoặc đợi nó xong), rồi mở lại chương trình.")
+                          .arg(path));
+        return;
+    }
     const QString name = userName(owner);
     qWarning("cannot run: process %lld (%s) of user %s holds the single-copy lock %s",
              static_cast<long long>(pid), qUtf8Printable(command), qUtf8Printable(name),
@@ -386,7 +407,7 @@ void tellAnotherUsersProcess(uid_t owner, const QString& lockPath, pid_t pid,
                       "dùng %2 giữ: tiến trình số %3, lệnh \"%4\". Tiến trình đó không nhận liên "
                       "kết, nên không mở thêm được và không chuyển được liên kết sang nó.\nHãy "
                       "đóng tiến trình đó (hoặc đợi nó xong), rồi mở lại chương trình.")
-                      .arg(QDir::toNativeSeparators(lockPath), name, QString::number(pid), shown));
+                      .arg(path, name, QString::number(pid), shown));
 }
 
 void tellHolderUnseen(uid_t owner, const QString& lockPath) {

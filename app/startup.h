@@ -88,8 +88,8 @@ bool loadTranslation(QTranslator& translator, SettingsStore& settings, bool stor
 bool loadToolkitTranslation(QTranslator& translator, const SettingsStore& settings);
 
 // Tells the user that this copy cannot run, as no single-copy lock could be made in any
-// of `folders`, for the reason `error` (an errno), and logs it.
-void tellLockFailure(const QStringList& folders, int error);
+// of `folders`, for the reason `error` (an errno) met in `errorFolder`, and logs it.
+void tellLockFailure(const QStringList& folders, int error, const QString& errorFolder);
 // Tells the user that this copy cannot run, as a folder that cannot be removed (one with
 // files in it) stands at the single-copy lock's path `lockPath`, and logs it.
 void tellFolderAtLock(const QString& lockPath);
@@ -108,11 +108,10 @@ void tellStandInTaken(const QString& path, uid_t owner);
 // started with sudo that kept the environment; the process `pid` where known) holds the
 // single-copy lock `lockPath` of the user's files, and cannot be handed anything; and logs it.
 void tellAnotherUsersCopy(uid_t owner, const QString& lockPath, pid_t pid = 0);
-// Tells the user that this copy cannot run, as a process of another user's (`owner`) that
-// takes no message, `pid` with the command name `command`, holds the single-copy lock
-// `lockPath`; and logs it.
-void tellAnotherUsersProcess(uid_t owner, const QString& lockPath, pid_t pid,
-                             const QString& command);
+// Tells the user that this copy cannot run, as a process that is no copy and takes no
+// message holds the single-copy lock `lockPath`: `owner`'s process `pid` with the command
+// name `command`, or (`pid` 0) one that cannot be named from here; and logs it.
+void tellLockHeldByProcess(uid_t owner, const QString& lockPath, pid_t pid, const QString& command);
 // Tells the user that this copy cannot run, as the single-copy lock `lockPath` is `owner`'s,
 // cannot be opened, and may be held by a process that cannot be seen from here; what to do
 // either way; and logs it.

@@ -1933,7 +1933,7 @@ The program opens as soon as that copy has closed.</translation>
     <message>
         <source>Brisko Tool đang chạy dưới người dùng %1 với chính các tập tin của bạn (tệp khóa %2), nên không mở thêm được và không chuyển được liên kết sang bản đó.
 Hãy đóng bản của người dùng %1 (có thể là bản đã mở bằng sudo), rồi mở lại chương trình.</source>
-        <translation>Brisko Tool is running as user %1 with your own files (lock file %2), so another copy cannot open and links cannot be handed to it.
+        <translation>Brisko Tool is running as user %1 with your own files (lock file %2), so another copy cannot be opened and links cannot be handed to it.
 Close the copy of user %1 (perhaps one opened with sudo), then open the program again.</translation>
     </message>
     <message>
@@ -1987,14 +1987,6 @@ sudo chown -R %3 %4</translation>
         <translation>Close some other programs, then open the program again.</translation>
     </message>
     <message>
-        <source>Thư mục đó không có và không tạo được.</source>
-        <translation>That folder is not there and could not be made.</translation>
-    </message>
-    <message>
-        <source>Ổ đĩa báo lỗi khi đọc hoặc ghi.</source>
-        <translation>The disk reported an error while reading or writing.</translation>
-    </message>
-    <message>
         <source>Hãy kiểm tra ổ đĩa đó, rồi mở lại chương trình.</source>
         <translation>Check that disk, then open the program again.</translation>
     </message>
@@ -2019,7 +2011,7 @@ then open the program again.</translation>
     <message>
         <source>Brisko Tool không thể chạy: tệp khóa %1 đang bị một tiến trình của người dùng %2 giữ: tiến trình số %3, lệnh &quot;%4&quot;. Tiến trình đó không nhận liên kết, nên không mở thêm được và không chuyển được liên kết sang nó.
 Hãy đóng tiến trình đó (hoặc đợi nó xong), rồi mở lại chương trình.</source>
-        <translation>Brisko Tool cannot run: the lock file %1 is held by a process of user %2: process %3, command &quot;%4&quot;. That process takes no links, so another copy cannot open and links cannot be handed to it.
+        <translation>Brisko Tool cannot run: the lock file %1 is held by a process of user %2: process %3, command &quot;%4&quot;. That process takes no links, so another copy cannot be opened and links cannot be handed to it.
 Close that process (or wait until it has finished), then open the program again.</translation>
     </message>
     <message>
@@ -2113,6 +2105,20 @@ Hãy mở Brisko Tool dưới chính người dùng %2. Đừng mở nó bằng 
 %1
 That user can change every file there, so running as root, the program could be led to overwrite, hand over or delete files that only root may touch.
 Start Brisko Tool as user %2 instead. Do not start it with sudo -E (or su keeping the environment).</translation>
+    </message>
+    <message>
+        <source>Brisko Tool không thể chạy: tệp khóa %1 đang bị một tiến trình giữ, nhưng từ đây không xem được đó là tiến trình nào (chẳng hạn tiến trình của người dùng khác). Tiến trình đó không nhận liên kết, nên không mở thêm được và không chuyển được liên kết sang nó.
+Hãy đóng tiến trình đó (hoặc đợi nó xong), rồi mở lại chương trình.</source>
+        <translation>Brisko Tool cannot run: the lock file %1 is held by a process, but which process it is cannot be seen from here (a process of another user, for one). That process takes no links, so another copy cannot be opened and links cannot be handed to it.
+Close that process (or wait until it has finished), then open the program again.</translation>
+    </message>
+    <message>
+        <source>Thư mục %1 không có và không tạo được.</source>
+        <translation>The folder %1 is not there and could not be made.</translation>
+    </message>
+    <message>
+        <source>Ổ đĩa chứa %1 báo lỗi khi đọc hoặc ghi.</source>
+        <translation>The disk holding %1 reported an error while reading or writing.</translation>
     </message>
 </context>
 <context>

@@ -1982,14 +1982,6 @@ sudo chown -R %3 %4</translation>
         <translation>ほかのプログラムをいくつか閉じてから、プログラムをもう一度開いてください。</translation>
     </message>
     <message>
-        <source>Thư mục đó không có và không tạo được.</source>
-        <translation>そのフォルダーはなく、作成することもできませんでした。</translation>
-    </message>
-    <message>
-        <source>Ổ đĩa báo lỗi khi đọc hoặc ghi.</source>
-        <translation>ディスクが読み書きのエラーを報告しました。</translation>
-    </message>
-    <message>
         <source>Hãy kiểm tra ổ đĩa đó, rồi mở lại chương trình.</source>
         <translation>そのディスクを確認してから、プログラムをもう一度開いてください。</translation>
     </message>
@@ -2108,6 +2100,20 @@ Hãy mở Brisko Tool dưới chính người dùng %2. Đừng mở nó bằng 
 %1
 そのユーザーはそこにあるすべてのファイルを変更できるため、root として実行すると、root だけが扱えるファイルを上書き・譲渡・削除させられるおそれがあります。
 Brisko Tool はユーザー %2 として起動してください。sudo -E（または環境変数を保ったままの su）で起動しないでください。</translation>
+    </message>
+    <message>
+        <source>Brisko Tool không thể chạy: tệp khóa %1 đang bị một tiến trình giữ, nhưng từ đây không xem được đó là tiến trình nào (chẳng hạn tiến trình của người dùng khác). Tiến trình đó không nhận liên kết, nên không mở thêm được và không chuyển được liên kết sang nó.
+Hãy đóng tiến trình đó (hoặc đợi nó xong), rồi mở lại chương trình.</source>
+        <translation>Brisko Tool を実行できません: ロックファイル %1 をあるプロセスが保持していますが、ここからはそれがどのプロセスか見ることができません (たとえば別のユーザーのプロセス)。そのプロセスはリンクを受け取らないため、もう一つ開くことも、リンクを渡すこともできません。
+そのプロセスを終了してから（または終わるのを待ってから）、プログラムをもう一度開いてください。</translation>
+    </message>
+    <message>
+        <source>Thư mục %1 không có và không tạo được.</source>
+        <translation>フォルダー %1 はなく、作成することもできませんでした。</translation>
+    </message>
+    <message>
+        <source>Ổ đĩa chứa %1 báo lỗi khi đọc hoặc ghi.</source>
+        <translation>%1 のあるディスクが読み書きのエラーを報告しました。</translation>
     </message>
 </context>
 <context>

@@ -1982,14 +1982,6 @@ sudo chown -R %3 %4</translation>
         <translation>Hãy đóng bớt chương trình khác, rồi mở lại chương trình.</translation>
     </message>
     <message>
-        <source>Thư mục đó không có và không tạo được.</source>
-        <translation>Thư mục đó không có và không tạo được.</translation>
-    </message>
-    <message>
-        <source>Ổ đĩa báo lỗi khi đọc hoặc ghi.</source>
-        <translation>Ổ đĩa báo lỗi khi đọc hoặc ghi.</translation>
-    </message>
-    <message>
         <source>Hãy kiểm tra ổ đĩa đó, rồi mở lại chương trình.</source>
         <translation>Hãy kiểm tra ổ đĩa đó, rồi mở lại chương trình.</translation>
     </message>
@@ -2108,6 +2100,20 @@ Hãy mở Brisko Tool dưới chính người dùng %2. Đừng mở nó bằng 
 %1
 Người dùng đó có thể thay đổi mọi tập tin ở đó, nên nếu chạy dưới root, chương trình có thể bị lừa ghi đè, trao hoặc xóa những tập tin mà chỉ root mới được động đến.
 Hãy mở Brisko Tool dưới chính người dùng %2. Đừng mở nó bằng sudo -E (hay su giữ nguyên biến môi trường).</translation>
+    </message>
+    <message>
+        <source>Brisko Tool không thể chạy: tệp khóa %1 đang bị một tiến trình giữ, nhưng từ đây không xem được đó là tiến trình nào (chẳng hạn tiến trình của người dùng khác). Tiến trình đó không nhận liên kết, nên không mở thêm được và không chuyển được liên kết sang nó.
+Hãy đóng tiến trình đó (hoặc đợi nó xong), rồi mở lại chương trình.</source>
+        <translation>Brisko Tool không thể chạy: tệp khóa %1 đang bị một tiến trình giữ, nhưng từ đây không xem được đó là tiến trình nào (chẳng hạn tiến trình của người dùng khác). Tiến trình đó không nhận liên kết, nên không mở thêm được và không chuyển được liên kết sang nó.
+Hãy đóng tiến trình đó (hoặc đợi nó xong), rồi mở lại chương trình.</translation>
+    </message>
+    <message>
+        <source>Thư mục %1 không có và không tạo được.</source>
+        <translation>Thư mục %1 không có và không tạo được.</translation>
+    </message>
+    <message>
+        <source>Ổ đĩa chứa %1 báo lỗi khi đọc hoặc ghi.</source>
+        <translation>Ổ đĩa chứa %1 báo lỗi khi đọc hoặc ghi.</translation>
     </message>
 </context>
 <context>

@@ -73,29 +73,61 @@ FileId fileId(int folderFd, const char* path, int flags) {
     return file;
 }
 
-// What a holder's open files say of the file: it has it open, it has not, or its files
-// cannot be looked at (another user's process, for an ordinary user).
-enum class Opened { Yes, No, Unseen };
+// What a process's open files say of the file's flock: it holds it (a descriptor of the file
+// whose open description carries the lock, as its fdinfo's "lock:" line shows), it does not
+// (it has no such descriptor, or is gone), or its files cannot be looked at (another user's
+// process, for an ordinary user).
+enum class Holds { Yes, No, Unseen };
 
-Opened hasOpen(pid_t pid, const FileId& file) {
-    const QByteArray folder = "/proc/" + QByteArray::number(pid) + "/fd";
-    DIR* const dir = ::opendir(folder.constData());
+Holds holdsFlock(pid_t pid, const FileId& file) {
+    const QByteArray process = "/proc/" + QByteArray::number(pid);
+    DIR* const dir = ::opendir((process + "/fd").constData());
     if (!dir)
-        return errno == ENOENT ? Opened::No : Opened::Unseen;
-    Opened found = Opened::No;
+        return errno == ENOENT ? Holds::No : Holds::Unseen;
+    Holds found = Holds::No;
     while (const dirent* entry = ::readdir(dir)) {
         if (entry->d_name[0] == '.')
             continue;
         struct stat info {};
-        const QByteArray link = folder + '/' + entry->d_name;
-        if (::stat(link.constData(), &info) == 0 && info.st_ino == file.inode &&
-            major(info.st_dev) == file.statMajor && minor(info.st_dev) == file.statMinor) {
-            found = Opened::Yes;
-            break;
+        const QByteArray link = process + "/fd/" + entry->d_name;
+        if (::stat(link.constData(), &info) != 0 || info.st_ino != file.inode ||
+            major(info.st_dev) != file.statMajor || minor(info.st_dev) != file.statMinor)
+            continue;
+        // "lock:\t1: FLOCK  ADVISORY  WRITE 4242 00:28:257 0 EOF"
+        QByteArray description;
+        if (!readProcFile((process + "/fdinfo/" + entry->d_name).constData(), &description))
+            continue;
+        for (const QByteArray& line : description.split('\n')) {
+            if (line.startsWith("lock:") && line.contains(" FLOCK ")) {
+                found = Holds::Yes;
+                break;
+            }
         }
+        if (found == Holds::Yes)
+            break;
     }
     ::closedir(dir);
     return found;
+}
+
+// The first process (by number) whose open files show that it holds the file's flock, of
+// those that can be looked at; 0 when none does. The table names the process that took the
+// lock, which may be gone, or have let go, while one it passed its descriptor to holds on
+// (flock(1) killed while its command runs, a script that left a child behind).
+pid_t holderAmongAll(const FileId& file) {
+    DIR* const dir = ::opendir("/proc");
+    if (!dir)
+        return 0;
+    pid_t holder = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        bool number = false;
+        const pid_t pid = pid_t(QByteArray(entry->d_name).toLong(&number));
+        if (number && pid > 0 && holdsFlock(pid, file) == Holds::Yes &&
+            (holder == 0 || pid < holder))
+            holder = pid;
+    }
+    ::closedir(dir);
+    return holder;
 }
 
 // "12: FLOCK  ADVISORY  WRITE 4242 00:28:257 0 EOF"; a waiter's line has "->" after the
@@ -136,32 +168,34 @@ LockHolding holdingOf(const FileId& file, bool held) {
         if (flock && std::find(named.begin(), named.end(), pid) == named.end())
             named.push_back(pid);
     }
-    if (!shared) {
-        if (named.size() == 1)
-            holding.pid = named.front();
-    } else {
-        // Each holder whose open files can be looked at is asked whether this file is among
-        // them; one that has it open is the holder. Where the file is known to be held and
-        // every holder but one was found to lack it, that one holds it.
-        std::vector<pid_t> confirmed, unseen;
-        for (const pid_t pid : named) {
-            switch (hasOpen(pid, file)) {
-            case Opened::Yes:
-                confirmed.push_back(pid);
-                break;
-            case Opened::Unseen:
-                unseen.push_back(pid);
-                break;
-            case Opened::No:
-                break;
-            }
+    // Each process a line names whose open files can be looked at is asked whether it holds
+    // this file's lock; one that does is the holder. One that cannot be looked at is taken at
+    // the table's word where the line can only be this file's, or where the file is known to
+    // be held and every other named process was found not to hold it.
+    std::vector<pid_t> confirmed, unseen;
+    for (const pid_t pid : named) {
+        switch (holdsFlock(pid, file)) {
+        case Holds::Yes:
+            confirmed.push_back(pid);
+            break;
+        case Holds::Unseen:
+            unseen.push_back(pid);
+            break;
+        case Holds::No:
+            break;
         }
-        if (confirmed.size() == 1)
-            holding.pid = confirmed.front();
-        else if (confirmed.empty() && held && unseen.size() == 1)
-            holding.pid = unseen.front();
-        certainLine = certainLine || !confirmed.empty() || !unseen.empty();
     }
+    if (confirmed.size() == 1)
+        holding.pid = confirmed.front();
+    else if (confirmed.empty() && unseen.size() == 1 && (!shared || held))
+        holding.pid = unseen.front();
+    if (shared)
+        certainLine = certainLine || !confirmed.empty() || !unseen.empty();
+    // Nobody named holds it (the one that took the lock let go, or is gone): the holder is
+    // looked for among every process whose files can be looked at.
+    if (holding.pid == 0 && confirmed.empty() && unseen.empty() && (certainLine || held))
+        holding.pid = holderAmongAll(file);
+    certainLine = certainLine || holding.pid != 0;
     // Free only where the device locks are named by is known, and where the table shows
     // every lock: a file system whose stat() device differs (btrfs) would otherwise never
     // be seen held, and a pid namespace of its own would not see another's holder.

@@ -29,8 +29,12 @@ struct LockHolding {
     };
     State state = State::Unknown;
     // The process that holds the file's flock, where that is certain (0 otherwise: a lock
-    // of another pid namespace, only a byte-range lock, or a line that may be another
-    // file's).
+    // of another pid namespace, only a byte-range lock, a line that may be another file's,
+    // or a holder whose open files cannot be looked at). The table names the process that
+    // took the lock; where that one is gone or has let go while a process it passed its
+    // descriptor to holds on (a child of flock(1) or of a script), the holder is the one
+    // whose open files show the lock (/proc/PID/fdinfo), among the processes this one may
+    // look at (its own user's, or any for root).
     pid_t pid = 0;
 };
 

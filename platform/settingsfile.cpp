@@ -15,6 +15,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <vector>
@@ -364,7 +365,10 @@ bool SettingsFile::writeNow(QString* error) {
 
     QString why;
     const QString folder = QFileInfo(d->path).absolutePath();
-    makePrivateFolders(folder);
+    // A folder that cannot be made (a disk without a free inode) is the reason to tell, not
+    // what its absence then does to the file.
+    int folderError = 0;
+    const bool folderThere = makePrivateFolders(folder, &folderError);
     FolderLock folderLock(folder);
     // Held around the reading and the replacing, so that another copy's changes are read
     // first. A peer that keeps the folder past a short wait (one stopped in the middle of
@@ -394,6 +398,8 @@ bool SettingsFile::writeNow(QString* error) {
         written = true; // sound again (another program wrote it): nothing to mend
     } else if (!readsBackAs(bytes, target)) {
         why = QStringLiteral("a value cannot be stored"); // never, as long as the format holds
+    } else if (!folderThere) {
+        why = QString::fromLocal8Bit(std::strerror(folderError));
     } else {
         written = replaceFile(d->path, bytes, options, &why) == ReplaceResult::Replaced;
     }

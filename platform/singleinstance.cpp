@@ -2,15 +2,15 @@
 
 #include "platform/atomicfile.h"
 #include "platform/filelock.h"
+#include "platform/handoverprotocol.h"
 #include "platform/lockholder.h"
 #include "platform/settingsstore.h"
 #include "platform/storefile.h"
 #include "platform/userfolders.h"
 
 #include <QCryptographicHash>
-#include <QDataStream>
+#include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
@@ -30,20 +30,6 @@
 
 namespace {
 
-// A message is a 32-bit length and that many bytes of UTF-8; the answer is kAck. A start of
-// this version marks the length (kTaking) and, once it has the answer, says kTaken; the
-// running copy then says kOpened and opens the message, and only that word hands it over.
-// A copy that took the message but answered too late for its start (stopped, or hung for a
-// while) so never opens what that start gave up on and the user may start again; and one
-// whose end began before the kTaken came (its sockets go with its servers) opens nothing,
-// so that its start, which finds it ending, waits and runs with its own message. Older
-// versions neither mark nor wait: their messages are opened at once, and they are sent
-// none marked.
-const QByteArray kAck = QByteArrayLiteral("ACK");
-const QByteArray kTaken = QByteArrayLiteral("TAKEN");
-const QByteArray kOpened = QByteArrayLiteral("OPENED");
-constexpr quint32 kTaking = 0x80000000u;
-constexpr quint32 kMaxMessageBytes = 1 << 20; // a command line, not a file
 // How long a start waits for a listening copy to take its call.
 constexpr int kProbeMs = 1000;
 // How long a start waits for another one that is replacing what stood at the lock's path:
@@ -152,7 +138,8 @@ QStringList SingleInstance::defaultFolders() {
 }
 
 SingleInstance::SingleInstance(const QString& id, const QStringList& folders, QObject* parent)
-    : QObject(parent) {
+    : QObject(parent), protocol_(new HandOverProtocol(this)) {
+    connect(protocol_, &HandOverProtocol::messageReceived, this, &SingleInstance::messageReceived);
     QStringList shared;
     for (const QString& folder : folders) {
         const QString clean = cleanFolder(folder);
@@ -254,11 +241,15 @@ void SingleInstance::acquire() {
     heldGroup_ = heldIndex_ = -1;
     foreign_.clear();
     firstError_ = 0;
+    firstErrorFolder_.clear();
+    openErrorFolder_.clear();
+    errorFolder_.clear();
     for (int look = 0; look < kLooks; ++look) {
         if (takeAll())
             return;
     }
     // Every look found a path changed meanwhile: the first reason seen is the one to tell.
+    errorFolder_ = firstErrorFolder_;
     fail(LockFailure::CannotCreate, firstError_ ? firstError_ : EAGAIN);
 }
 
@@ -274,9 +265,15 @@ bool SingleInstance::takeAll() {
         case Attempt::Taken:
             break;
         case Attempt::Unusable:
+            // Older versions' lock tells nothing of its own (they make it themselves).
+            if (lock.kind != Lock::Kind::Older)
+                openErrorFolder_ = lock.folder;
             // Its stand-in serves; what the user can mend is told.
             if (lock.kind == Lock::Kind::Shared) {
-                firstError_ = firstError_ ? firstError_ : openError_;
+                if (!firstError_) {
+                    firstError_ = openError_;
+                    firstErrorFolder_ = lock.folder;
+                }
                 if (openError_ == EACCES || openError_ == EPERM)
                     noteForeign(lock.folder);
             }
@@ -287,7 +284,7 @@ bool SingleInstance::takeAll() {
             // Another user's: its socket is its owner's alone, so nothing can be handed to
             // it, and running beside it would write the same files.
             uid_t owner = 0;
-            const LockFailure failure = anotherUsers(&owner);
+            const LockFailure failure = holderFailure(&owner);
             if (failure != LockFailure::None && !runningCopyListens()) {
                 otherCopy_ = false;
                 inTheWay_ = lock.path;
@@ -323,6 +320,7 @@ bool SingleInstance::takeAll() {
             otherOwner_ = takenPlaceOwner_;
             fail(LockFailure::StandInTaken, EEXIST);
         } else {
+            errorFolder_ = firstError_ ? firstErrorFolder_ : openErrorFolder_;
             fail(LockFailure::CannotCreate, firstError_ ? firstError_ : openError_);
         }
         return true;
@@ -398,11 +396,16 @@ SingleInstance::Attempt SingleInstance::tryLock(Lock& lock) {
     ::fstat(fd, &opened);
     reached(Step::Opened);
     int refused = 0;
-    const platform::FileLock answer = platform::lockExclusive(fd, &refused);
+    platform::FileLock answer = platform::lockExclusive(fd, &refused);
+    platform::LockHolding holding;
+    if (answer == platform::FileLock::Held) {
+        holding = platform::lockHolding(fd);
+        // A holder that nothing names may be one that let go between the two looks (a copy
+        // that ended): asked once more, so that only one still there is told.
+        if (holding.pid == 0)
+            answer = platform::lockExclusive(fd, &refused);
+    }
     if (answer != platform::FileLock::Taken) {
-        const platform::LockHolding holding = answer == platform::FileLock::Held
-                                                  ? platform::lockHolding(fd)
-                                                  : platform::LockHolding();
         ::close(fd);
         if (answer == platform::FileLock::Held)
             return heldBy(holding, true, opened.st_uid);
@@ -501,9 +504,10 @@ SingleInstance::Attempt SingleInstance::heldBy(const platform::LockHolding& hold
     holder_.known = holding.pid > 0 && platform::processUser(holding.pid, &holder_.uid);
     // The table keeps the number of the process that took the lock, which may be gone while
     // a child it started holds on: a number that names nobody is not told.
-    holder_.pid = holder_.known || (holding.pid > 0 && (::kill(holding.pid, 0) == 0 || errno != ESRCH))
-                      ? holding.pid
-                      : 0;
+    holder_.pid =
+        holder_.known || (holding.pid > 0 && (::kill(holding.pid, 0) == 0 || errno != ESRCH))
+            ? holding.pid
+            : 0;
     if (holder_.known)
         holder_.command = platform::processCommand(holding.pid);
     holder_.opened = opened;
@@ -528,9 +532,11 @@ void SingleInstance::foundRunning(const Lock& held) {
     }
 }
 
-SingleInstance::LockFailure SingleInstance::anotherUsers(uid_t* owner) const {
-    if (holder_.known && holder_.uid == ::geteuid())
-        return LockFailure::None;
+SingleInstance::LockFailure SingleInstance::holderFailure(uid_t* owner) const {
+    if (holder_.known && holder_.uid == ::geteuid()) {
+        *owner = holder_.uid;
+        return ownHolderIsNoCopy() ? LockFailure::PlainProcess : LockFailure::None;
+    }
     // Asked only now: a call to this user's own copy would be one it has to take.
     uid_t listener = 0;
     const bool refusing =
@@ -541,18 +547,30 @@ SingleInstance::LockFailure SingleInstance::anotherUsers(uid_t* owner) const {
         // A copy listens beside its lock, on a socket that is its owner's alone; any other
         // holder is only what the system says of it.
         return refusing && listener == holder_.uid ? LockFailure::AnotherUsersCopy
-                                                   : LockFailure::AnotherUsersProcess;
+                                                   : LockFailure::PlainProcess;
     }
     if (refusing) {
         *owner = listener;
         return listener != ::geteuid() ? LockFailure::AnotherUsersCopy : LockFailure::None;
     }
+    // Held, as its lock was refused, and nothing names the holder: the one that took the
+    // lock is gone, and a process it passed it to that cannot be looked at holds on (another
+    // user's), which a copy never leaves; or it is of a pid namespace this one cannot see.
+    if (holder_.opened)
+        return holder_.pid > 0 ? LockFailure::None : LockFailure::PlainProcess;
+    if (holder_.fileOwner == ::geteuid())
+        return LockFailure::None;
     // Nothing names the holder. A file this user cannot open only its owner (or root) could
     // have opened to lock it, if anybody holds it.
-    if (holder_.opened || holder_.fileOwner == ::geteuid())
-        return LockFailure::None;
     *owner = holder_.fileOwner;
     return LockFailure::HolderUnseen;
+}
+
+bool SingleInstance::ownHolderIsNoCopy() const {
+    // A copy holds its lock through descriptors it passes to no process it starts, so the
+    // holder is the copy itself, with this program's command; and only a copy marks its end.
+    static const QString own = platform::processCommand(::getpid());
+    return !holder_.command.isEmpty() && holder_.command != own && !runningCopyEnds();
 }
 
 void SingleInstance::fail(LockFailure failure, int error) {
@@ -691,95 +709,22 @@ QLocalServer* SingleInstance::serve(const QString& address) {
         return server;
     }
     connect(server, &QLocalServer::newConnection, this, [this, server] {
-        while (QLocalSocket* socket = server->nextPendingConnection()) {
-            // What came with the hang-up is read first: a start's kTaken may be its last word.
-            connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
-                readFrom(socket);
-                socket->setProperty("done", true);
-                socket->deleteLater();
-            });
-            connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
-            readFrom(socket);
-        }
+        while (QLocalSocket* socket = server->nextPendingConnection())
+            protocol_->take(socket);
     });
     return server;
-}
-
-void SingleInstance::readFrom(QLocalSocket* socket) {
-    if (socket->property("done").toBool())
-        return;
-    const QVariant taken = socket->property("taking");
-    if (taken.isValid()) {
-        // Opened only once its start has the answer.
-        if (socket->bytesAvailable() < kTaken.size())
-            return;
-        socket->setProperty("done", true);
-        if (socket->read(kTaken.size()) != kTaken || startGaveUp(socket))
-            return;
-        socket->write(kOpened);
-        socket->flush();
-        deliver(taken.toString());
-        return;
-    }
-    if (socket->bytesAvailable() < qint64(sizeof(quint32)))
-        return;
-    QByteArray header = socket->peek(sizeof(quint32));
-    quint32 length = 0;
-    QDataStream(header) >> length;
-    const bool taking = (length & kTaking) != 0;
-    length &= ~kTaking;
-    if (length > kMaxMessageBytes) {
-        qWarning("Single instance: refused a message of %u bytes", length);
-        socket->setProperty("done", true);
-        socket->abort();
-        return;
-    }
-    if (socket->bytesAvailable() < qint64(sizeof(quint32) + length))
-        return; // the rest is on its way
-    socket->read(sizeof(quint32));
-    const QString message = QString::fromUtf8(socket->read(length));
-    socket->write(kAck);
-    socket->flush();
-    if (taking) {
-        socket->setProperty("taking", message);
-        readFrom(socket);
-        return;
-    }
-    socket->setProperty("done", true);
-    deliver(message);
-}
-
-bool SingleInstance::startGaveUp(QLocalSocket* socket) {
-    if (socket->state() != QLocalSocket::ConnectedState)
-        return true;
-    // The socket still reads as connected while its hang-up waits behind the bytes read: a
-    // start that gave up has closed its end, and the system says so.
-    char next = 0;
-    const qintptr fd = socket->socketDescriptor();
-    return fd < 0 || ::recv(int(fd), &next, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
-}
-
-void SingleInstance::deliver(const QString& message) {
-    // Delivered from the event loop, not from inside this socket's signal: a receiver
-    // that runs a dialog would otherwise return into a socket that its sender's hang-up
-    // has freed meanwhile.
-    QMetaObject::invokeMethod(
-        this, [this, message] { emit messageReceived(message); }, Qt::QueuedConnection);
 }
 
 bool SingleInstance::sendMessage(const QString& message, int timeoutMs) {
     if (!otherCopy_)
         return false;
-    QElapsedTimer clock;
-    clock.start();
-    auto left = [&] { return qMax(0, timeoutMs - int(clock.elapsed())); };
-
+    const QDeadlineTimer deadline(timeoutMs);
     // The first place where the running copy takes the call.
     QLocalSocket socket;
     QString peer;
     for (const QString& address : qAsConst(peers_)) {
         socket.connectToServer(address);
-        if (socket.waitForConnected(left())) {
+        if (socket.waitForConnected(int(qMax<qint64>(0, deadline.remainingTime())))) {
             peer = address;
             break;
         }
@@ -791,32 +736,7 @@ bool SingleInstance::sendMessage(const QString& message, int timeoutMs) {
     const bool older = std::any_of(locks_.cbegin(), locks_.cend(), [&peer](const Lock& lock) {
         return lock.kind == Lock::Kind::Older && lock.socketAddress == peer;
     });
-    const auto sent = [&socket, &left](const QByteArray& bytes) {
-        socket.write(bytes);
-        while (socket.bytesToWrite() > 0) {
-            if (!socket.waitForBytesWritten(left()))
-                return false;
-        }
-        return true;
-    };
-    const QByteArray bytes = message.toUtf8();
-    QByteArray frame;
-    QDataStream(&frame, QIODevice::WriteOnly) << (quint32(bytes.size()) | (older ? 0 : kTaking));
-    frame += bytes;
-    if (!sent(frame))
-        return false;
-    QByteArray answer;
-    const auto heard = [&](const QByteArray& word) {
-        const int length = answer.size() + word.size();
-        while (answer.size() < length) {
-            if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(left()) &&
-                socket.bytesAvailable() == 0)
-                return false;
-            answer += socket.read(length - answer.size());
-        }
-        return answer.endsWith(word);
-    };
-    if (!heard(kAck))
-        return false;
-    return older || (sent(kTaken) && heard(kOpened));
+    return HandOverProtocol::send(
+        socket, message, older ? HandOverProtocol::Peer::Older : HandOverProtocol::Peer::Current,
+        deadline);
 }

@@ -26,8 +26,9 @@
 // else /proc/locks (platform::lockHolding), which also names the holding process and so its
 // user. A lock file that may be held is never removed. Another user's copy (one started
 // with sudo that kept the environment) cannot be reached (its socket is its owner's
-// alone), so the start says so. A copy that ends marks its locks as it stops listening
-// (see runningCopyEnds).
+// alone), so the start says so; so it does of a process that is no copy and holds a lock
+// (flock(1), or a child a script left holding one), naming it where it can. A copy that ends
+// marks its locks as it stops listening (see runningCopyEnds).
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -36,8 +37,8 @@
 
 #include <vector>
 
+class HandOverProtocol;
 class QLocalServer;
-class QLocalSocket;
 
 namespace platform {
 struct LockHolding;
@@ -49,21 +50,23 @@ public:
     // Why this copy can neither run nor hand over.
     enum class LockFailure {
         None,
-        CannotCreate,        // no lock file could be made or locked, in the shared folders nor in
-                             // the user's lock folder: error() says why
-        FolderInTheWay,      // a folder that cannot be removed (one with files in it) stands
-                             // at a lock's path
-        NotOurs,             // another user's file stands at a lock's path and cannot be removed
-        AnotherUsersCopy,    // a copy of another user's holds a lock and listens beside it, on a
-                             // socket that is otherOwner()'s alone: it cannot be handed over to
-        AnotherUsersProcess, // a live process of otherOwner()'s holds a lock and listens
-                             // nowhere this user can see (holderPid(), holderCommand())
-        HolderUnseen,        // otherOwner()'s lock file, which this user cannot open, may be held,
-                             // but no holder can be seen from here (a pid namespace of its own, or
-                             // a lock table line that may be another file's)
-        StandInTaken         // no lock could be held where the files are, and something of
-                             // otherOwner()'s stands at the place of the user's lock folder
-                             // (inTheWayPath()) that a later start would look in
+        CannotCreate,     // no lock file could be made or locked, in the shared folders nor in
+                          // the user's lock folder: error() says why
+        FolderInTheWay,   // a folder that cannot be removed (one with files in it) stands
+                          // at a lock's path
+        NotOurs,          // another user's file stands at a lock's path and cannot be removed
+        AnotherUsersCopy, // a copy of another user's holds a lock and listens beside it, on a
+                          // socket that is otherOwner()'s alone: it cannot be handed over to
+        PlainProcess,     // a live process that is no copy holds a lock and listens nowhere
+                          // this user can see: otherOwner()'s process holderPid(), whose
+                          // command is holderCommand(); or (holderPid() 0) one whose
+                          // open files cannot be looked at from here
+        HolderUnseen,     // otherOwner()'s lock file, which this user cannot open, may be held,
+                          // but no holder can be seen from here (a pid namespace of its own, or
+                          // a lock table line that may be another file's)
+        StandInTaken      // no lock could be held where the files are, and something of
+                          // otherOwner()'s stands at the place of the user's lock folder
+                          // (inTheWayPath()) that a later start would look in
     };
 
     // The steps of taking the lock and of letting it go, in their order.
@@ -104,8 +107,9 @@ public:
     // nobody to hand over to.
     LockFailure lockFailure() const { return failure_; }
     bool lockFailed() const { return failure_ != LockFailure::None; }
-    // The errno of a CannotCreate failure.
+    // The errno of a CannotCreate failure, and the folder it is about (one of lockFolders()).
     int error() const { return error_; }
+    QString errorFolder() const { return errorFolder_.isEmpty() ? lockFolder() : errorFolder_; }
     // The first shared folder (the data folder), its lock file's path, and its socket.
     QString lockFolder() const;
     QString lockPath() const;
@@ -197,22 +201,23 @@ private:
     Attempt heldBy(const platform::LockHolding& holding, bool opened, uid_t fileOwner);
     // Another copy runs: the hand-over goes to the sockets of the lock it holds.
     void foundRunning(const Lock& held);
-    // Whether what holds the lock found held is another user's, and so a failure: its user
-    // as the system names the holding process (a copy where its socket refuses this user,
-    // else a process), else as the socket that refuses this user, else (a file this user
-    // cannot open) the file's owner, whose holder cannot be seen. None for this user's own.
-    LockFailure anotherUsers(uid_t* owner) const;
+    // Whether what holds the lock found held is a failure: another user's (its user as the
+    // system names the holding process: a copy where its socket refuses this user, else a
+    // process; else as the socket that refuses this user; else, for a file this user cannot
+    // open, the file's owner, whose holder cannot be seen), or a process that is no copy.
+    // None for a copy of this user's.
+    LockFailure holderFailure(uid_t* owner) const;
+    // Whether this user's holder named by the system is no copy: its command is not this
+    // program's, and it has not said that it ends as a copy does.
+    bool ownHolderIsNoCopy() const;
     void fail(LockFailure failure, int error);
     void noteForeign(const QString& folder);
     void listen();
     QLocalServer* serve(const QString& address);
-    void readFrom(QLocalSocket* socket);
-    // The start that sent a message has hung up (it gave up waiting for the answer).
-    static bool startGaveUp(QLocalSocket* socket);
-    void deliver(const QString& message);
     // The first of `addresses` where a copy answers; empty when none does.
     QString answering(const QStringList& addresses) const;
 
+    HandOverProtocol* protocol_; // what a later start says, and what it is answered
     std::vector<Lock> locks_;
     QStringList peers_; // where the running copy may listen
     QString inTheWay_;
@@ -226,8 +231,11 @@ private:
     uid_t takenPlaceOwner_ = 0;
     std::vector<ForeignFolder> foreign_;
     int openError_ = 0;
+    QString openErrorFolder_;
     int firstError_ = 0; // of every look of one acquire()
+    QString firstErrorFolder_;
     int error_ = 0;
+    QString errorFolder_;
     bool otherCopy_ = false;
     LockFailure failure_ = LockFailure::None;
 };

@@ -64,8 +64,8 @@ const char* nameOf(SingleInstance::LockFailure failure) {
         return "NotOurs";
     case SingleInstance::LockFailure::AnotherUsersCopy:
         return "AnotherUsersCopy";
-    case SingleInstance::LockFailure::AnotherUsersProcess:
-        return "AnotherUsersProcess";
+    case SingleInstance::LockFailure::PlainProcess:
+        return "PlainProcess";
     case SingleInstance::LockFailure::HolderUnseen:
         return "HolderUnseen";
     case SingleInstance::LockFailure::StandInTaken:

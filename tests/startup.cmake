@@ -13,10 +13,12 @@ target_compile_definitions(test_startup PRIVATE BRISKOTOOL_PATH="$<TARGET_FILE:b
 # data folder (and so the lock) of its own.
 brisko_add_test(test_startcopies SOURCES test_startcopies.cpp LIBS testsupport platform
     PARTS handover=laterCopyHandsItsMessageOver,runningCopyEndsThroughItsEndOnSigterm
+          previous=aStartHandsOverToThePreviousVersion
           shared=startsThatShareTheirFilesAreOneCopy
           ending=aStartDuringAnEndWaitsAndRuns,folderAtTheLockIsTold
           abandoned=abandonedLockIsTakenOverByTheNextStart
           silent=silentRunningCopyIsTold
+          plainholder=aProcessThatIsNoCopyIsTold
           otheruser=anotherUsersCopyIsToldAndLeftAlone
           rootscopy=usersStartAfterRoots)
 add_dependencies(test_startcopies briskotool translations)

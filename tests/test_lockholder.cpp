@@ -4,6 +4,7 @@
 #include "platform/lockholder.h"
 #include "tests/support/btrfsmount.h"
 #include "tests/support/heldflock.h"
+#include "tests/support/passedonholder.h"
 #include "tests/support/plainholder.h"
 
 #include <QCoreApplication>
@@ -18,6 +19,8 @@
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+
+Q_DECLARE_METATYPE(PassedOnHolder::Kind)
 
 namespace {
 
@@ -66,6 +69,8 @@ private slots:
     void aTableThatCannotSeeEveryHolderNeverSaysFree();
     void aHolderIsNamedOnlyWhereCertain_data();
     void aHolderIsNamedOnlyWhereCertain();
+    void aLockPassedOnIsNamedByItsHolder_data();
+    void aLockPassedOnIsNamedByItsHolder();
 
 private:
     std::unique_ptr<BtrfsMount> btrfs_;
@@ -184,6 +189,62 @@ void TestLockHolder::aHolderIsNamedOnlyWhereCertain() {
         holdingSaidBy({QStringLiteral("setpriv"), QStringLiteral("--reuid=%1").arg(kUser),
                        QStringLiteral("--regid=%1").arg(kUser), QStringLiteral("--clear-groups"),
                        program, QString::fromLatin1(kHoldingArgument), lock});
+    QCOMPARE(asUser, QByteArray("held 0"));
+}
+
+void TestLockHolder::aLockPassedOnIsNamedByItsHolder_data() {
+    QTest::addColumn<PassedOnHolder::Kind>("kind");
+    QTest::addColumn<bool>("theirs"); // the holder is another user's
+    for (const bool theirs : {false, true}) {
+        const QString whose = theirs ? QStringLiteral("another user's ") : QString();
+        QTest::newRow(qPrintable(whose + "flock killed, its command holds on"))
+            << PassedOnHolder::Kind::FlockKilled << theirs;
+        QTest::newRow(qPrintable(whose + "script, its child holds on"))
+            << PassedOnHolder::Kind::ScriptChild << theirs;
+    }
+}
+
+// The lock table names the process that took the lock, which is gone while a child it left
+// holds on: the holder named is that child, where its open files can be looked at (this
+// user's own, or any for root); where they cannot, the file is held and nobody is named,
+// never the gone one.
+void TestLockHolder::aLockPassedOnIsNamedByItsHolder() {
+    QFETCH(PassedOnHolder::Kind, kind);
+    QFETCH(bool, theirs);
+    if (theirs && ::geteuid() != 0)
+        QSKIP("a process of another user needs root to start (setpriv); the rows of the "
+              "user's own holder run as an ordinary user too");
+    constexpr uid_t kOther = 65534;
+    constexpr uid_t kUser = 1234;
+    // Where every user may look.
+    QTemporaryDir place(QStringLiteral("/tmp/passedon-XXXXXX"));
+    QVERIFY(place.isValid());
+    QCOMPARE(::chmod(QFile::encodeName(place.path()).constData(), 0755), 0);
+    const QString lock = place.filePath(QStringLiteral("briskotool.lock"));
+    QFile made(lock);
+    QVERIFY(made.open(QIODevice::WriteOnly));
+    made.close();
+    QCOMPARE(::chmod(QFile::encodeName(lock).constData(), 0644), 0);
+    PassedOnHolder holder(lock, kind, theirs ? kOther : ::geteuid());
+    QVERIFY2(holder.holding(), qPrintable(holder.why()));
+
+    const platform::LockHolding byPath = platform::lockHolding(lock);
+    QCOMPARE(byPath.state, platform::LockHolding::State::Held);
+    QCOMPARE(byPath.pid, holder.pid());
+    const int fd = ::open(QFile::encodeName(lock).constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(fd >= 0);
+    const platform::LockHolding byFile = platform::lockHolding(fd);
+    ::close(fd);
+    QCOMPARE(byFile.pid, holder.pid());
+    if (!theirs)
+        return;
+    // An ordinary user may not look at another user's open files.
+    QTemporaryDir programPlace(QStringLiteral("/tmp/lockholder-XXXXXX"));
+    QVERIFY(programPlace.isValid());
+    const QByteArray asUser =
+        holdingSaidBy({QStringLiteral("setpriv"), QStringLiteral("--reuid=%1").arg(kUser),
+                       QStringLiteral("--regid=%1").arg(kUser), QStringLiteral("--clear-groups"),
+                       programFor(programPlace), QString::fromLatin1(kHoldingArgument), lock});
     QCOMPARE(asUser, QByteArray("held 0"));
 }
 

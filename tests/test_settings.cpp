@@ -5,9 +5,11 @@
 #include "platform/hostconfig.h"
 #include "platform/mainthread.h"
 #include "platform/registry.h"
+#include "platform/settingsfile.h"
 #include "platform/settingsstore.h"
 #include "tests/support/filemodesinforce.h"
 #include "tests/support/filesizelimit.h"
+#include "tests/support/fullfilesystem.h"
 
 #include <QDir>
 #include <QRect>
@@ -15,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <thread>
 
@@ -97,6 +101,8 @@ private slots:
     void readingNeedsNoRoom();
     void writesLeaveTheCallersThread();
     void failedWriteIsToldOnce();
+    void aFolderThatCannotBeMadeIsToldWithItsReason_data();
+    void aFolderThatCannotBeMadeIsToldWithItsReason();
     void keepsWhatAnotherProgramWrote();
     void mainThreadWorkRunsInOrderAroundABox();
     void mainThreadWorkOutlivesALostPost();
@@ -499,6 +505,43 @@ void TestSettings::failedWriteIsToldOnce() {
     QTRY_COMPARE_WITH_TIMEOUT(outcomes.size(), 2, 20000);
     QCOMPARE(outcomes.last(), QString("saved"));
     QVERIFY(readAll(path).contains("Upload_limit=" + QByteArray(6000, '7')));
+}
+
+void TestSettings::aFolderThatCannotBeMadeIsToldWithItsReason_data() {
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<int>("error");
+    QTest::newRow("in a folder the user may not write in") << "closed" << int(EACCES);
+    // A disk with bytes left but no inode.
+    QTest::newRow("on a disk with no free inodes") << "full" << int(ENOSPC);
+}
+
+// The settings' folder is missing and cannot be made: the write fails for that reason, the
+// first, not for what the missing folder then does to the file (no such file or folder).
+void TestSettings::aFolderThatCannotBeMadeIsToldWithItsReason() {
+    QFETCH(QString, place);
+    QFETCH(int, error);
+    QTemporaryDir closed;
+    std::unique_ptr<FullFileSystem> full;
+    QString above = closed.path();
+    if (place == "full") {
+        full = std::make_unique<FullFileSystem>();
+        if (!full->mounted())
+            QSKIP(qPrintable(full->why() + "; the row of a closed folder runs without root"));
+        QVERIFY2(full->isValid(), qPrintable(full->why()));
+        above = full->path();
+    } else {
+        QCOMPARE(::chmod(QFile::encodeName(above).constData(), 0500), 0);
+    }
+    const QString path = above + QStringLiteral("/Brisko/Brisko Tool.conf");
+    platform::SettingsFile& file = platform::SettingsFile::of(path);
+    file.set(QStringLiteral("Language"),
+             settingsformat::Value{{QStringLiteral("brisko_en.qm")}, false});
+    QString why;
+    bool written = true;
+    withFileModesInForce([&] { written = file.writeNow(&why); });
+    ::chmod(QFile::encodeName(closed.path()).constData(), 0700);
+    QVERIFY(!written);
+    QCOMPARE(why, QString::fromLocal8Bit(std::strerror(error)));
 }
 
 // Outcomes reach the main thread in the order asked, one at a time: one that opens a box

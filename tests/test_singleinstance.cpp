@@ -9,7 +9,9 @@
 #include "tests/support/environmentvalue.h"
 #include "tests/support/filemodesinforce.h"
 #include "tests/support/filesizelimit.h"
+#include "tests/support/fullfilesystem.h"
 #include "tests/support/notafile.h"
+#include "tests/support/passedonholder.h"
 #include "tests/support/plainholder.h"
 
 #include <QDir>
@@ -30,6 +32,7 @@
 #include <memory>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/un.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -71,6 +74,31 @@ template <class Run> auto withoutFreeDescriptors(Run run) {
     setrlimit(RLIMIT_NOFILE, &previous);
     return result;
 }
+
+// What reaches the local socket at a path as a copy listening there is reached: the path,
+// or, where it is longer than an address holds, this process's descriptor of its folder.
+class SocketAddress {
+public:
+    explicit SocketAddress(const QString& path) : address_(path) {
+        const QFileInfo socket(path);
+        if (size_t(QFile::encodeName(path).size()) < sizeof(sockaddr_un::sun_path))
+            return;
+        folder_ = ::open(QFile::encodeName(socket.absolutePath()).constData(),
+                         O_PATH | O_DIRECTORY | O_CLOEXEC);
+        address_ = QStringLiteral("/proc/self/fd/%1/%2").arg(folder_).arg(socket.fileName());
+    }
+    ~SocketAddress() {
+        if (folder_ >= 0)
+            ::close(folder_);
+    }
+    SocketAddress(const SocketAddress&) = delete;
+    SocketAddress& operator=(const SocketAddress&) = delete;
+    const QString& address() const { return address_; }
+
+private:
+    QString address_;
+    int folder_ = -1;
+};
 
 } // namespace
 
@@ -118,7 +146,8 @@ private slots:
     void aMessageGivenUpOnIsNeverOpened();
     void aCopyWhoseEndBeganOpensNothing_data();
     void aCopyWhoseEndBeganOpensNothing();
-    void anotherUsersPlainHolderIsNamed();
+    void aHolderThatIsNoCopyIsNamed_data();
+    void aHolderThatIsNoCopyIsNamed();
     void aFullDiskIsToldAsFull();
 };
 
@@ -887,7 +916,8 @@ void TestSingleInstance::aCopyWhoseEndBeganOpensNothing() {
     SingleInstance running(QStringLiteral("ending-%1").arg(ends));
     QVERIFY(!running.isRunning());
     QSignalSpy received(&running, &SingleInstance::messageReceived);
-    const QString address = running.socketPath();
+    const SocketAddress socketAddress(running.socketPath());
+    const QString address = socketAddress.address();
     // The start, step by step as a start of this version speaks.
     std::atomic<bool> answered{false};
     std::atomic<bool> goOn{false};
@@ -941,13 +971,34 @@ void TestSingleInstance::aCopyWhoseEndBeganOpensNothing() {
     }
 }
 
-// A lock file in a program folder every user reaches, held by a process of another user
-// that is no copy of the program (flock(1), no socket): the start names what is known, the
-// user, the process and its command, and does not call it a copy of Brisko Tool.
-void TestSingleInstance::anotherUsersPlainHolderIsNamed() {
-    if (::geteuid() != 0)
-        QSKIP("a process of another user needs root to start (setpriv)");
-    constexpr uid_t kOther = 4322;
+void TestSingleInstance::aHolderThatIsNoCopyIsNamed_data() {
+    QTest::addColumn<QString>("holder");
+    QTest::addColumn<bool>("theirs"); // another user's
+    QTest::addColumn<QString>("command");
+    for (const bool theirs : {false, true}) {
+        const QString whose = theirs ? QStringLiteral("another user's ") : QString();
+        // flock(1) itself holds, waiting for its command.
+        QTest::newRow(qPrintable(whose + "flock")) << "flock" << theirs << "flock";
+        // The one that took the lock is gone: the child it left holds on.
+        QTest::newRow(qPrintable(whose + "flock killed, its command holds on"))
+            << "flock killed" << theirs << "sleep";
+        QTest::newRow(qPrintable(whose + "script, its child holds on"))
+            << "script" << theirs << "sleep";
+    }
+}
+
+// A lock file in a program folder every user reaches, held by a process that is no copy of
+// the program (flock(1), or a child left holding it, no socket): the start names what is
+// known, the user, the process and its command, and does not call it a copy of Brisko Tool,
+// the user's own or another's.
+void TestSingleInstance::aHolderThatIsNoCopyIsNamed() {
+    QFETCH(QString, holder);
+    QFETCH(bool, theirs);
+    QFETCH(QString, command);
+    if (theirs && ::geteuid() != 0)
+        QSKIP("a process of another user needs root to start (setpriv); the rows of the "
+              "user's own process run as an ordinary user too");
+    const uid_t user = theirs ? 4322 : ::geteuid();
     QTemporaryDir shared(QStringLiteral("/tmp/program-XXXXXX"));
     QVERIFY(shared.isValid());
     QCOMPARE(::chmod(QFile::encodeName(shared.path()).constData(), 0755), 0);
@@ -957,24 +1008,39 @@ void TestSingleInstance::anotherUsersPlainHolderIsNamed() {
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
     QCOMPARE(::chmod(QFile::encodeName(lock).constData(), 0644), 0);
-    QCOMPARE(::chown(QFile::encodeName(lock).constData(), kOther, kOther), 0);
-    PlainHolder holder(lock, kOther);
-    QVERIFY2(holder.holding(), qPrintable(holder.why()));
+    QCOMPARE(::chown(QFile::encodeName(lock).constData(), user, user), 0);
+    std::unique_ptr<PlainHolder> flock;
+    std::unique_ptr<PassedOnHolder> passedOn;
+    pid_t pid = 0;
+    if (holder == "flock") {
+        flock = std::make_unique<PlainHolder>(lock, user);
+        QVERIFY2(flock->holding(), qPrintable(flock->why()));
+        pid = flock->pid();
+    } else {
+        passedOn =
+            std::make_unique<PassedOnHolder>(lock,
+                                             holder == "script" ? PassedOnHolder::Kind::ScriptChild
+                                                                : PassedOnHolder::Kind::FlockKilled,
+                                             user);
+        QVERIFY2(passedOn->holding(), qPrintable(passedOn->why()));
+        pid = passedOn->pid();
+    }
     struct Seen {
         SingleInstance::LockFailure failure = SingleInstance::LockFailure::None;
         uid_t owner = 0;
         pid_t pid = 0;
         QString command, path;
     } seen;
-    withFileModesInForce([&] {
+    {
+        // As root, with every right root has: it may look at any process's open files.
         SingleInstance start(QStringLiteral("plain"), {shared.path()});
         seen = {start.lockFailure(), start.otherOwner(), start.holderPid(), start.holderCommand(),
                 start.inTheWayPath()};
-    });
-    QCOMPARE(seen.failure, SingleInstance::LockFailure::AnotherUsersProcess);
-    QCOMPARE(seen.owner, kOther);
-    QCOMPARE(seen.pid, holder.pid());
-    QCOMPARE(seen.command, QStringLiteral("flock"));
+    }
+    QCOMPARE(seen.failure, SingleInstance::LockFailure::PlainProcess);
+    QCOMPARE(seen.owner, user);
+    QCOMPARE(seen.pid, pid);
+    QCOMPARE(seen.command, command);
     QCOMPARE(seen.path, lock);
     QVERIFY(isHeld(lock));
 }
@@ -982,46 +1048,29 @@ void TestSingleInstance::anotherUsersPlainHolderIsNamed() {
 // No folder can hold a lock as the disk is full (none of them can even be made): the start
 // says so, with the disk's own reason, not that something kept changing.
 void TestSingleInstance::aFullDiskIsToldAsFull() {
-    if (::geteuid() != 0)
-        QSKIP("mounting a small file system needs root");
-    QTemporaryDir place;
-    QVERIFY(place.isValid());
-    const QString disk = place.filePath(QStringLiteral("disk"));
-    QVERIFY(QDir().mkpath(disk));
-    const auto run = [](const QStringList& command) {
-        QProcess process;
-        process.start(command.first(), command.mid(1));
-        return process.waitForFinished(30000) && process.exitCode() == 0;
-    };
-    if (!run({QStringLiteral("mount"), QStringLiteral("-t"), QStringLiteral("tmpfs"),
-              QStringLiteral("-o"), QStringLiteral("size=1m,nr_inodes=64"), QStringLiteral("tmpfs"),
-              disk}))
-        QSKIP("no tmpfs could be mounted here");
-    struct Unmount {
-        QString at;
-        ~Unmount() { QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), at}); }
-    } unmount{disk};
-    // Every inode taken: no folder or file can be made there any more.
-    for (int i = 0;; ++i) {
-        QFile file(disk + QStringLiteral("/fill-%1").arg(i));
-        if (!file.open(QIODevice::WriteOnly))
-            break;
-        QVERIFY(i < 1000);
-    }
+    const FullFileSystem fullDisk;
+    if (!fullDisk.mounted())
+        QSKIP(qPrintable(fullDisk.why()));
+    QVERIFY2(fullDisk.isValid(), qPrintable(fullDisk.why()));
+    const QString disk = fullDisk.path();
     platform::setUserLockRootsForTests(disk + QStringLiteral("/run"),
                                        disk + QStringLiteral("/tmp"));
     SingleInstance::LockFailure failure = SingleInstance::LockFailure::None;
     int error = 0;
+    QString errorFolder;
     {
         EnvironmentValue temporary("TMPDIR", QFile::encodeName(disk));
         EnvironmentValue data("XDG_DATA_HOME", QFile::encodeName(disk + QStringLiteral("/data")));
         SingleInstance full(QStringLiteral("full"), {disk + QStringLiteral("/data/app")});
         failure = full.lockFailure();
         error = full.error();
+        errorFolder = full.errorFolder();
     }
     platform::setUserLockRootsForTests(QString(), QString());
     QCOMPARE(failure, SingleInstance::LockFailure::CannotCreate);
     QCOMPARE(error, ENOSPC);
+    // The first folder it was met in.
+    QCOMPARE(errorFolder, disk + QStringLiteral("/data/app"));
 }
 
 int main(int argc, char** argv) {

@@ -4,11 +4,15 @@
 // what a start that does not run leaves alone.
 #include "platform/settingsstore.h"
 #include "platform/singleinstance.h"
+#include "platform/userfolders.h"
+#include "platform/usertext.h"
 #include "tests/support/btrfsmount.h"
 #include "tests/support/childenvironment.h"
 #include "tests/support/childsays.h"
 #include "tests/support/devservicefixture.h"
 #include "tests/support/notafile.h"
+#include "tests/support/olderlistener.h"
+#include "tests/support/passedonholder.h"
 #include "tests/support/plainholder.h"
 
 #include <QDir>
@@ -17,16 +21,20 @@
 #include <QLocalServer>
 #include <QLockFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -59,12 +67,12 @@ constexpr uid_t kUser = 1234; // the user whose session root's starts find
 
 // A session of that user's in `place`: home, settings, data and temporary folders, all the
 // user's, no runtime folder; copies say what they receive.
-QProcessEnvironment usersEnvironment(const QTemporaryDir& place) {
+QProcessEnvironment usersEnvironment(const QString& place) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const auto& [variable, folder] :
          {std::pair{"HOME", "home"}, std::pair{"XDG_CONFIG_HOME", "config"},
           std::pair{"XDG_DATA_HOME", "data"}, std::pair{"TMPDIR", "tmp"}}) {
-        const QString path = place.filePath(QString::fromLatin1(folder));
+        const QString path = QDir(place).filePath(QString::fromLatin1(folder));
         QDir().mkpath(path);
         ::chown(QFile::encodeName(path).constData(), kUser, kUser);
         environment.insert(QString::fromLatin1(variable), path);
@@ -159,7 +167,61 @@ QString programIn(const QString& folder) {
     return binary;
 }
 
+// The folders of the user 1234 under `place` (home, settings, data, temporary), where root's
+// processes reach them too, and the environment of a start that keeps its files there.
+bool makeTheUsersFolders(const QString& place, QProcessEnvironment* environment) {
+    *environment = usersEnvironment(place);
+    const QDir at(place);
+    for (const char* folder : {"config/Brisko", "data/Brisko/Brisko Tool"}) {
+        if (!at.mkpath(QString::fromLatin1(folder)))
+            return false;
+    }
+    QProcess own;
+    own.start(QStringLiteral("chown"), {QStringLiteral("-R"), QStringLiteral("1234:1234"),
+                                        at.filePath(QStringLiteral("config")),
+                                        at.filePath(QStringLiteral("data"))});
+    return own.waitForFinished(10000) && own.exitCode() == 0;
+}
+
+// Removes the socket files in `folders` that the process `pid` listens on (a cleaner of
+// /tmp, a user tidying), known by the process that answers a call there: it listens nowhere
+// a start looks any more. How many it removed.
+int removeSocketsOf(pid_t pid, const QStringList& folders) {
+    int removed = 0;
+    for (const QString& folder : folders) {
+        // Reached through the folder's descriptor, however deep it is.
+        const int at =
+            ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (at < 0)
+            continue;
+        for (const QString& name :
+             QDir(folder).entryList({QStringLiteral("*.socket")}, QDir::System | QDir::Hidden)) {
+            const QByteArray address =
+                "/proc/self/fd/" + QByteArray::number(at) + '/' + QFile::encodeName(name);
+            sockaddr_un to{};
+            to.sun_family = AF_UNIX;
+            if (size_t(address.size()) >= sizeof to.sun_path)
+                continue;
+            std::memcpy(to.sun_path, address.constData(), size_t(address.size()));
+            const int call = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            ucred listener{};
+            socklen_t size = sizeof listener;
+            const bool its =
+                ::connect(call, reinterpret_cast<const sockaddr*>(&to), sizeof to) == 0 &&
+                ::getsockopt(call, SOL_SOCKET, SO_PEERCRED, &listener, &size) == 0 &&
+                listener.pid == pid;
+            ::close(call);
+            if (its && ::unlinkat(at, QFile::encodeName(name).constData(), 0) == 0)
+                ++removed;
+        }
+        ::close(at);
+    }
+    return removed;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(PassedOnHolder::Kind)
 
 class TestStartCopies : public QObject {
     Q_OBJECT
@@ -170,10 +232,13 @@ private slots:
     void laterCopyHandsItsMessageOver_data();
     void laterCopyHandsItsMessageOver();
     void runningCopyEndsThroughItsEndOnSigterm();
+    void aStartHandsOverToThePreviousVersion();
     void abandonedLockIsTakenOverByTheNextStart_data();
     void abandonedLockIsTakenOverByTheNextStart();
     void silentRunningCopyIsTold_data();
     void silentRunningCopyIsTold();
+    void aProcessThatIsNoCopyIsTold_data();
+    void aProcessThatIsNoCopyIsTold();
     void aStartDuringAnEndWaitsAndRuns();
     void startsThatShareTheirFilesAreOneCopy_data();
     void startsThatShareTheirFilesAreOneCopy();
@@ -278,6 +343,32 @@ void TestStartCopies::runningCopyEndsThroughItsEndOnSigterm() {
     QVERIFY(!isHeld(programLock()));
 }
 
+// A start after an update, while the version before the mark of a start's message still
+// runs: it holds the lock of the data folder and listens beside it, hanging up unanswered on
+// a marked message. The start hands its link over all the same, once, and ends with 0.
+void TestStartCopies::aStartHandsOverToThePreviousVersion() {
+    const QString lock = clearedLock();
+    QLockFile held(lock); // flock()s it, as that version did
+    QVERIFY(held.tryLock(0));
+    OlderListener previous(QFileInfo(lock).absolutePath() + QStringLiteral("/briskotool.socket"));
+    QVERIFY(previous.listening());
+    QProcess later;
+    later.start(program, {QStringLiteral("-d"), QStringLiteral("L1")});
+    QVERIFY(later.waitForStarted(10000));
+    // A start that does not hand over shows a box, which waits for the user.
+    QByteArray errors;
+    const bool told = waitUntilSaid(later, errors, "cannot run", QProcess::StandardError);
+    if (later.state() != QProcess::NotRunning) {
+        later.kill();
+        later.waitForFinished(10000);
+    }
+    QVERIFY2(!told, errors.constData());
+    QCOMPARE(later.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(later.exitCode(), 0);
+    QVERIFY(previous.waitForOpened(1));
+    QCOMPARE(previous.opened(), QStringList{QStringLiteral("-d|L1")});
+}
+
 void TestStartCopies::abandonedLockIsTakenOverByTheNextStart_data() {
     QTest::addColumn<QString>("left");
     // A copy killed between making its lock and writing it, or whose lock never reached
@@ -338,7 +429,8 @@ void TestStartCopies::silentRunningCopyIsTold_data() {
     // It hangs, or was stopped.
     QTest::newRow("a copy that listens but never answers") << true;
     // Its sockets were removed from under it (a cleaner of /tmp, a user tidying), or it could
-    // listen nowhere; and it never said that it ends.
+    // listen nowhere; and it never said that it ends. A copy of the program: a process of
+    // another command holding the lock is told as such, not as a copy.
     QTest::newRow("a copy that listens nowhere") << false;
 }
 
@@ -350,7 +442,6 @@ void TestStartCopies::silentRunningCopyIsTold() {
     QFETCH(bool, listens);
     const QString lock = clearedLock();
     QLockFile held(lock);
-    QVERIFY(held.tryLock(0));
     const QString socketPath =
         QFileInfo(lock).absolutePath() + QStringLiteral("/briskotool.socket");
     QLocalServer::removeServer(socketPath);
@@ -364,8 +455,35 @@ void TestStartCopies::silentRunningCopyIsTold() {
                     O_PATH | O_DIRECTORY | O_CLOEXEC)};
     QVERIFY(folder.fd >= 0);
     QLocalServer hung;
-    QVERIFY(!listens ||
-            hung.listen(QStringLiteral("/proc/self/fd/%1/briskotool.socket").arg(folder.fd)));
+    // A copy of the program, with settings of its own, whose every socket is gone.
+    QProcess running;
+    const auto stopped = qScopeGuard([&running] {
+        running.kill();
+        running.waitForFinished(10000);
+    });
+    QTemporaryDir runningSettings;
+    if (listens) {
+        QVERIFY(held.tryLock(0));
+        QVERIFY(hung.listen(QStringLiteral("/proc/self/fd/%1/briskotool.socket").arg(folder.fd)));
+    } else {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), runningSettings.path());
+        environment.insert(QStringLiteral("BRISKO_PRINT_MESSAGES"), QStringLiteral("1"));
+        running.setProcessEnvironment(childEnvironment(environment));
+        running.start(program, QStringList());
+        QByteArray output;
+        QVERIFY2(running.waitForStarted(10000) && waitUntilSaid(running, output, "ready\n"),
+                 running.readAllStandardError().constData());
+        // Wherever it listens: beside each lock, and beside each stand-in in the user's
+        // lock folder.
+        QStringList folders{QFileInfo(lock).absolutePath(),
+                            runningSettings.filePath(QStringLiteral("Brisko")),
+                            QFileInfo(program).absolutePath(),
+                            QDir::tempPath() + QStringLiteral("/briskotool-%1").arg(::geteuid())};
+        for (const platform::LockPlace& place : platform::userLockPlaces())
+            folders << place.path;
+        QVERIFY(removeSocketsOf(pid_t(running.processId()), folders) > 0);
+    }
     // A settings file with a byte that is not UTF-8: a copy that ran would keep it aside
     // and write a sound one.
     const QString settingsFile = SettingsStore::userFileName();
@@ -399,6 +517,80 @@ void TestStartCopies::silentRunningCopyIsTold() {
     QCOMPARE(file.readAll(), damaged);
     QCOMPARE(QDir(settingsFolder).entryList(QDir::Files), before);
     QFile::remove(settingsFile);
+}
+
+void TestStartCopies::aProcessThatIsNoCopyIsTold_data() {
+    QTest::addColumn<PassedOnHolder::Kind>("kind");
+    QTest::addColumn<bool>("roots"); // root's, and the start an ordinary user's
+    // `flock LOCK sleep 40`, and flock killed while its sleep keeps the lock.
+    QTest::newRow("flock killed, its command holds on")
+        << PassedOnHolder::Kind::FlockKilled << false;
+    QTest::newRow("a script left a child holding it") << PassedOnHolder::Kind::ScriptChild << false;
+    // Whose open files the user may not look at: no process can be named.
+    QTest::newRow("root's flock killed, its command holds on")
+        << PassedOnHolder::Kind::FlockKilled << true;
+}
+
+// The process that took the running copy's lock is gone, and one it left holds on: no copy
+// of the program (a copy's lock goes with it). The start names the holder where the user may
+// look at its open files, or says that a process that cannot be seen holds the lock; never
+// that Brisko Tool runs and does not answer.
+void TestStartCopies::aProcessThatIsNoCopyIsTold() {
+    QFETCH(PassedOnHolder::Kind, kind);
+    QFETCH(bool, roots);
+    if (roots && ::geteuid() != 0)
+        QSKIP("starting the program as another user than the holder's needs root");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QStringList command{program, QStringLiteral("-d"), QStringLiteral("L1")};
+    QTemporaryDir place(QStringLiteral("/tmp/brisko-holder-XXXXXX"));
+    QString lock = clearedLock();
+    if (roots) {
+        // The user's own folders, where root's process reaches them too.
+        QVERIFY(place.isValid());
+        QCOMPARE(::chmod(QFile::encodeName(place.path()).constData(), 0711), 0);
+        QVERIFY(makeTheUsersFolders(place.path(), &environment));
+        lock = place.filePath(QStringLiteral("data/Brisko/Brisko Tool/briskotool.lock"));
+        QFile made(lock);
+        QVERIFY(made.open(QIODevice::WriteOnly));
+        made.close();
+        QCOMPARE(::chown(QFile::encodeName(lock).constData(), kUser, kUser), 0);
+        command =
+            QStringList{QStringLiteral("setpriv"), QStringLiteral("--reuid=%1").arg(kUser),
+                        QStringLiteral("--regid=%1").arg(kUser), QStringLiteral("--clear-groups")} +
+            command;
+    } else {
+        QFile made(lock);
+        QVERIFY(made.open(QIODevice::WriteOnly));
+    }
+    PassedOnHolder holder(lock, kind);
+    QVERIFY2(holder.holding(), qPrintable(holder.why()));
+
+    QProcess later;
+    later.setProcessEnvironment(childEnvironment(environment));
+    later.start(command.first(), command.mid(1));
+    QVERIFY(later.waitForStarted(10000));
+    // The line that says why, whole.
+    QByteArray errors;
+    later.setReadChannel(QProcess::StandardError);
+    waitUntilChild(later, [&] {
+        errors += later.readAll();
+        const int told = errors.indexOf("cannot run");
+        return told >= 0 && errors.indexOf('\n', told) > told;
+    });
+    // Its box waits for the user.
+    const bool boxWaits = later.state() == QProcess::Running;
+    later.kill();
+    QVERIFY(later.waitForFinished(10000));
+    const QByteArray told =
+        roots ? "cannot run: a process that cannot be seen from here holds the single-copy lock " +
+                    QFile::encodeName(lock)
+              : "cannot run: process " + QByteArray::number(holder.pid()) + " (sleep) of user " +
+                    platform::userName(::geteuid()).toUtf8() + " holds the single-copy lock " +
+                    QFile::encodeName(lock);
+    QVERIFY2(errors.contains(told), errors.constData());
+    QVERIFY2(!errors.contains("takes no message"), errors.constData());
+    QVERIFY(boxWaits);
+    QVERIFY(isHeld(lock));
 }
 
 // A start that finds the running copy ending (it said so as it stopped listening, and
@@ -522,15 +714,9 @@ void TestStartCopies::anotherUsersCopyIsToldAndLeftAlone() {
     QVERIFY(QFile(place.path())
                 .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                 QFileDevice::ExeOwner | QFileDevice::ExeOther));
-    const QProcessEnvironment environment = usersEnvironment(place);
+    QProcessEnvironment environment;
+    QVERIFY(makeTheUsersFolders(place.path(), &environment));
     const QString data = place.filePath(QStringLiteral("data"));
-    for (const QString& folder :
-         {QStringLiteral("config/Brisko"), QStringLiteral("data/Brisko/Brisko Tool")})
-        QVERIFY(QDir().mkpath(place.filePath(folder)));
-    QProcess own;
-    own.start(QStringLiteral("chown"), {QStringLiteral("-R"), QStringLiteral("1234:1234"),
-                                        place.filePath(QStringLiteral("config")), data});
-    QVERIFY(own.waitForFinished(10000) && own.exitCode() == 0);
     const QStringList asUser{QStringLiteral("--reuid=%1").arg(kUser),
                              QStringLiteral("--regid=%1").arg(kUser),
                              QStringLiteral("--clear-groups"), program};
@@ -631,7 +817,7 @@ void TestStartCopies::usersStartAfterRoots() {
     QTemporaryDir place(QStringLiteral("/tmp/brisko-root-XXXXXX"));
     QVERIFY(place.isValid());
     QCOMPARE(::chmod(QFile::encodeName(place.path()).constData(), 0711), 0);
-    const QProcessEnvironment environment = usersEnvironment(place);
+    const QProcessEnvironment environment = usersEnvironment(place.path());
     const QString dataFolder = place.filePath(QStringLiteral("data/Brisko/Brisko Tool"));
     const QString settingsFolder = place.filePath(QStringLiteral("config/Brisko"));
     const QString lock = dataFolder + QStringLiteral("/briskotool.lock");

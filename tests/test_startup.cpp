@@ -82,6 +82,7 @@ private slots:
     void lockFailureSaysWhatFitsItsReason_data();
     void lockFailureSaysWhatFitsItsReason();
     void lockFailureReasonIsInTheUsersLanguage();
+    void boxesOfAHolderSayWhatCannotBeDoneInEnglish();
     void boxesSayWhatIsKnown_data();
     void boxesSayWhatIsKnown();
     void commandsInBoxesAreQuotedForTheShell_data();
@@ -283,6 +284,13 @@ void TestStartup::lockFailureSaysWhatFitsItsReason_data() {
         << "Hãy đợi một lát";
     QTest::newRow("no descriptor left") << int(EMFILE) << "Đã có quá nhiều tệp đang mở."
                                         << "Hãy đóng bớt chương trình khác";
+    // Of one of the folders listed: which one is said.
+    QTest::newRow("a folder that cannot be made")
+        << int(ENOENT) << "Thư mục /tmp/briskotool-7 không có và không tạo được."
+        << "Hãy kiểm tra các thư mục này";
+    QTest::newRow("a disk error") << int(EIO)
+                                  << "Ổ đĩa chứa /tmp/briskotool-7 báo lỗi khi đọc hoặc ghi."
+                                  << "Hãy kiểm tra ổ đĩa đó";
     // Named by the system's name for it, never in the system's English words.
     QTest::newRow("anything else: the system's name for it")
         << int(EBADMSG) << "Hệ thống báo lỗi EBADMSG (số " + QString::number(EBADMSG) + ")."
@@ -299,7 +307,7 @@ void TestStartup::lockFailureSaysWhatFitsItsReason() {
     prompt.answer(QMessageBox::Ok);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^cannot run: ")));
     startup::tellLockFailure({QStringLiteral("/home/u/data"), QStringLiteral("/tmp/briskotool-7")},
-                             error);
+                             error, QStringLiteral("/tmp/briskotool-7"));
     QCOMPARE(prompt.asked().size(), 1);
     const QString text = prompt.asked().first().text;
     QVERIFY2(text.contains(QStringLiteral("/home/u/data\n/tmp/briskotool-7\n")), qPrintable(text));
@@ -316,11 +324,12 @@ void TestStartup::lockFailureReasonIsInTheUsersLanguage() {
                           QStringLiteral("/lang/brisko_ja.qm")));
     QCoreApplication::installTranslator(&japanese);
     QStringList texts;
-    for (const int error : {EAGAIN, EBADMSG, ENOSPC}) {
+    for (const int error : {EAGAIN, EBADMSG, ENOSPC, ENOENT, EIO}) {
         ScriptedUserPrompt prompt;
         prompt.answer(QMessageBox::Ok);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^cannot run: ")));
-        startup::tellLockFailure({QStringLiteral("/home/u/data")}, error);
+        startup::tellLockFailure({QStringLiteral("/home/u/data")}, error,
+                                 QStringLiteral("/home/u/data"));
         const QString text = prompt.asked().value(0).text;
         if (text.contains(qt_error_string(error)) || text.contains(QStringLiteral("Hệ thống")) ||
             text.contains(QStringLiteral("Một lần")) || text.contains(QStringLiteral("Ổ đĩa")))
@@ -328,6 +337,33 @@ void TestStartup::lockFailureReasonIsInTheUsersLanguage() {
     }
     QCoreApplication::removeTranslator(&japanese);
     QCOMPARE(texts, QStringList());
+}
+
+// In English too, a box of a lock held by what cannot be handed anything says that another
+// copy cannot be opened (not that another copy "cannot open").
+void TestStartup::boxesOfAHolderSayWhatCannotBeDoneInEnglish() {
+    QTranslator english;
+    QVERIFY(english.load(QFileInfo(QStringLiteral(BRISKOTOOL_PATH)).absolutePath() +
+                         QStringLiteral("/lang/brisko_en.qm")));
+    QCoreApplication::installTranslator(&english);
+    ScriptedUserPrompt prompt;
+    prompt.answer(QMessageBox::Ok);
+    prompt.answer(QMessageBox::Ok);
+    prompt.answer(QMessageBox::Ok);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^cannot run: ")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^cannot run: ")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^cannot run: ")));
+    startup::tellLockHeldByProcess(4322, QStringLiteral("/opt/b/briskotool.lock"), 77,
+                                   QStringLiteral("flock"));
+    startup::tellLockHeldByProcess(4322, QStringLiteral("/opt/b/briskotool.lock"), 0, QString());
+    startup::tellAnotherUsersCopy(0, QStringLiteral("/tmp/x.lock"), 77);
+    QCoreApplication::removeTranslator(&english);
+    QCOMPARE(prompt.asked().size(), 3);
+    for (const auto& box : prompt.asked()) {
+        QVERIFY2(box.text.contains(QStringLiteral(
+                     "so another copy cannot be opened and links cannot be handed to it")),
+                 qPrintable(box.text));
+    }
 }
 
 void TestStartup::boxesSayWhatIsKnown_data() {
@@ -342,6 +378,10 @@ void TestStartup::boxesSayWhatIsKnown_data() {
     QTest::newRow("another user's process")
         << "process" << QStringList{"người dùng USER", "tiến trình số 77", "\"flock\""}
         << QStringList{"Brisko Tool đang chạy dưới"};
+    // A process holds the lock, but none can be named from here: not a copy, nor process 0.
+    QTest::newRow("a process that cannot be named")
+        << "unnamed" << QStringList{"tệp khóa /opt/b/briskotool.lock", "không xem được"}
+        << QStringList{"tiến trình số", "Brisko Tool đang chạy", "USER"};
     // A lock file that cannot be looked into and whose holder cannot be seen.
     QTest::newRow("a holder that cannot be seen")
         << "unseen" << QStringList{"người dùng root", "có thể", "\nsudo rm -f /tmp/x.lock\n"}
@@ -363,8 +403,11 @@ void TestStartup::boxesSayWhatIsKnown() {
     if (box == "own leftover")
         startup::tellStandInTaken(QStringLiteral("/tmp/briskotool-7"), ::geteuid());
     else if (box == "process")
-        startup::tellAnotherUsersProcess(4322, QStringLiteral("/opt/b/briskotool.lock"), 77,
-                                         QStringLiteral("flock"));
+        startup::tellLockHeldByProcess(4322, QStringLiteral("/opt/b/briskotool.lock"), 77,
+                                       QStringLiteral("flock"));
+    else if (box == "unnamed")
+        startup::tellLockHeldByProcess(4322, QStringLiteral("/opt/b/briskotool.lock"), 0,
+                                       QString());
     else if (box == "unseen")
         startup::tellHolderUnseen(0, QStringLiteral("/tmp/x.lock"));
     else
@@ -374,8 +417,9 @@ void TestStartup::boxesSayWhatIsKnown() {
     for (QString words : qAsConst(said))
         QVERIFY2(text.contains(words.replace(QStringLiteral("USER"), platform::userName(4322))),
                  qPrintable(text));
-    for (const QString& words : qAsConst(unsaid))
-        QVERIFY2(!text.contains(words), qPrintable(text));
+    for (QString words : qAsConst(unsaid))
+        QVERIFY2(!text.contains(words.replace(QStringLiteral("USER"), platform::userName(4322))),
+                 qPrintable(text));
 }
 
 void TestStartup::commandsInBoxesAreQuotedForTheShell_data() {

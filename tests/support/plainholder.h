@@ -1,8 +1,8 @@
 #pragma once
-// A process of another user that holds the flock of a file and nothing else: flock(1) run
-// as that user (setpriv), no socket, no copy of the program. It holds from the moment it
-// said so until the object goes. Starting a process as another user needs root and
-// setpriv; where either is missing the object is not valid and says why.
+// A process of another user (or of this one) that holds the flock of a file and nothing
+// else: flock(1) run as that user (setpriv), no socket, no copy of the program. It holds
+// from the moment it said so until the object goes. Starting a process as another user
+// needs root and setpriv; where either is missing the object is not valid and says why.
 #include "tests/support/childsays.h"
 
 #include <QByteArray>
@@ -17,22 +17,25 @@
 class PlainHolder {
 public:
     PlainHolder(const QString& file, uid_t uid) {
-        if (::geteuid() != 0) {
+        const bool another = uid != ::geteuid();
+        if (another && ::geteuid() != 0) {
             why_ = QStringLiteral("starting a process as another user needs root");
             return;
         }
         const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
         const QString flock = QStandardPaths::findExecutable(QStringLiteral("flock"));
-        if (setpriv.isEmpty() || flock.isEmpty()) {
+        if ((another && setpriv.isEmpty()) || flock.isEmpty()) {
             why_ = QStringLiteral("setpriv and flock (util-linux) are needed");
             return;
         }
+        QStringList command;
+        if (another)
+            command << setpriv << QStringLiteral("--reuid=%1").arg(uid)
+                    << QStringLiteral("--regid=%1").arg(uid) << QStringLiteral("--clear-groups");
+        command << flock << QStringLiteral("-n") << file << QStringLiteral("sh")
+                << QStringLiteral("-c") << QStringLiteral("echo holding; exec cat");
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process_.start(setpriv,
-                       {QStringLiteral("--reuid=%1").arg(uid),
-                        QStringLiteral("--regid=%1").arg(uid), QStringLiteral("--clear-groups"),
-                        flock, QStringLiteral("-n"), file, QStringLiteral("sh"),
-                        QStringLiteral("-c"), QStringLiteral("echo holding; exec cat")});
+        process_.start(command.first(), command.mid(1));
         if (waitUntilChild(process_, [this] { return process_.canReadLine(); }) &&
             process_.readLine().trimmed() == "holding")
             pid_ = pid_t(process_.processId());
