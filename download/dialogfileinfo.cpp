@@ -46,8 +46,8 @@ QString boxText(const char* source) {
     return QCoreApplication::translate("QApplication", source);
 }
 
-// A job whose run lives (starting, waiting or transferring, with its thread or parked for
-// another writer) must keep its file where it is.
+// A job whose run lives (starting, waiting or transferring, with its thread or parked
+// without it: to retry, or for another writer) must keep its file where it is.
 bool busy(const DownloadFile* job) {
     return job->getState() == DownloadFile::StateRunning || job->isRunning() || job->isParked();
 }

@@ -244,7 +244,9 @@ void DownloadFile::configure(RunContext& run) {
                              ? settings.value(SettingsKeys::DownloadLimit).toDouble() * 1024.0
                              : 0.0;
     long buffer = kReceiveBuffer;
-    // A limit of 0 or less means no limit.
+    // A limit of 0 or less means no limit. Read again as a run that waited goes on: the one it
+    // had may be off since.
+    run.limit = 0;
     if (limit >= 1.0) {
         // Paced by the write callback: libcurl's own limit overshoots by a few percent.
         run.limit = limit;

@@ -134,16 +134,19 @@ void WriterWatch::look() {
     // downloads began to wait, each file once.
     QStringList folders;
     QHash<QString, QStringList> files;
+    QSet<QString> seen; // one step for each download, however many wait in one folder
     for (DownloadFile* job : qAsConst(order)) {
         const QString& path = paths.value(job);
+        if (seen.contains(path))
+            continue;
+        seen.insert(path);
         const QString folder = folderOf(path);
         if (out.contains(folder))
             continue;
         QStringList& ofFolder = files[folder];
         if (ofFolder.isEmpty())
             folders.append(folder);
-        if (!ofFolder.contains(path))
-            ofFolder.append(path);
+        ofFolder.append(path);
     }
     const auto every = TimeSource::current().duration(TimeSource::Wait::WriterLook, kLookEvery);
     int threads = 0;

@@ -178,6 +178,7 @@ private slots:
     void keptLocationMustBeWeb();
     void noSpeedLimit_data();
     void noSpeedLimit();
+    void limitSwitchedOffWhileWaitingToRetry();
     void stopDuringTransfer_data();
     void stopDuringTransfer();
     void stopShowsTheBytesOnDisk();
@@ -946,6 +947,26 @@ void TestDownloadFile::noSpeedLimit() {
     settings.sync();
     auto job = fixture.job(DownloadJobFixture::kSmall, "small.bin");
     QVERIFY(JobRecorder(job.get()).runToEnd());
+    QCOMPARE(job->getStatusText(), QString("Completed"));
+    QVERIFY(downloaded(*job, DownloadJobFixture::kSmall));
+}
+
+// The speed limit switched off while a download waits to retry: its next attempt goes at
+// the line's pace, not at the old limit's (1 KiB/s: the file in five minutes).
+void TestDownloadFile::limitSwitchedOffWhileWaitingToRetry() {
+    SettingsStore settings;
+    settings.setValue(SettingsKeys::UseDownloadLimit, "true");
+    settings.setValue(SettingsKeys::DownloadLimit, "1");
+    settings.sync();
+    auto job = fixture.job(DownloadJobFixture::kSmall, "small.bin");
+    job->setSession(fixture.issueLocation(DownloadJobFixture::kSmall));
+    service().locationFaults().next(LocationFault::withStatus(500));
+    const AtRetryWait limitOff([] {
+        SettingsStore options;
+        options.setValue(SettingsKeys::UseDownloadLimit, "false");
+        options.sync();
+    });
+    QVERIFY(JobRecorder(job.get()).runToEnd(60000));
     QCOMPARE(job->getStatusText(), QString("Completed"));
     QVERIFY(downloaded(*job, DownloadJobFixture::kSmall));
 }
