@@ -748,7 +748,16 @@ void TestStartup::anotherUsersSettingsAreToldOnceARun() {
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(kept) == kept.size());
     }
     QVERIFY(anotheruser::give(path));
-    platform::setProgramFilePathOverride(QStringLiteral(BRISKOTOOL_PATH));
+    // The translations come from a copy of the program's own: with file modes in force, root
+    // may not reach a build tree that another user owns (as CI's root pass runs it).
+    QTemporaryDir program;
+    QVERIFY(QDir().mkpath(program.filePath(QStringLiteral("lang"))));
+    const QDir built(QFileInfo(QStringLiteral(BRISKOTOOL_PATH)).absolutePath() +
+                     QStringLiteral("/lang"));
+    for (const QString& name : built.entryList({QStringLiteral("*.qm")}, QDir::Files))
+        QVERIFY(QFile::copy(built.filePath(name),
+                            program.filePath(QStringLiteral("lang/") + name)));
+    platform::setProgramFilePathOverride(program.filePath(QStringLiteral("briskotool")));
     QTranslator translator;
     const auto cleanUp = qScopeGuard([&] {
         QCoreApplication::removeTranslator(&translator);
