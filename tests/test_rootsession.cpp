@@ -171,6 +171,8 @@ private slots:
     void initTestCase();
     void rootRefusesBeforeTouchingAnything_data();
     void rootRefusesBeforeTouchingAnything();
+    void aPathThatReachesTheUsersIsTheUsers_data();
+    void aPathThatReachesTheUsersIsTheUsers();
     void refusalSaysWhoseAndHowInTheSessionsLanguage_data();
     void refusalSaysWhoseAndHowInTheSessionsLanguage();
     void companionsRefuseToo();
@@ -431,6 +433,65 @@ void TestRootSession::rootRefusesBeforeTouchingAnything() {
         }
         QVERIFY(QFileInfo::exists(session.settingsFile + QStringLiteral(".damaged.5")));
     }
+}
+
+void TestRootSession::aPathThatReachesTheUsersIsTheUsers_data() {
+    QTest::addColumn<QString>("way"); // how the settings folder root is given reaches the user's
+    // The user may swap its link for another at any time: root's files would follow it.
+    QTest::newRow("a link of the user's on the way to a folder of root's") << "user's link";
+    // The kernel resolves ".." after the link, into the user's home; the toolkit cleans it
+    // away by hand, into root's folder.
+    QTest::newRow("'..' after a link of the user's") << "dots";
+    // A folder of root's inside the user's home, which the user may rename.
+    QTest::newRow("a link of root's to root's folder in the user's home") << "root's link";
+}
+
+// Root's own home, temporary and data folders, but a settings folder whose path passes
+// through the user's: a link of the user's anywhere on it, ".." after one, or a folder the
+// user may move. Each is the user's place, and root refuses, touching nothing.
+void TestRootSession::aPathThatReachesTheUsersIsTheUsers() {
+    QFETCH(QString, way);
+    Session session;
+    QVERIFY(session.make());
+    const QString rootsHome = session.place.filePath(QStringLiteral("roothome"));
+    const QString rootsTmp = session.place.filePath(QStringLiteral("roottmp"));
+    QVERIFY(QDir().mkpath(rootsHome) && QDir().mkpath(rootsTmp));
+    QVERIFY(QDir().mkpath(session.root + QStringLiteral("/cfg/Brisko")));
+    QString config;
+    if (way == "user's link") {
+        const QString link = session.tmp + QStringLiteral("/link");
+        QVERIFY(QFile::link(session.root, link) && own(link, kUser, kUser));
+        config = link + QStringLiteral("/cfg");
+    } else if (way == "dots") {
+        QVERIFY(makeOwned(session.place.path(), session.home + QStringLiteral("/sub"), kUser));
+        const QString link = session.place.filePath(QStringLiteral("tmp/link"));
+        QVERIFY(QFile::link(session.home + QStringLiteral("/sub"), link) &&
+                own(link, kUser, kUser));
+        config = link + QStringLiteral("/../cfg");
+    } else {
+        const QString rootsFolder = session.home + QStringLiteral("/roots");
+        QVERIFY(QDir().mkpath(rootsFolder + QStringLiteral("/cfg/Brisko")));
+        const QString link = session.root + QStringLiteral("/to home");
+        QVERIFY(QFile::link(rootsFolder, link));
+        config = link + QStringLiteral("/cfg");
+    }
+    QProcessEnvironment environment = session.environment();
+    environment.insert(QStringLiteral("HOME"), rootsHome);
+    environment.insert(QStringLiteral("TMPDIR"), rootsTmp);
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+    const QMap<QString, QString> before = snapshot(session.place.path());
+    QProcess root;
+    const QStringList command = session.inOwnSystemFolders({program});
+    const Outcome refused = runUntilEndOrReady(root, command.first(), command.mid(1), environment);
+    endIfRunning(root);
+    const QMap<QString, QString> after = snapshot(session.place.path());
+    QVERIFY2(refused.ended && refused.status == 1,
+             refused.output.constData() + QByteArray("\n") + refused.errors);
+    QVERIFY2(refused.errors.contains(kRefused), refused.errors.constData());
+    QVERIFY2(refused.errors.contains("(thư mục cài đặt) thuộc về người dùng 1234"),
+             refused.errors.constData());
+    QVERIFY2(before == after, qPrintable(differences(before, after)));
 }
 
 void TestRootSession::refusalSaysWhoseAndHowInTheSessionsLanguage_data() {
