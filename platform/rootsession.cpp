@@ -72,27 +72,35 @@ QString resolved(const QString& path) {
 // path is written (a link anywhere on it, and what ".." after one leads to), as the toolkit
 // cleans it, and as the kernel resolves it now (a link of root's into another user's folder):
 // the user who owns any of it can swap what the path leads to for something else at any time.
-void look(ForeignPlace::Kind kind, const QString& named, std::vector<ForeignPlace>* found) {
+// The first thing found that is another user's, false for none.
+bool foreignOnTheWay(const QString& named, ForeignPlace* place) {
     if (named.isEmpty())
-        return;
+        return false;
     const QString written = named.startsWith(QLatin1Char('/'))
                                 ? named
                                 : QDir::currentPath() + QLatin1Char('/') + named;
     for (const QString& way : {written, QDir::cleanPath(written), resolved(written)}) {
         for (QString at = way; !at.isEmpty(); at = above(at)) {
-            ForeignPlace place{kind, at, 0, 0};
-            if (standingAt(at, &place.owner, &place.group) == Standing::Foreign) {
-                for (const ForeignPlace& known : *found) {
-                    if (known.path == at)
-                        return;
-                }
-                found->push_back(place);
-                return;
+            if (standingAt(at, &place->owner, &place->group) == Standing::Foreign) {
+                place->path = at;
+                return true;
             }
             if (at == QLatin1String("/"))
                 break;
         }
     }
+    return false;
+}
+
+void look(ForeignPlace::Kind kind, const QString& named, std::vector<ForeignPlace>* found) {
+    ForeignPlace place{kind, QString(), 0, 0};
+    if (!foreignOnTheWay(named, &place))
+        return;
+    for (const ForeignPlace& known : *found) {
+        if (known.path == place.path)
+            return;
+    }
+    found->push_back(place);
 }
 
 const char* kindText(ForeignPlace::Kind kind) {
@@ -143,6 +151,11 @@ std::vector<ForeignPlace> foreignPlacesOfRoot() {
     look(Kind::Temporary, variable("TMPDIR"), &found);
     look(Kind::DisplayAuthority, variable("XAUTHORITY"), &found);
     return found;
+}
+
+bool isRootsAllTheWay(const QString& path) {
+    ForeignPlace place;
+    return !foreignOnTheWay(path, &place);
 }
 
 Refusal rootRefusal(const std::vector<ForeignPlace>& places, const QString& languageFolder) {

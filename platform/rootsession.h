@@ -32,6 +32,10 @@ struct ForeignPlace {
 // for root in its own session.
 std::vector<ForeignPlace> foreignPlacesOfRoot();
 
+// Whether `path`, and everything on the way to it, is root's, as foreignPlacesOfRoot looks at
+// a place: where it is, no other user can put anything of its own in root's way.
+bool isRootsAllTheWay(const QString& path);
+
 // What root is told when it may not run here.
 struct Refusal {
     QString title;

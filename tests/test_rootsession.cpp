@@ -180,6 +180,7 @@ private slots:
     void theBoxIsShownByTheLoggedInUserAlone_data();
     void theBoxIsShownByTheLoggedInUserAlone();
     void companionsRefuseToo();
+    void rootInItsOwnSessionRuns_data();
     void rootInItsOwnSessionRuns();
 
 private:
@@ -754,15 +755,27 @@ void TestRootSession::companionsRefuseToo() {
 // Root in its own session runs: its own home and folders. A portable copy run from a folder
 // another user owns (CI's root pass runs the user's build tree) keeps its lists, and so its
 // lock, in root's own data folder, never beside the program.
+void TestRootSession::rootInItsOwnSessionRuns_data() {
+    QTest::addColumn<bool>("rootsFolder"); // the program in a folder of root's inside it
+    QTest::newRow("the program in a folder of the user's") << false;
+    // The user may move root's folder away and put one of its own, or a link, in its place.
+    QTest::newRow("the program in a folder of root's inside one of the user's") << true;
+}
+
 void TestRootSession::rootInItsOwnSessionRuns() {
+    QFETCH(bool, rootsFolder);
     QTemporaryDir place(QStringLiteral("/var/tmp/brisko-rootsession-XXXXXX"));
     QVERIFY(place.isValid());
     const QString usersFolder = place.filePath(QStringLiteral("program"));
     QVERIFY(makeOwned(place.path(), usersFolder, kUser));
     QVERIFY(setMode(usersFolder, 0755));
-    const QString usersProgram = usersFolder + QStringLiteral("/briskotool");
+    const QString programFolder =
+        rootsFolder ? usersFolder + QStringLiteral("/roots") : usersFolder;
+    QVERIFY(QDir().mkpath(programFolder) && setMode(programFolder, 0755));
+    const QString usersProgram = programFolder + QStringLiteral("/briskotool");
     QVERIFY(QFile::copy(program, usersProgram));
-    QVERIFY(own(usersProgram, kUser, kUser) && setMode(usersProgram, 0755));
+    QVERIFY(own(usersProgram, rootsFolder ? 0 : kUser, rootsFolder ? 0 : kUser) &&
+            setMode(usersProgram, 0755));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     for (const auto& [variable, folder] :
@@ -778,8 +791,8 @@ void TestRootSession::rootInItsOwnSessionRuns() {
     endIfRunning(root);
     QVERIFY2(ran.output.contains("ready\n"), ran.errors.constData());
     QVERIFY(!ran.errors.contains(kRefused));
-    QCOMPARE(QDir(usersFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                         QDir::NoDotAndDotDot),
+    QCOMPARE(QDir(programFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                           QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("briskotool")});
     QVERIFY(QFileInfo::exists(place.filePath(QStringLiteral("data/Brisko/Brisko Tool/briskotool.lock"))));
 }
