@@ -1,13 +1,17 @@
 #include "app/rootrefusal.h"
 
 #include "core/userprompt.h"
+#include "platform/processstart.h"
 #include "platform/rootsession.h"
 
 #include <QApplication>
+#include <QFile>
 
 #include <cerrno>
+#include <csignal>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -21,7 +25,18 @@ bool hasDisplay() {
            !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
-// Becomes `user` for good: its groups, then its group and its user, real and saved too.
+// The user who logged in to this session, as the system keeps it for the session's
+// processes: sudo and su leave it as it was, and no process of the user's may change it.
+// -1 where none is known.
+uid_t loggedInUser() {
+    QFile file(QStringLiteral("/proc/self/loginuid"));
+    bool number = false;
+    const uint uid = file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toUInt(&number) : 0;
+    return number ? uid_t(uid) : uid_t(-1);
+}
+
+// Becomes `user` for good: its groups, then its group and its user, real and saved too, with
+// no way back to root.
 bool becomeUser(uid_t user, gid_t group) {
     std::vector<char> buffer(16384);
     passwd entry{};
@@ -31,11 +46,16 @@ bool becomeUser(uid_t user, gid_t group) {
     const bool groups = found ? ::initgroups(found->pw_name, group) == 0
                               : ::setgroups(0, nullptr) == 0;
     return groups && ::setresgid(group, group, group) == 0 &&
-           ::setresuid(user, user, user) == 0 && ::geteuid() == user && ::getuid() == user;
+           ::setresuid(user, user, user) == 0 && ::geteuid() == user && ::getuid() == user &&
+           ::seteuid(0) != 0;
 }
 
-void showAsUser(const platform::Refusal& refusal, int argc, char** argv) {
-    if (refusal.user == 0 || !becomeUser(refusal.user, refusal.group))
+// In the child: nothing of root's process goes with it (no descriptor, no terminal to type
+// into, no signal ignored), and it ends with root's process, which a Ctrl+C in the terminal
+// still reaches; that is asked for once it is the user, as a change of user forgets it.
+void showAsUser(const platform::Refusal& refusal, pid_t parent, int argc, char** argv) {
+    if (!platform::detachForkedChild() || !becomeUser(refusal.user, refusal.group) ||
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || ::getppid() != parent)
         return;
     QApplication application(argc, argv);
     // Nobody would see a box drawn off the screen.
@@ -49,11 +69,15 @@ void showAsUser(const platform::Refusal& refusal, int argc, char** argv) {
 } // namespace
 
 int endRefusedRootStart(const platform::Refusal& refusal, int argc, char** argv) {
-    if (!hasDisplay())
+    // Only the user who logged in sees it, and only where the places are that user's: the
+    // environment is the user's to write, and the toolkit runs with it (its plugins too) as
+    // whoever shows the box.
+    if (!hasDisplay() || refusal.user == 0 || refusal.user != loggedInUser())
         return 1;
+    const pid_t parent = ::getpid();
     const pid_t child = ::fork();
     if (child == 0) {
-        showAsUser(refusal, argc, argv);
+        showAsUser(refusal, parent, argc, argv);
         ::_exit(1);
     }
     if (child > 0) {

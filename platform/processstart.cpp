@@ -155,6 +155,20 @@ bool startDetachedProgram(const QString& program, const QStringList& arguments,
     return true;
 }
 
+bool detachForkedChild() {
+    ::setsid();
+    const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (null < 0)
+        return false;
+    for (int stream = 0; stream < 3; ++stream)
+        ::dup2(null, stream);
+    releaseDescriptorsFrom(3, true);
+    platform::restoreOpenFileLimit();
+    defaultSignalActions();
+    unblockSignals();
+    return true;
+}
+
 void ChildProcess::setupChildProcess() {
     // Marked, not closed: QProcess reports a failed exec through a pipe of its own.
     releaseDescriptorsFrom(3, false);

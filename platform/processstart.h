@@ -19,6 +19,13 @@ namespace platform {
 bool startDetachedProgram(const QString& program, const QStringList& arguments,
                           const QString& workingFolder = QString());
 
+// For a child of fork() that goes on without exec under a user we trust less (root's refusal,
+// shown as the session's user): a session of its own, so that no terminal of ours is its
+// controlling one; its standard streams on the null device; none of our other descriptors;
+// every signal handled the default way and none blocked. False when the null device could
+// not be opened (the streams are then as they were).
+bool detachForkedChild();
+
 // A QProcess whose program keeps, of our descriptors, only its standard streams; for the
 // programs we wait for or read (7-Zip, an installer). A subclass that prepares the child
 // further calls this one's setupChildProcess() first.

@@ -9,7 +9,9 @@
 #include <QStringList>
 #include <QTranslator>
 
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,35 +47,60 @@ Standing standingAt(const QString& path, uid_t* owner, gid_t* group) {
     return Standing::Foreign;
 }
 
-bool inside(const QString& path, const QString& folder) {
-    return path == folder || folder == QLatin1String("/") ||
-           path.startsWith(folder + QLatin1Char('/'));
+// The folder a path names its last part in, as written: nothing is cleaned away (".." after
+// a link is the kernel's to resolve, and lstat does so).
+QString above(const QString& path) {
+    QString at = path;
+    while (at.size() > 1 && at.endsWith(QLatin1Char('/')))
+        at.chop(1);
+    const int slash = at.lastIndexOf(QLatin1Char('/'));
+    return slash <= 0 ? QStringLiteral("/") : at.left(slash);
 }
 
-// Looks from `named` upwards: at the first thing that exists, and inside the home at every
-// folder up to the home (a settings folder of root's own in the user's home is the user's
-// to replace).
-void look(ForeignPlace::Kind kind, const QString& named, const QString& home,
-          std::vector<ForeignPlace>* found) {
-    if (named.isEmpty())
-        return;
-    QString at = QDir::cleanPath(QDir::current().absoluteFilePath(named));
-    for (bool seen = false;;) {
-        ForeignPlace place{kind, at, 0, 0};
-        const Standing standing = standingAt(at, &place.owner, &place.group);
-        if (standing == Standing::Foreign) {
-            for (const ForeignPlace& known : *found) {
-                if (known.path == at)
-                    return;
-            }
-            found->push_back(place);
-            return;
-        }
-        seen = seen || standing == Standing::Roots;
-        if (at == QLatin1String("/") || (seen && (at == home || !inside(at, home))))
-            return;
-        at = QFileInfo(at).path();
+// The place as the kernel finds it now: what exists of it, links and ".." resolved.
+QString resolved(const QString& path) {
+    for (QString at = path;; at = above(at)) {
+        char real[PATH_MAX];
+        if (::realpath(QFile::encodeName(at).constData(), real))
+            return QFile::decodeName(real);
+        if (at == QLatin1String("/"))
+            return QString();
     }
+}
+
+// Whatever stands on the way to `named`, from the place itself up to the root folder, as the
+// path is written (a link anywhere on it, and what ".." after one leads to), as the toolkit
+// cleans it, and as the kernel resolves it now (a link of root's into another user's folder):
+// the user who owns any of it can swap what the path leads to for something else at any time.
+// The first thing found that is another user's, false for none.
+bool foreignOnTheWay(const QString& named, ForeignPlace* place) {
+    if (named.isEmpty())
+        return false;
+    const QString written = named.startsWith(QLatin1Char('/'))
+                                ? named
+                                : QDir::currentPath() + QLatin1Char('/') + named;
+    for (const QString& way : {written, QDir::cleanPath(written), resolved(written)}) {
+        for (QString at = way; !at.isEmpty(); at = above(at)) {
+            if (standingAt(at, &place->owner, &place->group) == Standing::Foreign) {
+                place->path = at;
+                return true;
+            }
+            if (at == QLatin1String("/"))
+                break;
+        }
+    }
+    return false;
+}
+
+void look(ForeignPlace::Kind kind, const QString& named, std::vector<ForeignPlace>* found) {
+    ForeignPlace place{kind, QString(), 0, 0};
+    if (!foreignOnTheWay(named, &place))
+        return;
+    for (const ForeignPlace& known : *found) {
+        if (known.path == place.path)
+            return;
+    }
+    found->push_back(place);
 }
 
 const char* kindText(ForeignPlace::Kind kind) {
@@ -109,22 +136,26 @@ std::vector<ForeignPlace> foreignPlacesOfRoot() {
     using Kind = ForeignPlace::Kind;
     // As the toolkit places them: no HOME is the root folder.
     QString home = variable("HOME");
-    home = home.isEmpty() ? QStringLiteral("/")
-                          : QDir::cleanPath(QDir::current().absoluteFilePath(home));
+    home = home.isEmpty() ? QStringLiteral("/") : home;
     const QString config = underHome("XDG_CONFIG_HOME", home, "/.config");
-    look(Kind::Home, home, home, &found);
-    look(Kind::Settings, config + QStringLiteral("/Brisko"), home, &found);
-    look(Kind::Settings, config + QStringLiteral("/autostart"), home, &found);
+    look(Kind::Home, home, &found);
+    look(Kind::Settings, config + QStringLiteral("/Brisko"), &found);
+    look(Kind::Settings, config + QStringLiteral("/autostart"), &found);
     look(Kind::Data,
          underHome("XDG_DATA_HOME", home, "/.local/share") + QStringLiteral("/Brisko/Brisko Tool"),
-         home, &found);
+         &found);
     look(Kind::Cache,
          underHome("XDG_CACHE_HOME", home, "/.cache") + QStringLiteral("/Brisko/Brisko Tool"),
-         home, &found);
-    look(Kind::Runtime, variable("XDG_RUNTIME_DIR"), home, &found);
-    look(Kind::Temporary, variable("TMPDIR"), home, &found);
-    look(Kind::DisplayAuthority, variable("XAUTHORITY"), home, &found);
+         &found);
+    look(Kind::Runtime, variable("XDG_RUNTIME_DIR"), &found);
+    look(Kind::Temporary, variable("TMPDIR"), &found);
+    look(Kind::DisplayAuthority, variable("XAUTHORITY"), &found);
     return found;
+}
+
+bool isRootsAllTheWay(const QString& path) {
+    ForeignPlace place;
+    return !foreignOnTheWay(path, &place);
 }
 
 Refusal rootRefusal(const std::vector<ForeignPlace>& places, const QString& languageFolder) {

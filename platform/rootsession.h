@@ -25,10 +25,16 @@ struct ForeignPlace {
 // For a process whose effective user is root: the places its environment names (HOME, the
 // settings, data and cache folders under XDG_CONFIG_HOME, XDG_DATA_HOME and XDG_CACHE_HOME
 // or the home, XDG_RUNTIME_DIR, TMPDIR, XAUTHORITY) that belong to another user, each path
-// once. From each place up to the first thing that exists there, and inside the home on up
-// to the home itself, whatever stands, or what a link leads to, is looked at. Nothing is
-// made, opened or changed. Empty for any other user, and for root in its own session.
+// once. Everything on the way to each place, from the place up to the root folder, is looked
+// at, and what a link of root's leads to: as the path is written (links and ".." as the
+// kernel resolves them), as it reads once ".." is cleaned away, and as the kernel resolves
+// what exists of it now. Nothing is made, opened or changed. Empty for any other user, and
+// for root in its own session.
 std::vector<ForeignPlace> foreignPlacesOfRoot();
+
+// Whether `path`, and everything on the way to it, is root's, as foreignPlacesOfRoot looks at
+// a place: where it is, no other user can put anything of its own in root's way.
+bool isRootsAllTheWay(const QString& path);
 
 // What root is told when it may not run here.
 struct Refusal {

@@ -1,5 +1,7 @@
 #include "platform/userfolders.h"
 
+#include "platform/rootsession.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -174,10 +176,8 @@ bool isWritableFolder(const QString& folder) {
     }
     if (check)
         return check(folder);
-    const QByteArray name = QFile::encodeName(folder);
-    struct stat st {};
-    return access(name.constData(), W_OK | X_OK) == 0 &&
-           (geteuid() != 0 || (::stat(name.constData(), &st) == 0 && st.st_uid == 0));
+    return access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0 &&
+           (geteuid() != 0 || isRootsAllTheWay(folder));
 }
 
 void setWritableFolderCheck(std::function<bool(const QString&)> check) {

@@ -21,7 +21,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -171,9 +173,14 @@ private slots:
     void initTestCase();
     void rootRefusesBeforeTouchingAnything_data();
     void rootRefusesBeforeTouchingAnything();
+    void aPathThatReachesTheUsersIsTheUsers_data();
+    void aPathThatReachesTheUsersIsTheUsers();
     void refusalSaysWhoseAndHowInTheSessionsLanguage_data();
     void refusalSaysWhoseAndHowInTheSessionsLanguage();
+    void theBoxIsShownByTheLoggedInUserAlone_data();
+    void theBoxIsShownByTheLoggedInUserAlone();
     void companionsRefuseToo();
+    void rootInItsOwnSessionRuns_data();
     void rootInItsOwnSessionRuns();
 
 private:
@@ -433,6 +440,65 @@ void TestRootSession::rootRefusesBeforeTouchingAnything() {
     }
 }
 
+void TestRootSession::aPathThatReachesTheUsersIsTheUsers_data() {
+    QTest::addColumn<QString>("way"); // how the settings folder root is given reaches the user's
+    // The user may swap its link for another at any time: root's files would follow it.
+    QTest::newRow("a link of the user's on the way to a folder of root's") << "user's link";
+    // The kernel resolves ".." after the link, into the user's home; the toolkit cleans it
+    // away by hand, into root's folder.
+    QTest::newRow("'..' after a link of the user's") << "dots";
+    // A folder of root's inside the user's home, which the user may rename.
+    QTest::newRow("a link of root's to root's folder in the user's home") << "root's link";
+}
+
+// Root's own home, temporary and data folders, but a settings folder whose path passes
+// through the user's: a link of the user's anywhere on it, ".." after one, or a folder the
+// user may move. Each is the user's place, and root refuses, touching nothing.
+void TestRootSession::aPathThatReachesTheUsersIsTheUsers() {
+    QFETCH(QString, way);
+    Session session;
+    QVERIFY(session.make());
+    const QString rootsHome = session.place.filePath(QStringLiteral("roothome"));
+    const QString rootsTmp = session.place.filePath(QStringLiteral("roottmp"));
+    QVERIFY(QDir().mkpath(rootsHome) && QDir().mkpath(rootsTmp));
+    QVERIFY(QDir().mkpath(session.root + QStringLiteral("/cfg/Brisko")));
+    QString config;
+    if (way == "user's link") {
+        const QString link = session.tmp + QStringLiteral("/link");
+        QVERIFY(QFile::link(session.root, link) && own(link, kUser, kUser));
+        config = link + QStringLiteral("/cfg");
+    } else if (way == "dots") {
+        QVERIFY(makeOwned(session.place.path(), session.home + QStringLiteral("/sub"), kUser));
+        const QString link = session.place.filePath(QStringLiteral("tmp/link"));
+        QVERIFY(QFile::link(session.home + QStringLiteral("/sub"), link) &&
+                own(link, kUser, kUser));
+        config = link + QStringLiteral("/../cfg");
+    } else {
+        const QString rootsFolder = session.home + QStringLiteral("/roots");
+        QVERIFY(QDir().mkpath(rootsFolder + QStringLiteral("/cfg/Brisko")));
+        const QString link = session.root + QStringLiteral("/to home");
+        QVERIFY(QFile::link(rootsFolder, link));
+        config = link + QStringLiteral("/cfg");
+    }
+    QProcessEnvironment environment = session.environment();
+    environment.insert(QStringLiteral("HOME"), rootsHome);
+    environment.insert(QStringLiteral("TMPDIR"), rootsTmp);
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+    const QMap<QString, QString> before = snapshot(session.place.path());
+    QProcess root;
+    const QStringList command = session.inOwnSystemFolders({program});
+    const Outcome refused = runUntilEndOrReady(root, command.first(), command.mid(1), environment);
+    endIfRunning(root);
+    const QMap<QString, QString> after = snapshot(session.place.path());
+    QVERIFY2(refused.ended && refused.status == 1,
+             refused.output.constData() + QByteArray("\n") + refused.errors);
+    QVERIFY2(refused.errors.contains(kRefused), refused.errors.constData());
+    QVERIFY2(refused.errors.contains("(thư mục cài đặt) thuộc về người dùng 1234"),
+             refused.errors.constData());
+    QVERIFY2(before == after, qPrintable(differences(before, after)));
+}
+
 void TestRootSession::refusalSaysWhoseAndHowInTheSessionsLanguage_data() {
     QTest::addColumn<QString>("language"); // LANG
     QTest::addColumn<QStringList>("said");
@@ -503,6 +569,158 @@ void TestRootSession::refusalSaysWhoseAndHowInTheSessionsLanguage() {
     QVERIFY2(!text.contains(QStringLiteral("/var/cache")), qPrintable(text));
 }
 
+// What /proc says of process `pid`: its status lines, the fields of its stat line after the
+// name, and where each of its descriptors leads.
+struct ProcessSeen {
+    QMap<QString, QString> status;
+    QStringList stat;
+    QMap<int, QString> descriptors;
+};
+
+ProcessSeen seeProcess(pid_t pid) {
+    ProcessSeen seen;
+    const QString process = QStringLiteral("/proc/%1").arg(pid);
+    QFile status(process + QStringLiteral("/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            const int colon = line.indexOf(':');
+            if (colon > 0)
+                seen.status.insert(QString::fromLatin1(line.left(colon)),
+                                   QString::fromLatin1(line.mid(colon + 1).simplified()));
+        }
+    }
+    QFile stat(process + QStringLiteral("/stat"));
+    if (stat.open(QIODevice::ReadOnly)) {
+        const QByteArray line = stat.readAll();
+        seen.stat = QString::fromLatin1(line.mid(line.lastIndexOf(')') + 2))
+                        .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    }
+    const QDir descriptors(process + QStringLiteral("/fd"));
+    for (const QString& fd : descriptors.entryList(QDir::System | QDir::NoDotAndDotDot))
+        seen.descriptors.insert(fd.toInt(), QFile::symLinkTarget(descriptors.filePath(fd)));
+    return seen;
+}
+
+// The children of process `pid`.
+QList<pid_t> childrenOf(pid_t pid) {
+    QList<pid_t> children;
+    QFile file(QStringLiteral("/proc/%1/task/%1/children").arg(pid));
+    if (file.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& child : file.readAll().simplified().split(' '))
+            if (!child.isEmpty())
+                children << pid_t(child.toLong());
+    }
+    return children;
+}
+
+void TestRootSession::theBoxIsShownByTheLoggedInUserAlone_data() {
+    QTest::addColumn<QString>("login");   // the session's login user (/proc/self/loginuid)
+    QTest::addColumn<bool>("thirdUsers"); // XAUTHORITY names a file of a third user's
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("the user who logged in") << "1234" << false << true;
+    // The environment is the user's to write: a box shown as the owner of what it names would
+    // run the toolkit, with that environment (its plugin path among it), as a third user.
+    QTest::newRow("another user's display authority") << "1234" << true << false;
+    QTest::newRow("no login named") << "" << false << false;
+}
+
+// Root's refusal with a display is shown in a box by a child that becomes the user who
+// logged in to the session, and only where that user is the one the places name. The child
+// keeps nothing of root's process: no descriptor but its standard streams (on the null
+// device), no terminal (a session of its own), no signal ignored or blocked, no capability,
+// and no way back to root. The toolkit's start in the child opens the font configuration,
+// here a FIFO, which holds it there while it is looked at.
+void TestRootSession::theBoxIsShownByTheLoggedInUserAlone() {
+    QFETCH(QString, login);
+    QFETCH(bool, thirdUsers);
+    QFETCH(bool, shown);
+    QFile ownLogin(QStringLiteral("/proc/self/loginuid"));
+    QVERIFY(ownLogin.open(QIODevice::ReadOnly));
+    const QByteArray loggedIn = ownLogin.readAll().trimmed();
+    if (login.isEmpty() && loggedIn == QByteArray::number(kUser))
+        QSKIP("this test runs in a session of the user's own");
+    if (!login.isEmpty() &&
+        QProcess::execute(QStringLiteral("sh"),
+                          {QStringLiteral("-c"),
+                           QStringLiteral("echo %1 > /proc/self/loginuid").arg(login)}) != 0)
+        QSKIP("root cannot name the login of a process here (no audit, or a login named "
+              "already)");
+    Session session;
+    QVERIFY(session.make());
+    const QString fonts = session.shared + QStringLiteral("/fonts.conf");
+    QCOMPARE(::mkfifo(QFile::encodeName(fonts).constData(), 0666), 0);
+    QVERIFY(setMode(fonts, 0666));
+    QProcessEnvironment environment = session.environment();
+    environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":97"));
+    environment.insert(QStringLiteral("FONTCONFIG_FILE"), fonts);
+    if (thirdUsers) {
+        const QString authority = session.shared + QStringLiteral("/.Xauthority");
+        QVERIFY(writeFile(authority, "cookie", kOther, kOther, 0600));
+        environment.insert(QStringLiteral("XAUTHORITY"), authority);
+    }
+    // Root's start from a shell that names the login, ignores SIGUSR1 and holds a file of
+    // root's at descriptor 7.
+    QProcess root;
+    root.setProcessEnvironment(childEnvironment(environment));
+    root.start(QStringLiteral("sh"),
+               {QStringLiteral("-c"),
+                QStringLiteral("[ -z \"$1\" ] || echo \"$1\" > /proc/self/loginuid || exit 97; "
+                               "trap '' USR1; exec 7<\"$2\"; exec \"$3\""),
+                QStringLiteral("sh"), login, session.root + QStringLiteral("/private/keep"),
+                program});
+    QVERIFY(root.waitForStarted(10000));
+    // Until the program ends, or something opens the FIFO to read it.
+    int writer = -1;
+    const QDeadlineTimer deadline(kChildStepMs);
+    while (writer < 0 && root.state() != QProcess::NotRunning && !deadline.hasExpired()) {
+        writer = ::open(QFile::encodeName(fonts).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (writer < 0)
+            root.waitForFinished(50);
+    }
+    ProcessSeen child;
+    pid_t childPid = 0;
+    if (writer >= 0) {
+        const QList<pid_t> children = childrenOf(pid_t(root.processId()));
+        if (children.size() == 1) {
+            childPid = children.front();
+            child = seeProcess(childPid);
+        }
+        // The child reads its fonts, and ends: nobody would see a box off the screen.
+        ::write(writer, "<fontconfig/>\n", 14);
+        ::close(writer);
+    }
+    QVERIFY(root.state() == QProcess::NotRunning || root.waitForFinished(kChildStepMs));
+    const QByteArray said = root.readAllStandardError();
+    QCOMPARE(root.exitCode(), 1);
+    QVERIFY2(said.contains(kRefused), said.constData());
+    if (!shown) {
+        QVERIFY2(writer < 0, qPrintable(QStringLiteral("a box was shown by %1")
+                                            .arg(child.status.value(QStringLiteral("Uid")))));
+        return;
+    }
+    QVERIFY2(writer >= 0, said.constData());
+    QVERIFY(childPid > 0);
+    const QString user = QStringLiteral("%1 %1 %1 %1").arg(kUser);
+    QCOMPARE(child.status.value(QStringLiteral("Uid")), user);
+    QCOMPARE(child.status.value(QStringLiteral("Gid")), user);
+    QCOMPARE(child.status.value(QStringLiteral("Groups")), QString());
+    for (const char* set : {"CapInh", "CapPrm", "CapEff", "CapAmb"})
+        QCOMPARE(child.status.value(QString::fromLatin1(set)), QStringLiteral("0000000000000000"));
+    QCOMPARE(child.status.value(QStringLiteral("SigBlk")), QStringLiteral("0000000000000000"));
+    const quint64 ignored = child.status.value(QStringLiteral("SigIgn")).toULongLong(nullptr, 16);
+    QVERIFY2(!(ignored & (quint64(1) << (SIGUSR1 - 1))),
+             qPrintable(child.status.value(QStringLiteral("SigIgn"))));
+    // Its own session (field 6 of the stat line, the 4th after the state), no terminal.
+    QVERIFY(child.stat.size() > 5);
+    QCOMPARE(child.stat.at(3), QString::number(childPid));
+    QCOMPARE(child.stat.at(4), QStringLiteral("0"));
+    for (int stream = 0; stream < 3; ++stream)
+        QCOMPARE(child.descriptors.value(stream), QStringLiteral("/dev/null"));
+    for (auto it = child.descriptors.cbegin(); it != child.descriptors.cend(); ++it)
+        QVERIFY2(!it.value().startsWith(session.root),
+                 qPrintable(QStringLiteral("%1 -> %2").arg(it.key()).arg(it.value())));
+}
+
 // The browser's host and helper object write into the settings store too: root's browser
 // with the user's environment gets the same refusal from them, and they touch nothing.
 void TestRootSession::companionsRefuseToo() {
@@ -537,15 +755,27 @@ void TestRootSession::companionsRefuseToo() {
 // Root in its own session runs: its own home and folders. A portable copy run from a folder
 // another user owns (CI's root pass runs the user's build tree) keeps its lists, and so its
 // lock, in root's own data folder, never beside the program.
+void TestRootSession::rootInItsOwnSessionRuns_data() {
+    QTest::addColumn<bool>("rootsFolder"); // the program in a folder of root's inside it
+    QTest::newRow("the program in a folder of the user's") << false;
+    // The user may move root's folder away and put one of its own, or a link, in its place.
+    QTest::newRow("the program in a folder of root's inside one of the user's") << true;
+}
+
 void TestRootSession::rootInItsOwnSessionRuns() {
+    QFETCH(bool, rootsFolder);
     QTemporaryDir place(QStringLiteral("/var/tmp/brisko-rootsession-XXXXXX"));
     QVERIFY(place.isValid());
     const QString usersFolder = place.filePath(QStringLiteral("program"));
     QVERIFY(makeOwned(place.path(), usersFolder, kUser));
     QVERIFY(setMode(usersFolder, 0755));
-    const QString usersProgram = usersFolder + QStringLiteral("/briskotool");
+    const QString programFolder =
+        rootsFolder ? usersFolder + QStringLiteral("/roots") : usersFolder;
+    QVERIFY(QDir().mkpath(programFolder) && setMode(programFolder, 0755));
+    const QString usersProgram = programFolder + QStringLiteral("/briskotool");
     QVERIFY(QFile::copy(program, usersProgram));
-    QVERIFY(own(usersProgram, kUser, kUser) && setMode(usersProgram, 0755));
+    QVERIFY(own(usersProgram, rootsFolder ? 0 : kUser, rootsFolder ? 0 : kUser) &&
+            setMode(usersProgram, 0755));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     for (const auto& [variable, folder] :
@@ -561,8 +791,8 @@ void TestRootSession::rootInItsOwnSessionRuns() {
     endIfRunning(root);
     QVERIFY2(ran.output.contains("ready\n"), ran.errors.constData());
     QVERIFY(!ran.errors.contains(kRefused));
-    QCOMPARE(QDir(usersFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                         QDir::NoDotAndDotDot),
+    QCOMPARE(QDir(programFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                           QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("briskotool")});
     QVERIFY(QFileInfo::exists(place.filePath(QStringLiteral("data/Brisko/Brisko Tool/briskotool.lock"))));
 }
