@@ -17,18 +17,25 @@ public:
     enum Holds { Every, FirstOnly };
     explicit HeldDisk(Holds holds = Every)
         : replaced(TransferEnvironment::install(this)), holds(holds) {}
+    // A query let go may not have woken yet: it leaves before the disk goes.
     ~HeldDisk() override {
-        release();
         TransferEnvironment::install(replaced);
+        std::unique_lock<std::mutex> lock(mutex);
+        open = true;
+        changed.notify_all();
+        changed.wait(lock, [this] { return inside == 0; });
     }
     bool diskSpace(const QString&, qint64& total, qint64& freeForCaller) override {
         std::unique_lock<std::mutex> lock(mutex);
         ++asked;
+        ++inside;
         changed.notify_all();
         if (holds == Every || asked == 1)
             changed.wait(lock, [this] { return open; });
         total = qint64(1) << 41;
         freeForCaller = freeBytes;
+        --inside;
+        changed.notify_all();
         return true;
     }
     bool waitUntilAsked(int count) {
@@ -59,5 +66,6 @@ private:
     std::mutex mutex;
     std::condition_variable changed;
     int asked = 0;
+    int inside = 0; // queries not returned yet
     bool open = false;
 };

@@ -920,6 +920,7 @@ void TestFormUpload::historySavesLeaveTheGuiThread() {
         });
     }
     later.join();
+    QVERIFY(historyfile::waitForWrites(20000));
     QCOMPARE(disk.askedCount(), 3);
     const UploadHistory::Loaded saved = UploadHistory::load(historyPath(), "");
     QStringList names;
