@@ -82,8 +82,15 @@ QProcessEnvironment usersEnvironment(const QString& place) {
     return environment;
 }
 
-// Everything under `folder`, as lstat sees it.
+// Everything under `folder`, as lstat sees it. Under ThreadSanitizer, whose runtime makes
+// and removes a file of its own in TMPDIR before main, a folder's time of change is left out:
+// what is in it still counts.
 QStringList everythingIn(const QString& folder) {
+#ifdef __SANITIZE_THREAD__
+    constexpr bool folderTimes = false;
+#else
+    constexpr bool folderTimes = true;
+#endif
     QStringList seen;
     QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
@@ -96,7 +103,7 @@ QStringList everythingIn(const QString& folder) {
                     .arg(info.st_ino)
                     .arg(info.st_uid)
                     .arg(info.st_mode, 0, 8)
-                    .arg(info.st_mtim.tv_nsec);
+                    .arg(folderTimes || !S_ISDIR(info.st_mode) ? info.st_mtim.tv_nsec : 0);
     }
     seen.sort();
     return seen;
