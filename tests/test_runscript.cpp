@@ -48,7 +48,8 @@ const char kService[] = "#!/bin/sh\n"
 // own, as the program does: through BRISKO_TEST_RESTART, setsid under the program's name, so
 // that the successor bears it from its start. Once a signal came it ends instead, after an
 // orderly end of its own, long enough for a second signal to be noted. The first copy notes
-// its parent and starts a player, which goes on after it.
+// its parent and starts a player, which goes on after it. With BRISKO_TEST_UNNAMED set, the
+// first copy bears the name of brisko-runcopies, as it does between the fork and its exec.
 const char kProgram[] =
     "#!/bin/sh\n"
     "copy=$((${BRISKO_TEST_COPY:-0} + 1))\n"
@@ -70,6 +71,7 @@ const char kProgram[] =
     "trap 'signal=${signal:-15}; echo \"copy $copy got TERM\" >>\"$events\"' TERM\n"
     "trap 'signal=${signal:-1}; echo \"copy $copy got HUP\" >>\"$events\"' HUP\n"
     "if [ $copy = 1 ]; then\n"
+    "    [ -z \"${BRISKO_TEST_UNNAMED:-}\" ] || printf %s brisko-runcopie >/proc/$$/comm\n"
     "    echo $PPID >\"$events.runcopies\"\n"
     "    setsid -f \"${0%/*}/player\" </dev/null >/dev/null 2>&1\n"
     "    until [ -s \"$events.player\" ]; do sleep 0.05; done\n"
@@ -203,6 +205,8 @@ private slots:
     void signalAfterRestarts();
     void signalWhileCopiesRestart_data();
     void signalWhileCopiesRestart();
+    void signalBeforeTheFirstCopyIsNamed_data();
+    void signalBeforeTheFirstCopyIsNamed();
 
 private:
     QProcessEnvironment environmentFor(const QString& events) const;
@@ -211,6 +215,7 @@ private:
     QTemporaryDir place;
     QString build;
     int runs = 0;
+    bool unnamedFirstCopy = false;
 };
 
 // The build folder of stand-ins, shared by every run of the script.
@@ -321,6 +326,21 @@ void TestRunScript::signalWhileCopiesRestart() {
     checkSignalEndsEveryCopyFirst();
 }
 
+// The first copy is the supervisor's own from its fork on, before it bears the program's name.
+void TestRunScript::signalBeforeTheFirstCopyIsNamed_data() {
+    addSignalColumns();
+    QTest::newRow("SIGTERM to the script") << int(SIGTERM) << kScript << 1 << 1 << 0;
+    QTest::newRow("SIGHUP to runcopies") << int(SIGHUP) << kRunCopies << 1 << 1 << 0;
+    QTest::newRow("SIGTERM to runcopies after a restart")
+        << int(SIGTERM) << kRunCopies << 2 << 2 << 4;
+}
+
+void TestRunScript::signalBeforeTheFirstCopyIsNamed() {
+    unnamedFirstCopy = true;
+    checkSignalEndsEveryCopyFirst();
+    unnamedFirstCopy = false;
+}
+
 // After one restart or more, a signal reaches every copy, each copy ends in order, then
 // runcopies and the stand-in; the script's status says the signal. A player a copy started
 // goes on.
@@ -335,6 +355,8 @@ void TestRunScript::checkSignalEndsEveryCopyFirst() {
     QProcessEnvironment environment = environmentFor(events);
     environment.insert(QStringLiteral("BRISKO_TEST_COPIES"), QString::number(copies));
     environment.insert(QStringLiteral("BRISKO_TEST_TICKS"), QString::number(ticks));
+    if (unnamedFirstCopy)
+        environment.insert(QStringLiteral("BRISKO_TEST_UNNAMED"), QStringLiteral("1"));
     TerminalRun run;
     const QString output = events + QStringLiteral(".output");
     QVERIFY(run.start(environment, output));

@@ -6,7 +6,8 @@
 // PROGRAM's own status (128 + the signal that ended it, as a shell says it).
 //
 // Nothing is looked for by name among all processes, where a copy started after the look
-// began, whose predecessor ended before the look reached it, would go unseen. This process
+// began, whose predecessor ended before the look reached it, would go unseen; nor is the
+// first copy looked for by name at all, which it bears only once it has started. This process
 // is a child subreaper: whatever the program starts, detached or not, becomes our child
 // when its parent ends. A copy starts its successor and waits until that one runs before
 // it ends, so while any copy runs, a copy is our child; and a child of ours stays in /proc,
@@ -19,6 +20,7 @@
 // scripts/run reaches it. A copy that becomes our child later (its predecessor was ending
 // as the signal came) gets the signal then: every look after a signal passes it on to the
 // copies that have not had it. Programs a copy started (a player) are left alone.
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <csignal>
@@ -158,11 +160,14 @@ int main(int argc, char** argv) {
             }
             childLeft = !(child < 0 && errno == ECHILD);
         }
-        // A look that cannot be made finds the first copy as long as it has not ended,
-        // and tells that a copy may be left.
+        // The first copy is ours by its pid until we reap it, whatever name it bears: between
+        // the fork and its exec it still bears ours, and a signal then must reach it too (it
+        // waits in the mask it inherited, and ends it before the program starts). A look that
+        // cannot be made finds it alone, and tells that a copy may be left.
         const bool looked = findCopies(name, copies);
-        if (!looked && !firstEnded)
-            copies.assign(1, Copy{first, ourGroup});
+        if (!firstEnded && std::none_of(copies.begin(), copies.end(),
+                                        [first](const Copy& copy) { return copy.pid == first; }))
+            copies.push_back(Copy{first, ourGroup});
         if (number != SIGCHLD) {
             if (endSignal == 0)
                 endSignal = number;
