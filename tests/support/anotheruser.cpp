@@ -76,6 +76,24 @@ QString whyNotWarning(const QString& text, const QString& opening, const QString
     return QString();
 }
 
+QString whyNotFolderWarning(const QString& text, const QString& opening, const QString& path,
+                            const QString& folder, uid_t owner) {
+    if (!text.startsWith(opening + QDir::toNativeSeparators(path) + QLatin1Char(' ')))
+        return QStringLiteral("it does not start with the file: ") + text;
+    if (!text.contains(QLatin1Char(' ') + QDir::toNativeSeparators(folder)))
+        return QStringLiteral("it does not name the folder: ") + text;
+    const bool own = owner == self();
+    if (!own && !text.contains(QLatin1Char(' ') + nameOf(owner) + QLatin1Char(' ')))
+        return QStringLiteral("it does not name the owner: ") + text;
+    const QStringList words =
+        commandWords(text, own ? QStringLiteral("chmod u+rwx ") : QStringLiteral("sudo chown -R "));
+    const QStringList expected = own ? QStringList{folder} : QStringList{nameOf(self()), folder};
+    if (words != expected)
+        return QStringLiteral("its command reads as ") + words.join(QLatin1Char('|')) +
+               QStringLiteral(": ") + text;
+    return QString();
+}
+
 } // namespace anotheruser
 
 namespace {

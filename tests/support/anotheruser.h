@@ -29,6 +29,14 @@ uid_t ownerOf(const QString& path);
 // this user, quoted for the shell (its words as the shell reads them). Empty when it is.
 QString whyNotWarning(const QString& text, const QString& opening, const QString& path);
 
+// Why `text` is not the warning that the file at `path` lies in `folder`, which keeps this
+// user out: one that starts with `opening` and the file, names the folder (and `owner`,
+// where that is another user), and gives the command, quoted for the shell, that lets the
+// user in again: `sudo chown -R` to this user for another user's folder, `chmod u+rwx` for
+// the user's own. Empty when it is.
+QString whyNotFolderWarning(const QString& text, const QString& opening, const QString& path,
+                            const QString& folder, uid_t owner);
+
 } // namespace anotheruser
 
 // While it lives, the calling thread opens files as their modes say, as for an ordinary
