@@ -2,6 +2,7 @@
 
 #include "core/userprompt.h"
 #include "platform/usertext.h"
+#include "platform/writefailure.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -111,7 +112,7 @@ QString mend(Store store, const platform::ForeignStore& found) {
 void show(QWidget* parent, Store store, const QString& path, const platform::ForeignStore& found) {
     UserPrompt::current()->warning(
         parent, translated(QT_TRANSLATE_NOOP("QApplication", "Cảnh báo!")),
-        cause(store, path, found) + QLatin1Char(' ') + meanwhile(store) + QLatin1Char('\n') +
+        platform::sentences(cause(store, path, found), meanwhile(store)) + QLatin1Char('\n') +
             mend(store, found).arg(platform::foreignMend(path, found)),
         QMessageBox::Ok, QMessageBox::NoButton);
 }

@@ -2200,6 +2200,11 @@ then open the program again.</translation>
         <source>Hãy kiểm tra thư mục đó.</source>
         <translation>Check that folder.</translation>
     </message>
+    <message>
+        <source>%1 %2</source>
+        <comment>two sentences, one after the other</comment>
+        <translation>%1 %2</translation>
+    </message>
 </context>
 <context>
     <name>ReLogin</name>

@@ -2195,6 +2195,11 @@ rồi mở lại chương trình.</source>
         <source>Hãy kiểm tra thư mục đó.</source>
         <translation>そのフォルダーを確認してください。</translation>
     </message>
+    <message>
+        <source>%1 %2</source>
+        <comment>two sentences, one after the other</comment>
+        <translation>%1%2</translation>
+    </message>
 </context>
 <context>
     <name>QFileSystemModel</name>

@@ -221,10 +221,10 @@ QString notKeptAside(const QString& file, int code) {
                    "%3, đều đã có thứ không phải tập tin. Hãy di chuyển hoặc xóa bớt chúng.")
             .arg(shown, QFileInfo(damagedCopyPath(file)).fileName(),
                  QFileInfo(damagedCopyPath(file, kDamagedCopies + kSpareNames - 1)).fileName());
-    return QCoreApplication::translate("QApplication",
-                                       "Không giữ lại được tập tin cũ %1 bên cạnh nó.")
-               .arg(shown) +
-           QLatin1Char(' ') + failureIn(folderOf(file), code);
+    return sentences(
+        QCoreApplication::translate("QApplication", "Không giữ lại được tập tin cũ %1 bên cạnh nó.")
+            .arg(shown),
+        failureIn(folderOf(file), code));
 }
 
 // Whether a kept copy may give way to a newer one there: a file, or a link (the link goes,

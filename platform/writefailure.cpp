@@ -79,7 +79,14 @@ WriteFailure writeFailure(int code, const QString& folder) {
 
 QString writeFailureText(int code, const QString& folder) {
     const WriteFailure failure = writeFailure(code, folder);
-    return failure.reason + QLatin1Char(' ') + failure.mend;
+    return sentences(failure.reason, failure.mend);
+}
+
+QString sentences(const QString& first, const QString& second) {
+    // Japanese sets no blank between sentences.
+    return QCoreApplication::translate("QApplication", "%1 %2",
+                                       "two sentences, one after the other")
+        .arg(first, second);
 }
 
 } // namespace platform

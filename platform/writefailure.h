@@ -21,4 +21,7 @@ WriteFailure writeFailure(int code, const QString& folder);
 // The reason and the mend, as one text.
 QString writeFailureText(int code, const QString& folder);
 
+// Two sentences of a box, one after the other, as the user's language sets them.
+QString sentences(const QString& first, const QString& second);
+
 } // namespace platform

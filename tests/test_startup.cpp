@@ -957,7 +957,7 @@ void TestStartup::aSettingsSaveThatFailsSaysWhereAndWhatToDo() {
     const platform::WriteFailure expected = platform::writeFailure(error, folder);
     QVERIFY2(expected.reason.contains(folder) && !expected.mend.isEmpty(),
              qPrintable(expected.reason));
-    QVERIFY2(text.contains(expected.reason + QLatin1Char(' ') + expected.mend), qPrintable(text));
+    QVERIFY2(text.contains(platform::writeFailureText(error, folder)), qPrintable(text));
     QVERIFY2(!text.contains(QString::fromLocal8Bit(std::strerror(error))), qPrintable(text));
     if (language == QLatin1String("vi")) {
         QVERIFY2(text.contains(
