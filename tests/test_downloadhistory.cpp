@@ -723,21 +723,12 @@ void TestDownloadHistory::anotherUsersListIsKeptAndToldEachLogin() {
     QVERIFY(path.startsWith(platform::userDataFolder() + '/'));
     QVERIFY(writeAll(path, document));
     const QString folder = QFileInfo(platform::userDataFolder()).absolutePath(); // .../Brisko
-    const QByteArray folderName = QFile::encodeName(folder);
-    const uid_t owner = ownFolder ? anotheruser::self() : anotheruser::kOwner;
-    if (!inFolder)
-        QVERIFY(anotheruser::give(path));
-    else if (ownFolder)
-        QCOMPARE(::chmod(folderName.constData(), 0), 0);
-    else
-        QVERIFY(::chown(folderName.constData(), owner, owner) == 0 &&
-                ::chmod(folderName.constData(), 0700) == 0);
-    const auto giveBack = [&] {
-        return inFolder ? ::chown(folderName.constData(), ::geteuid(), ::getegid()) == 0 &&
-                              ::chmod(folderName.constData(), 0700) == 0
-                        : anotheruser::giveBack(path);
-    };
-    const auto restore = qScopeGuard([&] { giveBack(); });
+    anotheruser::KeptOut keptOut(!inFolder   ? anotheruser::KeptOutBy::File
+                                 : ownFolder ? anotheruser::KeptOutBy::OwnFolder
+                                             : anotheruser::KeptOutBy::Folder,
+                                 path, folder);
+    QVERIFY(keptOut.valid());
+    const uid_t owner = keptOut.owner();
     ScriptedUserPrompt prompt;
     for (int login = 1; login <= 2; ++login) {
         QVERIFY(historyfile::waitForWrites(20000)); // what the last tab handed over
@@ -755,7 +746,7 @@ void TestDownloadHistory::anotherUsersListIsKeptAndToldEachLogin() {
         added.front().release();
         // Given back, as the warning says, while the second login goes on.
         if (login == 2)
-            QVERIFY(giveBack());
+            QVERIFY(keptOut.letIn());
         tab->saveAllDownloads();
         tab->waitForSaves();
         QCOMPARE(prompt.asked().size(), login);

@@ -790,22 +790,12 @@ void TestStartup::anotherUsersSettingsAreToldOnceARun() {
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(kept) == kept.size());
     }
     const QString folder = QFileInfo(path).absolutePath();
-    const QByteArray folderName = QFile::encodeName(folder);
-    const uid_t owner = ownFolder ? anotheruser::self() : anotheruser::kOwner;
-    if (!inFolder)
-        QVERIFY(anotheruser::give(path));
-    else if (ownFolder)
-        QCOMPARE(::chmod(folderName.constData(), 0), 0);
-    else
-        QVERIFY(::chown(folderName.constData(), owner, owner) == 0 &&
-                ::chmod(folderName.constData(), 0700) == 0);
-    // Given back as the warning says, while the program runs on.
-    const auto giveBack = [&] {
-        return inFolder ? ::chown(folderName.constData(), ::geteuid(), ::getegid()) == 0 &&
-                              ::chmod(folderName.constData(), 0700) == 0
-                        : anotheruser::giveBack(path);
-    };
-    const auto restore = qScopeGuard([&] { giveBack(); });
+    anotheruser::KeptOut keptOut(!inFolder   ? anotheruser::KeptOutBy::File
+                                 : ownFolder ? anotheruser::KeptOutBy::OwnFolder
+                                             : anotheruser::KeptOutBy::Folder,
+                                 path, folder);
+    QVERIFY(keptOut.valid());
+    const uid_t owner = keptOut.owner();
     // The translations come from a copy of the program's own: with file modes in force, root
     // may not reach a build tree that another user owns (as CI's root pass runs it).
     QTemporaryDir program;
@@ -836,7 +826,8 @@ void TestStartup::anotherUsersSettingsAreToldOnceARun() {
     QCOMPARE(inFolder ? anotheruser::whyNotFolderWarning(warning.text, opening, path, folder, owner)
                       : anotheruser::whyNotWarning(warning.text, opening, path),
              QString());
-    QVERIFY(giveBack());
+    // Given back as the warning says, while the program runs on.
+    QVERIFY(keptOut.letIn());
 
     // A login that keeps the account: written, and refused, without a word more.
     {

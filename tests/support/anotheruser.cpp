@@ -76,6 +76,35 @@ QString whyNotWarning(const QString& text, const QString& opening, const QString
     return QString();
 }
 
+KeptOut::KeptOut(KeptOutBy by, const QString& path, const QString& folder)
+    : by_(by), path_(path), folder_(folder) {
+    const QByteArray name = QFile::encodeName(folder);
+    switch (by) {
+    case KeptOutBy::File:
+        valid_ = give(path);
+        break;
+    case KeptOutBy::Folder:
+        valid_ =
+            ::chown(name.constData(), kOwner, kOwner) == 0 && ::chmod(name.constData(), 0700) == 0;
+        break;
+    case KeptOutBy::OwnFolder:
+        valid_ = ::chmod(name.constData(), 0) == 0;
+        break;
+    }
+}
+
+KeptOut::~KeptOut() {
+    letIn();
+}
+
+bool KeptOut::letIn() {
+    if (by_ == KeptOutBy::File)
+        return giveBack(path_);
+    const QByteArray name = QFile::encodeName(folder_);
+    return ::chown(name.constData(), ::geteuid(), ::getegid()) == 0 &&
+           ::chmod(name.constData(), 0700) == 0;
+}
+
 QString whyNotFolderWarning(const QString& text, const QString& opening, const QString& path,
                             const QString& folder, uid_t owner) {
     if (!text.startsWith(opening + QDir::toNativeSeparators(path) + QLatin1Char(' ')))
