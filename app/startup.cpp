@@ -9,6 +9,7 @@
 #include "platform/storefile.h"
 #include "platform/userfolders.h"
 #include "platform/usertext.h"
+#include "platform/writefailure.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,9 +26,7 @@
 #include <QWidget>
 
 #include <cerrno>
-#include <cstring>
 #include <unistd.h>
-#include <utility>
 
 namespace startup {
 
@@ -214,68 +213,25 @@ QString processLine(pid_t pid) {
                    : QString();
 }
 
-// Why no lock file could be made (in `folder`, where the reason is of one folder), and what
-// the user can do about it.
-std::pair<QString, QString> lockFailureReason(int error, const QString& folder) {
+// Why no lock file could be made (in `folder`, the one the error is of), and what the user
+// can do about it: each a sentence.
+platform::WriteFailure lockFailureReason(int error, const QString& folder) {
     switch (error) {
-    case ENOSPC:
-    case EDQUOT:
-        return {QCoreApplication::translate("QApplication", "Ổ đĩa đã đầy."),
-                QCoreApplication::translate(
-                    "QApplication",
-                    "Hãy giải phóng chỗ trống trên ổ đĩa đó, rồi mở lại chương trình.")};
-    case EROFS:
-        return {QCoreApplication::translate("QApplication", "Ổ đĩa chỉ cho phép đọc."),
-                QCoreApplication::translate(
-                    "QApplication",
-                    "Hãy cho phép ghi vào ổ đĩa đó (chẳng hạn gắn lại nó ở chế độ đọc-ghi), rồi "
-                    "mở lại chương trình.")};
-    case EACCES:
-    case EPERM:
-        return {QCoreApplication::translate("QApplication", "Bạn không có quyền ghi vào đó."),
-                QCoreApplication::translate(
-                    "QApplication",
-                    "Hãy kiểm tra quyền ghi của các thư mục này, rồi mở lại chương trình.")};
     case ENOLCK:
     case EOPNOTSUPP:
-        return {
-            QCoreApplication::translate("QApplication", "Hệ thống tệp ở đó không hỗ trợ khóa tệp."),
-            QCoreApplication::translate(
-                "QApplication",
-                "Hãy bật dịch vụ khóa tệp của hệ thống tệp đó (với NFS là dịch vụ khóa của "
-                "nó), rồi mở lại chương trình.")};
+        return {QCoreApplication::translate("QApplication",
+                                            "Hệ thống tệp chứa thư mục %1 không hỗ trợ khóa tệp.")
+                    .arg(QDir::toNativeSeparators(folder)),
+                QCoreApplication::translate("QApplication",
+                                            "Hãy bật dịch vụ khóa tệp của hệ thống tệp đó (với NFS "
+                                            "là dịch vụ khóa của nó).")};
     case EWOULDBLOCK:
         return {QCoreApplication::translate("QApplication",
                                             "Một lần khởi động khác đang thay chỗ của tệp khóa."),
-                QCoreApplication::translate("QApplication",
-                                            "Hãy đợi một lát, rồi mở lại chương trình.")};
-    case EMFILE:
-    case ENFILE:
-        return {QCoreApplication::translate("QApplication", "Đã có quá nhiều tệp đang mở."),
-                QCoreApplication::translate(
-                    "QApplication", "Hãy đóng bớt chương trình khác, rồi mở lại chương trình.")};
-    case ENOENT:
-    case ENOTDIR:
-        return {
-            QCoreApplication::translate("QApplication", "Thư mục %1 không có và không tạo được.")
-                .arg(QDir::toNativeSeparators(folder)),
-            QCoreApplication::translate("QApplication",
-                                        "Hãy kiểm tra các thư mục này, rồi mở lại chương trình.")};
-    case EIO:
-        return {
-            QCoreApplication::translate("QApplication", "Ổ đĩa chứa %1 báo lỗi khi đọc hoặc ghi.")
-                .arg(QDir::toNativeSeparators(folder)),
-            QCoreApplication::translate("QApplication",
-                                        "Hãy kiểm tra ổ đĩa đó, rồi mở lại chương trình.")};
-    default: {
-        // The system's own words are English: its name for the error says it in any language.
-        const char* name = ::strerrorname_np(error);
-        return {QCoreApplication::translate("QApplication", "Hệ thống báo lỗi %1 (số %2).")
-                    .arg(QString::fromLatin1(name ? name : "?"))
-                    .arg(error),
-                QCoreApplication::translate(
-                    "QApplication", "Hãy kiểm tra các thư mục này, rồi mở lại chương trình.")};
-    }
+                QCoreApplication::translate("QApplication", "Hãy đợi một lát.")};
+    default:
+        // A full disk, a quota, a read-only disk, a refused folder...: as a save tells them.
+        return platform::writeFailure(error, folder);
     }
 }
 
@@ -285,15 +241,17 @@ void tellLockFailure(const QStringList& folders, int error, const QString& error
     qWarning("cannot run: no single-copy lock could be made in %s: %s (first in %s)",
              qUtf8Printable(folders.join(QStringLiteral(", "))),
              qUtf8Printable(qt_error_string(error)), qUtf8Printable(errorFolder));
-    // The reason as it is, and what mends it: a disk is said to be full only when it is.
-    const std::pair<QString, QString> reason = lockFailureReason(error, errorFolder);
+    // The reason as it is, in the folder it is of, and what mends it: a disk is said to be
+    // full only when it is.
+    const platform::WriteFailure reason = lockFailureReason(error, errorFolder);
     QStringList shown;
     for (const QString& folder : folders)
         shown << QDir::toNativeSeparators(folder);
     tellCannotRun(QCoreApplication::translate(
                       "QApplication", "Brisko Tool không thể chạy: không tạo được tệp khóa ở thư "
-                                      "mục nào trong số:\n%1\n%2\n%3")
-                      .arg(shown.join(QLatin1Char('\n')), reason.first, reason.second));
+                                      "mục nào trong số:\n%1\n%2\n%3 Sau đó, hãy mở lại chương "
+                                      "trình.")
+                      .arg(shown.join(QLatin1Char('\n')), reason.reason, reason.mend));
 }
 
 void tellFolderAtLock(const QString& lockPath) {

@@ -310,7 +310,9 @@ void UpdateHelper::foldInstallStatus() {
     QByteArray bytes;
     const platform::StoreOpening opening =
         platform::readStore(path, platform::storebound::kUpdateStatus, &bytes);
-    if (opening == platform::StoreOpening::Missing)
+    // One the user is kept out of (another user's, or behind a folder the user may not
+    // open) is left as it stands.
+    if (opening == platform::StoreOpening::Missing || opening == platform::StoreOpening::Foreign)
         return;
     // What is no file (a FIFO, say) holds no status, and goes as a status of no use does.
     const QString status = QString::fromUtf8(bytes).trimmed();

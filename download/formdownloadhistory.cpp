@@ -32,12 +32,12 @@ void FormDownload::waitForSaves() {
 }
 
 void FormDownload::reportSave(int result) {
-    // Shown on the GUI thread, with no lock held. Another user's list is told once.
+    // Shown on the GUI thread, with no lock held. Another user's list is told once a login.
     if (result == int(DownloadHistory::SaveResult::Foreign))
         foreignstorenotice::tellOnce(this, foreignstorenotice::Store::Downloads, historyPath());
     else if (result == int(DownloadHistory::SaveResult::NoRoom))
-        UserPrompt::current()->critical(
-            this, tr("Lỗi"), tr("Không đủ dung lượng trống để lưu danh sách tải xuống"));
+        UserPrompt::current()->critical(this, tr("Lỗi"),
+                                        tr("Không đủ dung lượng trống để lưu danh sách tải xuống"));
     else if (result == int(DownloadHistory::SaveResult::WriteFailed))
         UserPrompt::current()->critical(this, tr("Lỗi"), tr("Lỗi lưu danh sách tải xuống"));
 }
@@ -47,8 +47,9 @@ QList<DownloadFile*> FormDownload::loadDownloadList() {
     if (path.isEmpty())
         return {};
     const DownloadHistory::Loaded loaded = DownloadHistory::load(path);
+    // Told at each login that finds the list another user's.
     if (loaded.foreign)
-        foreignstorenotice::tellOnce(this, foreignstorenotice::Store::Downloads, path);
+        foreignstorenotice::tellAtLogin(this, foreignstorenotice::Store::Downloads, path);
     else if (loaded.broken)
         UserPrompt::current()->critical(
             this, tr("Lỗi thông tin tải xuống: ") + loaded.error,

@@ -1833,10 +1833,6 @@ Please add the files to the list again</translation>
         <translation>Are you sure you want to log out?</translation>
     </message>
     <message>
-        <source>Không lưu được tùy chỉnh (%1). Các thay đổi sẽ mất khi chương trình khởi động lại.</source>
-        <translation>The settings could not be saved (%1). The changes will be lost when the program starts again.</translation>
-    </message>
-    <message>
         <source>Brisko Tool đang chạy nhưng không trả lời, nên không mở thêm được (tệp khóa %1).
 Hãy đợi một lát rồi mở lại chương trình, hoặc đóng bản đang chạy.</source>
         <translation>Brisko Tool is running but does not answer, so it cannot be opened again (lock file %1).
@@ -1885,52 +1881,6 @@ Chương trình sẽ mở ngay khi bản đó đóng xong.</source>
 The program opens as soon as that copy has closed.</translation>
     </message>
     <message>
-        <source>Ổ đĩa đã đầy.</source>
-        <translation>The disk is full.</translation>
-    </message>
-    <message>
-        <source>Ổ đĩa chỉ cho phép đọc.</source>
-        <translation>The disk is read-only.</translation>
-    </message>
-    <message>
-        <source>Bạn không có quyền ghi vào đó.</source>
-        <translation>You may not write there.</translation>
-    </message>
-    <message>
-        <source>Hãy giải phóng chỗ trống trên ổ đĩa đó, rồi mở lại chương trình.</source>
-        <translation>Free some space on that disk, then open the program again.</translation>
-    </message>
-    <message>
-        <source>Hãy cho phép ghi vào ổ đĩa đó (chẳng hạn gắn lại nó ở chế độ đọc-ghi), rồi mở lại chương trình.</source>
-        <translation>Make that disk writable (for example, mount it again read-write), then open the program again.</translation>
-    </message>
-    <message>
-        <source>Hãy kiểm tra quyền ghi của các thư mục này, rồi mở lại chương trình.</source>
-        <translation>Check that you may write to these folders, then open the program again.</translation>
-    </message>
-    <message>
-        <source>Hệ thống tệp ở đó không hỗ trợ khóa tệp.</source>
-        <translation>The file system there does not support file locks.</translation>
-    </message>
-    <message>
-        <source>Hãy bật dịch vụ khóa tệp của hệ thống tệp đó (với NFS là dịch vụ khóa của nó), rồi mở lại chương trình.</source>
-        <translation>Turn on that file system&apos;s lock service (for NFS, its lock daemon), then open the program again.</translation>
-    </message>
-    <message>
-        <source>Hãy kiểm tra các thư mục này, rồi mở lại chương trình.</source>
-        <translation>Check these folders, then open the program again.</translation>
-    </message>
-    <message>
-        <source>Brisko Tool không thể chạy: không tạo được tệp khóa ở thư mục nào trong số:
-%1
-%2
-%3</source>
-        <translation>Brisko Tool cannot run: its lock file could not be made in any of these folders:
-%1
-%2
-%3</translation>
-    </message>
-    <message>
         <source>Brisko Tool đang chạy dưới người dùng %1 với chính các tập tin của bạn (tệp khóa %2), nên không mở thêm được và không chuyển được liên kết sang bản đó.
 Hãy đóng bản của người dùng %1 (có thể là bản đã mở bằng sudo), rồi mở lại chương trình.</source>
         <translation>Brisko Tool is running as user %1 with your own files (lock file %2), so another copy cannot be opened and links cannot be handed to it.
@@ -1967,32 +1917,8 @@ sudo chown -R %3 %4</translation>
         <translation>Logout error</translation>
     </message>
     <message>
-        <source>tập tin thuộc về người dùng %1, bạn không đọc được nó</source>
-        <translation>the file belongs to user %1, and you may not read it</translation>
-    </message>
-    <message>
         <source>Một lần khởi động khác đang thay chỗ của tệp khóa.</source>
         <translation>Another start kept changing what stands where the lock file goes.</translation>
-    </message>
-    <message>
-        <source>Hãy đợi một lát, rồi mở lại chương trình.</source>
-        <translation>Wait a moment, then open the program again.</translation>
-    </message>
-    <message>
-        <source>Đã có quá nhiều tệp đang mở.</source>
-        <translation>Too many files are open.</translation>
-    </message>
-    <message>
-        <source>Hãy đóng bớt chương trình khác, rồi mở lại chương trình.</source>
-        <translation>Close some other programs, then open the program again.</translation>
-    </message>
-    <message>
-        <source>Hãy kiểm tra ổ đĩa đó, rồi mở lại chương trình.</source>
-        <translation>Check that disk, then open the program again.</translation>
-    </message>
-    <message>
-        <source>Hệ thống báo lỗi %1 (số %2).</source>
-        <translation>The system reported the error %1 (number %2).</translation>
     </message>
     <message>
         <source>Brisko Tool không thể chạy: các thư mục của bạn không giữ được tệp khóa, và ở chỗ dành cho tệp khóa thay thế %1 có một tệp hoặc thư mục của chính bạn, không phải thư mục riêng (chỉ mình bạn vào được) mà chương trình cần.
@@ -2022,46 +1948,6 @@ rồi mở lại chương trình.</source>
         <translation>Brisko Tool cannot run: the lock file %1 belongs to user %2 and may be held by a copy of Brisko Tool of that user, but who holds it cannot be seen from here (for example when the program runs in a container or sandbox with its own list of processes).
 If the copy of user %2 is running, close it. If none is running, remove that lock file, for example with the command:
 %3
-then open the program again.</translation>
-    </message>
-    <message>
-        <source>Tập tin tùy chỉnh %1 thuộc về người dùng %2 (có thể do một lần mở chương trình bằng sudo), nên Brisko Tool không đọc được nó. Lần chạy này dùng các tùy chỉnh mặc định và không ghi gì vào tập tin đó, để nó được giữ nguyên.
-Hãy trả tập tin lại cho bạn, chẳng hạn bằng lệnh:
-sudo chown %3 %4
-rồi mở lại chương trình.</source>
-        <translation>The settings file %1 belongs to user %2 (perhaps after the program was opened with sudo), so Brisko Tool cannot read it. This run uses the default settings and writes nothing into that file, so it stays as it is.
-Give the file back to yourself, for example with the command:
-sudo chown %3 %4
-then open the program again.</translation>
-    </message>
-    <message>
-        <source>Danh sách tải xuống %1 thuộc về người dùng %2 (có thể do một lần mở chương trình bằng sudo), nên Brisko Tool không đọc được nó. Lần đăng nhập này bắt đầu với danh sách trống và không ghi gì vào tập tin đó, để các dòng trong đó được giữ nguyên; những gì thêm vào danh sách lần này sẽ không được lưu.
-Hãy trả tập tin lại cho bạn, chẳng hạn bằng lệnh:
-sudo chown %3 %4
-rồi đăng nhập lại.</source>
-        <translation>The download list %1 belongs to user %2 (perhaps after the program was opened with sudo), so Brisko Tool cannot read it. This login starts with an empty list and writes nothing into that file, so the rows in it stay as they are; what is added to the list this time will not be saved.
-Give the file back to yourself, for example with the command:
-sudo chown %3 %4
-then log in again.</translation>
-    </message>
-    <message>
-        <source>Danh sách tải lên %1 thuộc về người dùng %2 (có thể do một lần mở chương trình bằng sudo), nên Brisko Tool không đọc được nó. Lần đăng nhập này bắt đầu với danh sách trống và không ghi gì vào tập tin đó, để các dòng trong đó được giữ nguyên; những gì thêm vào danh sách lần này sẽ không được lưu.
-Hãy trả tập tin lại cho bạn, chẳng hạn bằng lệnh:
-sudo chown %3 %4
-rồi đăng nhập lại.</source>
-        <translation>The upload list %1 belongs to user %2 (perhaps after the program was opened with sudo), so Brisko Tool cannot read it. This login starts with an empty list and writes nothing into that file, so the rows in it stay as they are; what is added to the list this time will not be saved.
-Give the file back to yourself, for example with the command:
-sudo chown %3 %4
-then log in again.</translation>
-    </message>
-    <message>
-        <source>Danh sách thể loại tải xuống tự động %1 thuộc về người dùng %2 (có thể do một lần mở chương trình bằng sudo), nên Brisko Tool không đọc được nó. Lần chạy này không tải tự động thể loại nào trong đó và không ghi gì vào tập tin đó, để nó được giữ nguyên.
-Hãy trả tập tin lại cho bạn, chẳng hạn bằng lệnh:
-sudo chown %3 %4
-rồi mở lại chương trình.</source>
-        <translation>The list of categories to download automatically %1 belongs to user %2 (perhaps after the program was opened with sudo), so Brisko Tool cannot read it. This run downloads none of the categories in it automatically and writes nothing into that file, so it stays as it is.
-Give the file back to yourself, for example with the command:
-sudo chown %3 %4
 then open the program again.</translation>
     </message>
     <message>
@@ -2113,12 +1999,211 @@ Hãy đóng tiến trình đó (hoặc đợi nó xong), rồi mở lại chươ
 Close that process (or wait until it has finished), then open the program again.</translation>
     </message>
     <message>
-        <source>Thư mục %1 không có và không tạo được.</source>
-        <translation>The folder %1 is not there and could not be made.</translation>
+        <source>Không giữ lại được tập tin cũ %1 bên cạnh nó: mọi chỗ dành cho nó, từ %2 đến %3, đều đã có thứ không phải tập tin. Hãy di chuyển hoặc xóa bớt chúng.</source>
+        <translation>The old file %1 could not be kept beside it: every place for it, from %2 to %3, holds something that is not a file. Move or delete some of them.</translation>
     </message>
     <message>
-        <source>Ổ đĩa chứa %1 báo lỗi khi đọc hoặc ghi.</source>
-        <translation>The disk holding %1 reported an error while reading or writing.</translation>
+        <source>Không giữ lại được tập tin cũ %1 bên cạnh nó.</source>
+        <translation>The old file %1 could not be kept beside it.</translation>
+    </message>
+    <message>
+        <source>Tập tin %1 thuộc về người dùng %2, bạn không đọc được nó.</source>
+        <translation>The file %1 belongs to user %2, and you cannot read it.</translation>
+    </message>
+    <message>
+        <source>Thư mục %1 thuộc về người dùng %2, bạn không mở được nó.</source>
+        <translation>The folder %1 belongs to user %2, and you cannot open it.</translation>
+    </message>
+    <message>
+        <source>Thư mục %1 của bạn không cho chính bạn mở nó.</source>
+        <translation>Your folder %1 does not let you open it yourself.</translation>
+    </message>
+    <message>
+        <source>Hệ thống tệp chứa thư mục %1 không hỗ trợ khóa tệp.</source>
+        <translation>The file system that holds the folder %1 does not support file locks.</translation>
+    </message>
+    <message>
+        <source>Hãy bật dịch vụ khóa tệp của hệ thống tệp đó (với NFS là dịch vụ khóa của nó).</source>
+        <translation>Turn on the file lock service of that file system (for NFS, its lock service).</translation>
+    </message>
+    <message>
+        <source>Hãy đợi một lát.</source>
+        <translation>Wait a moment.</translation>
+    </message>
+    <message>
+        <source>Brisko Tool không thể chạy: không tạo được tệp khóa ở thư mục nào trong số:
+%1
+%2
+%3 Sau đó, hãy mở lại chương trình.</source>
+        <translation>Brisko Tool cannot run: no lock file could be made in any of these folders:
+%1
+%2
+%3 Then open the program again.</translation>
+    </message>
+    <message>
+        <source>Không lưu được tùy chỉnh vào %1.
+%2
+Các thay đổi sẽ mất khi chương trình khởi động lại.</source>
+        <translation>The settings could not be saved to %1.
+%2
+The changes will be lost when the program restarts.</translation>
+    </message>
+    <message>
+        <source>Danh sách tải xuống</source>
+        <translation>The download list</translation>
+    </message>
+    <message>
+        <source>Danh sách tải lên</source>
+        <translation>The upload list</translation>
+    </message>
+    <message>
+        <source>Danh sách thể loại tải xuống tự động</source>
+        <translation>The list of categories to download automatically</translation>
+    </message>
+    <message>
+        <source>Tập tin tùy chỉnh</source>
+        <translation>The settings file</translation>
+    </message>
+    <message>
+        <source>%1 %2 thuộc về người dùng %3 (có thể do một lần mở chương trình bằng sudo), nên Brisko Tool không đọc được nó.</source>
+        <translation>%1 %2 belongs to user %3 (perhaps after the program was opened with sudo), so Brisko Tool cannot read it.</translation>
+    </message>
+    <message>
+        <source>%1 %2 nằm trong thư mục %3 của người dùng %4 (có thể do một lần mở chương trình bằng sudo), nên Brisko Tool không đọc được nó.</source>
+        <translation>%1 %2 is in the folder %3, which belongs to user %4 (perhaps after the program was opened with sudo), so Brisko Tool cannot read it.</translation>
+    </message>
+    <message>
+        <source>%1 %2 nằm trong thư mục %3, là thư mục của bạn nhưng chính bạn không có quyền mở nó, nên Brisko Tool không đọc được nó.</source>
+        <translation>%1 %2 is in the folder %3, which is yours but which you yourself may not open, so Brisko Tool cannot read it.</translation>
+    </message>
+    <message>
+        <source>Lần đăng nhập này bắt đầu với danh sách trống và không ghi gì vào tập tin đó, để các dòng trong đó được giữ nguyên; những gì thêm vào danh sách lần này sẽ không được lưu.</source>
+        <translation>This login starts with an empty list and writes nothing into that file, so the rows in it stay as they are; what is added to the list this time will not be saved.</translation>
+    </message>
+    <message>
+        <source>Lần chạy này không tải tự động thể loại nào trong đó và không ghi gì vào tập tin đó, để nó được giữ nguyên.</source>
+        <translation>This run downloads none of the categories in it automatically and writes nothing into that file, so it stays as it is.</translation>
+    </message>
+    <message>
+        <source>Lần chạy này dùng các tùy chỉnh mặc định và không ghi gì vào tập tin đó, để nó được giữ nguyên.</source>
+        <translation>This run uses the default settings and writes nothing into that file, so it stays as it is.</translation>
+    </message>
+    <message>
+        <source>Hãy trả tập tin lại cho bạn, chẳng hạn bằng lệnh:
+%1
+rồi đăng nhập lại.</source>
+        <translation>Give the file back to yourself, for example with the command:
+%1
+then log in again.</translation>
+    </message>
+    <message>
+        <source>Hãy trả tập tin lại cho bạn, chẳng hạn bằng lệnh:
+%1
+rồi mở lại chương trình.</source>
+        <translation>Give the file back to yourself, for example with the command:
+%1
+then open the program again.</translation>
+    </message>
+    <message>
+        <source>Hãy trả thư mục đó và mọi thứ trong nó lại cho bạn, chẳng hạn bằng lệnh:
+%1
+rồi đăng nhập lại.</source>
+        <translation>Give that folder and everything in it back to yourself, for example with the command:
+%1
+then log in again.</translation>
+    </message>
+    <message>
+        <source>Hãy trả thư mục đó và mọi thứ trong nó lại cho bạn, chẳng hạn bằng lệnh:
+%1
+rồi mở lại chương trình.</source>
+        <translation>Give that folder and everything in it back to yourself, for example with the command:
+%1
+then open the program again.</translation>
+    </message>
+    <message>
+        <source>Hãy cho phép chính bạn mở thư mục đó, chẳng hạn bằng lệnh:
+%1
+rồi đăng nhập lại.</source>
+        <translation>Let yourself open that folder again, for example with the command:
+%1
+then log in again.</translation>
+    </message>
+    <message>
+        <source>Hãy cho phép chính bạn mở thư mục đó, chẳng hạn bằng lệnh:
+%1
+rồi mở lại chương trình.</source>
+        <translation>Let yourself open that folder again, for example with the command:
+%1
+then open the program again.</translation>
+    </message>
+    <message>
+        <source>Ổ đĩa chứa thư mục %1 đã đầy.</source>
+        <translation>The disk that holds the folder %1 is full.</translation>
+    </message>
+    <message>
+        <source>Hãy giải phóng chỗ trống trên ổ đĩa đó.</source>
+        <translation>Free some space on that disk.</translation>
+    </message>
+    <message>
+        <source>Bạn đã dùng hết hạn mức dung lượng (quota) của mình trên ổ đĩa chứa thư mục %1.</source>
+        <translation>You have used up your disk quota on the disk that holds the folder %1.</translation>
+    </message>
+    <message>
+        <source>Hãy xóa bớt tập tin của bạn trên ổ đĩa đó, hoặc nhờ người quản trị tăng hạn mức.</source>
+        <translation>Delete some of your files on that disk, or ask the administrator for a larger quota.</translation>
+    </message>
+    <message>
+        <source>Ổ đĩa chứa thư mục %1 chỉ cho phép đọc.</source>
+        <translation>The disk that holds the folder %1 is read-only.</translation>
+    </message>
+    <message>
+        <source>Hãy cho phép ghi vào ổ đĩa đó (chẳng hạn gắn lại nó ở chế độ đọc-ghi).</source>
+        <translation>Make that disk writable (for example, mount it again read-write).</translation>
+    </message>
+    <message>
+        <source>Bạn không có quyền ghi vào thư mục %1.</source>
+        <translation>You may not write in the folder %1.</translation>
+    </message>
+    <message>
+        <source>Hãy kiểm tra quyền ghi của thư mục đó.</source>
+        <translation>Check the write permissions of that folder.</translation>
+    </message>
+    <message>
+        <source>Thư mục %1 không có và không tạo được.</source>
+        <translation>The folder %1 does not exist and cannot be made.</translation>
+    </message>
+    <message>
+        <source>Hãy kiểm tra thư mục đó và các thư mục chứa nó.</source>
+        <translation>Check that folder and the folders above it.</translation>
+    </message>
+    <message>
+        <source>Ổ đĩa chứa thư mục %1 báo lỗi khi đọc hoặc ghi.</source>
+        <translation>The disk that holds the folder %1 reports an error when reading or writing.</translation>
+    </message>
+    <message>
+        <source>Hãy kiểm tra ổ đĩa đó.</source>
+        <translation>Check that disk.</translation>
+    </message>
+    <message>
+        <source>Đã có quá nhiều tệp đang mở.</source>
+        <translation>Too many files are open.</translation>
+    </message>
+    <message>
+        <source>Hãy đóng bớt chương trình khác.</source>
+        <translation>Close some other programs.</translation>
+    </message>
+    <message>
+        <source>Hệ thống báo lỗi %1 (số %2) khi ghi vào thư mục %3.</source>
+        <translation>The system reports error %1 (number %2) when writing in the folder %3.</translation>
+    </message>
+    <message>
+        <source>Hãy kiểm tra thư mục đó.</source>
+        <translation>Check that folder.</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <comment>two sentences, one after the other</comment>
+        <translation>%1 %2</translation>
     </message>
 </context>
 <context>

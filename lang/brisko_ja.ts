@@ -1828,10 +1828,6 @@ Vui lòng thêm lại vào danh sách</source>
         <translation>ログアウトしてもよろしいですか？</translation>
     </message>
     <message>
-        <source>Không lưu được tùy chỉnh (%1). Các thay đổi sẽ mất khi chương trình khởi động lại.</source>
-        <translation>設定を保存できませんでした（%1）。変更はプログラムの再起動時に失われます。</translation>
-    </message>
-    <message>
         <source>Brisko Tool đang chạy nhưng không trả lời, nên không mở thêm được (tệp khóa %1).
 Hãy đợi một lát rồi mở lại chương trình, hoặc đóng bản đang chạy.</source>
         <translation>Brisko Tool は実行中ですが応答しないため、もう一度開くことができません (ロックファイル %1)。
@@ -1880,52 +1876,6 @@ Chương trình sẽ mở ngay khi bản đó đóng xong.</source>
 終了し次第、プログラムが開きます。</translation>
     </message>
     <message>
-        <source>Ổ đĩa đã đầy.</source>
-        <translation>ディスクがいっぱいです。</translation>
-    </message>
-    <message>
-        <source>Ổ đĩa chỉ cho phép đọc.</source>
-        <translation>ディスクは読み取り専用です。</translation>
-    </message>
-    <message>
-        <source>Bạn không có quyền ghi vào đó.</source>
-        <translation>そこに書き込む権限がありません。</translation>
-    </message>
-    <message>
-        <source>Hãy giải phóng chỗ trống trên ổ đĩa đó, rồi mở lại chương trình.</source>
-        <translation>そのディスクの空き容量を増やしてから、プログラムを開き直してください。</translation>
-    </message>
-    <message>
-        <source>Hãy cho phép ghi vào ổ đĩa đó (chẳng hạn gắn lại nó ở chế độ đọc-ghi), rồi mở lại chương trình.</source>
-        <translation>そのディスクを書き込み可能にしてから (たとえば読み書き可能で再マウントして)、プログラムを開き直してください。</translation>
-    </message>
-    <message>
-        <source>Hãy kiểm tra quyền ghi của các thư mục này, rồi mở lại chương trình.</source>
-        <translation>これらのフォルダーへの書き込み権限を確認してから、プログラムを開き直してください。</translation>
-    </message>
-    <message>
-        <source>Hệ thống tệp ở đó không hỗ trợ khóa tệp.</source>
-        <translation>そこのファイルシステムはファイルロックに対応していません。</translation>
-    </message>
-    <message>
-        <source>Hãy bật dịch vụ khóa tệp của hệ thống tệp đó (với NFS là dịch vụ khóa của nó), rồi mở lại chương trình.</source>
-        <translation>そのファイルシステムのロックサービス (NFS ではそのロックデーモン) を有効にしてから、プログラムを開き直してください。</translation>
-    </message>
-    <message>
-        <source>Hãy kiểm tra các thư mục này, rồi mở lại chương trình.</source>
-        <translation>これらのフォルダーを確認してから、プログラムを開き直してください。</translation>
-    </message>
-    <message>
-        <source>Brisko Tool không thể chạy: không tạo được tệp khóa ở thư mục nào trong số:
-%1
-%2
-%3</source>
-        <translation>Brisko Tool を実行できません: 次のどのフォルダーにもロックファイルを作成できませんでした:
-%1
-%2
-%3</translation>
-    </message>
-    <message>
         <source>Brisko Tool đang chạy dưới người dùng %1 với chính các tập tin của bạn (tệp khóa %2), nên không mở thêm được và không chuyển được liên kết sang bản đó.
 Hãy đóng bản của người dùng %1 (có thể là bản đã mở bằng sudo), rồi mở lại chương trình.</source>
         <translation>Brisko Tool がユーザー %1 として、あなたのファイル (ロックファイル %2) を使って実行中のため、もう一つ開くことも、そちらへリンクを渡すこともできません。
@@ -1962,32 +1912,8 @@ sudo chown -R %3 %4</translation>
         <translation>ログアウトエラー</translation>
     </message>
     <message>
-        <source>tập tin thuộc về người dùng %1, bạn không đọc được nó</source>
-        <translation>ファイルはユーザー %1 のもので、あなたには読めません</translation>
-    </message>
-    <message>
         <source>Một lần khởi động khác đang thay chỗ của tệp khóa.</source>
         <translation>別の起動がロックファイルの場所を入れ替え続けています。</translation>
-    </message>
-    <message>
-        <source>Hãy đợi một lát, rồi mở lại chương trình.</source>
-        <translation>しばらく待ってから、プログラムをもう一度開いてください。</translation>
-    </message>
-    <message>
-        <source>Đã có quá nhiều tệp đang mở.</source>
-        <translation>開いているファイルが多すぎます。</translation>
-    </message>
-    <message>
-        <source>Hãy đóng bớt chương trình khác, rồi mở lại chương trình.</source>
-        <translation>ほかのプログラムをいくつか閉じてから、プログラムをもう一度開いてください。</translation>
-    </message>
-    <message>
-        <source>Hãy kiểm tra ổ đĩa đó, rồi mở lại chương trình.</source>
-        <translation>そのディスクを確認してから、プログラムをもう一度開いてください。</translation>
-    </message>
-    <message>
-        <source>Hệ thống báo lỗi %1 (số %2).</source>
-        <translation>システムがエラー %1（番号 %2）を報告しました。</translation>
     </message>
     <message>
         <source>Brisko Tool không thể chạy: các thư mục của bạn không giữ được tệp khóa, và ở chỗ dành cho tệp khóa thay thế %1 có một tệp hoặc thư mục của chính bạn, không phải thư mục riêng (chỉ mình bạn vào được) mà chương trình cần.
@@ -2017,46 +1943,6 @@ rồi mở lại chương trình.</source>
         <translation>Brisko Tool を実行できません: ロックファイル %1 はユーザー %2 のもので、そのユーザーの Brisko Tool が保持しているかもしれませんが、ここからは誰が保持しているか見えません（たとえば、独自のプロセス一覧を持つコンテナーやサンドボックスの中でプログラムを実行している場合）。
 ユーザー %2 の Brisko Tool が実行中なら、それを閉じてください。実行中のものがなければ、次のようなコマンドでそのロックファイルを削除してから:
 %3
-プログラムをもう一度開いてください。</translation>
-    </message>
-    <message>
-        <source>Tập tin tùy chỉnh %1 thuộc về người dùng %2 (có thể do một lần mở chương trình bằng sudo), nên Brisko Tool không đọc được nó. Lần chạy này dùng các tùy chỉnh mặc định và không ghi gì vào tập tin đó, để nó được giữ nguyên.
-Hãy trả tập tin lại cho bạn, chẳng hạn bằng lệnh:
-sudo chown %3 %4
-rồi mở lại chương trình.</source>
-        <translation>設定ファイル %1 はユーザー %2 のもので（sudo でプログラムを開いたためかもしれません）、Brisko Tool はそれを読めません。今回は既定の設定で実行し、そのファイルには何も書き込まないので、ファイルはそのまま残ります。
-次のようなコマンドでファイルを自分のものに戻してから:
-sudo chown %3 %4
-プログラムをもう一度開いてください。</translation>
-    </message>
-    <message>
-        <source>Danh sách tải xuống %1 thuộc về người dùng %2 (có thể do một lần mở chương trình bằng sudo), nên Brisko Tool không đọc được nó. Lần đăng nhập này bắt đầu với danh sách trống và không ghi gì vào tập tin đó, để các dòng trong đó được giữ nguyên; những gì thêm vào danh sách lần này sẽ không được lưu.
-Hãy trả tập tin lại cho bạn, chẳng hạn bằng lệnh:
-sudo chown %3 %4
-rồi đăng nhập lại.</source>
-        <translation>ダウンロード一覧 %1 はユーザー %2 のもので（sudo でプログラムを開いたためかもしれません）、Brisko Tool はそれを読めません。今回のログインは空の一覧で始まり、そのファイルには何も書き込まないので、中の行はそのまま残ります。今回一覧に追加したものは保存されません。
-次のようなコマンドでファイルを自分のものに戻してから:
-sudo chown %3 %4
-もう一度ログインしてください。</translation>
-    </message>
-    <message>
-        <source>Danh sách tải lên %1 thuộc về người dùng %2 (có thể do một lần mở chương trình bằng sudo), nên Brisko Tool không đọc được nó. Lần đăng nhập này bắt đầu với danh sách trống và không ghi gì vào tập tin đó, để các dòng trong đó được giữ nguyên; những gì thêm vào danh sách lần này sẽ không được lưu.
-Hãy trả tập tin lại cho bạn, chẳng hạn bằng lệnh:
-sudo chown %3 %4
-rồi đăng nhập lại.</source>
-        <translation>アップロード一覧 %1 はユーザー %2 のもので（sudo でプログラムを開いたためかもしれません）、Brisko Tool はそれを読めません。今回のログインは空の一覧で始まり、そのファイルには何も書き込まないので、中の行はそのまま残ります。今回一覧に追加したものは保存されません。
-次のようなコマンドでファイルを自分のものに戻してから:
-sudo chown %3 %4
-もう一度ログインしてください。</translation>
-    </message>
-    <message>
-        <source>Danh sách thể loại tải xuống tự động %1 thuộc về người dùng %2 (có thể do một lần mở chương trình bằng sudo), nên Brisko Tool không đọc được nó. Lần chạy này không tải tự động thể loại nào trong đó và không ghi gì vào tập tin đó, để nó được giữ nguyên.
-Hãy trả tập tin lại cho bạn, chẳng hạn bằng lệnh:
-sudo chown %3 %4
-rồi mở lại chương trình.</source>
-        <translation>自動ダウンロードするカテゴリーの一覧 %1 はユーザー %2 のもので（sudo でプログラムを開いたためかもしれません）、Brisko Tool はそれを読めません。今回はその中のカテゴリーを自動ダウンロードせず、そのファイルには何も書き込まないので、ファイルはそのまま残ります。
-次のようなコマンドでファイルを自分のものに戻してから:
-sudo chown %3 %4
 プログラムをもう一度開いてください。</translation>
     </message>
     <message>
@@ -2108,12 +1994,211 @@ Hãy đóng tiến trình đó (hoặc đợi nó xong), rồi mở lại chươ
 そのプロセスを終了してから（または終わるのを待ってから）、プログラムをもう一度開いてください。</translation>
     </message>
     <message>
-        <source>Thư mục %1 không có và không tạo được.</source>
-        <translation>フォルダー %1 はなく、作成することもできませんでした。</translation>
+        <source>Không giữ lại được tập tin cũ %1 bên cạnh nó: mọi chỗ dành cho nó, từ %2 đến %3, đều đã có thứ không phải tập tin. Hãy di chuyển hoặc xóa bớt chúng.</source>
+        <translation>古いファイル %1 をその横に残せませんでした。そのための場所（%2 から %3 まで）はすべてファイルではないもので埋まっています。そのいくつかを移動するか削除してください。</translation>
     </message>
     <message>
-        <source>Ổ đĩa chứa %1 báo lỗi khi đọc hoặc ghi.</source>
-        <translation>%1 のあるディスクが読み書きのエラーを報告しました。</translation>
+        <source>Không giữ lại được tập tin cũ %1 bên cạnh nó.</source>
+        <translation>古いファイル %1 をその横に残せませんでした。</translation>
+    </message>
+    <message>
+        <source>Tập tin %1 thuộc về người dùng %2, bạn không đọc được nó.</source>
+        <translation>ファイル %1 はユーザー %2 のもので、あなたには読めません。</translation>
+    </message>
+    <message>
+        <source>Thư mục %1 thuộc về người dùng %2, bạn không mở được nó.</source>
+        <translation>フォルダー %1 はユーザー %2 のもので、あなたには開けません。</translation>
+    </message>
+    <message>
+        <source>Thư mục %1 của bạn không cho chính bạn mở nó.</source>
+        <translation>あなたのフォルダー %1 は、あなた自身にも開けない設定になっています。</translation>
+    </message>
+    <message>
+        <source>Hệ thống tệp chứa thư mục %1 không hỗ trợ khóa tệp.</source>
+        <translation>フォルダー %1 のあるファイルシステムはファイルロックに対応していません。</translation>
+    </message>
+    <message>
+        <source>Hãy bật dịch vụ khóa tệp của hệ thống tệp đó (với NFS là dịch vụ khóa của nó).</source>
+        <translation>そのファイルシステムのファイルロックサービス（NFS ではそのロックサービス）を有効にしてください。</translation>
+    </message>
+    <message>
+        <source>Hãy đợi một lát.</source>
+        <translation>しばらく待ってください。</translation>
+    </message>
+    <message>
+        <source>Brisko Tool không thể chạy: không tạo được tệp khóa ở thư mục nào trong số:
+%1
+%2
+%3 Sau đó, hãy mở lại chương trình.</source>
+        <translation>Brisko Tool を実行できません。次のどのフォルダーにもロックファイルを作れませんでした:
+%1
+%2
+%3その後、プログラムをもう一度開いてください。</translation>
+    </message>
+    <message>
+        <source>Không lưu được tùy chỉnh vào %1.
+%2
+Các thay đổi sẽ mất khi chương trình khởi động lại.</source>
+        <translation>設定を %1 に保存できませんでした。
+%2
+プログラムを再起動すると変更は失われます。</translation>
+    </message>
+    <message>
+        <source>Danh sách tải xuống</source>
+        <translation>ダウンロード一覧</translation>
+    </message>
+    <message>
+        <source>Danh sách tải lên</source>
+        <translation>アップロード一覧</translation>
+    </message>
+    <message>
+        <source>Danh sách thể loại tải xuống tự động</source>
+        <translation>自動ダウンロードするカテゴリーの一覧</translation>
+    </message>
+    <message>
+        <source>Tập tin tùy chỉnh</source>
+        <translation>設定ファイル</translation>
+    </message>
+    <message>
+        <source>%1 %2 thuộc về người dùng %3 (có thể do một lần mở chương trình bằng sudo), nên Brisko Tool không đọc được nó.</source>
+        <translation>%1 %2 はユーザー %3 のもので（sudo でプログラムを開いたためかもしれません）、Brisko Tool はそれを読めません。</translation>
+    </message>
+    <message>
+        <source>%1 %2 nằm trong thư mục %3 của người dùng %4 (có thể do một lần mở chương trình bằng sudo), nên Brisko Tool không đọc được nó.</source>
+        <translation>%1 %2 はユーザー %4 のフォルダー %3 の中にあるので（sudo でプログラムを開いたためかもしれません）、Brisko Tool はそれを読めません。</translation>
+    </message>
+    <message>
+        <source>%1 %2 nằm trong thư mục %3, là thư mục của bạn nhưng chính bạn không có quyền mở nó, nên Brisko Tool không đọc được nó.</source>
+        <translation>%1 %2 はフォルダー %3 の中にあります。このフォルダーはあなたのものですが、あなた自身にも開く権限がないため、Brisko Tool はそれを読めません。</translation>
+    </message>
+    <message>
+        <source>Lần đăng nhập này bắt đầu với danh sách trống và không ghi gì vào tập tin đó, để các dòng trong đó được giữ nguyên; những gì thêm vào danh sách lần này sẽ không được lưu.</source>
+        <translation>今回のログインは空の一覧で始まり、そのファイルには何も書き込まないので、中の行はそのまま残ります。今回一覧に追加したものは保存されません。</translation>
+    </message>
+    <message>
+        <source>Lần chạy này không tải tự động thể loại nào trong đó và không ghi gì vào tập tin đó, để nó được giữ nguyên.</source>
+        <translation>今回はその中のカテゴリーを自動ダウンロードせず、そのファイルには何も書き込まないので、ファイルはそのまま残ります。</translation>
+    </message>
+    <message>
+        <source>Lần chạy này dùng các tùy chỉnh mặc định và không ghi gì vào tập tin đó, để nó được giữ nguyên.</source>
+        <translation>今回は既定の設定で実行し、そのファイルには何も書き込まないので、ファイルはそのまま残ります。</translation>
+    </message>
+    <message>
+        <source>Hãy trả tập tin lại cho bạn, chẳng hạn bằng lệnh:
+%1
+rồi đăng nhập lại.</source>
+        <translation>次のようなコマンドでファイルを自分のものに戻してから:
+%1
+もう一度ログインしてください。</translation>
+    </message>
+    <message>
+        <source>Hãy trả tập tin lại cho bạn, chẳng hạn bằng lệnh:
+%1
+rồi mở lại chương trình.</source>
+        <translation>次のようなコマンドでファイルを自分のものに戻してから:
+%1
+プログラムをもう一度開いてください。</translation>
+    </message>
+    <message>
+        <source>Hãy trả thư mục đó và mọi thứ trong nó lại cho bạn, chẳng hạn bằng lệnh:
+%1
+rồi đăng nhập lại.</source>
+        <translation>次のようなコマンドでそのフォルダーと中のものすべてを自分のものに戻してから:
+%1
+もう一度ログインしてください。</translation>
+    </message>
+    <message>
+        <source>Hãy trả thư mục đó và mọi thứ trong nó lại cho bạn, chẳng hạn bằng lệnh:
+%1
+rồi mở lại chương trình.</source>
+        <translation>次のようなコマンドでそのフォルダーと中のものすべてを自分のものに戻してから:
+%1
+プログラムをもう一度開いてください。</translation>
+    </message>
+    <message>
+        <source>Hãy cho phép chính bạn mở thư mục đó, chẳng hạn bằng lệnh:
+%1
+rồi đăng nhập lại.</source>
+        <translation>次のようなコマンドでそのフォルダーを自分で開けるようにしてから:
+%1
+もう一度ログインしてください。</translation>
+    </message>
+    <message>
+        <source>Hãy cho phép chính bạn mở thư mục đó, chẳng hạn bằng lệnh:
+%1
+rồi mở lại chương trình.</source>
+        <translation>次のようなコマンドでそのフォルダーを自分で開けるようにしてから:
+%1
+プログラムをもう一度開いてください。</translation>
+    </message>
+    <message>
+        <source>Ổ đĩa chứa thư mục %1 đã đầy.</source>
+        <translation>フォルダー %1 のあるディスクがいっぱいです。</translation>
+    </message>
+    <message>
+        <source>Hãy giải phóng chỗ trống trên ổ đĩa đó.</source>
+        <translation>そのディスクの空き領域を増やしてください。</translation>
+    </message>
+    <message>
+        <source>Bạn đã dùng hết hạn mức dung lượng (quota) của mình trên ổ đĩa chứa thư mục %1.</source>
+        <translation>フォルダー %1 のあるディスクで、あなたの使用容量の上限（クォータ）に達しました。</translation>
+    </message>
+    <message>
+        <source>Hãy xóa bớt tập tin của bạn trên ổ đĩa đó, hoặc nhờ người quản trị tăng hạn mức.</source>
+        <translation>そのディスク上の自分のファイルをいくつか削除するか、管理者に上限を引き上げてもらってください。</translation>
+    </message>
+    <message>
+        <source>Ổ đĩa chứa thư mục %1 chỉ cho phép đọc.</source>
+        <translation>フォルダー %1 のあるディスクは読み取り専用です。</translation>
+    </message>
+    <message>
+        <source>Hãy cho phép ghi vào ổ đĩa đó (chẳng hạn gắn lại nó ở chế độ đọc-ghi).</source>
+        <translation>そのディスクに書き込めるようにしてください（例えば読み書き可能でマウントし直します）。</translation>
+    </message>
+    <message>
+        <source>Bạn không có quyền ghi vào thư mục %1.</source>
+        <translation>フォルダー %1 に書き込む権限がありません。</translation>
+    </message>
+    <message>
+        <source>Hãy kiểm tra quyền ghi của thư mục đó.</source>
+        <translation>そのフォルダーの書き込み権限を確認してください。</translation>
+    </message>
+    <message>
+        <source>Thư mục %1 không có và không tạo được.</source>
+        <translation>フォルダー %1 がなく、作ることもできません。</translation>
+    </message>
+    <message>
+        <source>Hãy kiểm tra thư mục đó và các thư mục chứa nó.</source>
+        <translation>そのフォルダーとその上のフォルダーを確認してください。</translation>
+    </message>
+    <message>
+        <source>Ổ đĩa chứa thư mục %1 báo lỗi khi đọc hoặc ghi.</source>
+        <translation>フォルダー %1 のあるディスクで読み書きのエラーが起きました。</translation>
+    </message>
+    <message>
+        <source>Hãy kiểm tra ổ đĩa đó.</source>
+        <translation>そのディスクを確認してください。</translation>
+    </message>
+    <message>
+        <source>Đã có quá nhiều tệp đang mở.</source>
+        <translation>開いているファイルが多すぎます。</translation>
+    </message>
+    <message>
+        <source>Hãy đóng bớt chương trình khác.</source>
+        <translation>ほかのプログラムをいくつか閉じてください。</translation>
+    </message>
+    <message>
+        <source>Hệ thống báo lỗi %1 (số %2) khi ghi vào thư mục %3.</source>
+        <translation>フォルダー %3 への書き込みでシステムがエラー %1（番号 %2）を報告しました。</translation>
+    </message>
+    <message>
+        <source>Hãy kiểm tra thư mục đó.</source>
+        <translation>そのフォルダーを確認してください。</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <comment>two sentences, one after the other</comment>
+        <translation>%1%2</translation>
     </message>
 </context>
 <context>

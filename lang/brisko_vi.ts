@@ -1828,10 +1828,6 @@ Vui lòng thêm lại vào danh sách</translation>
         <translation>Bạn có chắc muốn đăng xuất ?</translation>
     </message>
     <message>
-        <source>Không lưu được tùy chỉnh (%1). Các thay đổi sẽ mất khi chương trình khởi động lại.</source>
-        <translation>Không lưu được tùy chỉnh (%1). Các thay đổi sẽ mất khi chương trình khởi động lại.</translation>
-    </message>
-    <message>
         <source>Brisko Tool đang chạy nhưng không trả lời, nên không mở thêm được (tệp khóa %1).
 Hãy đợi một lát rồi mở lại chương trình, hoặc đóng bản đang chạy.</source>
         <translation>Brisko Tool đang chạy nhưng không trả lời, nên không mở thêm được (tệp khóa %1).
@@ -1880,52 +1876,6 @@ Chương trình sẽ mở ngay khi bản đó đóng xong.</source>
 Chương trình sẽ mở ngay khi bản đó đóng xong.</translation>
     </message>
     <message>
-        <source>Ổ đĩa đã đầy.</source>
-        <translation>Ổ đĩa đã đầy.</translation>
-    </message>
-    <message>
-        <source>Ổ đĩa chỉ cho phép đọc.</source>
-        <translation>Ổ đĩa chỉ cho phép đọc.</translation>
-    </message>
-    <message>
-        <source>Bạn không có quyền ghi vào đó.</source>
-        <translation>Bạn không có quyền ghi vào đó.</translation>
-    </message>
-    <message>
-        <source>Hãy giải phóng chỗ trống trên ổ đĩa đó, rồi mở lại chương trình.</source>
-        <translation>Hãy giải phóng chỗ trống trên ổ đĩa đó, rồi mở lại chương trình.</translation>
-    </message>
-    <message>
-        <source>Hãy cho phép ghi vào ổ đĩa đó (chẳng hạn gắn lại nó ở chế độ đọc-ghi), rồi mở lại chương trình.</source>
-        <translation>Hãy cho phép ghi vào ổ đĩa đó (chẳng hạn gắn lại nó ở chế độ đọc-ghi), rồi mở lại chương trình.</translation>
-    </message>
-    <message>
-        <source>Hãy kiểm tra quyền ghi của các thư mục này, rồi mở lại chương trình.</source>
-        <translation>Hãy kiểm tra quyền ghi của các thư mục này, rồi mở lại chương trình.</translation>
-    </message>
-    <message>
-        <source>Hệ thống tệp ở đó không hỗ trợ khóa tệp.</source>
-        <translation>Hệ thống tệp ở đó không hỗ trợ khóa tệp.</translation>
-    </message>
-    <message>
-        <source>Hãy bật dịch vụ khóa tệp của hệ thống tệp đó (với NFS là dịch vụ khóa của nó), rồi mở lại chương trình.</source>
-        <translation>Hãy bật dịch vụ khóa tệp của hệ thống tệp đó (với NFS là dịch vụ khóa của nó), rồi mở lại chương trình.</translation>
-    </message>
-    <message>
-        <source>Hãy kiểm tra các thư mục này, rồi mở lại chương trình.</source>
-        <translation>Hãy kiểm tra các thư mục này, rồi mở lại chương trình.</translation>
-    </message>
-    <message>
-        <source>Brisko Tool không thể chạy: không tạo được tệp khóa ở thư mục nào trong số:
-%1
-%2
-%3</source>
-        <translation>Brisko Tool không thể chạy: không tạo được tệp khóa ở thư mục nào trong số:
-%1
-%2
-%3</translation>
-    </message>
-    <message>
         <source>Brisko Tool đang chạy dưới người dùng %1 với chính các tập tin của bạn (tệp khóa %2), nên không mở thêm được và không chuyển được liên kết sang bản đó.
 Hãy đóng bản của người dùng %1 (có thể là bản đã mở bằng sudo), rồi mở lại chương trình.</source>
         <translation>Brisko Tool đang chạy dưới người dùng %1 với chính các tập tin của bạn (tệp khóa %2), nên không mở thêm được và không chuyển được liên kết sang bản đó.
@@ -1962,32 +1912,8 @@ sudo chown -R %3 %4</translation>
         <translation>Lỗi đăng xuất</translation>
     </message>
     <message>
-        <source>tập tin thuộc về người dùng %1, bạn không đọc được nó</source>
-        <translation>tập tin thuộc về người dùng %1, bạn không đọc được nó</translation>
-    </message>
-    <message>
         <source>Một lần khởi động khác đang thay chỗ của tệp khóa.</source>
         <translation>Một lần khởi động khác đang thay chỗ của tệp khóa.</translation>
-    </message>
-    <message>
-        <source>Hãy đợi một lát, rồi mở lại chương trình.</source>
-        <translation>Hãy đợi một lát, rồi mở lại chương trình.</translation>
-    </message>
-    <message>
-        <source>Đã có quá nhiều tệp đang mở.</source>
-        <translation>Đã có quá nhiều tệp đang mở.</translation>
-    </message>
-    <message>
-        <source>Hãy đóng bớt chương trình khác, rồi mở lại chương trình.</source>
-        <translation>Hãy đóng bớt chương trình khác, rồi mở lại chương trình.</translation>
-    </message>
-    <message>
-        <source>Hãy kiểm tra ổ đĩa đó, rồi mở lại chương trình.</source>
-        <translation>Hãy kiểm tra ổ đĩa đó, rồi mở lại chương trình.</translation>
-    </message>
-    <message>
-        <source>Hệ thống báo lỗi %1 (số %2).</source>
-        <translation>Hệ thống báo lỗi %1 (số %2).</translation>
     </message>
     <message>
         <source>Brisko Tool không thể chạy: các thư mục của bạn không giữ được tệp khóa, và ở chỗ dành cho tệp khóa thay thế %1 có một tệp hoặc thư mục của chính bạn, không phải thư mục riêng (chỉ mình bạn vào được) mà chương trình cần.
@@ -2017,46 +1943,6 @@ rồi mở lại chương trình.</source>
         <translation>Brisko Tool không thể chạy: tệp khóa %1 là của người dùng %2 và có thể đang được một bản Brisko Tool của người dùng đó giữ, nhưng từ đây không thấy được ai giữ nó (chẳng hạn khi chương trình chạy trong một container hay hộp cát có danh sách tiến trình riêng).
 Nếu bản của người dùng %2 đang chạy, hãy đóng nó. Nếu không có bản nào chạy, hãy xóa tệp khóa đó, chẳng hạn bằng lệnh:
 %3
-rồi mở lại chương trình.</translation>
-    </message>
-    <message>
-        <source>Tập tin tùy chỉnh %1 thuộc về người dùng %2 (có thể do một lần mở chương trình bằng sudo), nên Brisko Tool không đọc được nó. Lần chạy này dùng các tùy chỉnh mặc định và không ghi gì vào tập tin đó, để nó được giữ nguyên.
-Hãy trả tập tin lại cho bạn, chẳng hạn bằng lệnh:
-sudo chown %3 %4
-rồi mở lại chương trình.</source>
-        <translation>Tập tin tùy chỉnh %1 thuộc về người dùng %2 (có thể do một lần mở chương trình bằng sudo), nên Brisko Tool không đọc được nó. Lần chạy này dùng các tùy chỉnh mặc định và không ghi gì vào tập tin đó, để nó được giữ nguyên.
-Hãy trả tập tin lại cho bạn, chẳng hạn bằng lệnh:
-sudo chown %3 %4
-rồi mở lại chương trình.</translation>
-    </message>
-    <message>
-        <source>Danh sách tải xuống %1 thuộc về người dùng %2 (có thể do một lần mở chương trình bằng sudo), nên Brisko Tool không đọc được nó. Lần đăng nhập này bắt đầu với danh sách trống và không ghi gì vào tập tin đó, để các dòng trong đó được giữ nguyên; những gì thêm vào danh sách lần này sẽ không được lưu.
-Hãy trả tập tin lại cho bạn, chẳng hạn bằng lệnh:
-sudo chown %3 %4
-rồi đăng nhập lại.</source>
-        <translation>Danh sách tải xuống %1 thuộc về người dùng %2 (có thể do một lần mở chương trình bằng sudo), nên Brisko Tool không đọc được nó. Lần đăng nhập này bắt đầu với danh sách trống và không ghi gì vào tập tin đó, để các dòng trong đó được giữ nguyên; những gì thêm vào danh sách lần này sẽ không được lưu.
-Hãy trả tập tin lại cho bạn, chẳng hạn bằng lệnh:
-sudo chown %3 %4
-rồi đăng nhập lại.</translation>
-    </message>
-    <message>
-        <source>Danh sách tải lên %1 thuộc về người dùng %2 (có thể do một lần mở chương trình bằng sudo), nên Brisko Tool không đọc được nó. Lần đăng nhập này bắt đầu với danh sách trống và không ghi gì vào tập tin đó, để các dòng trong đó được giữ nguyên; những gì thêm vào danh sách lần này sẽ không được lưu.
-Hãy trả tập tin lại cho bạn, chẳng hạn bằng lệnh:
-sudo chown %3 %4
-rồi đăng nhập lại.</source>
-        <translation>Danh sách tải lên %1 thuộc về người dùng %2 (có thể do một lần mở chương trình bằng sudo), nên Brisko Tool không đọc được nó. Lần đăng nhập này bắt đầu với danh sách trống và không ghi gì vào tập tin đó, để các dòng trong đó được giữ nguyên; những gì thêm vào danh sách lần này sẽ không được lưu.
-Hãy trả tập tin lại cho bạn, chẳng hạn bằng lệnh:
-sudo chown %3 %4
-rồi đăng nhập lại.</translation>
-    </message>
-    <message>
-        <source>Danh sách thể loại tải xuống tự động %1 thuộc về người dùng %2 (có thể do một lần mở chương trình bằng sudo), nên Brisko Tool không đọc được nó. Lần chạy này không tải tự động thể loại nào trong đó và không ghi gì vào tập tin đó, để nó được giữ nguyên.
-Hãy trả tập tin lại cho bạn, chẳng hạn bằng lệnh:
-sudo chown %3 %4
-rồi mở lại chương trình.</source>
-        <translation>Danh sách thể loại tải xuống tự động %1 thuộc về người dùng %2 (có thể do một lần mở chương trình bằng sudo), nên Brisko Tool không đọc được nó. Lần chạy này không tải tự động thể loại nào trong đó và không ghi gì vào tập tin đó, để nó được giữ nguyên.
-Hãy trả tập tin lại cho bạn, chẳng hạn bằng lệnh:
-sudo chown %3 %4
 rồi mở lại chương trình.</translation>
     </message>
     <message>
@@ -2108,12 +1994,211 @@ Hãy đóng tiến trình đó (hoặc đợi nó xong), rồi mở lại chươ
 Hãy đóng tiến trình đó (hoặc đợi nó xong), rồi mở lại chương trình.</translation>
     </message>
     <message>
+        <source>Không giữ lại được tập tin cũ %1 bên cạnh nó: mọi chỗ dành cho nó, từ %2 đến %3, đều đã có thứ không phải tập tin. Hãy di chuyển hoặc xóa bớt chúng.</source>
+        <translation>Không giữ lại được tập tin cũ %1 bên cạnh nó: mọi chỗ dành cho nó, từ %2 đến %3, đều đã có thứ không phải tập tin. Hãy di chuyển hoặc xóa bớt chúng.</translation>
+    </message>
+    <message>
+        <source>Không giữ lại được tập tin cũ %1 bên cạnh nó.</source>
+        <translation>Không giữ lại được tập tin cũ %1 bên cạnh nó.</translation>
+    </message>
+    <message>
+        <source>Tập tin %1 thuộc về người dùng %2, bạn không đọc được nó.</source>
+        <translation>Tập tin %1 thuộc về người dùng %2, bạn không đọc được nó.</translation>
+    </message>
+    <message>
+        <source>Thư mục %1 thuộc về người dùng %2, bạn không mở được nó.</source>
+        <translation>Thư mục %1 thuộc về người dùng %2, bạn không mở được nó.</translation>
+    </message>
+    <message>
+        <source>Thư mục %1 của bạn không cho chính bạn mở nó.</source>
+        <translation>Thư mục %1 của bạn không cho chính bạn mở nó.</translation>
+    </message>
+    <message>
+        <source>Hệ thống tệp chứa thư mục %1 không hỗ trợ khóa tệp.</source>
+        <translation>Hệ thống tệp chứa thư mục %1 không hỗ trợ khóa tệp.</translation>
+    </message>
+    <message>
+        <source>Hãy bật dịch vụ khóa tệp của hệ thống tệp đó (với NFS là dịch vụ khóa của nó).</source>
+        <translation>Hãy bật dịch vụ khóa tệp của hệ thống tệp đó (với NFS là dịch vụ khóa của nó).</translation>
+    </message>
+    <message>
+        <source>Hãy đợi một lát.</source>
+        <translation>Hãy đợi một lát.</translation>
+    </message>
+    <message>
+        <source>Brisko Tool không thể chạy: không tạo được tệp khóa ở thư mục nào trong số:
+%1
+%2
+%3 Sau đó, hãy mở lại chương trình.</source>
+        <translation>Brisko Tool không thể chạy: không tạo được tệp khóa ở thư mục nào trong số:
+%1
+%2
+%3 Sau đó, hãy mở lại chương trình.</translation>
+    </message>
+    <message>
+        <source>Không lưu được tùy chỉnh vào %1.
+%2
+Các thay đổi sẽ mất khi chương trình khởi động lại.</source>
+        <translation>Không lưu được tùy chỉnh vào %1.
+%2
+Các thay đổi sẽ mất khi chương trình khởi động lại.</translation>
+    </message>
+    <message>
+        <source>Danh sách tải xuống</source>
+        <translation>Danh sách tải xuống</translation>
+    </message>
+    <message>
+        <source>Danh sách tải lên</source>
+        <translation>Danh sách tải lên</translation>
+    </message>
+    <message>
+        <source>Danh sách thể loại tải xuống tự động</source>
+        <translation>Danh sách thể loại tải xuống tự động</translation>
+    </message>
+    <message>
+        <source>Tập tin tùy chỉnh</source>
+        <translation>Tập tin tùy chỉnh</translation>
+    </message>
+    <message>
+        <source>%1 %2 thuộc về người dùng %3 (có thể do một lần mở chương trình bằng sudo), nên Brisko Tool không đọc được nó.</source>
+        <translation>%1 %2 thuộc về người dùng %3 (có thể do một lần mở chương trình bằng sudo), nên Brisko Tool không đọc được nó.</translation>
+    </message>
+    <message>
+        <source>%1 %2 nằm trong thư mục %3 của người dùng %4 (có thể do một lần mở chương trình bằng sudo), nên Brisko Tool không đọc được nó.</source>
+        <translation>%1 %2 nằm trong thư mục %3 của người dùng %4 (có thể do một lần mở chương trình bằng sudo), nên Brisko Tool không đọc được nó.</translation>
+    </message>
+    <message>
+        <source>%1 %2 nằm trong thư mục %3, là thư mục của bạn nhưng chính bạn không có quyền mở nó, nên Brisko Tool không đọc được nó.</source>
+        <translation>%1 %2 nằm trong thư mục %3, là thư mục của bạn nhưng chính bạn không có quyền mở nó, nên Brisko Tool không đọc được nó.</translation>
+    </message>
+    <message>
+        <source>Lần đăng nhập này bắt đầu với danh sách trống và không ghi gì vào tập tin đó, để các dòng trong đó được giữ nguyên; những gì thêm vào danh sách lần này sẽ không được lưu.</source>
+        <translation>Lần đăng nhập này bắt đầu với danh sách trống và không ghi gì vào tập tin đó, để các dòng trong đó được giữ nguyên; những gì thêm vào danh sách lần này sẽ không được lưu.</translation>
+    </message>
+    <message>
+        <source>Lần chạy này không tải tự động thể loại nào trong đó và không ghi gì vào tập tin đó, để nó được giữ nguyên.</source>
+        <translation>Lần chạy này không tải tự động thể loại nào trong đó và không ghi gì vào tập tin đó, để nó được giữ nguyên.</translation>
+    </message>
+    <message>
+        <source>Lần chạy này dùng các tùy chỉnh mặc định và không ghi gì vào tập tin đó, để nó được giữ nguyên.</source>
+        <translation>Lần chạy này dùng các tùy chỉnh mặc định và không ghi gì vào tập tin đó, để nó được giữ nguyên.</translation>
+    </message>
+    <message>
+        <source>Hãy trả tập tin lại cho bạn, chẳng hạn bằng lệnh:
+%1
+rồi đăng nhập lại.</source>
+        <translation>Hãy trả tập tin lại cho bạn, chẳng hạn bằng lệnh:
+%1
+rồi đăng nhập lại.</translation>
+    </message>
+    <message>
+        <source>Hãy trả tập tin lại cho bạn, chẳng hạn bằng lệnh:
+%1
+rồi mở lại chương trình.</source>
+        <translation>Hãy trả tập tin lại cho bạn, chẳng hạn bằng lệnh:
+%1
+rồi mở lại chương trình.</translation>
+    </message>
+    <message>
+        <source>Hãy trả thư mục đó và mọi thứ trong nó lại cho bạn, chẳng hạn bằng lệnh:
+%1
+rồi đăng nhập lại.</source>
+        <translation>Hãy trả thư mục đó và mọi thứ trong nó lại cho bạn, chẳng hạn bằng lệnh:
+%1
+rồi đăng nhập lại.</translation>
+    </message>
+    <message>
+        <source>Hãy trả thư mục đó và mọi thứ trong nó lại cho bạn, chẳng hạn bằng lệnh:
+%1
+rồi mở lại chương trình.</source>
+        <translation>Hãy trả thư mục đó và mọi thứ trong nó lại cho bạn, chẳng hạn bằng lệnh:
+%1
+rồi mở lại chương trình.</translation>
+    </message>
+    <message>
+        <source>Hãy cho phép chính bạn mở thư mục đó, chẳng hạn bằng lệnh:
+%1
+rồi đăng nhập lại.</source>
+        <translation>Hãy cho phép chính bạn mở thư mục đó, chẳng hạn bằng lệnh:
+%1
+rồi đăng nhập lại.</translation>
+    </message>
+    <message>
+        <source>Hãy cho phép chính bạn mở thư mục đó, chẳng hạn bằng lệnh:
+%1
+rồi mở lại chương trình.</source>
+        <translation>Hãy cho phép chính bạn mở thư mục đó, chẳng hạn bằng lệnh:
+%1
+rồi mở lại chương trình.</translation>
+    </message>
+    <message>
+        <source>Ổ đĩa chứa thư mục %1 đã đầy.</source>
+        <translation>Ổ đĩa chứa thư mục %1 đã đầy.</translation>
+    </message>
+    <message>
+        <source>Hãy giải phóng chỗ trống trên ổ đĩa đó.</source>
+        <translation>Hãy giải phóng chỗ trống trên ổ đĩa đó.</translation>
+    </message>
+    <message>
+        <source>Bạn đã dùng hết hạn mức dung lượng (quota) của mình trên ổ đĩa chứa thư mục %1.</source>
+        <translation>Bạn đã dùng hết hạn mức dung lượng (quota) của mình trên ổ đĩa chứa thư mục %1.</translation>
+    </message>
+    <message>
+        <source>Hãy xóa bớt tập tin của bạn trên ổ đĩa đó, hoặc nhờ người quản trị tăng hạn mức.</source>
+        <translation>Hãy xóa bớt tập tin của bạn trên ổ đĩa đó, hoặc nhờ người quản trị tăng hạn mức.</translation>
+    </message>
+    <message>
+        <source>Ổ đĩa chứa thư mục %1 chỉ cho phép đọc.</source>
+        <translation>Ổ đĩa chứa thư mục %1 chỉ cho phép đọc.</translation>
+    </message>
+    <message>
+        <source>Hãy cho phép ghi vào ổ đĩa đó (chẳng hạn gắn lại nó ở chế độ đọc-ghi).</source>
+        <translation>Hãy cho phép ghi vào ổ đĩa đó (chẳng hạn gắn lại nó ở chế độ đọc-ghi).</translation>
+    </message>
+    <message>
+        <source>Bạn không có quyền ghi vào thư mục %1.</source>
+        <translation>Bạn không có quyền ghi vào thư mục %1.</translation>
+    </message>
+    <message>
+        <source>Hãy kiểm tra quyền ghi của thư mục đó.</source>
+        <translation>Hãy kiểm tra quyền ghi của thư mục đó.</translation>
+    </message>
+    <message>
         <source>Thư mục %1 không có và không tạo được.</source>
         <translation>Thư mục %1 không có và không tạo được.</translation>
     </message>
     <message>
-        <source>Ổ đĩa chứa %1 báo lỗi khi đọc hoặc ghi.</source>
-        <translation>Ổ đĩa chứa %1 báo lỗi khi đọc hoặc ghi.</translation>
+        <source>Hãy kiểm tra thư mục đó và các thư mục chứa nó.</source>
+        <translation>Hãy kiểm tra thư mục đó và các thư mục chứa nó.</translation>
+    </message>
+    <message>
+        <source>Ổ đĩa chứa thư mục %1 báo lỗi khi đọc hoặc ghi.</source>
+        <translation>Ổ đĩa chứa thư mục %1 báo lỗi khi đọc hoặc ghi.</translation>
+    </message>
+    <message>
+        <source>Hãy kiểm tra ổ đĩa đó.</source>
+        <translation>Hãy kiểm tra ổ đĩa đó.</translation>
+    </message>
+    <message>
+        <source>Đã có quá nhiều tệp đang mở.</source>
+        <translation>Đã có quá nhiều tệp đang mở.</translation>
+    </message>
+    <message>
+        <source>Hãy đóng bớt chương trình khác.</source>
+        <translation>Hãy đóng bớt chương trình khác.</translation>
+    </message>
+    <message>
+        <source>Hệ thống báo lỗi %1 (số %2) khi ghi vào thư mục %3.</source>
+        <translation>Hệ thống báo lỗi %1 (số %2) khi ghi vào thư mục %3.</translation>
+    </message>
+    <message>
+        <source>Hãy kiểm tra thư mục đó.</source>
+        <translation>Hãy kiểm tra thư mục đó.</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <comment>two sentences, one after the other</comment>
+        <translation>%1 %2</translation>
     </message>
 </context>
 <context>

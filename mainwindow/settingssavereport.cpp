@@ -15,9 +15,9 @@ void showFailure(QWidget* parent, const QString& reason) {
     UserPrompt::current()->critical(
         parent, QCoreApplication::translate("QApplication", "Lỗi!"),
         QCoreApplication::translate("QApplication",
-                                    "Không lưu được tùy chỉnh (%1). Các thay đổi sẽ mất khi "
-                                    "chương trình khởi động lại.")
-            .arg(reason),
+                                    "Không lưu được tùy chỉnh vào %1.\n%2\nCác thay đổi sẽ mất "
+                                    "khi chương trình khởi động lại.")
+            .arg(QDir::toNativeSeparators(SettingsStore().fileName()), reason),
         QMessageBox::Ok, QMessageBox::NoButton);
 }
 
@@ -41,10 +41,10 @@ void whenNotSaved(QWidget* window, AskedBy asked) {
 
 void tellIfDamaged(QWidget* parent) {
     platform::SettingsFile& file = platform::SettingsFile::of(SettingsStore().fileName());
-    uid_t owner = 0;
-    if (file.takeForeignNotice(&owner)) {
-        // Not damaged: only not this user's. Kept as it is, and told whose it is.
-        foreignstorenotice::show(parent, foreignstorenotice::Store::Settings, file.path(), owner);
+    platform::ForeignStore found;
+    if (file.takeForeignNotice(&found)) {
+        // Not damaged: only not this user's. Kept as it is, and told what keeps the user out.
+        foreignstorenotice::show(parent, foreignstorenotice::Store::Settings, file.path(), found);
         return;
     }
     if (!file.takeDamageNotice())

@@ -9,7 +9,8 @@ class QWidget;
 
 namespace settingssavereport {
 
-// The error box, with the reason the write gave.
+// The error box, naming the settings file, with the reason the write gave (in the user's
+// language, naming the folder, with what mends it).
 void showFailure(QWidget* parent, const QString& reason);
 
 // Who asked for a save: the user, in so many words (the options), or the program on its
@@ -25,9 +26,10 @@ void whenNotSaved(QWidget* window, AskedBy asked);
 // Tells the user, once, that the settings file could not be read whole or at all when the
 // program read it: what could be read stays, the rest is back to its defaults, and the
 // file is kept beside the new one. Then has it written again, so that the next start finds
-// a sound file and has nothing to tell. A file of another user's that this user may not
-// read is not damaged: the box says whose it is and how to give it back, and the file is
-// left as it is. For the start, before the login.
+// a sound file and has nothing to tell. A file this user is kept out of (another user's
+// that this user may not read, or one behind a folder this user may not open) is not
+// damaged: the box says what keeps the user out and how to mend it, and the file is left as
+// it is for the run. For the start, before the login.
 void tellIfDamaged(QWidget* parent);
 
 } // namespace settingssavereport

@@ -3,6 +3,10 @@
 #include "platform/filelock.h"
 #include "platform/storefile.h"
 #include "platform/userfolders.h"
+#include "platform/writefailure.h"
+
+#include <QCoreApplication>
+#include <QDir>
 
 #include <QFile>
 #include <QFileInfo>
@@ -45,12 +49,18 @@ bool stopsAt(ReplaceStep step) {
     return g_stopAt.load() == int(step);
 }
 
-QString systemError(int code = errno) {
-    return QString::fromLocal8Bit(std::strerror(code));
-}
-
 QByteArray encoded(const QString& path) {
     return QFile::encodeName(path);
+}
+
+QString folderOf(const QString& absolute) {
+    const int slash = absolute.lastIndexOf(QLatin1Char('/'));
+    return slash <= 0 ? QStringLiteral("/") : absolute.left(slash);
+}
+
+// Why a step in `folder` failed (`code`, an errno), as a box tells it.
+QString failureIn(const QString& folder, int code) {
+    return writeFailureText(code, folder);
 }
 
 // Syncs the folder, so that a name just given in it is on the disk. A file system that
@@ -61,7 +71,7 @@ bool syncFolder(const QString& folder, QString* error) {
         return true;
     const bool synced = ::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
     if (!synced && error)
-        *error = QStringLiteral("the folder could not be synced: ") + systemError();
+        *error = failureIn(folder, errno);
     ::close(fd);
     return synced;
 }
@@ -89,11 +99,6 @@ void forgetNote(const QString& path) {
     files.paths.remove(path);
 }
 
-QString folderOf(const QString& absolute) {
-    const int slash = absolute.lastIndexOf(QLatin1Char('/'));
-    return slash <= 0 ? QStringLiteral("/") : absolute.left(slash);
-}
-
 bool isFolder(const QString& path) {
     struct stat info {};
     return ::stat(encoded(path).constData(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -117,7 +122,8 @@ bool locate(const QString& path, Place* place, QString* error) {
         struct stat info {};
         if (::lstat(name.constData(), &info) != 0) {
             if (errno != ENOENT && errno != ENOTDIR) {
-                *error = systemError();
+                const int code = errno;
+                *error = failureIn(folderOf(at), code);
                 return false;
             }
             // A link into a folder that is not there (a disk not mounted, say) leads nowhere
@@ -138,7 +144,8 @@ bool locate(const QString& path, Place* place, QString* error) {
         QByteArray target(4096, '\0');
         const ssize_t length = ::readlink(name.constData(), target.data(), size_t(target.size()));
         if (length < 0) {
-            *error = systemError();
+            const int code = errno;
+            *error = failureIn(folderOf(at), code);
             return false;
         }
         target.truncate(int(length));
@@ -203,6 +210,23 @@ enum class Keep { Move, SecondName };
 // no file.
 constexpr int kSpareNames = kDamagedCopies;
 
+// Why the original of `file` could not be kept aside (`code`, an errno; EEXIST: every place
+// for it is taken by what is no file), as a box tells it.
+QString notKeptAside(const QString& file, int code) {
+    const QString shown = QDir::toNativeSeparators(file);
+    if (code == EEXIST)
+        return QCoreApplication::translate(
+                   "QApplication",
+                   "Không giữ lại được tập tin cũ %1 bên cạnh nó: mọi chỗ dành cho nó, từ %2 đến "
+                   "%3, đều đã có thứ không phải tập tin. Hãy di chuyển hoặc xóa bớt chúng.")
+            .arg(shown, QFileInfo(damagedCopyPath(file)).fileName(),
+                 QFileInfo(damagedCopyPath(file, kDamagedCopies + kSpareNames - 1)).fileName());
+    return sentences(
+        QCoreApplication::translate("QApplication", "Không giữ lại được tập tin cũ %1 bên cạnh nó.")
+            .arg(shown),
+        failureIn(folderOf(file), code));
+}
+
 // Whether a kept copy may give way to a newer one there: a file, or a link (the link goes,
 // never what it leads to). A folder, or anything else that is no file, is never removed.
 bool givesWay(const struct stat& info) {
@@ -223,7 +247,7 @@ bool keepAside(const QByteArray& from, const QString& file, Keep how, QByteArray
             struct stat info {};
             if (::lstat(encoded(damagedCopyPath(file, i)).constData(), &info) != 0) {
                 if (errno != ENOENT) {
-                    *error = systemError();
+                    *error = notKeptAside(file, errno);
                     return false;
                 }
                 index = i;
@@ -233,8 +257,7 @@ bool keepAside(const QByteArray& from, const QString& file, Keep how, QByteArray
             }
         }
         if (index < 0) {
-            *error = QStringLiteral("the old file could not be kept aside: every place for it "
-                                    "beside the file is taken by what is no file");
+            *error = notKeptAside(file, EEXIST);
             return false;
         }
         *kept = encoded(damagedCopyPath(file, index));
@@ -243,7 +266,7 @@ bool keepAside(const QByteArray& from, const QString& file, Keep how, QByteArray
         if (taken && ::unlink(kept->constData()) != 0 && errno != ENOENT) {
             if (errno == EISDIR)
                 continue;
-            *error = QStringLiteral("the old file could not be kept aside: ") + systemError();
+            *error = notKeptAside(file, errno);
             return false;
         }
         const bool done = how == Keep::Move ? renameNoReplace(from, *kept)
@@ -253,12 +276,12 @@ bool keepAside(const QByteArray& from, const QString& file, Keep how, QByteArray
             return true;
         }
         if (errno != EEXIST && errno != ENOTEMPTY) {
-            *error = QStringLiteral("the old file could not be kept aside: ") + systemError();
+            *error = notKeptAside(file, errno);
             return false;
         }
         // Taken meanwhile: the next free place.
     }
-    *error = QStringLiteral("the old file could not be kept aside: ") + systemError(EEXIST);
+    *error = notKeptAside(file, EEXIST);
     return false;
 }
 
@@ -302,7 +325,8 @@ bool writeBeside(const QString& file, quint64 original, const QByteArray& bytes,
             QByteArray(kRandomLetters, 'X');
     const int fd = ::mkostemp(temp->data(), O_CLOEXEC);
     if (fd < 0) {
-        *error = systemError();
+        const int code = errno;
+        *error = failureIn(folderOf(file), code);
         return false;
     }
     bool written = ::fchmod(fd, 0600) == 0;
@@ -323,7 +347,7 @@ bool writeBeside(const QString& file, quint64 original, const QByteArray& bytes,
     }
     if (written)
         return true;
-    *error = systemError(code);
+    *error = failureIn(folderOf(file), code);
     ::unlink(temp->constData());
     return false;
 }
@@ -384,7 +408,8 @@ bool swapIn(const QByteArray& temp, const QString& file, bool regular, QString* 
         return false;
     }
     if (!unsupported(errno)) {
-        *error = systemError();
+        const int code = errno;
+        *error = failureIn(folderOf(file), code);
         ::unlink(temp.constData());
         return false;
     }
@@ -401,7 +426,8 @@ bool swapIn(const QByteArray& temp, const QString& file, bool regular, QString* 
         return false;
     if (::rename(temp.constData(), target.constData()) == 0)
         return true;
-    *error = systemError();
+    const int code = errno;
+    *error = failureIn(folderOf(file), code);
     ::unlink(temp.constData());
     if (!linked)
         ::rename(kept.constData(), target.constData());
@@ -555,8 +581,8 @@ ReplaceResult replaceFile(const QString& path, const QByteArray& bytes,
             *error = why;
         return result;
     };
-    if (uid_t owner = 0; foundForeign(path, &owner)) {
-        why = foreignReason(owner);
+    if (ForeignStore found; foundForeign(path, &found)) {
+        why = foreignReason(path, found);
         return failed(ReplaceResult::Foreign);
     }
     Place place;
@@ -568,7 +594,7 @@ ReplaceResult replaceFile(const QString& path, const QByteArray& bytes,
     qint64 freeBytes = 0;
     if (options.freeSpace && options.freeSpace(folder, &freeBytes) &&
         bytes.size() > freeBytes + options.slack) {
-        why = systemError(ENOSPC);
+        why = failureIn(folder, ENOSPC);
         return failed(ReplaceResult::NoRoom);
     }
     QByteArray temp;
@@ -580,7 +606,7 @@ ReplaceResult replaceFile(const QString& path, const QByteArray& bytes,
         if (!swapIn(temp, place.file, place.standing == Place::Regular, &why))
             return failed(ReplaceResult::Failed);
     } else if (::rename(temp.constData(), encoded(place.file).constData()) != 0) {
-        why = systemError();
+        why = failureIn(folder, errno);
         ::unlink(temp.constData());
         return failed(ReplaceResult::Failed);
     }
@@ -594,9 +620,9 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* 
 
 bool removeFile(const QString& path, const ReplaceOptions& options, QString* error) {
     QString why;
-    if (uid_t owner = 0; foundForeign(path, &owner)) {
+    if (ForeignStore found; foundForeign(path, &found)) {
         if (error)
-            *error = foreignReason(owner);
+            *error = foreignReason(path, found);
         return false;
     }
     Place place;
@@ -613,7 +639,8 @@ bool removeFile(const QString& path, const ReplaceOptions& options, QString* err
             removed = keepAside(name, place.file, Keep::Move, &kept, &why);
         } else if (::unlink(name.constData()) != 0) {
             removed = false;
-            why = systemError();
+            const int code = errno;
+            why = failureIn(folderOf(place.file), code);
         }
         removed = removed && syncFolder(folderOf(place.file), &why);
     }

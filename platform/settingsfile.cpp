@@ -6,6 +6,7 @@
 #include "platform/storedtext.h"
 #include "platform/storefile.h"
 #include "platform/userfolders.h"
+#include "platform/writefailure.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -15,7 +16,7 @@
 #include <QVector>
 
 #include <algorithm>
-#include <cstring>
+#include <cerrno>
 #include <deque>
 #include <mutex>
 #include <vector>
@@ -64,21 +65,22 @@ Stamp stampOf(const QString& path) {
 // The file as it reads now.
 struct Reading {
     settingsformat::Parsed parsed;
-    // Another user's file this user may not read (root's, left by a start under sudo that
-    // kept the environment): not damaged, only not this user's to read or to replace.
+    // A file this user is kept out of (root's, or behind a folder of root's, left by a
+    // start under sudo that kept the environment): not damaged, only not this user's to
+    // read or to replace.
     bool foreign = false;
-    uid_t owner = 0;
+    ForeignStore keptOut;
 };
 
 // One that is there but cannot be read counts as damaged, so that nothing replaces it before
 // it is kept aside, unless it is another user's. So does one with a byte that is not UTF-8,
 // which QSettings never writes: the value it stands in reads otherwise than it was.
-Reading readFile(const QString& path, const Stamp& stamp) {
+// A file that cannot be looked at at all is read all the same: a folder on the way may keep
+// it out of sight.
+Reading readFile(const QString& path) {
     Reading reading;
-    if (!stamp.exists)
-        return reading;
     QByteArray bytes;
-    switch (readStore(path, storebound::kKeyStore, &bytes, nullptr, &reading.owner)) {
+    switch (readStore(path, storebound::kKeyStore, &bytes, nullptr, &reading.keptOut)) {
     case StoreOpening::Missing:
         return reading;
     case StoreOpening::Foreign:
@@ -135,6 +137,17 @@ Map withChanges(Map values, const std::vector<Change>& changes) {
     return values;
 }
 
+// Where the folder that could not be made (`code`) was to be made: the nearest folder above
+// it that is there, but where something on the way is missing or no folder.
+QString whereMade(const QString& folder, int code) {
+    QString at = folder;
+    if (code == ENOENT || code == ENOTDIR)
+        return at;
+    while (!QFileInfo(at).isDir() && QFileInfo(at).path() != at)
+        at = QFileInfo(at).path();
+    return at;
+}
+
 } // namespace
 
 struct Waiter {
@@ -154,8 +167,11 @@ struct SettingsFile::Data {
     Map base; // the file as last read or written
     bool damaged = false;
     bool damageUntold = false; // a read found the file damaged, and nobody was told yet
-    bool foreign = false;      // another user's, which this user cannot read: never replaced
-    uid_t foreignOwner = 0;
+    // Found kept out of (another user's, or behind a folder this user may not search): for
+    // the rest of the run nothing of it is read and no write replaces it, whether or not it
+    // is given back meanwhile. What this run holds of the settings was never read from it.
+    bool foreign = false;
+    ForeignStore keptOut;
     // Changes not yet on disk, in the order made. Not an implicitly shared container: the
     // writer reads its own copy while this one grows.
     std::vector<Change> pending;
@@ -178,7 +194,7 @@ struct SettingsFile::Data {
     void install(const Reading& reading, const Stamp& now) {
         install(reading.parsed.values, now, reading.parsed.damaged);
         foreign = reading.foreign;
-        foreignOwner = reading.owner;
+        keptOut = reading.keptOut;
     }
     void applyLast() {
         Map next = view; // copied, not changed where a reader's copy may share it
@@ -271,12 +287,12 @@ void SettingsFile::refresh() {
     quint64 generation = 0;
     {
         std::lock_guard<std::mutex> lock(d->mutex);
-        if (d->loaded && d->stamp == now)
+        if (d->loaded && (d->stamp == now || d->foreign))
             return;
         generation = d->generation;
     }
     // Read with no lock held: a writer or another reader never waits for this disk work.
-    const Reading reading = readFile(d->path, now);
+    const Reading reading = readFile(d->path);
     std::lock_guard<std::mutex> lock(d->mutex);
     if (d->generation == generation) // else someone put a newer state in meanwhile
         d->install(reading, now);
@@ -300,9 +316,9 @@ void SettingsFile::remove(const QString& key) {
     d->applyLast();
 }
 
-bool SettingsFile::takeForeignNotice(uid_t* owner) {
+bool SettingsFile::takeForeignNotice(ForeignStore* found) {
     refresh();
-    return platform::takeForeignNotice(d->path, owner);
+    return platform::takeForeignNotice(d->path, found);
 }
 
 bool SettingsFile::takeDamageNotice() {
@@ -344,7 +360,7 @@ bool SettingsFile::writeNow(QString* error) {
     bool loaded = false;
     bool damaged = false;
     bool foreign = false;
-    uid_t owner = 0;
+    ForeignStore keptOut;
     quint64 generation = 0;
     {
         std::lock_guard<std::mutex> lock(d->mutex);
@@ -358,7 +374,7 @@ bool SettingsFile::writeNow(QString* error) {
         loaded = d->loaded;
         damaged = d->damaged;
         foreign = d->foreign;
-        owner = d->foreignOwner;
+        keptOut = d->keptOut;
         generation = d->generation;
     }
     const quint64 upTo = changes.empty() ? 0 : changes.back().serial; // this thread's own
@@ -377,14 +393,14 @@ bool SettingsFile::writeNow(QString* error) {
     folderLock.lockForSave();
     // Another program may have changed the file since: its values are kept.
     const Stamp now = stampOf(d->path);
-    const bool reread = !loaded || now != knownStamp;
+    const bool reread = !foreign && (!loaded || now != knownStamp);
     Reading reading;
     if (reread) {
-        reading = readFile(d->path, now);
+        reading = readFile(d->path);
         known = reading.parsed.values;
         damaged = reading.parsed.damaged;
         foreign = reading.foreign;
-        owner = reading.owner;
+        keptOut = reading.keptOut;
     }
     const Map target = withChanges(known, changes);
     const QByteArray bytes = settingsformat::text(target);
@@ -392,14 +408,14 @@ bool SettingsFile::writeNow(QString* error) {
     options.keepOriginal = damaged;
     bool written = false;
     if (foreign) {
-        // Another user's file is kept as it stands until it is given back.
-        why = foreignReason(owner);
+        // Kept as it stands, for the rest of the run.
+        why = foreignReason(d->path, keptOut);
     } else if (changes.empty() && !damaged) {
         written = true; // sound again (another program wrote it): nothing to mend
     } else if (!readsBackAs(bytes, target)) {
         why = QStringLiteral("a value cannot be stored"); // never, as long as the format holds
     } else if (!folderThere) {
-        why = QString::fromLocal8Bit(std::strerror(folderError));
+        why = writeFailureText(folderError, whereMade(folder, folderError));
     } else {
         written = replaceFile(d->path, bytes, options, &why) == ReplaceResult::Replaced;
     }

@@ -6,11 +6,13 @@
 //
 // A write reads the file again when another program changed it, puts this process's
 // changes on top and replaces whatever stands at the path (replaceFile), keeping a damaged
-// or unreadable file aside ("<file>.damaged"); another user's file that this user cannot
-// read is not damaged, and is never replaced. Writes of one file, from any process of
+// or unreadable file aside ("<file>.damaged"); a file this user is kept out of (another
+// user's that this user cannot read, or one behind a folder this user may not search) is
+// not damaged, and is never replaced in that run. Writes of one file, from any process of
 // ours, hold a lock on its folder for that while, unless a peer keeps it past a short wait
 // (FolderLock::lockForSave): the write then goes on without it.
 #include "platform/settingsformat.h"
+#include "platform/storefile.h"
 
 #include <QPointer>
 
@@ -44,10 +46,11 @@ public:
     // True once after a read found the file damaged or unreadable (what could be read is
     // in values(), the rest reads as missing): for telling the user, once.
     bool takeDamageNotice();
-    // True once a run after a read found the file another user's (`owner`), which this
-    // user may not read: it is not damaged, nothing is read of it, and no write replaces it
-    // (each fails, saying whose it is) until it is given back.
-    bool takeForeignNotice(uid_t* owner);
+    // True once a run after a read found the file one this user is kept out of (another
+    // user's, or behind a folder this user may not search; `found` says which): it is not
+    // damaged, nothing is read of it, and no write replaces it (each fails, saying why) for
+    // the rest of the run, given back meanwhile or not; the next start reads it.
+    bool takeForeignNotice(ForeignStore* found);
 
     // Asks the writer thread for a write of the changes made so far, or of what could be
     // read of a damaged file; returns at once.

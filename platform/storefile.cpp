@@ -3,6 +3,7 @@
 #include "platform/usertext.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -60,11 +61,11 @@ Read readAll(int fd, qint64 sizeHint, qint64 maxBytes, QByteArray* bytes) {
     }
 }
 
-// The stores whose last read found them another user's, with their owners, and those the
-// user was told of this run.
+// The stores whose last read found them Foreign, with what keeps the user out, and those
+// the user was told of.
 struct ForeignStores {
     std::mutex mutex;
-    QHash<QString, uid_t> found;
+    QHash<QString, ForeignStore> found;
     QSet<QString> told;
     QSet<QString> logged;
 };
@@ -79,66 +80,148 @@ QString keyOf(const QString& path) {
     return QFileInfo(path).absoluteFilePath();
 }
 
-// Notes what this read found of the store at `path`: another user's (owned by `owner`), or
-// not.
-void noteRead(const QString& path, bool foreign, uid_t owner = 0) {
+// Notes what this read found of the store at `path`: Foreign (`found`), or not.
+void noteRead(const QString& path, const ForeignStore* found) {
     ForeignStores& stores = foreignStores();
     const QString key = keyOf(path);
     std::lock_guard<std::mutex> lock(stores.mutex);
-    if (!foreign) {
+    if (!found) {
         stores.found.remove(key);
         return;
     }
-    stores.found.insert(key, owner);
+    stores.found.insert(key, *found);
     if (stores.logged.contains(key))
         return;
     stores.logged.insert(key);
-    qWarning("%s belongs to user %s and this user may not read it: nothing of it is read, and "
-             "nothing is written over it; \"sudo chown %s %s\" gives it back",
-             qUtf8Printable(path), qUtf8Printable(userName(owner)),
-             qUtf8Printable(shellWord(userName(::geteuid()))), qUtf8Printable(shellWord(path)));
+    const QByteArray mend = foreignMend(path, *found).toUtf8();
+    if (found->folder.isEmpty())
+        qWarning("%s belongs to user %s and this user may not read it: nothing of it is read, and "
+                 "nothing is written over it; \"%s\" gives it back",
+                 qUtf8Printable(path), qUtf8Printable(userName(found->owner)), mend.constData());
+    else
+        qWarning("%s is inside %s, a folder of user %s that this user may not open: nothing of "
+                 "it is read, and nothing is written over it; \"%s\" lets this user in again",
+                 qUtf8Printable(path), qUtf8Printable(found->folder),
+                 qUtf8Printable(userName(found->owner)), mend.constData());
 }
 
-// Whether the open of `path` failed (`code`) because the file is another user's, whose
-// mode keeps this user out; its owner.
-bool isForeign(const QString& path, int code, uid_t* owner) {
-    struct stat info {};
-    if (code != EACCES || ::stat(QFile::encodeName(path).constData(), &info) != 0 ||
-        !S_ISREG(info.st_mode) || info.st_uid == ::geteuid())
+// How many links a path may go through before it counts as a loop, as the kernel counts.
+constexpr int kMaxLinks = 40;
+
+// The first folder on the way to `path`, from the top, that this user may not search (as
+// the system walks the path: each link followed where it stands), and its owner. False
+// when the walk meets nothing there (that is missing), or what is no folder, before any
+// such folder: nothing is kept out of sight behind it.
+bool unsearchableOnTheWay(const QString& path, ForeignStore* found, int hops = 0) {
+    const QString absolute = QDir::isAbsolutePath(path) ? path : QDir::current().filePath(path);
+    const QStringList parts = absolute.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString at;
+    for (int i = 0; i < parts.size(); ++i) {
+        const QString above = at.isEmpty() ? QStringLiteral("/") : at;
+        at += QLatin1Char('/') + parts.at(i);
+        const QByteArray name = QFile::encodeName(at);
+        struct stat info {};
+        if (::lstat(name.constData(), &info) != 0)
+            return false;
+        if (S_ISLNK(info.st_mode)) {
+            QByteArray target(4096, '\0');
+            const ssize_t length =
+                ::readlink(name.constData(), target.data(), size_t(target.size()));
+            if (length <= 0 || hops >= kMaxLinks)
+                return false;
+            target.truncate(int(length));
+            QString next = QFile::decodeName(target);
+            if (!QDir::isAbsolutePath(next))
+                next = above + QLatin1Char('/') + next;
+            for (int rest = i + 1; rest < parts.size(); ++rest)
+                next += QLatin1Char('/') + parts.at(rest);
+            return unsearchableOnTheWay(next, found, hops + 1);
+        }
+        if (i == parts.size() - 1 || !S_ISDIR(info.st_mode))
+            return false;
+        // Asked of the system itself, which knows the modes, the access lists and what this
+        // process may pass over.
+        struct stat inside {};
+        if (::stat((name + "/.").constData(), &inside) != 0 && errno == EACCES) {
+            found->folder = QDir::cleanPath(at);
+            found->owner = info.st_uid;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether the store at `path`, which could not be looked at or opened (`code`), is one this
+// user is kept out of, and by what.
+bool isForeign(const QString& path, int code, ForeignStore* found) {
+    if (code != EACCES)
         return false;
-    *owner = info.st_uid;
-    return true;
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) == 0) {
+        // The file itself: another user's whose mode keeps this user out. One of the user's
+        // own is damaged, and kept aside as such.
+        if (!S_ISREG(info.st_mode) || info.st_uid == ::geteuid())
+            return false;
+        *found = {QString(), info.st_uid};
+        return true;
+    }
+    return unsearchableOnTheWay(path, found);
 }
 
 } // namespace
 
-QString foreignReason(uid_t owner) {
+QString foreignReason(const QString& path, const ForeignStore& found) {
+    if (found.folder.isEmpty())
+        return QCoreApplication::translate("QApplication",
+                                           "Tập tin %1 thuộc về người dùng %2, bạn không đọc "
+                                           "được nó.")
+            .arg(QDir::toNativeSeparators(path), userName(found.owner));
+    if (found.owner != ::geteuid())
+        return QCoreApplication::translate("QApplication",
+                                           "Thư mục %1 thuộc về người dùng %2, bạn không mở "
+                                           "được nó.")
+            .arg(QDir::toNativeSeparators(found.folder), userName(found.owner));
     return QCoreApplication::translate("QApplication",
-                                       "tập tin thuộc về người dùng %1, bạn không đọc được nó")
-        .arg(userName(owner));
+                                       "Thư mục %1 của bạn không cho chính bạn mở nó.")
+        .arg(QDir::toNativeSeparators(found.folder));
 }
 
-bool foundForeign(const QString& path, uid_t* owner) {
+QString foreignMend(const QString& path, const ForeignStore& found) {
+    const QString user = shellWord(userName(::geteuid()));
+    if (found.folder.isEmpty())
+        return QStringLiteral("sudo chown %1 %2").arg(user, shellWord(path));
+    if (found.owner != ::geteuid())
+        return QStringLiteral("sudo chown -R %1 %2").arg(user, shellWord(found.folder));
+    return QStringLiteral("chmod u+rwx ") + shellWord(found.folder);
+}
+
+bool foundForeign(const QString& path, ForeignStore* found) {
     ForeignStores& stores = foreignStores();
     std::lock_guard<std::mutex> lock(stores.mutex);
-    const auto found = stores.found.constFind(keyOf(path));
-    if (found == stores.found.cend())
+    const auto at = stores.found.constFind(keyOf(path));
+    if (at == stores.found.cend())
         return false;
-    if (owner)
-        *owner = found.value();
+    if (found)
+        *found = at.value();
     return true;
 }
 
-bool takeForeignNotice(const QString& path, uid_t* owner) {
+bool takeForeignNotice(const QString& path, ForeignStore* found) {
     ForeignStores& stores = foreignStores();
     const QString key = keyOf(path);
     std::lock_guard<std::mutex> lock(stores.mutex);
-    const auto found = stores.found.constFind(key);
-    if (found == stores.found.cend() || stores.told.contains(key))
+    const auto at = stores.found.constFind(key);
+    if (at == stores.found.cend() || stores.told.contains(key))
         return false;
     stores.told.insert(key);
-    *owner = found.value();
+    *found = at.value();
     return true;
+}
+
+void renewForeignNotice(const QString& path) {
+    ForeignStores& stores = foreignStores();
+    std::lock_guard<std::mutex> lock(stores.mutex);
+    stores.told.remove(keyOf(path));
 }
 
 bool foreignTold(const QString& path) {
@@ -164,15 +247,21 @@ Standing openRegularFile(const QString& path, int flags, int* fd, int* error, bo
         return Standing::NotAFile;
     // What cannot be looked at (a link in a loop, a folder on the way that is no folder)
     // is no file to read; one to be made says why it cannot be.
-    if (looked != 0 && !(flags & O_CREAT))
+    if (looked != 0 && !(flags & O_CREAT)) {
+        if (error)
+            *error = errno;
         return Standing::Missing;
+    }
     const int opened =
         ::open(name.constData(),
                flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW), mode);
     if (opened < 0) {
         const int code = errno;
-        if (code == ENOENT)
+        if (code == ENOENT) {
+            if (error)
+                *error = code;
             return Standing::Missing;
+        }
         // Something else took the path after it was looked at: a link, a folder, a socket.
         if ((code == ELOOP && !followLinks) || code == EISDIR || code == ENXIO)
             return Standing::NotAFile;
@@ -187,19 +276,20 @@ Standing openRegularFile(const QString& path, int flags, int* fd, int* error, bo
 }
 
 StoreOpening readStore(const QString& path, qint64 maxBytes, QByteArray* bytes, QString* error,
-                       uid_t* owner) {
+                       ForeignStore* found) {
     bytes->clear();
     int fd = -1;
     int code = 0;
     const Standing standing = openRegularFile(path, O_RDONLY, &fd, &code);
-    uid_t foreignOwner = 0;
-    const bool foreign = standing == Standing::Failed && isForeign(path, code, &foreignOwner);
-    noteRead(path, foreign, foreignOwner);
+    ForeignStore keptOut;
+    const bool foreign = (standing == Standing::Failed || standing == Standing::Missing) &&
+                         isForeign(path, code, &keptOut);
+    noteRead(path, foreign ? &keptOut : nullptr);
     if (foreign) {
-        if (owner)
-            *owner = foreignOwner;
+        if (found)
+            *found = keptOut;
         if (error)
-            *error = foreignReason(foreignOwner);
+            *error = foreignReason(path, keptOut);
         return StoreOpening::Foreign;
     }
     switch (standing) {

@@ -25,7 +25,8 @@ enum class Standing {
 // a regular file is opened, without waiting and never as a controlling terminal; what the
 // descriptor then holds is looked at again, so that a FIFO or device put there meanwhile is
 // let go at once. `followLinks` false: a link at the path is no file. The descriptor, set
-// when Opened, is the caller's to close; `error` is the errno of a failure.
+// when Opened, is the caller's to close; `error` is the errno of a failure, and of what
+// found nothing (ENOENT; EACCES where a folder on the way cannot be searched).
 Standing openRegularFile(const QString& path, int flags, int* fd, int* error = nullptr,
                          bool followLinks = true, mode_t mode = 0600);
 
@@ -33,12 +34,25 @@ enum class StoreOpening {
     Missing,    // nothing there, or a link that leads nowhere
     Opened,     // the regular file at the path was read whole
     Unreadable, // something is there that cannot be read: `error` says why
-    // Another user's file that this user may not read (root's, left by a start under sudo
-    // that kept the environment): not damaged, only not this user's. Nothing of it is read,
-    // and until a later read finds it otherwise no save replaces it, moves it aside or
-    // removes it (replaceFile and removeFile refuse): what it holds is the user's still,
-    // once given back. `error` says whose it is.
+    // A store this user is kept out of (ForeignStore): another user's file that this user
+    // may not read, or whatever stands behind a folder on the way that this user may not
+    // search (root's, 0700, left by a start under sudo that kept the environment; or the
+    // user's own, its modes taken away). Not damaged, only not this user's. Nothing of it
+    // is read, and until a later read finds it otherwise no save replaces it, moves it
+    // aside or removes it (replaceFile and removeFile refuse), not even once the folder or
+    // file is given back in the meantime: what it holds is the user's still. `error` says
+    // what keeps the user out.
     Foreign,
+};
+
+// What keeps this user out of a store (StoreOpening::Foreign).
+struct ForeignStore {
+    // The folder on the way that this user may not search, the first from the top (as
+    // the system walks the path, links followed); empty when it is the file itself.
+    QString folder;
+    // Whose that folder or file is: another user, or this user (a folder of the user's own
+    // whose modes keep the user out).
+    uid_t owner = 0;
 };
 
 // The largest file of each store that is read, by what the store holds: far beyond any
@@ -59,21 +73,33 @@ constexpr qint64 kUpdateStatus = 4096;
 
 // Reads the whole store at `path` into `bytes` (openRegularFile, links followed). A file
 // larger than `maxBytes` (its store's bound), or one that grows past it while it is read,
-// is Unreadable. The descriptor is the reader's own, opened and closed here. `owner`, when
-// given, is set to a Foreign file's owner. A store found Foreign is logged once a run, with
-// the command that gives it back.
+// is Unreadable. A store that cannot be looked at because a folder on the way cannot be
+// searched is Foreign (nothing read is missing there: the folder may hold it); one whose
+// folder is not there at all is Missing. The descriptor is the reader's own, opened and
+// closed here. `foreign`, when given, says what keeps the user out of a Foreign store. A
+// store found Foreign is logged once a run, with the command that lets the user in again.
 StoreOpening readStore(const QString& path, qint64 maxBytes, QByteArray* bytes,
-                       QString* error = nullptr, uid_t* owner = nullptr);
+                       QString* error = nullptr, ForeignStore* foreign = nullptr);
 
-// Whether the last read of the store at `path` found it Foreign, and its owner.
-bool foundForeign(const QString& path, uid_t* owner = nullptr);
-// True once a run for each store a read found Foreign, with its owner: for telling the
-// user once, whatever reads it again.
-bool takeForeignNotice(const QString& path, uid_t* owner);
+// Whether the last read of the store at `path` found it Foreign, and what keeps the user
+// out.
+bool foundForeign(const QString& path, ForeignStore* found = nullptr);
+// True once a run for each store a read found Foreign (once again after
+// renewForeignNotice), with what keeps the user out: for telling the user once, whatever
+// reads it again.
+bool takeForeignNotice(const QString& path, ForeignStore* found);
+// Lets takeForeignNotice of the store at `path` be true once more, where a read finds it
+// Foreign: for a list, which each login reads anew and tells anew.
+void renewForeignNotice(const QString& path);
 // Whether the user was told (takeForeignNotice) that the store at `path` is another user's
 // and the last read still found it so: a save of it that fails has nothing new to tell.
 bool foreignTold(const QString& path);
-// Why nothing of another user's store is read or written.
-QString foreignReason(uid_t owner);
+// Why nothing of the Foreign store at `path` is read or written: one sentence, naming the
+// file or folder that keeps the user out and whose it is.
+QString foreignReason(const QString& path, const ForeignStore& found);
+// The command that lets the user into the Foreign store at `path` again: the chown that
+// gives the file, or the folder and all it holds, back to this user; the chmod that opens
+// the user's own folder again. Its words quoted for the shell.
+QString foreignMend(const QString& path, const ForeignStore& found);
 
 } // namespace platform

@@ -511,10 +511,9 @@ void TestAtomicFile::aSaveGivesNothingAway() {
 void TestAtomicFile::keptPlacesThatAreNoFilesArePassedOver_data() {
     addFileSystemColumn();
     QTest::addColumn<int>("folders"); // the last places (from the last kept copy's on) taken
-    for (const auto& [kind, name] :
-         {std::pair{Kind::Full, "two names swapped in one step"},
-          std::pair{Kind::NoSwap, "no swap: a second name first"},
-          std::pair{Kind::NoSwapNoLinks, "no swap, no hard links"}}) {
+    for (const auto& [kind, name] : {std::pair{Kind::Full, "two names swapped in one step"},
+                                     std::pair{Kind::NoSwap, "no swap: a second name first"},
+                                     std::pair{Kind::NoSwapNoLinks, "no swap, no hard links"}}) {
         QTest::newRow(qPrintable(QString::fromLatin1(name) + ", the last place a folder"))
             << int(kind) << 1;
         // The last place and as many names again past it.
@@ -526,8 +525,8 @@ void TestAtomicFile::keptPlacesThatAreNoFilesArePassedOver_data() {
 // Every place for a damaged copy is taken, and the last one (and maybe the names past it) by a
 // folder tree with a link inside to a folder elsewhere: no folder is removed, nothing in it or
 // behind its link. The newest copy goes to the next free name past the folders, and takes it
-// again at the next damage; where there is none, the save fails, says so, and leaves the
-// damaged file at its path.
+// again at the next damage; where there is none, the save fails, says so (naming the file
+// and its places, in the program's language), and leaves the damaged file at its path.
 void TestAtomicFile::keptPlacesThatAreNoFilesArePassedOver() {
     QFETCH(int, fileSystem);
     QFETCH(int, folders);
@@ -550,8 +549,8 @@ void TestAtomicFile::keptPlacesThatAreNoFilesArePassedOver() {
     }
     const auto everything = [&top] {
         QStringList seen;
-        QDirIterator it(top.path(), QDir::AllEntries | QDir::Hidden | QDir::System |
-                                        QDir::NoDotAndDotDot,
+        QDirIterator it(top.path(),
+                        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                         QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString at = it.next();
@@ -570,16 +569,23 @@ void TestAtomicFile::keptPlacesThatAreNoFilesArePassedOver() {
     for (int damage = 0; damage < 2; ++damage) {
         writeWithMode(path, "damage " + QByteArray::number(damage), 0600);
         QString error;
-        const platform::ReplaceResult result = platform::replaceFile(path, "sound", damaged, &error);
+        const platform::ReplaceResult result =
+            platform::replaceFile(path, "sound", damaged, &error);
         if (!room) {
             QCOMPARE(result, platform::ReplaceResult::Failed);
-            QVERIFY2(error.contains("could not be kept aside"), qPrintable(error));
+            // In the program's language, as the box it reaches is: the file, its places.
+            QVERIFY2(error.startsWith(QString::fromUtf8("Không giữ lại được tập tin cũ ") + path +
+                                      ' ') &&
+                         error.contains("Brisko Tool.conf.damaged đến Brisko Tool.conf.damaged." +
+                                        QString::number(2 * platform::kDamagedCopies - 1)),
+                     qPrintable(error));
             QCOMPARE(readAll(path), "damage " + QByteArray::number(damage));
             continue;
         }
         QCOMPARE(result, platform::ReplaceResult::Replaced);
         QCOMPARE(readAll(path), QByteArray("sound"));
-        QCOMPARE(readAll(platform::damagedCopyPath(path, spare)), "damage " + QByteArray::number(damage));
+        QCOMPARE(readAll(platform::damagedCopyPath(path, spare)),
+                 "damage " + QByteArray::number(damage));
     }
     QStringList after = everything();
     after.removeAll(platform::damagedCopyPath(path, spare) + ' ' +

@@ -4,9 +4,12 @@
 // for during a save or while a failure is shown, and the last one at closing.
 #include "core/backgroundsaver.h"
 #include "core/crypto.h"
-#include "platform/atomicfile.h"
 #include "download/downloadhistory.h"
 #include "download/formdownload.h"
+#include "platform/atomicfile.h"
+#include "platform/settingskeys.h"
+#include "platform/settingsstore.h"
+#include "platform/userfolders.h"
 #include "tests/downloadtabprobe.h"
 #include "tests/downloadtabsession.h"
 #include "tests/fakesaveclock.h"
@@ -32,6 +35,7 @@
 #include <functional>
 #include <memory>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <thread>
 
 namespace {
@@ -209,7 +213,8 @@ private slots:
     void brokenOrForeignFiles_data();
     void brokenOrForeignFiles();
     void truncatedFileAtLoginShowsBoxAndKeepsEarlierEntries();
-    void anotherUsersListIsKeptAndToldOnce();
+    void anotherUsersListIsKeptAndToldEachLogin_data();
+    void anotherUsersListIsKeptAndToldEachLogin();
     void saveWithoutRoomKeepsOldFile();
     void interruptedSaveKeepsOldFile_data();
     void interruptedSaveKeepsOldFile();
@@ -685,60 +690,89 @@ void TestDownloadHistory::truncatedFileAtLoginShowsBoxAndKeepsEarlierEntries() {
     deleteAll(loaded.jobs);
 }
 
-// A list another user left (root's, 0600, from a start under sudo that kept the
-// environment) is not damaged: the tab runs with an empty list, says once a run whose the
-// file is and how to give it back, and its saves, refused, tell nothing more. The file stays
-// as it stands, and once given back the next login's tab reads every row.
-void TestDownloadHistory::anotherUsersListIsKeptAndToldOnce() {
-    if (!anotheruser::possible())
-        QSKIP("giving a file to another user needs root (chown); test_storepaths covers the "
-              "rest as far as an ordinary user can");
+void TestDownloadHistory::anotherUsersListIsKeptAndToldEachLogin_data() {
+    QTest::addColumn<QString>("where"); // what keeps the user out
+    QTest::newRow("the file, another user's") << "file";
+    // ~/.local/share/Brisko root's, 0700, as a start of an older version under sudo -E left it.
+    QTest::newRow("its folder, another user's") << "folder";
+    // The user's own folder whose modes keep the user out: the same for an ordinary user.
+    QTest::newRow("its folder, the user's own, closed") << "own folder";
+}
+
+// A list another user left (root's, 0600, or behind root's folder, from a start under sudo
+// that kept the environment; or behind the user's own folder closed to the user) is not
+// damaged: the tab runs with an empty list and says at each login what keeps the user out
+// and how to mend it, and its saves, refused, tell nothing more. The file stays as it
+// stands, also once given back in the middle of a login, whose list never read its rows;
+// the next login's tab reads every row.
+void TestDownloadHistory::anotherUsersListIsKeptAndToldEachLogin() {
+    QFETCH(QString, where);
+    const bool ownFolder = where == QLatin1String("own folder");
+    const bool inFolder = where != QLatin1String("file");
+    if (!ownFolder && !anotheruser::possible())
+        QSKIP("giving a file to another user needs root (chown); the row of the user's own "
+              "closed folder runs for an ordinary user");
+    // An installed copy, whose lists are in the data folder.
+    SettingsStore().setValue(SettingsKeys::Path, platform::programFilePath());
+    const auto portable = qScopeGuard([] { SettingsStore().remove(SettingsKeys::Path); });
     Jobs owned;
     job(owned, "queued", false);
     job(owned, "finished", true);
     const QByteArray document = DownloadHistory::document(raw(owned), "u");
     const QString path = session->historyPath();
+    QVERIFY(path.startsWith(platform::userDataFolder() + '/'));
     QVERIFY(writeAll(path, document));
-    QVERIFY(anotheruser::give(path));
+    const QString folder = QFileInfo(platform::userDataFolder()).absolutePath(); // .../Brisko
+    anotheruser::KeptOut keptOut(!inFolder   ? anotheruser::KeptOutBy::File
+                                 : ownFolder ? anotheruser::KeptOutBy::OwnFolder
+                                             : anotheruser::KeptOutBy::Folder,
+                                 path, folder);
+    QVERIFY(keptOut.valid());
+    const uid_t owner = keptOut.owner();
     ScriptedUserPrompt prompt;
-    prompt.answer(QMessageBox::Ok);
     for (int login = 1; login <= 2; ++login) {
         QVERIFY(historyfile::waitForWrites(20000)); // what the last tab handed over
+        prompt.answer(QMessageBox::Ok);
         std::unique_ptr<FormDownload> tab;
         {
             FileModesHere modes;
             tab = std::make_unique<FormDownload>(nullptr);
         }
-        QCOMPARE(prompt.asked().size(), 1);
+        QCOMPARE(prompt.asked().size(), login);
         QVERIFY(DownloadTabProbe::model(*tab)->getJobs().isEmpty());
         QVERIFY(DownloadTabProbe::finished(*tab).isEmpty());
         Jobs added;
         DownloadTabProbe::model(*tab)->addJob(job(added, "added", false));
         added.front().release();
+        // Given back, as the warning says, while the second login goes on.
+        if (login == 2)
+            QVERIFY(keptOut.letIn());
         tab->saveAllDownloads();
         tab->waitForSaves();
-        QCOMPARE(prompt.asked().size(), 1);
+        QCOMPARE(prompt.asked().size(), login);
     }
     QVERIFY(historyfile::waitForWrites(20000)); // what the closed tabs handed over
-    QCOMPARE(prompt.asked().size(), 1);
-    const auto& box = prompt.asked().first();
-    QCOMPARE(box.kind, ScriptedUserPrompt::Kind::Warning);
-    QCOMPARE(box.title, QString::fromUtf8("Cảnh báo!"));
-    QCOMPARE(anotheruser::whyNotWarning(box.text, QString::fromUtf8("Danh sách tải xuống "), path),
-             QString());
+    QCOMPARE(prompt.asked().size(), 2);
+    for (const auto& box : prompt.asked()) {
+        QCOMPARE(box.kind, ScriptedUserPrompt::Kind::Warning);
+        QCOMPARE(box.title, QString::fromUtf8("Cảnh báo!"));
+        const QString opening = QString::fromUtf8("Danh sách tải xuống ");
+        QCOMPARE(inFolder ? anotheruser::whyNotFolderWarning(box.text, opening, path, folder, owner)
+                          : anotheruser::whyNotWarning(box.text, opening, path),
+                 QString());
+        QVERIFY2(box.text.contains(QString::fromUtf8("Lần đăng nhập này")), qPrintable(box.text));
+    }
     QCOMPARE(readAll(path), document);
-    QCOMPARE(anotheruser::ownerOf(path), anotheruser::kOwner);
     QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden),
              QStringList{QFileInfo(path).fileName()});
 
-    QVERIFY(anotheruser::giveBack(path));
     {
         FileModesHere modes;
         FormDownload next(nullptr);
         QCOMPARE(names(DownloadTabProbe::model(next)->getJobs()), QStringList{"queued"});
         QCOMPARE(names(DownloadTabProbe::finished(next)), QStringList{"finished"});
     }
-    QCOMPARE(prompt.asked().size(), 1);
+    QCOMPARE(prompt.asked().size(), 2);
 }
 
 void TestDownloadHistory::saveWithoutRoomKeepsOldFile() {
@@ -790,7 +824,8 @@ void TestDownloadHistory::interruptedSaveKeepsOldFile() {
     QFETCH(int, count);
     QFETCH(int, limit);
     Jobs owned;
-    const QByteArray old = DownloadHistory::document(QList<DownloadFile*>{job(owned, "kept", false)}, "old");
+    const QByteArray old =
+        DownloadHistory::document(QList<DownloadFile*>{job(owned, "kept", false)}, "old");
     QVERIFY(writeAll(session->historyPath(), old));
     ScriptedUserPrompt prompt;
     FormDownload tab(nullptr);

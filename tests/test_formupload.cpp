@@ -135,7 +135,7 @@ private slots:
     void newLocationIsOnDiskBeforeItIsUsed();
     void quitMidUploadResumesAtTheServiceOffset();
     void historySavesLeaveTheGuiThread();
-    void anotherUsersListIsKeptAndToldOnce();
+    void anotherUsersListIsKeptAndToldEachLogin();
 
 private:
     // Chooses the files in the dialog, clicks the folder (a path under the root), agrees
@@ -196,7 +196,7 @@ void TestFormUpload::acceptChecks_data() {
     QTest::addColumn<QString>("field"); // GOOD: a file of 5 bytes, EMPTY: one of 0 bytes
     QTest::addColumn<bool>("agree");
     QTest::addColumn<QString>("title");
-    QTest::addColumn<QString>("text"); // empty: accepted
+    QTest::addColumn<QString>("text");  // empty: accepted
     QTest::addColumn<QString>("focus"); // what has the focus after the refusal
     const QString chooser = QStringLiteral("btn_filebrowser");
     QTest::newRow("nothing chosen") << "  " << true << "Upload"
@@ -932,10 +932,10 @@ void TestFormUpload::historySavesLeaveTheGuiThread() {
 }
 
 // A list another user left (root's, 0600, from a start under sudo that kept the
-// environment) is not damaged: the tab runs with an empty list, says once a run whose the
+// environment) is not damaged: the tab runs with an empty list, says at each login whose the
 // file is and how to give it back, and its saves, refused, tell nothing more. The file stays
 // as it stands, and once given back the next login's tab reads every row.
-void TestFormUpload::anotherUsersListIsKeptAndToldOnce() {
+void TestFormUpload::anotherUsersListIsKeptAndToldEachLogin() {
     if (!anotheruser::possible())
         QSKIP("giving a file to another user needs root (chown); test_storepaths covers the "
               "rest as far as an ordinary user can");
@@ -956,30 +956,33 @@ void TestFormUpload::anotherUsersListIsKeptAndToldOnce() {
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(document) == document.size());
     }
     QVERIFY(anotheruser::give(path));
-    prompt->answer(QMessageBox::Ok);
     for (int login = 1; login <= 2; ++login) {
         QVERIFY(historyfile::waitForWrites(kUploadWaitMs)); // what the last tab handed over
+        prompt->answer(QMessageBox::Ok);
         std::unique_ptr<FormUpload> tab;
         {
             FileModesHere modes;
             tab = std::make_unique<FormUpload>();
         }
-        QCOMPARE(prompt->asked().size(), 1);
+        QCOMPARE(prompt->asked().size(), login);
         QCOMPARE(UploadTabProbe::model(*tab)->rowCount(), 0);
         QVERIFY(UploadTabProbe::finished(*tab).isEmpty());
         UploadTabProbe::place(*tab,
                               {new UploadFile(fx.folder(), "added", queued.path, "", "", "")});
         tab->saveUploads();
         tab->waitForSaves();
-        QCOMPARE(prompt->asked().size(), 1);
+        QCOMPARE(prompt->asked().size(), login);
     }
     QVERIFY(historyfile::waitForWrites(kUploadWaitMs));
-    QCOMPARE(prompt->asked().size(), 1);
-    const auto& box = prompt->asked().first();
-    QCOMPARE(box.kind, ScriptedUserPrompt::Kind::Warning);
-    QCOMPARE(box.title, QString::fromUtf8("Cảnh báo!"));
-    QCOMPARE(anotheruser::whyNotWarning(box.text, QString::fromUtf8("Danh sách tải lên "), path),
-             QString());
+    QCOMPARE(prompt->asked().size(), 2);
+    for (const auto& box : prompt->asked()) {
+        QCOMPARE(box.kind, ScriptedUserPrompt::Kind::Warning);
+        QCOMPARE(box.title, QString::fromUtf8("Cảnh báo!"));
+        QCOMPARE(
+            anotheruser::whyNotWarning(box.text, QString::fromUtf8("Danh sách tải lên "), path),
+            QString());
+        QVERIFY2(box.text.contains(QString::fromUtf8("Lần đăng nhập này")), qPrintable(box.text));
+    }
     {
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -999,7 +1002,7 @@ void TestFormUpload::anotherUsersListIsKeptAndToldOnce() {
         QCOMPARE(UploadTabProbe::finished(next).size(), 1);
         QCOMPARE(UploadTabProbe::finished(next).first()->getName(), finished.name);
     }
-    QCOMPARE(prompt->asked().size(), 1);
+    QCOMPARE(prompt->asked().size(), 2);
 }
 
 QTEST_MAIN(TestFormUpload)

@@ -364,7 +364,10 @@ void TestLoginForm::rememberedAccountNotSavedIsTold() {
     const auto& box = prompt.asked().first();
     QCOMPARE(box.kind, ScriptedUserPrompt::Kind::Critical);
     QCOMPARE(box.title, QStringLiteral("Lỗi!"));
-    QVERIFY2(box.text.startsWith(QStringLiteral("Không lưu được tùy chỉnh (")), qPrintable(box.text));
+    // The box names the file it could not write.
+    QVERIFY2(box.text.startsWith(QStringLiteral("Không lưu được tùy chỉnh vào ") +
+                                 SettingsStore().fileName() + QLatin1Char('.')),
+             qPrintable(box.text));
     QCOMPARE(box.parent.data(), &form);
     // In force for this run all the same, and written once there is room.
     QCOMPARE(SettingsStore().text(SettingsKeys::AccountEmail), demoEmail());

@@ -745,7 +745,10 @@ void TestOptions::failedSaveIsTold() {
     QCOMPARE(failures(), 1);
     const auto& box = prompt.asked().last();
     QCOMPARE(box.title, QStringLiteral("Lỗi!"));
-    QVERIFY2(box.text.startsWith(QStringLiteral("Không lưu được tùy chỉnh (")), qPrintable(box.text));
+    // The box names the file it could not write.
+    QVERIFY2(box.text.startsWith(QStringLiteral("Không lưu được tùy chỉnh vào ") +
+                                 SettingsStore().fileName() + QLatin1Char('.')),
+             qPrintable(box.text));
     QCOMPARE(box.parent.data(), restart ? nullptr : &window);
     QCOMPARE(quitStatuses, restart ? QList<int>{0} : QList<int>{});
     // The change holds for this run, and is written once there is room.

@@ -1,6 +1,7 @@
 #include "media/categoryhistory.h"
 #include "media/rssfeed.h"
 #include "platform/atomicfile.h"
+#include "platform/writefailure.h"
 #include "tests/support/filemodesinforce.h"
 
 #include <QBuffer>
@@ -305,8 +306,8 @@ void TestRssFeed::historyEdgeCases() {
     QVERIFY(!QFileInfo::exists(blocked));
     QVERIFY(QFileInfo(platform::damagedCopyPath(blocked) + "/inside").isDir());
 
-    // A removal that fails says why (here: a folder its owner may not change), and leaves
-    // the file.
+    // A removal that fails says why (here: a folder its owner may not change), naming the
+    // folder, as the box it reaches says it, and leaves the file.
     const QString locked = folder.filePath("locked");
     QVERIFY(QDir().mkpath(locked));
     const QString kept = locked + "/h.tmp";
@@ -315,7 +316,7 @@ void TestRssFeed::historyEdgeCases() {
     withFileModesInForce([&] {
         error.clear();
         QVERIFY(!categoryhistory::write(kept, {}, &error));
-        QCOMPARE(error, QString::fromLocal8Bit(std::strerror(EACCES)));
+        QCOMPARE(error, platform::writeFailureText(EACCES, locked));
     });
     QVERIFY(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                               QFileDevice::ExeOwner));

@@ -7,6 +7,7 @@
 #include "platform/registry.h"
 #include "platform/settingsfile.h"
 #include "platform/settingsstore.h"
+#include "platform/writefailure.h"
 #include "tests/support/filemodesinforce.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/fullfilesystem.h"
@@ -516,7 +517,8 @@ void TestSettings::aFolderThatCannotBeMadeIsToldWithItsReason_data() {
 }
 
 // The settings' folder is missing and cannot be made: the write fails for that reason, the
-// first, not for what the missing folder then does to the file (no such file or folder).
+// first, not for what the missing folder then does to the file (no such file or folder),
+// and names the folder it was to be made in.
 void TestSettings::aFolderThatCannotBeMadeIsToldWithItsReason() {
     QFETCH(QString, place);
     QFETCH(int, error);
@@ -541,7 +543,10 @@ void TestSettings::aFolderThatCannotBeMadeIsToldWithItsReason() {
     withFileModesInForce([&] { written = file.writeNow(&why); });
     ::chmod(QFile::encodeName(closed.path()).constData(), 0700);
     QVERIFY(!written);
-    QCOMPARE(why, QString::fromLocal8Bit(std::strerror(error)));
+    // Said as a box says it, of the folder it was to be made in, never in the C library's
+    // English.
+    QCOMPARE(why, platform::writeFailureText(error, above));
+    QVERIFY2(!why.contains(QString::fromLocal8Bit(std::strerror(error))), qPrintable(why));
 }
 
 // Outcomes reach the main thread in the order asked, one at a time: one that opens a box

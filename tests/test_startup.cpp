@@ -8,14 +8,17 @@
 #include "mainwindow/mainform.h"
 #include "mainwindow/settingssavereport.h"
 #include "platform/hostconfig.h"
+#include "platform/settingsfile.h"
 #include "platform/settingskeys.h"
 #include "platform/settingsstore.h"
 #include "platform/singleinstance.h"
 #include "platform/userfolders.h"
 #include "platform/usertext.h"
+#include "platform/writefailure.h"
 #include "tests/support/anotheruser.h"
 #include "tests/support/devservicefixture.h"
 #include "tests/support/environmentvalue.h"
+#include "tests/support/fullfilesystem.h"
 #include "tests/support/scripteduserprompt.h"
 #include "tools/devservice/demoaccount.h"
 
@@ -40,8 +43,10 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <cstring>
 #include <future>
 #include <memory>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -97,6 +102,8 @@ private slots:
     void loginHandsTheKeptLinksOver();
     void anotherUsersSettingsAreToldOnceARun_data();
     void anotherUsersSettingsAreToldOnceARun();
+    void aSettingsSaveThatFailsSaysWhereAndWhatToDo_data();
+    void aSettingsSaveThatFailsSaysWhereAndWhatToDo();
 
 private:
     DevServiceFixture fixture;
@@ -267,38 +274,47 @@ void TestStartup::lockFailureSaysWhatFitsItsReason_data() {
     QTest::addColumn<int>("error");
     QTest::addColumn<QString>("reason");
     QTest::addColumn<QString>("mend");
-    const QString full = QStringLiteral("Ổ đĩa đã đầy.");
-    const QString freeSpace = QStringLiteral("Hãy giải phóng chỗ trống trên ổ đĩa đó");
-    QTest::newRow("a full disk") << int(ENOSPC) << full << freeSpace;
-    QTest::newRow("a quota reached") << int(EDQUOT) << full << freeSpace;
-    QTest::newRow("a read-only disk") << int(EROFS) << "Ổ đĩa chỉ cho phép đọc."
-                                      << "Hãy cho phép ghi vào ổ đĩa đó";
-    QTest::newRow("no permission") << int(EACCES) << "Bạn không có quyền ghi vào đó."
-                                   << "Hãy kiểm tra quyền ghi của các thư mục này";
+    // Each reason of one of the folders listed says which one.
+    QTest::newRow("a full disk") << int(ENOSPC) << "Ổ đĩa chứa thư mục /tmp/briskotool-7 đã đầy."
+                                 << "Hãy giải phóng chỗ trống trên ổ đĩa đó.";
+    // A quota reached is no full disk.
+    QTest::newRow("a quota reached")
+        << int(EDQUOT)
+        << "Bạn đã dùng hết hạn mức dung lượng (quota) của mình trên ổ đĩa chứa thư mục "
+           "/tmp/briskotool-7."
+        << "Hãy xóa bớt tập tin của bạn trên ổ đĩa đó";
+    QTest::newRow("a read-only disk")
+        << int(EROFS) << "Ổ đĩa chứa thư mục /tmp/briskotool-7 chỉ cho phép đọc."
+        << "Hãy cho phép ghi vào ổ đĩa đó";
+    QTest::newRow("no permission")
+        << int(EACCES) << "Bạn không có quyền ghi vào thư mục /tmp/briskotool-7."
+        << "Hãy kiểm tra quyền ghi của thư mục đó.";
     // In the program's language, not the system's "No locks available".
-    QTest::newRow("no locks") << int(ENOLCK) << "Hệ thống tệp ở đó không hỗ trợ khóa tệp."
-                              << "Hãy bật dịch vụ khóa tệp";
+    QTest::newRow("no locks")
+        << int(ENOLCK) << "Hệ thống tệp chứa thư mục /tmp/briskotool-7 không hỗ trợ khóa tệp."
+        << "Hãy bật dịch vụ khóa tệp";
     // Another start kept changing what stood at the lock's path.
     QTest::newRow("changed meanwhile")
         << int(EAGAIN) << "Một lần khởi động khác đang thay chỗ của tệp khóa."
-        << "Hãy đợi một lát";
+        << "Hãy đợi một lát.";
     QTest::newRow("no descriptor left") << int(EMFILE) << "Đã có quá nhiều tệp đang mở."
                                         << "Hãy đóng bớt chương trình khác";
-    // Of one of the folders listed: which one is said.
     QTest::newRow("a folder that cannot be made")
         << int(ENOENT) << "Thư mục /tmp/briskotool-7 không có và không tạo được."
-        << "Hãy kiểm tra các thư mục này";
-    QTest::newRow("a disk error") << int(EIO)
-                                  << "Ổ đĩa chứa /tmp/briskotool-7 báo lỗi khi đọc hoặc ghi."
-                                  << "Hãy kiểm tra ổ đĩa đó";
+        << "Hãy kiểm tra thư mục đó";
+    QTest::newRow("a disk error")
+        << int(EIO) << "Ổ đĩa chứa thư mục /tmp/briskotool-7 báo lỗi khi đọc hoặc ghi."
+        << "Hãy kiểm tra ổ đĩa đó";
     // Named by the system's name for it, never in the system's English words.
     QTest::newRow("anything else: the system's name for it")
-        << int(EBADMSG) << "Hệ thống báo lỗi EBADMSG (số " + QString::number(EBADMSG) + ")."
-        << "Hãy kiểm tra các thư mục này";
+        << int(EBADMSG)
+        << "Hệ thống báo lỗi EBADMSG (số " + QString::number(EBADMSG) +
+               ") khi ghi vào thư mục /tmp/briskotool-7."
+        << "Hãy kiểm tra thư mục đó";
 }
 
-// The box of a start that could make no lock anywhere names the folders, says why and what
-// mends that reason: a full disk is not a permission problem.
+// The box of a start that could make no lock anywhere names the folders, says why, in which
+// of them, and what mends that reason: a full disk is not a permission problem, nor a quota.
 void TestStartup::lockFailureSaysWhatFitsItsReason() {
     QFETCH(int, error);
     QFETCH(QString, reason);
@@ -312,8 +328,9 @@ void TestStartup::lockFailureSaysWhatFitsItsReason() {
     const QString text = prompt.asked().first().text;
     QVERIFY2(text.contains(QStringLiteral("/home/u/data\n/tmp/briskotool-7\n")), qPrintable(text));
     QVERIFY2(text.contains(reason) && text.contains(mend), qPrintable(text));
-    const bool permission = error == EACCES;
-    QCOMPARE(text.contains(QStringLiteral("quyền ghi")), permission);
+    QVERIFY2(text.endsWith(QStringLiteral(" Sau đó, hãy mở lại chương trình.")), qPrintable(text));
+    QCOMPARE(text.contains(QStringLiteral("quyền ghi")), error == EACCES);
+    QCOMPARE(text.contains(QStringLiteral("đã đầy")), error == ENOSPC);
     QVERIFY2(!text.contains(qt_error_string(error)), qPrintable(text));
 }
 
@@ -324,7 +341,7 @@ void TestStartup::lockFailureReasonIsInTheUsersLanguage() {
                           QStringLiteral("/lang/brisko_ja.qm")));
     QCoreApplication::installTranslator(&japanese);
     QStringList texts;
-    for (const int error : {EAGAIN, EBADMSG, ENOSPC, ENOENT, EIO}) {
+    for (const int error : {EAGAIN, EBADMSG, ENOSPC, EDQUOT, EROFS, EACCES, ENOLCK, ENOENT, EIO}) {
         ScriptedUserPrompt prompt;
         prompt.answer(QMessageBox::Ok);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^cannot run: ")));
@@ -332,7 +349,9 @@ void TestStartup::lockFailureReasonIsInTheUsersLanguage() {
                                  QStringLiteral("/home/u/data"));
         const QString text = prompt.asked().value(0).text;
         if (text.contains(qt_error_string(error)) || text.contains(QStringLiteral("Hệ thống")) ||
-            text.contains(QStringLiteral("Một lần")) || text.contains(QStringLiteral("Ổ đĩa")))
+            text.contains(QStringLiteral("Một lần")) || text.contains(QStringLiteral("Ổ đĩa")) ||
+            text.contains(QStringLiteral("Hãy")) || text.contains(QStringLiteral("thư mục")) ||
+            !text.contains(QStringLiteral("/home/u/data")))
             texts << text;
     }
     QCoreApplication::removeTranslator(&japanese);
@@ -708,29 +727,51 @@ void TestStartup::loginHandsTheKeptLinksOver() {
 }
 
 void TestStartup::anotherUsersSettingsAreToldOnceARun_data() {
+    QTest::addColumn<QString>("where");   // what keeps the user out
     QTest::addColumn<QByteArray>("lang"); // null: none set
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("opening"); // of the warning
     const QString vietnamese = QString::fromUtf8("Tập tin tùy chỉnh ");
-    QTest::newRow("Vietnamese") << QByteArray("vi_VN.UTF-8") << "Cảnh báo!" << vietnamese;
-    QTest::newRow("English") << QByteArray("en_US.UTF-8") << "Warning"
+    const QString file = QStringLiteral("the file, another user's");
+    QTest::newRow("Vietnamese") << file << QByteArray("vi_VN.UTF-8") << "Cảnh báo!" << vietnamese;
+    QTest::newRow("English") << file << QByteArray("en_US.UTF-8") << "Warning"
                              << "The settings file ";
-    QTest::newRow("Japanese") << QByteArray("ja_JP.UTF-8") << "警告"
+    QTest::newRow("Japanese") << file << QByteArray("ja_JP.UTF-8") << "警告"
                               << "設定ファイル ";
     QTest::newRow("another language: Vietnamese")
-        << QByteArray("fr_FR.UTF-8") << "Cảnh báo!" << vietnamese;
-    QTest::newRow("none: Vietnamese") << QByteArray() << "Cảnh báo!" << vietnamese;
+        << file << QByteArray("fr_FR.UTF-8") << "Cảnh báo!" << vietnamese;
+    QTest::newRow("none: Vietnamese") << file << QByteArray() << "Cảnh báo!" << vietnamese;
+    // ~/.config/Brisko root's, 0700, as a start of an older version under sudo -E left it.
+    const QString folder = QStringLiteral("its folder, another user's");
+    QTest::newRow("its folder, another user's: Vietnamese")
+        << folder << QByteArray("vi_VN.UTF-8") << "Cảnh báo!" << vietnamese;
+    QTest::newRow("its folder, another user's: Japanese")
+        << folder << QByteArray("ja_JP.UTF-8") << "警告"
+        << "設定ファイル ";
+    // The user's own folder whose modes keep the user out: the same for an ordinary user.
+    const QString own = QStringLiteral("its folder, the user's own, closed");
+    QTest::newRow("its folder, the user's own: English")
+        << own << QByteArray("en_US.UTF-8") << "Warning"
+        << "The settings file ";
+    QTest::newRow("its folder, the user's own: Vietnamese")
+        << own << QByteArray("vi_VN.UTF-8") << "Cảnh báo!" << vietnamese;
 }
 
-// Settings another user left (root's, 0600, from a start under sudo that kept the
-// environment) hold the language too, which cannot be read: the warning before the login is
-// in the language the environment asks for. It is the one warning of the run: the login's
-// save of the remembered account fails without a second box, while a save asked for in the
-// options still says that it failed. The file stays as it stands.
+// Settings another user left (root's, 0600, or behind ~/.config/Brisko root's, 0700, from a
+// start under sudo that kept the environment; or behind the user's own folder closed to the
+// user) hold the language too, which cannot be read: the warning before the login is in the
+// language the environment asks for, and names what keeps the user out. It is the one
+// warning of the run: the login's save of the remembered account fails without a second
+// box, while a save asked for in the options still says that it failed. The file stays as
+// it stands, also once given back while the program runs: this run never read it, and the
+// language and the analytics id it holds are not replaced by this run's defaults.
 void TestStartup::anotherUsersSettingsAreToldOnceARun() {
-    if (!anotheruser::possible())
-        QSKIP("giving a file to another user needs root (chown); test_storepaths covers the "
-              "settings as far as an ordinary user can");
+    QFETCH(QString, where);
+    const bool ownFolder = where.contains(QStringLiteral("own"));
+    const bool inFolder = where.startsWith(QStringLiteral("its folder"));
+    if (!ownFolder && !anotheruser::possible())
+        QSKIP("giving a file to another user needs root (chown); the rows of the user's own "
+              "closed folder run for an ordinary user");
     QFETCH(QByteArray, lang);
     QFETCH(QString, title);
     QFETCH(QString, opening);
@@ -742,12 +783,19 @@ void TestStartup::anotherUsersSettingsAreToldOnceARun() {
     const QString path = SettingsStore::userFileName();
     QVERIFY(path.startsWith(config.path()));
     QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-    const QByteArray kept = "[General]\nLanguage=brisko_fr.qm\nStay_on_top=true\n";
+    const QByteArray kept =
+        "[General]\nLanguage=brisko_fr.qm\nStay_on_top=true\nGAnalytics-cid=kept-id\n";
     {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(kept) == kept.size());
     }
-    QVERIFY(anotheruser::give(path));
+    const QString folder = QFileInfo(path).absolutePath();
+    anotheruser::KeptOut keptOut(!inFolder   ? anotheruser::KeptOutBy::File
+                                 : ownFolder ? anotheruser::KeptOutBy::OwnFolder
+                                             : anotheruser::KeptOutBy::Folder,
+                                 path, folder);
+    QVERIFY(keptOut.valid());
+    const uid_t owner = keptOut.owner();
     // The translations come from a copy of the program's own: with file modes in force, root
     // may not reach a build tree that another user owns (as CI's root pass runs it).
     QTemporaryDir program;
@@ -755,8 +803,8 @@ void TestStartup::anotherUsersSettingsAreToldOnceARun() {
     const QDir built(QFileInfo(QStringLiteral(BRISKOTOOL_PATH)).absolutePath() +
                      QStringLiteral("/lang"));
     for (const QString& name : built.entryList({QStringLiteral("*.qm")}, QDir::Files))
-        QVERIFY(QFile::copy(built.filePath(name),
-                            program.filePath(QStringLiteral("lang/") + name)));
+        QVERIFY(
+            QFile::copy(built.filePath(name), program.filePath(QStringLiteral("lang/") + name)));
     platform::setProgramFilePathOverride(program.filePath(QStringLiteral("briskotool")));
     QTranslator translator;
     const auto cleanUp = qScopeGuard([&] {
@@ -775,7 +823,11 @@ void TestStartup::anotherUsersSettingsAreToldOnceARun() {
     const auto warning = prompt.asked().first();
     QCOMPARE(warning.kind, ScriptedUserPrompt::Kind::Warning);
     QCOMPARE(warning.title, title);
-    QCOMPARE(anotheruser::whyNotWarning(warning.text, opening, path), QString());
+    QCOMPARE(inFolder ? anotheruser::whyNotFolderWarning(warning.text, opening, path, folder, owner)
+                      : anotheruser::whyNotWarning(warning.text, opening, path),
+             QString());
+    // Given back as the warning says, while the program runs on.
+    QVERIFY(keptOut.letIn());
 
     // A login that keeps the account: written, and refused, without a word more.
     {
@@ -820,15 +872,94 @@ void TestStartup::anotherUsersSettingsAreToldOnceARun() {
     const auto failure = prompt.asked().last();
     QCOMPARE(failure.kind, ScriptedUserPrompt::Kind::Critical);
     QCOMPARE(failure.parent.data(), &window);
-    QVERIFY2(failure.text.contains(platform::userName(anotheruser::kOwner)),
+    QVERIFY2(failure.text.contains(inFolder ? folder : path), qPrintable(failure.text));
+    QVERIFY2(ownFolder || failure.text.contains(platform::userName(anotheruser::kOwner)),
              qPrintable(failure.text));
 
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), kept);
-    QCOMPARE(anotheruser::ownerOf(path), anotheruser::kOwner);
-    QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
              QStringList{QFileInfo(path).fileName()});
+}
+
+void TestStartup::aSettingsSaveThatFailsSaysWhereAndWhatToDo_data() {
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<QString>("language"); // the program's: vi, en or ja
+    for (const char* place : {"a full disk", "a folder the user may not write in"})
+        for (const char* language : {"vi", "en", "ja"})
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(place, language)))
+                << QString::fromLatin1(place) << QString::fromLatin1(language);
+}
+
+// Settings that cannot be written (the disk full, the folder closed to the user) are told in
+// the program's language, never in the C library's English: the box names the file, the
+// folder the reason is of, and what the user can do about it.
+void TestStartup::aSettingsSaveThatFailsSaysWhereAndWhatToDo() {
+    QFETCH(QString, place);
+    QFETCH(QString, language);
+    const bool fullDisk = place == QLatin1String("a full disk");
+    std::unique_ptr<FullFileSystem> full;
+    QTemporaryDir closed;
+    QString config = closed.path();
+    if (fullDisk) {
+        full = std::make_unique<FullFileSystem>(QStringList{QStringLiteral("Brisko")});
+        if (!full->mounted())
+            QSKIP(qPrintable(full->why() + "; the rows of a closed folder run without root"));
+        QVERIFY2(full->isValid(), qPrintable(full->why()));
+        config = full->path();
+    } else {
+        QVERIFY(QDir(config).mkdir(QStringLiteral("Brisko")));
+    }
+    const QString folder = config + QStringLiteral("/Brisko");
+    const QByteArray folderName = QFile::encodeName(folder);
+    const int error = fullDisk ? ENOSPC : EACCES;
+    EnvironmentValue configHome("XDG_CONFIG_HOME", QFile::encodeName(config));
+    const QString path = SettingsStore::userFileName();
+    QCOMPARE(path, folder + QStringLiteral("/Brisko Tool.conf"));
+    QTranslator translator;
+    if (language != QLatin1String("vi")) {
+        QVERIFY(translator.load(QFileInfo(QStringLiteral(BRISKOTOOL_PATH)).absolutePath() +
+                                QStringLiteral("/lang/brisko_") + language));
+        QCoreApplication::installTranslator(&translator);
+    }
+    const auto cleanUp = qScopeGuard([&] {
+        QCoreApplication::removeTranslator(&translator);
+        ::chmod(folderName.constData(), 0700);
+    });
+    if (!fullDisk)
+        QCOMPARE(::chmod(folderName.constData(), 0500), 0);
+    platform::SettingsFile& file = platform::SettingsFile::of(path);
+    file.set(QStringLiteral("Stay_on_top"), settingsformat::Value{{QStringLiteral("true")}, false});
+    QString why;
+    bool written = true;
+    {
+        FileModesHere modes;
+        written = file.writeNow(&why);
+    }
+    QVERIFY(!written);
+    ScriptedUserPrompt prompt;
+    prompt.answer(QMessageBox::Ok);
+    settingssavereport::showFailure(nullptr, why);
+    QCOMPARE(prompt.asked().size(), 1);
+    const QString text = prompt.asked().first().text;
+    QVERIFY2(text.contains(path + QLatin1Char(' ')) || text.contains(path + QLatin1Char('.')),
+             qPrintable(text));
+    const platform::WriteFailure expected = platform::writeFailure(error, folder);
+    QVERIFY2(expected.reason.contains(folder) && !expected.mend.isEmpty(),
+             qPrintable(expected.reason));
+    QVERIFY2(text.contains(platform::writeFailureText(error, folder)), qPrintable(text));
+    QVERIFY2(!text.contains(QString::fromLocal8Bit(std::strerror(error))), qPrintable(text));
+    if (language == QLatin1String("vi")) {
+        QVERIFY2(text.contains(
+                     fullDisk
+                         ? QStringLiteral("Ổ đĩa chứa thư mục %1 đã đầy.").arg(folder)
+                         : QStringLiteral("Bạn không có quyền ghi vào thư mục %1.").arg(folder)),
+                 qPrintable(text));
+    } else {
+        for (const char* vietnamese : {"Không", "Hãy", "thư mục", "tùy chỉnh"})
+            QVERIFY2(!text.contains(QString::fromUtf8(vietnamese)), qPrintable(text));
+    }
 }
 
 QTEST_MAIN(TestStartup)

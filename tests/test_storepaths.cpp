@@ -320,6 +320,8 @@ class TestStorePaths : public QObject {
 private slots:
     void whateverStandsThereIsReplaced_data();
     void whateverStandsThereIsReplaced();
+    void whatAClosedFolderHidesIsKept_data();
+    void whatAClosedFolderHidesIsKept();
 };
 
 void TestStorePaths::whateverStandsThereIsReplaced_data() {
@@ -510,11 +512,12 @@ void TestStorePaths::whateverStandsThereIsReplaced() {
             const Opened start = open(store, path);
             QCOMPARE(start.names, QStringList());
             QVERIFY(!start.told);
-            uid_t owner = 0;
+            platform::ForeignStore found;
             QVERIFY(store == Store::Settings
-                        ? platform::SettingsFile::of(path).takeForeignNotice(&owner)
-                        : platform::takeForeignNotice(path, &owner));
-            QCOMPARE(owner, uid_t(65534));
+                        ? platform::SettingsFile::of(path).takeForeignNotice(&found)
+                        : platform::takeForeignNotice(path, &found));
+            QCOMPARE(found.owner, uid_t(65534));
+            QCOMPARE(found.folder, QString());
             QString error;
             QVERIFY(!start.saveWithAdded(&error));
             if (store == Store::Settings || store == Store::Categories)
@@ -524,7 +527,7 @@ void TestStorePaths::whateverStandsThereIsReplaced() {
             const Opened again = open(store, path);
             const QStringList inForce{"added"};
             QCOMPARE(again.names, store == Store::Settings ? inForce : QStringList());
-            QVERIFY(!platform::takeForeignNotice(path, &owner));
+            QVERIFY(!platform::takeForeignNotice(path, &found));
             QVERIFY(!again.saveWithAdded(&error));
         });
         if (QTest::currentTestFailed())
@@ -540,10 +543,16 @@ void TestStorePaths::whateverStandsThereIsReplaced() {
 
         QCOMPARE(::chown(at.constData(), ::geteuid(), ::getegid()), 0);
         withFileModesInForce([&] {
-            const Opened next = open(store, path);
-            // The settings keep this run's change, which is in force, on top.
-            const QStringList read{"first", "second"};
-            QCOMPARE(next.names, store == Store::Settings ? kCandidates : read);
+            // The settings are read once a run: given back or not, this run keeps out of
+            // them, and the next start reads them.
+            if (store == Store::Settings) {
+                const Opened same = open(store, path);
+                QCOMPARE(same.names, QStringList{"added"});
+                QString error;
+                QVERIFY(!same.saveWithAdded(&error));
+            }
+            const Opened next = open(store, store == Store::Settings ? pathAgain : path);
+            QCOMPARE(next.names, (QStringList{"first", "second"}));
             QVERIFY(!next.told);
             QString error;
             QVERIFY2(next.saveWithAdded(&error), qPrintable(error));
@@ -612,6 +621,103 @@ void TestStorePaths::whateverStandsThereIsReplaced() {
         QVERIFY(isLink(top.filePath("elsewhere/hop")));
     if (standing == Standing::LinkToFifo)
         QCOMPARE(typeOf(top.filePath("target/fifo")), mode_t(S_IFIFO));
+}
+
+void TestStorePaths::whatAClosedFolderHidesIsKept_data() {
+    QTest::addColumn<int>("storeKind");
+    QTest::addColumn<QString>("folderKind");
+    const QVector<QPair<Store, const char*>> stores{{Store::Settings, "settings"},
+                                                    {Store::Registry, "registry.json"},
+                                                    {Store::Downloads, "download history"},
+                                                    {Store::Uploads, "upload history"},
+                                                    {Store::Categories, "category history"}};
+    for (const auto& store : stores)
+        for (const char* kind : {"another user's, 0700", "the user's own, 0000",
+                                 "the user's own, readable, not searchable"})
+            QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(store.second, kind)))
+                << int(store.first) << QString::fromLatin1(kind);
+}
+
+// A store behind a folder this user may not open (root's, 0700, left by a start of an older
+// version under sudo that kept the environment; or the user's own, its modes taken away)
+// cannot be looked at, and may hold every row: it is no missing store. Nothing of it is
+// read, no save writes over it, moves it aside or removes it, also once the folder is given
+// back in the middle of the run, until the store is read anew: the next login's read for a
+// list (and the film categories' next read), the next start for the settings. What keeps
+// the user out is noted: the folder and its owner.
+void TestStorePaths::whatAClosedFolderHidesIsKept() {
+    QFETCH(int, storeKind);
+    QFETCH(QString, folderKind);
+    const Store store = Store(storeKind);
+    const bool anotherUsers = folderKind.startsWith("another");
+    if (anotherUsers && ::geteuid() != 0)
+        QSKIP("giving a folder to another user needs root; the user's own closed folder is "
+              "the same case for an ordinary user");
+    QTemporaryDir top;
+    QVERIFY(QDir(top.path()).mkdir("store"));
+    const QString folder = QDir::cleanPath(top.filePath("store"));
+    const QString path = folder + '/' + fileName(store);
+    QVERIFY(QFile::link(folder, top.filePath("again")));
+    const QString pathAgain = top.filePath("again/") + fileName(store);
+    const QByteArray sound = soundFile(store, {"first", "second"});
+    QVERIFY(writeRaw(path, sound));
+    const QByteArray name = QFile::encodeName(folder);
+    const uid_t owner = anotherUsers ? uid_t(65534) : ::geteuid();
+    if (anotherUsers)
+        QCOMPARE(::chown(name.constData(), owner, owner), 0);
+    QCOMPARE(::chmod(name.constData(), anotherUsers                  ? 0700
+                                       : folderKind.contains("0000") ? 0
+                                                                     : 0600),
+             0);
+    const auto cleanUp = qScopeGuard([&] {
+        ::chown(name.constData(), ::geteuid(), ::getegid());
+        ::chmod(name.constData(), 0700);
+    });
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression("^" + QRegularExpression::escape(path) + " is inside " +
+                                            QRegularExpression::escape(folder) +
+                                            ", a folder of user " +
+                                            QRegularExpression::escape(platform::userName(owner))));
+    withFileModesInForce([&] {
+        QVERIFY2(!QFileInfo(path).exists(), "file modes are not in force");
+        const Opened start = open(store, path);
+        QCOMPARE(start.names, QStringList());
+        QVERIFY(!start.told);
+        platform::ForeignStore found;
+        QVERIFY(platform::foundForeign(path, &found));
+        QCOMPARE(found.folder, folder);
+        QCOMPARE(found.owner, owner);
+        QString error;
+        QVERIFY(!start.saveWithAdded(&error));
+        if (store == Store::Settings || store == Store::Categories)
+            QVERIFY2(error.contains(folder), qPrintable(error));
+
+        // Given back while the run goes on (as the start's box says how): what was read
+        // before still writes nothing over the rows it never read.
+        QCOMPARE(::chown(name.constData(), ::geteuid(), ::getegid()), 0);
+        QCOMPARE(::chmod(name.constData(), 0700), 0);
+        QVERIFY(!start.saveWithAdded(&error));
+        QCOMPARE(readAsOwner(path), sound);
+        if (store == Store::Settings) {
+            const Opened same = open(store, path);
+            QCOMPARE(same.names, QStringList{"added"});
+            QVERIFY(!same.saveWithAdded(&error));
+            QCOMPARE(readAsOwner(path), sound);
+        }
+        // Read anew, it is the user's whole store.
+        const Opened next = open(store, store == Store::Settings ? pathAgain : path);
+        QCOMPARE(next.names, (QStringList{"first", "second"}));
+        QVERIFY(!next.told);
+        QVERIFY2(next.saveWithAdded(&error), qPrintable(error));
+    });
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{fileName(store)});
+    // The start after that reads what the last one wrote.
+    QVERIFY(QFile::link(folder, top.filePath("later")));
+    const Opened later = open(store, top.filePath("later/") + fileName(store));
+    QCOMPARE(later.names, kCandidates);
 }
 
 QTEST_GUILESS_MAIN(TestStorePaths)

@@ -9,6 +9,7 @@
 #include "platform/settingskeys.h"
 #include "platform/settingsstore.h"
 #include "platform/userfolders.h"
+#include "tests/support/anotheruser.h"
 #include "tests/support/devservicefixture.h"
 #include "tests/support/scripteduserprompt.h"
 #include "tools/devservice/analyticscollector.h"
@@ -84,6 +85,8 @@ private slots:
     void installScript();
     void foldInstallStatus_data();
     void foldInstallStatus();
+    void aStatusTheUserIsKeptOutOfStays_data();
+    void aStatusTheUserIsKeptOutOfStays();
 
 private:
     QString webUrl(const QString& path) const;
@@ -574,6 +577,41 @@ void TestUpdateHelper::foldInstallStatus() {
     QCOMPARE(settings.contains(SettingsKeys::UpdateStatus), !status.isEmpty());
     QCOMPARE(settings.text(SettingsKeys::UpdateStatus), status);
     QVERIFY(!QFile::exists(path));
+}
+
+void TestUpdateHelper::aStatusTheUserIsKeptOutOfStays_data() {
+    QTest::addColumn<int>("by");
+    QTest::newRow("the file, another user's") << int(anotheruser::KeptOutBy::File);
+    QTest::newRow("its folder, the user's own, closed") << int(anotheruser::KeptOutBy::OwnFolder);
+}
+
+// What an update left that the user is kept out of (root's, from an update run under sudo;
+// or behind the user's own folder closed to the user) is no status of this user's: nothing
+// of it is read, and it is not removed.
+void TestUpdateHelper::aStatusTheUserIsKeptOutOfStays() {
+    QFETCH(int, by);
+    const auto keptBy = anotheruser::KeptOutBy(by);
+    if (keptBy == anotheruser::KeptOutBy::File && !anotheruser::possible())
+        QSKIP("giving a file to another user needs root; the row of the user's own closed "
+              "folder runs for an ordinary user");
+    const QString path = UpdateHelper::installStatusPath();
+    QVERIFY(QDir().mkpath(platform::userDataFolder()));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("success\n") == 8);
+    }
+    {
+        anotheruser::KeptOut keptOut(keptBy, path, platform::userDataFolder());
+        QVERIFY(keptOut.valid());
+        FileModesHere modes;
+        UpdateHelper::foldInstallStatus();
+    }
+    QVERIFY(!SettingsStore().contains(SettingsKeys::UpdateStatus));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("success\n"));
+    file.close();
+    QVERIFY(QFile::remove(path));
 }
 
 QTEST_MAIN(TestUpdateHelper)

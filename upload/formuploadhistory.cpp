@@ -50,12 +50,12 @@ void FormUpload::waitForSaves() {
 }
 
 void FormUpload::reportSave(int result) {
-    // Another user's list is told once.
+    // Another user's list is told once a login.
     if (result == int(historyfile::SaveResult::Foreign))
         foreignstorenotice::tellOnce(this, foreignstorenotice::Store::Uploads, historyPath());
     else if (result == int(historyfile::SaveResult::NoRoom))
-        UserPrompt::current()->critical(
-            this, tr("Lỗi"), tr("Không đủ dung lượng trống để lưu thông tin tải lên"));
+        UserPrompt::current()->critical(this, tr("Lỗi"),
+                                        tr("Không đủ dung lượng trống để lưu thông tin tải lên"));
     else if (result == int(historyfile::SaveResult::WriteFailed))
         UserPrompt::current()->critical(this, tr("Lỗi"), tr("Lỗi lưu thông tin tải lên"));
 }
@@ -66,8 +66,9 @@ QList<UploadFile*> FormUpload::loadUploadList() {
         return {};
     const UploadHistory::Loaded loaded =
         UploadHistory::load(path, currentUser ? currentUser->getUserId() : QString());
+    // Told at each login that finds the list another user's.
     if (loaded.foreign)
-        foreignstorenotice::tellOnce(this, foreignstorenotice::Store::Uploads, path);
+        foreignstorenotice::tellAtLogin(this, foreignstorenotice::Store::Uploads, path);
     else if (loaded.broken)
         UserPrompt::current()->critical(
             this, tr("Lỗi thông tin tải lên: ") + loaded.error,

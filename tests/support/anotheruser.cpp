@@ -76,6 +76,53 @@ QString whyNotWarning(const QString& text, const QString& opening, const QString
     return QString();
 }
 
+KeptOut::KeptOut(KeptOutBy by, const QString& path, const QString& folder)
+    : by_(by), path_(path), folder_(folder) {
+    const QByteArray name = QFile::encodeName(folder);
+    switch (by) {
+    case KeptOutBy::File:
+        valid_ = give(path);
+        break;
+    case KeptOutBy::Folder:
+        valid_ =
+            ::chown(name.constData(), kOwner, kOwner) == 0 && ::chmod(name.constData(), 0700) == 0;
+        break;
+    case KeptOutBy::OwnFolder:
+        valid_ = ::chmod(name.constData(), 0) == 0;
+        break;
+    }
+}
+
+KeptOut::~KeptOut() {
+    letIn();
+}
+
+bool KeptOut::letIn() {
+    if (by_ == KeptOutBy::File)
+        return giveBack(path_);
+    const QByteArray name = QFile::encodeName(folder_);
+    return ::chown(name.constData(), ::geteuid(), ::getegid()) == 0 &&
+           ::chmod(name.constData(), 0700) == 0;
+}
+
+QString whyNotFolderWarning(const QString& text, const QString& opening, const QString& path,
+                            const QString& folder, uid_t owner) {
+    if (!text.startsWith(opening + QDir::toNativeSeparators(path) + QLatin1Char(' ')))
+        return QStringLiteral("it does not start with the file: ") + text;
+    if (!text.contains(QLatin1Char(' ') + QDir::toNativeSeparators(folder)))
+        return QStringLiteral("it does not name the folder: ") + text;
+    const bool own = owner == self();
+    if (!own && !text.contains(QLatin1Char(' ') + nameOf(owner) + QLatin1Char(' ')))
+        return QStringLiteral("it does not name the owner: ") + text;
+    const QStringList words =
+        commandWords(text, own ? QStringLiteral("chmod u+rwx ") : QStringLiteral("sudo chown -R "));
+    const QStringList expected = own ? QStringList{folder} : QStringList{nameOf(self()), folder};
+    if (words != expected)
+        return QStringLiteral("its command reads as ") + words.join(QLatin1Char('|')) +
+               QStringLiteral(": ") + text;
+    return QString();
+}
+
 } // namespace anotheruser
 
 namespace {

@@ -24,10 +24,45 @@ bool giveBack(const QString& path);
 // The owner of the file at `path`; kOwner + 1 when there is none.
 uid_t ownerOf(const QString& path);
 
+// What keeps this user out of a store, as the tests set it up: the file itself, kOwner's
+// (0600); its folder, kOwner's (0700); or the user's own folder, closed (mode 0).
+enum class KeptOutBy { File, Folder, OwnFolder };
+
+// A store at `path` in `folder` that this user is kept out of while it lives (or until
+// letIn), and let into again at its end.
+class KeptOut {
+public:
+    KeptOut(KeptOutBy by, const QString& path, const QString& folder);
+    ~KeptOut();
+    KeptOut(const KeptOut&) = delete;
+    KeptOut& operator=(const KeptOut&) = delete;
+
+    // Whether the user was kept out as asked.
+    bool valid() const { return valid_; }
+    // Whose the file or folder that keeps the user out is.
+    uid_t owner() const { return by_ == KeptOutBy::OwnFolder ? self() : kOwner; }
+    // Lets the user in again, as the command the warning gives does.
+    bool letIn();
+
+private:
+    KeptOutBy by_;
+    QString path_;
+    QString folder_;
+    bool valid_ = false;
+};
+
 // Why `text` is not the warning that the file at `path` is kOwner's: one that starts with
 // `opening` and the file, names its owner and gives the command that gives the file back to
 // this user, quoted for the shell (its words as the shell reads them). Empty when it is.
 QString whyNotWarning(const QString& text, const QString& opening, const QString& path);
+
+// Why `text` is not the warning that the file at `path` lies in `folder`, which keeps this
+// user out: one that starts with `opening` and the file, names the folder (and `owner`,
+// where that is another user), and gives the command, quoted for the shell, that lets the
+// user in again: `sudo chown -R` to this user for another user's folder, `chmod u+rwx` for
+// the user's own. Empty when it is.
+QString whyNotFolderWarning(const QString& text, const QString& opening, const QString& path,
+                            const QString& folder, uid_t owner);
 
 } // namespace anotheruser
 

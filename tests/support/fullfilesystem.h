@@ -1,7 +1,9 @@
 #pragma once
 // A small file system (tmpfs) whose every inode is taken: no folder or file can be made on
-// it any more (ENOSPC), though bytes are left. Mounting needs root; where it cannot be
-// mounted the object is not valid and says why. Unmounted with the object.
+// it any more (ENOSPC), though bytes are left. Folders named relative to it are made on it
+// first, so that a file written there finds its folder and no room. Mounting needs root;
+// where it cannot be mounted the object is not valid and says why. Unmounted with the
+// object.
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -13,7 +15,7 @@
 
 class FullFileSystem {
 public:
-    FullFileSystem() {
+    explicit FullFileSystem(const QStringList& foldersFirst = {}) {
         if (::geteuid() != 0) {
             why_ = QStringLiteral("mounting a file system needs root");
             return;
@@ -27,6 +29,12 @@ public:
             return;
         }
         mounted_ = true;
+        for (const QString& folder : foldersFirst) {
+            if (!QDir(path_).mkpath(folder)) {
+                why_ = QStringLiteral("the folders to make first could not be made");
+                return;
+            }
+        }
         // Every inode taken.
         for (int i = 0; i < 1000; ++i) {
             QFile file(path_ + QStringLiteral("/fill-%1").arg(i));
