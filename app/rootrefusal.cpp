@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <grp.h>
@@ -35,26 +36,46 @@ uid_t loggedInUser() {
     return number ? uid_t(uid) : uid_t(-1);
 }
 
+// The group the kernel shows for ids it cannot map: one that grants nothing.
+gid_t overflowGroup() {
+    QFile file(QStringLiteral("/proc/sys/kernel/overflowgid"));
+    bool number = false;
+    const uint gid = file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toUInt(&number) : 0;
+    return number && gid != 0 ? gid_t(gid) : gid_t(65534);
+}
+
 // Becomes `user` for good: its groups, then its group and its user, real and saved too, with
-// no way back to root.
-bool becomeUser(uid_t user, gid_t group) {
+// no way back to root. Its group is its own (passwd), else one that grants nothing; never
+// root's, nor any group of root's among the rest.
+bool becomeUser(uid_t user) {
     std::vector<char> buffer(16384);
     passwd entry{};
     passwd* found = nullptr;
-    if (::getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found) == 0 && found)
-        group = found->pw_gid;
-    const bool groups = found ? ::initgroups(found->pw_name, group) == 0
-                              : ::setgroups(0, nullptr) == 0;
-    return groups && ::setresgid(group, group, group) == 0 &&
-           ::setresuid(user, user, user) == 0 && ::geteuid() == user && ::getuid() == user &&
-           ::seteuid(0) != 0;
+    gid_t group = overflowGroup();
+    std::vector<gid_t> groups;
+    if (::getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found) == 0 && found) {
+        if (found->pw_gid != 0)
+            group = found->pw_gid;
+        int count = 64;
+        groups.resize(size_t(count));
+        if (::getgrouplist(found->pw_name, group, groups.data(), &count) < 0) {
+            groups.resize(size_t(count));
+            if (::getgrouplist(found->pw_name, group, groups.data(), &count) < 0)
+                return false;
+        }
+        groups.resize(size_t(count));
+        groups.erase(std::remove(groups.begin(), groups.end(), gid_t(0)), groups.end());
+    }
+    return ::setgroups(groups.size(), groups.data()) == 0 &&
+           ::setresgid(group, group, group) == 0 && ::setresuid(user, user, user) == 0 &&
+           ::geteuid() == user && ::getuid() == user && ::getegid() == group && ::seteuid(0) != 0;
 }
 
 // In the child: nothing of root's process goes with it (no descriptor, no terminal to type
 // into, no signal ignored), and it ends with root's process, which a Ctrl+C in the terminal
 // still reaches; that is asked for once it is the user, as a change of user forgets it.
 void showAsUser(const platform::Refusal& refusal, pid_t parent, int argc, char** argv) {
-    if (!platform::detachForkedChild() || !becomeUser(refusal.user, refusal.group) ||
+    if (!platform::detachForkedChild() || !becomeUser(refusal.user) ||
         ::prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || ::getppid() != parent)
         return;
     QApplication application(argc, argv);
@@ -62,7 +83,7 @@ void showAsUser(const platform::Refusal& refusal, pid_t parent, int argc, char**
     const QString platform = QGuiApplication::platformName();
     if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
         return;
-    UserPrompt::current()->critical(nullptr, refusal.title, refusal.text, QMessageBox::Ok,
+    UserPrompt::current()->critical(nullptr, refusal.title, refusal.shown, QMessageBox::Ok,
                                     QMessageBox::NoButton);
 }
 

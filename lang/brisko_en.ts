@@ -1955,10 +1955,6 @@ then open the program again.</translation>
         <translation>home folder</translation>
     </message>
     <message>
-        <source>thư mục cài đặt</source>
-        <translation>settings folder</translation>
-    </message>
-    <message>
         <source>thư mục dữ liệu</source>
         <translation>data folder</translation>
     </message>
@@ -1981,16 +1977,6 @@ then open the program again.</translation>
     <message>
         <source>%1 (%2) thuộc về người dùng %3</source>
         <translation>%1 (%2) belongs to user %3</translation>
-    </message>
-    <message>
-        <source>Brisko Tool không chạy dưới người dùng root trong phiên làm việc của người dùng khác. Những chỗ chương trình sẽ dùng thuộc về người dùng khác:
-%1
-Người dùng đó có thể thay đổi mọi tập tin ở đó, nên nếu chạy dưới root, chương trình có thể bị lừa ghi đè, trao hoặc xóa những tập tin mà chỉ root mới được động đến.
-Hãy mở Brisko Tool dưới chính người dùng %2. Đừng mở nó bằng sudo -E (hay su giữ nguyên biến môi trường).</source>
-        <translation>Brisko Tool does not run as root in another user&apos;s session. Places the program would use belong to another user:
-%1
-That user can change every file there, so running as root, the program could be led to overwrite, hand over or delete files that only root may touch.
-Start Brisko Tool as user %2 instead. Do not start it with sudo -E (or su keeping the environment).</translation>
     </message>
     <message>
         <source>Brisko Tool không thể chạy: tệp khóa %1 đang bị một tiến trình giữ, nhưng từ đây không xem được đó là tiến trình nào (chẳng hạn tiến trình của người dùng khác). Tiến trình đó không nhận liên kết, nên không mở thêm được và không chuyển được liên kết sang nó.
@@ -2204,6 +2190,50 @@ then open the program again.</translation>
         <source>%1 %2</source>
         <comment>two sentences, one after the other</comment>
         <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>thư mục tùy chỉnh</source>
+        <translation>settings folder</translation>
+    </message>
+    <message>
+        <source>thư mục tự khởi động</source>
+        <translation>autostart folder</translation>
+    </message>
+    <message>
+        <source>thư mục chứa %1</source>
+        <translation>folder holding the %1</translation>
+    </message>
+    <message>
+        <source>%1 (%2) là của root, nhưng nhóm %3 có quyền ghi vào đó</source>
+        <translation>%1 (%2) is root&apos;s, but group %3 may write in it</translation>
+    </message>
+    <message>
+        <source>%1 (%2) là của root, nhưng người dùng %3 có quyền ghi vào đó</source>
+        <translation>%1 (%2) is root&apos;s, but user %3 may write in it</translation>
+    </message>
+    <message>
+        <source>%1 (%2) là của root, nhưng mọi người dùng đều có quyền ghi vào đó</source>
+        <translation>%1 (%2) is root&apos;s, but every user may write in it</translation>
+    </message>
+    <message>
+        <source>Brisko Tool không chạy dưới người dùng root trong phiên làm việc của người dùng khác. Những chỗ chương trình sẽ dùng không phải của riêng root:</source>
+        <translation>Brisko Tool does not run as root in another user&apos;s session. Places the program would use are not root&apos;s alone:</translation>
+    </message>
+    <message>
+        <source>Brisko Tool không chạy dưới người dùng root ở những chỗ người dùng khác có quyền ghi vào:</source>
+        <translation>Brisko Tool does not run as root where other users may write:</translation>
+    </message>
+    <message>
+        <source>Người có quyền ghi ở đó có thể thay mọi tập tin trong đó bất cứ lúc nào, nên nếu chạy dưới root, chương trình có thể bị lừa ghi đè hay xóa những tập tin mà chỉ root mới được động đến, hoặc mở chúng cho người đó.</source>
+        <translation>Whoever may write there can replace any file in it at any moment, so running as root, the program could be led to overwrite or delete files that only root may touch, or to open them to that person.</translation>
+    </message>
+    <message>
+        <source>Hãy mở Brisko Tool dưới chính người dùng %1. Đừng dùng sudo hay sudo -E: sudo giữ lại tệp cấp quyền màn hình (XAUTHORITY) của phiên làm việc, sudo -E giữ mọi biến môi trường của nó, và su cũng vậy khi giữ chúng.</source>
+        <translation>Start Brisko Tool as user %1 itself. Neither sudo nor sudo -E will do: sudo keeps the session&apos;s display authority file (XAUTHORITY), sudo -E all of its variables, and so does su where it keeps them.</translation>
+    </message>
+    <message>
+        <source>Hãy để những thư mục đó chỉ root mới ghi được (không cho nhóm, mọi người hay một mục ACL quyền ghi), hoặc mở Brisko Tool với những thư mục chỉ root mới ghi được.</source>
+        <translation>Let only root write those folders (no write for the group, for every user or through an ACL entry), or start Brisko Tool with folders that only root may write.</translation>
     </message>
 </context>
 <context>

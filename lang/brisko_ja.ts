@@ -1950,10 +1950,6 @@ rồi mở lại chương trình.</source>
         <translation>ホームフォルダー</translation>
     </message>
     <message>
-        <source>thư mục cài đặt</source>
-        <translation>設定フォルダー</translation>
-    </message>
-    <message>
         <source>thư mục dữ liệu</source>
         <translation>データフォルダー</translation>
     </message>
@@ -1976,16 +1972,6 @@ rồi mở lại chương trình.</source>
     <message>
         <source>%1 (%2) thuộc về người dùng %3</source>
         <translation>%1（%2）はユーザー %3 のものです</translation>
-    </message>
-    <message>
-        <source>Brisko Tool không chạy dưới người dùng root trong phiên làm việc của người dùng khác. Những chỗ chương trình sẽ dùng thuộc về người dùng khác:
-%1
-Người dùng đó có thể thay đổi mọi tập tin ở đó, nên nếu chạy dưới root, chương trình có thể bị lừa ghi đè, trao hoặc xóa những tập tin mà chỉ root mới được động đến.
-Hãy mở Brisko Tool dưới chính người dùng %2. Đừng mở nó bằng sudo -E (hay su giữ nguyên biến môi trường).</source>
-        <translation>Brisko Tool は他のユーザーのセッションでは root として実行しません。プログラムが使う場所が他のユーザーのものです:
-%1
-そのユーザーはそこにあるすべてのファイルを変更できるため、root として実行すると、root だけが扱えるファイルを上書き・譲渡・削除させられるおそれがあります。
-Brisko Tool はユーザー %2 として起動してください。sudo -E（または環境変数を保ったままの su）で起動しないでください。</translation>
     </message>
     <message>
         <source>Brisko Tool không thể chạy: tệp khóa %1 đang bị một tiến trình giữ, nhưng từ đây không xem được đó là tiến trình nào (chẳng hạn tiến trình của người dùng khác). Tiến trình đó không nhận liên kết, nên không mở thêm được và không chuyển được liên kết sang nó.
@@ -2199,6 +2185,50 @@ rồi mở lại chương trình.</source>
         <source>%1 %2</source>
         <comment>two sentences, one after the other</comment>
         <translation>%1%2</translation>
+    </message>
+    <message>
+        <source>thư mục tùy chỉnh</source>
+        <translation>設定フォルダー</translation>
+    </message>
+    <message>
+        <source>thư mục tự khởi động</source>
+        <translation>自動起動フォルダー</translation>
+    </message>
+    <message>
+        <source>thư mục chứa %1</source>
+        <translation>%1 を含むフォルダー</translation>
+    </message>
+    <message>
+        <source>%1 (%2) là của root, nhưng nhóm %3 có quyền ghi vào đó</source>
+        <translation>%1（%2）は root のものですが、グループ %3 が書き込めます</translation>
+    </message>
+    <message>
+        <source>%1 (%2) là của root, nhưng người dùng %3 có quyền ghi vào đó</source>
+        <translation>%1（%2）は root のものですが、ユーザー %3 が書き込めます</translation>
+    </message>
+    <message>
+        <source>%1 (%2) là của root, nhưng mọi người dùng đều có quyền ghi vào đó</source>
+        <translation>%1（%2）は root のものですが、すべてのユーザーが書き込めます</translation>
+    </message>
+    <message>
+        <source>Brisko Tool không chạy dưới người dùng root trong phiên làm việc của người dùng khác. Những chỗ chương trình sẽ dùng không phải của riêng root:</source>
+        <translation>Brisko Tool は他のユーザーのセッションでは root として実行しません。プログラムが使う場所が root だけのものではありません:</translation>
+    </message>
+    <message>
+        <source>Brisko Tool không chạy dưới người dùng root ở những chỗ người dùng khác có quyền ghi vào:</source>
+        <translation>Brisko Tool は他のユーザーが書き込める場所では root として実行しません:</translation>
+    </message>
+    <message>
+        <source>Người có quyền ghi ở đó có thể thay mọi tập tin trong đó bất cứ lúc nào, nên nếu chạy dưới root, chương trình có thể bị lừa ghi đè hay xóa những tập tin mà chỉ root mới được động đến, hoặc mở chúng cho người đó.</source>
+        <translation>そこに書き込める人はその中のファイルをいつでも置き換えられるため、root として実行すると、root だけが扱えるファイルを上書き・削除させられたり、その人に開放させられたりするおそれがあります。</translation>
+    </message>
+    <message>
+        <source>Hãy mở Brisko Tool dưới chính người dùng %1. Đừng dùng sudo hay sudo -E: sudo giữ lại tệp cấp quyền màn hình (XAUTHORITY) của phiên làm việc, sudo -E giữ mọi biến môi trường của nó, và su cũng vậy khi giữ chúng.</source>
+        <translation>Brisko Tool はユーザー %1 自身として起動してください。sudo も sudo -E も使えません。sudo はセッションの画面の認証ファイル（XAUTHORITY）を、sudo -E はセッションのすべての環境変数を引き継ぎます。環境変数を引き継ぐ su も同じです。</translation>
+    </message>
+    <message>
+        <source>Hãy để những thư mục đó chỉ root mới ghi được (không cho nhóm, mọi người hay một mục ACL quyền ghi), hoặc mở Brisko Tool với những thư mục chỉ root mới ghi được.</source>
+        <translation>それらのフォルダーに root だけが書き込めるようにする（グループ、すべてのユーザー、ACL エントリーに書き込み権限を与えない）か、root だけが書き込めるフォルダーで Brisko Tool を起動してください。</translation>
     </message>
 </context>
 <context>

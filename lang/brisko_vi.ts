@@ -1950,10 +1950,6 @@ rồi mở lại chương trình.</translation>
         <translation>thư mục nhà</translation>
     </message>
     <message>
-        <source>thư mục cài đặt</source>
-        <translation>thư mục cài đặt</translation>
-    </message>
-    <message>
         <source>thư mục dữ liệu</source>
         <translation>thư mục dữ liệu</translation>
     </message>
@@ -1976,16 +1972,6 @@ rồi mở lại chương trình.</translation>
     <message>
         <source>%1 (%2) thuộc về người dùng %3</source>
         <translation>%1 (%2) thuộc về người dùng %3</translation>
-    </message>
-    <message>
-        <source>Brisko Tool không chạy dưới người dùng root trong phiên làm việc của người dùng khác. Những chỗ chương trình sẽ dùng thuộc về người dùng khác:
-%1
-Người dùng đó có thể thay đổi mọi tập tin ở đó, nên nếu chạy dưới root, chương trình có thể bị lừa ghi đè, trao hoặc xóa những tập tin mà chỉ root mới được động đến.
-Hãy mở Brisko Tool dưới chính người dùng %2. Đừng mở nó bằng sudo -E (hay su giữ nguyên biến môi trường).</source>
-        <translation>Brisko Tool không chạy dưới người dùng root trong phiên làm việc của người dùng khác. Những chỗ chương trình sẽ dùng thuộc về người dùng khác:
-%1
-Người dùng đó có thể thay đổi mọi tập tin ở đó, nên nếu chạy dưới root, chương trình có thể bị lừa ghi đè, trao hoặc xóa những tập tin mà chỉ root mới được động đến.
-Hãy mở Brisko Tool dưới chính người dùng %2. Đừng mở nó bằng sudo -E (hay su giữ nguyên biến môi trường).</translation>
     </message>
     <message>
         <source>Brisko Tool không thể chạy: tệp khóa %1 đang bị một tiến trình giữ, nhưng từ đây không xem được đó là tiến trình nào (chẳng hạn tiến trình của người dùng khác). Tiến trình đó không nhận liên kết, nên không mở thêm được và không chuyển được liên kết sang nó.
@@ -2199,6 +2185,50 @@ rồi mở lại chương trình.</translation>
         <source>%1 %2</source>
         <comment>two sentences, one after the other</comment>
         <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>thư mục tùy chỉnh</source>
+        <translation>thư mục tùy chỉnh</translation>
+    </message>
+    <message>
+        <source>thư mục tự khởi động</source>
+        <translation>thư mục tự khởi động</translation>
+    </message>
+    <message>
+        <source>thư mục chứa %1</source>
+        <translation>thư mục chứa %1</translation>
+    </message>
+    <message>
+        <source>%1 (%2) là của root, nhưng nhóm %3 có quyền ghi vào đó</source>
+        <translation>%1 (%2) là của root, nhưng nhóm %3 có quyền ghi vào đó</translation>
+    </message>
+    <message>
+        <source>%1 (%2) là của root, nhưng người dùng %3 có quyền ghi vào đó</source>
+        <translation>%1 (%2) là của root, nhưng người dùng %3 có quyền ghi vào đó</translation>
+    </message>
+    <message>
+        <source>%1 (%2) là của root, nhưng mọi người dùng đều có quyền ghi vào đó</source>
+        <translation>%1 (%2) là của root, nhưng mọi người dùng đều có quyền ghi vào đó</translation>
+    </message>
+    <message>
+        <source>Brisko Tool không chạy dưới người dùng root trong phiên làm việc của người dùng khác. Những chỗ chương trình sẽ dùng không phải của riêng root:</source>
+        <translation>Brisko Tool không chạy dưới người dùng root trong phiên làm việc của người dùng khác. Những chỗ chương trình sẽ dùng không phải của riêng root:</translation>
+    </message>
+    <message>
+        <source>Brisko Tool không chạy dưới người dùng root ở những chỗ người dùng khác có quyền ghi vào:</source>
+        <translation>Brisko Tool không chạy dưới người dùng root ở những chỗ người dùng khác có quyền ghi vào:</translation>
+    </message>
+    <message>
+        <source>Người có quyền ghi ở đó có thể thay mọi tập tin trong đó bất cứ lúc nào, nên nếu chạy dưới root, chương trình có thể bị lừa ghi đè hay xóa những tập tin mà chỉ root mới được động đến, hoặc mở chúng cho người đó.</source>
+        <translation>Người có quyền ghi ở đó có thể thay mọi tập tin trong đó bất cứ lúc nào, nên nếu chạy dưới root, chương trình có thể bị lừa ghi đè hay xóa những tập tin mà chỉ root mới được động đến, hoặc mở chúng cho người đó.</translation>
+    </message>
+    <message>
+        <source>Hãy mở Brisko Tool dưới chính người dùng %1. Đừng dùng sudo hay sudo -E: sudo giữ lại tệp cấp quyền màn hình (XAUTHORITY) của phiên làm việc, sudo -E giữ mọi biến môi trường của nó, và su cũng vậy khi giữ chúng.</source>
+        <translation>Hãy mở Brisko Tool dưới chính người dùng %1. Đừng dùng sudo hay sudo -E: sudo giữ lại tệp cấp quyền màn hình (XAUTHORITY) của phiên làm việc, sudo -E giữ mọi biến môi trường của nó, và su cũng vậy khi giữ chúng.</translation>
+    </message>
+    <message>
+        <source>Hãy để những thư mục đó chỉ root mới ghi được (không cho nhóm, mọi người hay một mục ACL quyền ghi), hoặc mở Brisko Tool với những thư mục chỉ root mới ghi được.</source>
+        <translation>Hãy để những thư mục đó chỉ root mới ghi được (không cho nhóm, mọi người hay một mục ACL quyền ghi), hoặc mở Brisko Tool với những thư mục chỉ root mới ghi được.</translation>
     </message>
 </context>
 <context>

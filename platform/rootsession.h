@@ -1,10 +1,11 @@
 #pragma once
 // Root in another user's session (sudo -E, or su that kept the session's variables): every
-// folder the program would use is that user's, and so is every file in it. Root acts on
-// whatever a path there leads to, so a link, a hard link or a folder swapped meanwhile
-// would turn its saves, locks and downloads against files that only root may touch. No
-// rule for each file closes that; the program and its companions refuse to run so, before
-// they touch anything, as the desktop's other programs do.
+// folder the program would use is that user's, and so is every file in it; a folder of
+// root's that others may write in is theirs as much. Root acts on whatever a path there
+// leads to, so a link, a hard link or a folder swapped meanwhile would turn its saves, locks
+// and downloads against files that only root may touch. No rule for each file closes that;
+// the program and its companions refuse to run so, before they touch anything, as the
+// desktop's other programs do.
 #include <QString>
 
 #include <sys/types.h>
@@ -13,42 +14,67 @@
 
 namespace platform {
 
-// A place that a process of root's would read or write, and that belongs to another user.
+// A place that a process of root's would read or write, and that is not root's alone: another
+// user owns it, or root owns it and others may write in it.
 struct ForeignPlace {
-    enum class Kind { Home, Settings, Data, Cache, Runtime, Temporary, DisplayAuthority };
+    enum class Kind {
+        Home,
+        Settings,
+        Autostart,
+        Data,
+        Cache,
+        Runtime,
+        Temporary,
+        DisplayAuthority
+    };
+    // Who may put something else in root's way there: its owner, or, in a folder of root's
+    // that is not sticky, a group, a user (an ACL entry) or every user.
+    enum class Writer { Owner, Group, User, Everyone };
     Kind kind = Kind::Home;
-    QString path; // what the owner was seen of: the place itself, or a folder above it
-    uid_t owner = 0;
-    gid_t group = 0;
+    QString path;       // what was seen: the place itself, or a folder above it
+    bool above = false; // `path` is a folder above the place
+    Writer writer = Writer::Owner;
+    uid_t user = 0;  // the owner (Owner), or the user an ACL entry lets write (User)
+    gid_t group = 0; // the group that may write (Group)
 };
 
-// For a process whose effective user is root: the places its environment names (HOME, the
-// settings, data and cache folders under XDG_CONFIG_HOME, XDG_DATA_HOME and XDG_CACHE_HOME
-// or the home, XDG_RUNTIME_DIR, TMPDIR, XAUTHORITY) that belong to another user, each path
-// once. Everything on the way to each place, from the place up to the root folder, is looked
-// at, and what a link of root's leads to: as the path is written (links and ".." as the
-// kernel resolves them), as it reads once ".." is cleaned away, and as the kernel resolves
-// what exists of it now. Nothing is made, opened or changed. Empty for any other user, and
-// for root in its own session.
+// Whether this process has root's power over other users' files: its effective user is
+// root, and root is root outside its user namespace too. Root of a namespace that an
+// ordinary user made (unshare -Ur, a container without privileges) maps to that user, and
+// may do no more than that user: it runs as that user would.
+bool hasRootsPower();
+// Whether the user map `uidMap` (/proc/PID/uid_map) takes root to root outside. An empty or
+// unreadable map counts as root's: the first namespace, as far as anyone can tell.
+bool mapsRootToRoot(const QByteArray& uidMap);
+
+// For a process with root's power: the places its environment names (HOME, the settings,
+// autostart, data and cache folders under XDG_CONFIG_HOME, XDG_DATA_HOME and XDG_CACHE_HOME or
+// the home, XDG_RUNTIME_DIR, TMPDIR, XAUTHORITY) that are not root's alone, each path once.
+// Everything on the way to each place, from the place up to the root folder, is looked at,
+// and what a link of root's leads to: as the path is written (links and ".." as the kernel
+// resolves them), as it reads once ".." is cleaned away, and as the kernel resolves what
+// exists of it now. Nothing is made, opened or changed. Empty for any other process, and for
+// root in its own session.
 std::vector<ForeignPlace> foreignPlacesOfRoot();
 
-// Whether `path`, and everything on the way to it, is root's, as foreignPlacesOfRoot looks at
-// a place: where it is, no other user can put anything of its own in root's way.
+// Whether `path`, and everything on the way to it, is root's alone, as foreignPlacesOfRoot
+// looks at a place: where it is, no other user can put anything of its own in root's way.
 bool isRootsAllTheWay(const QString& path);
 
 // What root is told when it may not run here.
 struct Refusal {
     QString title;
     QString text;
+    QString shown; // the text as a box shows it: a command breaks at no hyphen of its own
     // The user whose session it is: the display's where that is another user's, else the
-    // owner of the first place.
+    // owner of the first place another user owns; 0 where each is root's but others may
+    // write in it.
     uid_t user = 0;
-    gid_t group = 0;
 };
 
-// Which folder is whose, why root may not run there and how to start the program instead,
-// in the session's language (LC_ALL, LC_MESSAGES or LANG: English, Japanese, else
-// Vietnamese) from the catalogues in `languageFolder`.
+// Which folder is whose or who may write it, why root may not run there and how to start the
+// program instead, in the session's language (sessionLanguage) from the catalogues in
+// `languageFolder`.
 Refusal rootRefusal(const std::vector<ForeignPlace>& places, const QString& languageFolder);
 
 // The one check of the program and its companions, before anything else: true when this

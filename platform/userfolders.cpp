@@ -177,7 +177,7 @@ bool isWritableFolder(const QString& folder) {
     if (check)
         return check(folder);
     return access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0 &&
-           (geteuid() != 0 || isRootsAllTheWay(folder));
+           (!hasRootsPower() || isRootsAllTheWay(folder));
 }
 
 void setWritableFolderCheck(std::function<bool(const QString&)> check) {

@@ -53,8 +53,9 @@ void setProgramFilePathOverride(const QString& filePath); // empty: the real one
 // Whether this user may create files in the folder and keep its own there. Root may write
 // anywhere, but keeps nothing in a folder of another user's, who controls every file in
 // it (root running a portable copy from that user's folder), nor in one of root's inside
-// such a folder, which that user may move away (isRootsAllTheWay). Tests can replace the
-// check.
+// such a folder, which that user may move away, nor where others may write on the way
+// (isRootsAllTheWay). Root of a user namespace without root's power is the user it maps to
+// (hasRootsPower). Tests can replace the check.
 bool isWritableFolder(const QString& folder);
 void setWritableFolderCheck(std::function<bool(const QString&)> check); // empty: real
 

@@ -10,13 +10,18 @@ namespace platform {
 // The name of the user `uid`, or its number where it has none.
 QString userName(uid_t uid);
 
+// The name of the group `gid`, or its number where it has none.
+QString groupName(gid_t gid);
+
 // A word of a command line the user copies into a shell, quoted where the shell would read
 // anything in it ($, `, ", \, blanks, a ~ first...) otherwise than as it stands.
 QString shellWord(const QString& word);
 
-// The program's language ("vi", "en" or "ja") that the session asks for (LC_ALL, else
-// LC_MESSAGES, else LANG), where no setting can say it; Vietnamese, the program's own,
-// otherwise.
+// The program's language ("vi", "en" or "ja") that the session asks for, where no setting
+// can say it, read as the toolkit reads it: the first of LANGUAGE's list that the program
+// has, where LANGUAGE is set (Vietnamese, the program's own, for none of them); else the
+// language of LC_ALL, else LC_MESSAGES, else LANG, where it is the program's; else
+// Vietnamese.
 QString sessionLanguage();
 
 } // namespace platform

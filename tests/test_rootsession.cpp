@@ -1,16 +1,21 @@
 // Root in another user's session (sudo -E): the program and its companions refuse to start
-// before they touch anything there, whatever the user put in its folders, and say why; root
-// in its own session runs, and keeps nothing of its own in another user's folder; the user's
-// own start after any of it runs as ever. Root starts these copies with a user's
-// environment, so every test here needs root, and skips for anyone else.
+// before they touch anything there, whatever the user put in its folders, and say why; so
+// does root where others may write in a folder of root's on the way; root in its own session
+// runs, and keeps nothing of its own in another user's folder; the user's own start after any
+// of it runs as ever, and so does its start as root of a user namespace of its own. Root
+// starts these copies with a user's environment, so most tests here need root, and skip for
+// anyone else.
 #include "download/downloadhistory.h"
 #include "mainwindow/rememberedpassword.h"
 #include "platform/hostconfig.h"
+#include "platform/rootsession.h"
 #include "platform/settingskeys.h"
 #include "platform/settingsstore.h"
+#include "platform/usertext.h"
 #include "tests/support/childenvironment.h"
 #include "tests/support/childsays.h"
 #include "tests/support/devservicefixture.h"
+#include "tests/support/environmentvalue.h"
 #include "tools/devservice/demoaccount.h"
 
 #include <QCryptographicHash>
@@ -18,13 +23,20 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
+#include <QTextBoundaryFinder>
+#include <QtEndian>
 #include <QtTest>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -171,6 +183,13 @@ class TestRootSession : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
+    void init();
+    void theBoxBreaksNoCommand();
+    void theSessionsLanguageIsTheToolkits_data();
+    void theSessionsLanguageIsTheToolkits();
+    void rootOfANamespaceHasTheMappedUsersPower_data();
+    void rootOfANamespaceHasTheMappedUsersPower();
+    void theUsersStartAsRootOfItsOwnNamespaceRuns();
     void rootRefusesBeforeTouchingAnything_data();
     void rootRefusesBeforeTouchingAnything();
     void aPathThatReachesTheUsersIsTheUsers_data();
@@ -180,6 +199,8 @@ private slots:
     void theBoxIsShownByTheLoggedInUserAlone_data();
     void theBoxIsShownByTheLoggedInUserAlone();
     void companionsRefuseToo();
+    void aFolderOthersMayWriteIsNotRootsAlone_data();
+    void aFolderOthersMayWriteIsNotRootsAlone();
     void rootInItsOwnSessionRuns_data();
     void rootInItsOwnSessionRuns();
 
@@ -220,8 +241,8 @@ struct TestRootSession::Session {
                own(runtime, kUser, kUser) && setMode(runtime, 0700) &&
                QDir().mkpath(place.filePath(QStringLiteral("tmp"))) &&
                setMode(place.filePath(QStringLiteral("tmp")), 01777) &&
-               QDir().mkpath(root + QStringLiteral("/private/downloads")) &&
-               setMode(root, 0755) && setMode(root + QStringLiteral("/private"), 0700) &&
+               QDir().mkpath(root + QStringLiteral("/private/downloads")) && setMode(root, 0755) &&
+               setMode(root + QStringLiteral("/private"), 0700) &&
                writeFile(root + QStringLiteral("/shadow"), "root:$6$salt$hash:19000:0:99999:7:::\n",
                          0, 42, 0640) &&
                writeFile(root + QStringLiteral("/sudo"), "#!/bin/sh\n", 0, 0, 0644) &&
@@ -237,9 +258,9 @@ struct TestRootSession::Session {
     // folders of the program's own named.
     QProcessEnvironment environment() const {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "DISPLAY",
-                                 "WAYLAND_DISPLAY", "XAUTHORITY", "LANGUAGE", "LC_ALL",
-                                 "LC_MESSAGES", "LANG"})
+        for (const char* name :
+             {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "DISPLAY", "WAYLAND_DISPLAY",
+              "XAUTHORITY", "LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
             environment.remove(QString::fromLatin1(name));
         environment.insert(QStringLiteral("HOME"), home);
         environment.insert(QStringLiteral("TMPDIR"), tmp);
@@ -271,9 +292,6 @@ struct TestRootSession::Session {
 };
 
 void TestRootSession::initTestCase() {
-    if (::geteuid() != 0)
-        QSKIP("a start of root's in another user's session needs root (and chown to make one); "
-              "an ordinary user's starts are the rest of the suite");
     QVERIFY(fixture.start());
     QVERIFY(programFolder.isValid());
     program = programFolder.filePath(QStringLiteral("briskotool"));
@@ -281,6 +299,161 @@ void TestRootSession::initTestCase() {
     QVERIFY(QFile::copy(fixture.caPath(), programFolder.filePath(QStringLiteral("ca.crt"))));
     QVERIFY(setMode(programFolder.path(), 0755) && setMode(program, 0755) &&
             setMode(programFolder.filePath(QStringLiteral("ca.crt")), 0644));
+}
+
+// Most tests start copies of root's with a user's files, which needs root (and chown to make
+// them); the rest are anyone's.
+void TestRootSession::init() {
+    static const QSet<QByteArray> anyones{
+        "theBoxBreaksNoCommand", "theSessionsLanguageIsTheToolkits",
+        "rootOfANamespaceHasTheMappedUsersPower", "theUsersStartAsRootOfItsOwnNamespaceRuns"};
+    if (::geteuid() != 0 && !anyones.contains(QTest::currentTestFunction()))
+        QSKIP("a start of root's in another user's session needs root (and chown to make one); "
+              "an ordinary user's starts are the rest of the suite");
+}
+
+// The box breaks its lines where a word allows: a command copied from it must read as typed,
+// in each language.
+void TestRootSession::theBoxBreaksNoCommand() {
+    EnvironmentValue languages("LANGUAGE", QByteArray());
+    EnvironmentValue all("LC_ALL", QByteArray());
+    EnvironmentValue messages("LC_MESSAGES", QByteArray());
+    const QString catalogues =
+        QFileInfo(QStringLiteral(BRISKOTOOL_PATH)).absolutePath() + QStringLiteral("/lang");
+    platform::ForeignPlace home;
+    home.path = QStringLiteral("/home/someone");
+    home.user = kUser;
+    for (const char* language : {"vi_VN.UTF-8", "en_US.UTF-8", "ja_JP.UTF-8"}) {
+        EnvironmentValue locale("LANG", language);
+        const platform::Refusal refusal = platform::rootRefusal({home}, catalogues);
+        QVERIFY2(refusal.text.contains(QStringLiteral("sudo -E")), qPrintable(refusal.text));
+        const QString& shown = refusal.shown;
+        QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, shown);
+        int commands = 0;
+        for (int at = shown.indexOf(QStringLiteral("sudo")); at >= 0;
+             at = shown.indexOf(QStringLiteral("sudo"), at + 1)) {
+            const QString next = shown.mid(at + 4, 3);
+            if (next.size() < 3 || !next.at(0).isSpace() || next.at(2) != QLatin1Char('E'))
+                continue;
+            ++commands;
+            for (int inside = at + 1; inside < at + 7; ++inside) {
+                breaks.setPosition(inside);
+                QVERIFY2(!breaks.isAtBoundary(),
+                         qPrintable(QStringLiteral("%1: a line may break at %2 of %3")
+                                        .arg(QLatin1String(language))
+                                        .arg(inside - at)
+                                        .arg(shown.mid(at, 7))));
+            }
+        }
+        QVERIFY2(commands > 0, qPrintable(shown));
+    }
+}
+
+void TestRootSession::theSessionsLanguageIsTheToolkits_data() {
+    QTest::addColumn<QByteArray>("languages"); // LANGUAGE
+    QTest::addColumn<QByteArray>("all");       // LC_ALL
+    QTest::addColumn<QByteArray>("messages");  // LC_MESSAGES
+    QTest::addColumn<QByteArray>("lang");      // LANG
+    QTest::addColumn<QString>("language");
+    QTest::newRow("LANG") << QByteArray() << QByteArray() << QByteArray()
+                          << QByteArray("ja_JP.UTF-8") << "ja";
+    QTest::newRow("LC_MESSAGES before LANG")
+        << QByteArray() << QByteArray() << QByteArray("ja") << QByteArray("en_US.UTF-8") << "ja";
+    QTest::newRow("LC_ALL before the rest") << QByteArray() << QByteArray("en_GB.UTF-8")
+                                            << QByteArray("ja_JP") << QByteArray("ja_JP") << "en";
+    QTest::newRow("none of the program's")
+        << QByteArray() << QByteArray() << QByteArray() << QByteArray("fr_FR.UTF-8") << "vi";
+    QTest::newRow("none at all") << QByteArray() << QByteArray() << QByteArray() << QByteArray()
+                                 << "vi";
+    // LANGUAGE's list stands in for the locale, even beside C, as the toolkit reads it.
+    QTest::newRow("LANGUAGE beside C")
+        << QByteArray("ja:en") << QByteArray() << QByteArray() << QByteArray("C.UTF-8") << "ja";
+    QTest::newRow("LANGUAGE's first of the program's")
+        << QByteArray("de:en_GB:ja") << QByteArray() << QByteArray() << QByteArray("ja_JP.UTF-8")
+        << "en";
+    QTest::newRow("LANGUAGE beside LC_ALL")
+        << QByteArray("vi:en") << QByteArray("en_US.UTF-8") << QByteArray() << QByteArray() << "vi";
+    // The toolkit finds none of its catalogues then: the program's own language.
+    QTest::newRow("LANGUAGE with none of the program's")
+        << QByteArray("de:fr") << QByteArray() << QByteArray() << QByteArray("en_US.UTF-8") << "vi";
+}
+
+// The language the refusal speaks, and the start's boxes where the settings cannot say it:
+// as the toolkit reads the session's languages before anything else is loaded.
+void TestRootSession::theSessionsLanguageIsTheToolkits() {
+    QFETCH(QByteArray, languages);
+    QFETCH(QByteArray, all);
+    QFETCH(QByteArray, messages);
+    QFETCH(QByteArray, lang);
+    QFETCH(QString, language);
+    EnvironmentValue languagesValue("LANGUAGE", languages);
+    EnvironmentValue allValue("LC_ALL", all);
+    EnvironmentValue messagesValue("LC_MESSAGES", messages);
+    EnvironmentValue langValue("LANG", lang);
+    QCOMPARE(platform::sessionLanguage(), language);
+}
+
+void TestRootSession::rootOfANamespaceHasTheMappedUsersPower_data() {
+    QTest::addColumn<QByteArray>("map"); // /proc/self/uid_map
+    QTest::addColumn<bool>("roots");
+    QTest::newRow("the first namespace")
+        << QByteArray("         0          0 4294967295\n") << true;
+    QTest::newRow("a container of root's") << QByteArray("0 0 65536\n") << true;
+    QTest::newRow("unshare -Ur by a user")
+        << QByteArray("         0       1234          1\n") << false;
+    QTest::newRow("a container of a user's, root's line last")
+        << QByteArray("1 100000 65536\n0 1000 1\n") << false;
+    QTest::newRow("no map to read") << QByteArray() << true;
+}
+
+void TestRootSession::rootOfANamespaceHasTheMappedUsersPower() {
+    QFETCH(QByteArray, map);
+    QFETCH(bool, roots);
+    QCOMPARE(platform::mapsRootToRoot(map), roots);
+}
+
+// The user's own start as root of a user namespace it made (unshare -Ur): root there is that
+// user outside, and the real root's folders show as the overflow user's. It runs as the
+// user's own start does, a portable copy keeping its lists beside the program.
+void TestRootSession::theUsersStartAsRootOfItsOwnNamespaceRuns() {
+    const bool root = ::geteuid() == 0;
+    const QStringList asUser =
+        root
+            ? QStringList{QStringLiteral("setpriv"), QStringLiteral("--reuid=%1").arg(kUser),
+                          QStringLiteral("--regid=%1").arg(kUser), QStringLiteral("--clear-groups")}
+            : QStringList();
+    const QStringList inNamespace =
+        asUser + QStringList{QStringLiteral("unshare"), QStringLiteral("-Ur")};
+    if (QProcess::execute(inNamespace.first(), inNamespace.mid(1) + QStringList{"true"}) != 0)
+        QSKIP("user namespaces are not open to users here");
+    QTemporaryDir place(QStringLiteral("/var/tmp/brisko-rootsession-XXXXXX"));
+    QVERIFY(place.isValid());
+    const uid_t user = root ? kUser : ::geteuid();
+    QVERIFY(own(place.path(), user, user));
+    const QString programFolder = place.filePath(QStringLiteral("program"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"XAUTHORITY", "DISPLAY", "WAYLAND_DISPLAY", "XDG_CACHE_HOME"})
+        environment.remove(QString::fromLatin1(name));
+    for (const auto& [variable, folder] :
+         {std::pair{"HOME", "home"}, std::pair{"XDG_CONFIG_HOME", "config"},
+          std::pair{"XDG_DATA_HOME", "data"}, std::pair{"TMPDIR", "tmp"},
+          std::pair{"XDG_RUNTIME_DIR", "runtime"}, std::pair{"", "program"}}) {
+        const QString path = place.filePath(QString::fromLatin1(folder));
+        QVERIFY(makeOwned(place.path(), path, user));
+        if (*variable)
+            environment.insert(QString::fromLatin1(variable), path);
+    }
+    const QString usersProgram = programFolder + QStringLiteral("/briskotool");
+    QVERIFY(QFile::copy(QStringLiteral(BRISKOTOOL_PATH), usersProgram));
+    QVERIFY(own(usersProgram, user, user) && setMode(usersProgram, 0755));
+    environment.insert(QStringLiteral("BRISKO_PRINT_MESSAGES"), QStringLiteral("1"));
+    QProcess started;
+    const Outcome ran = runUntilEndOrReady(
+        started, inNamespace.first(), inNamespace.mid(1) + QStringList{usersProgram}, environment);
+    endIfRunning(started);
+    QVERIFY2(ran.output.contains("ready\n"), ran.errors.constData());
+    QVERIFY2(!ran.errors.contains(kRefused), ran.errors.constData());
+    QVERIFY(QFileInfo::exists(programFolder + QStringLiteral("/briskotool.lock")));
 }
 
 void TestRootSession::rootRefusesBeforeTouchingAnything_data() {
@@ -291,8 +464,7 @@ void TestRootSession::rootRefusesBeforeTouchingAnything_data() {
     QTest::newRow("the settings file a link to another user's private file")
         << "settings to another user's";
     // Root would give the file it opened as a lock file to the folder's owner.
-    QTest::newRow("the lock files hard links to root's and another user's files")
-        << "hard links";
+    QTest::newRow("the lock files hard links to root's and another user's files") << "hard links";
     // Root would write its settings, lock files and temporary files into root's folder.
     QTest::newRow("the settings folder a link to a root folder") << "settings folder";
     // Root would make the user's lock folder, or set a mode through the link.
@@ -301,8 +473,7 @@ void TestRootSession::rootRefusesBeforeTouchingAnything_data() {
     QTest::newRow("the damaged copies' places taken, the last a folder with links to root's")
         << "damaged places";
     // Root would log in by itself and download the listed file where the list says.
-    QTest::newRow("a list entry into a root-only folder, with a remembered login")
-        << "list entry";
+    QTest::newRow("a list entry into a root-only folder, with a remembered login") << "list entry";
 }
 
 // Each trap is the user's own files and one start of root's: the start ends with status 1,
@@ -320,17 +491,18 @@ void TestRootSession::rootRefusesBeforeTouchingAnything() {
         QVERIFY(QFile::link(session.shared + QStringLiteral("/private"), session.settingsFile) &&
                 own(session.settingsFile, kUser, kUser));
     } else if (trap == "hard links") {
-        const QByteArray rootLock = QFile::encodeName(session.shared + QStringLiteral("/root.lock"));
+        const QByteArray rootLock =
+            QFile::encodeName(session.shared + QStringLiteral("/root.lock"));
         const QByteArray otherLock =
             QFile::encodeName(session.shared + QStringLiteral("/other.lock"));
-        const QString place = session.place.filePath(QStringLiteral("tmp/briskotool-%1").arg(kUser));
+        const QString place =
+            session.place.filePath(QStringLiteral("tmp/briskotool-%1").arg(kUser));
         QVERIFY(QDir().mkdir(place) && own(place, kUser, kUser) && setMode(place, 0700));
         for (const auto& [link, target] :
              {std::pair{session.data + QStringLiteral("/briskotool.lock"), rootLock},
               std::pair{session.settingsFolder + QStringLiteral("/briskotool.lock"), otherLock},
               std::pair{place + QLatin1Char('/') + standInName(session.data), rootLock},
-              std::pair{place + QLatin1Char('/') + standInName(session.settingsFolder),
-                        otherLock}})
+              std::pair{place + QLatin1Char('/') + standInName(session.settingsFolder), otherLock}})
             QCOMPARE(::link(target.constData(), QFile::encodeName(link).constData()), 0);
     } else if (trap == "settings folder") {
         QVERIFY(QDir(session.settingsFolder).removeRecursively());
@@ -387,11 +559,12 @@ void TestRootSession::rootRefusesBeforeTouchingAnything() {
         entry.url = QStringLiteral("https://www.") + QString::fromStdString(hosts::webHost()) +
                     QStringLiteral("/file/") + QLatin1String(devservice::demo::kMusicCode);
         entry.typeFile = QStringLiteral("1");
-        QVERIFY(writeFile(session.data + QStringLiteral("/history.dl.%1.xml")
-                                             .arg(QString::fromStdString(account->id)),
-                          DownloadHistory::document(QVector<DownloadHistory::Entry>{entry},
-                                                    QString::fromLatin1(devservice::demo::kEmail)),
-                          kUser, kUser, 0600));
+        QVERIFY(writeFile(
+            session.data +
+                QStringLiteral("/history.dl.%1.xml").arg(QString::fromStdString(account->id)),
+            DownloadHistory::document(QVector<DownloadHistory::Entry>{entry},
+                                      QString::fromLatin1(devservice::demo::kEmail)),
+            kUser, kUser, 0600));
     }
     const QMap<QString, QString> before = snapshot(session.place.path());
     const QMap<QString, QString> rootsBefore = snapshot(session.root);
@@ -407,16 +580,22 @@ void TestRootSession::rootRefusesBeforeTouchingAnything() {
              refused.output.constData() + QByteArray("\n") + refused.errors);
     QVERIFY2(refused.errors.contains(kRefused), refused.errors.constData());
     QVERIFY2(refused.errors.contains(QFile::encodeName(session.home) + " (thư mục nhà) thuộc về "
-                                                                        "người dùng 1234"),
+                                                                       "người dùng 1234"),
              refused.errors.constData());
+    // The settings folder is one; the folder above the autostart folder is not another.
+    QVERIFY2(refused.errors.contains(QFile::encodeName(session.config) +
+                                     " (thư mục chứa thư mục tự khởi động) thuộc về người dùng "
+                                     "1234\n"),
+             refused.errors.constData());
+    QCOMPARE(refused.errors.count("thư mục tùy chỉnh"), 1);
 
     // The user's own start runs, as it did before any of this.
     QProcess user;
-    const Outcome ran = runUntilEndOrReady(
-        user, QStringLiteral("setpriv"),
-        {QStringLiteral("--reuid=%1").arg(kUser), QStringLiteral("--regid=%1").arg(kUser),
-         QStringLiteral("--clear-groups"), program},
-        session.environment());
+    const Outcome ran = runUntilEndOrReady(user, QStringLiteral("setpriv"),
+                                           {QStringLiteral("--reuid=%1").arg(kUser),
+                                            QStringLiteral("--regid=%1").arg(kUser),
+                                            QStringLiteral("--clear-groups"), program},
+                                           session.environment());
     // Its first save keeps the damaged settings aside.
     if (trap == "damaged places")
         QTRY_VERIFY_WITH_TIMEOUT(
@@ -494,13 +673,15 @@ void TestRootSession::aPathThatReachesTheUsersIsTheUsers() {
     QVERIFY2(refused.ended && refused.status == 1,
              refused.output.constData() + QByteArray("\n") + refused.errors);
     QVERIFY2(refused.errors.contains(kRefused), refused.errors.constData());
-    QVERIFY2(refused.errors.contains("(thư mục cài đặt) thuộc về người dùng 1234"),
+    QVERIFY2(refused.errors.contains("(thư mục chứa thư mục tùy chỉnh) thuộc về người dùng 1234"),
              refused.errors.constData());
     QVERIFY2(before == after, qPrintable(differences(before, after)));
 }
 
 void TestRootSession::refusalSaysWhoseAndHowInTheSessionsLanguage_data() {
-    QTest::addColumn<QString>("language"); // LANG
+    QTest::addColumn<QString>("language");  // LANG
+    QTest::addColumn<QString>("languages"); // LANGUAGE, empty: none
+    QTest::addColumn<bool>("plainSudo");    // root's own folders, the user's XAUTHORITY kept
     QTest::addColumn<QStringList>("said");
     // Each place, and what follows its path: where it is said whose it is.
     const auto places = [](const QString& then) {
@@ -509,32 +690,51 @@ void TestRootSession::refusalSaysWhoseAndHowInTheSessionsLanguage_data() {
             said << QString::fromLatin1(place) + then;
         return said;
     };
-    QTest::newRow("Vietnamese") << "vi_VN.UTF-8"
-                                << QStringList{"người dùng 1234", "sudo -E",
+    const QString vietnamese = "Đừng dùng sudo hay sudo -E: sudo giữ lại tệp cấp quyền màn hình "
+                               "(XAUTHORITY) của phiên làm việc, sudo -E giữ mọi biến môi trường";
+    const QString english = "Neither sudo nor sudo -E will do: sudo keeps the session's display "
+                            "authority file (XAUTHORITY), sudo -E all of its variables";
+    const QString japanese = "sudo も sudo -E も使えません";
+    QTest::newRow("Vietnamese") << "vi_VN.UTF-8" << QString() << false
+                                << QStringList{"người dùng 1234", vietnamese,
                                                "/home (thư mục nhà) thuộc về người dùng 1234",
                                                "(tệp cấp quyền màn hình, XAUTHORITY)"} +
                                        places(" (");
-    QTest::newRow("English") << "en_US.UTF-8"
+    QTest::newRow("English") << "en_US.UTF-8" << QString() << false
                              << QStringList{"does not run as root in another user's session",
-                                            "Start Brisko Tool as user 1234", "sudo -E",
+                                            "Start Brisko Tool as user 1234",
+                                            english,
+                                            "or to open them to that person",
                                             "/home (home folder) belongs to user 1234",
                                             "(display authority file, XAUTHORITY)"} +
                                     places(" (");
-    QTest::newRow("Japanese") << "ja_JP.UTF-8"
-                              << QStringList{"root", "sudo -E",
+    QTest::newRow("Japanese") << "ja_JP.UTF-8" << QString() << false
+                              << QStringList{"root", japanese,
                                              "/home（ホームフォルダー）はユーザー 1234 のもの"} +
                                      places("（");
     // Neither: the program's own language.
-    QTest::newRow("another language") << "de_DE.UTF-8"
-                                      << QStringList{"Brisko Tool không chạy dưới người dùng root",
-                                                     "sudo -E"} +
-                                             places(" (");
+    QTest::newRow("another language")
+        << "de_DE.UTF-8" << QString() << false
+        << QStringList{"Brisko Tool không chạy dưới người dùng root", vietnamese} + places(" (");
+    // As the toolkit reads the session's languages.
+    QTest::newRow("LANGUAGE's list beside the locale C")
+        << "C.UTF-8"
+        << "ja:en" << false << QStringList{japanese} + places("（");
+    // Debian's sudo keeps DISPLAY and XAUTHORITY; a desktop program shown so reads the user's
+    // file, and refuses alike.
+    QTest::newRow("plain sudo in a desktop session")
+        << "en_US.UTF-8" << QString() << true
+        << QStringList{"/home/.Xauthority (display authority file, XAUTHORITY) belongs to user "
+                       "1234",
+                       english};
 }
 
 // The refusal names each place that is another user's and its owner, says why, and what to
 // do instead, in the session's language; on standard error, as no display is there.
 void TestRootSession::refusalSaysWhoseAndHowInTheSessionsLanguage() {
     QFETCH(QString, language);
+    QFETCH(QString, languages);
+    QFETCH(bool, plainSudo);
     QFETCH(QStringList, said);
     QTemporaryDir place(QStringLiteral("/var/tmp/brisko-rootsession-XXXXXX"));
     QVERIFY(place.isValid());
@@ -547,12 +747,23 @@ void TestRootSession::refusalSaysWhoseAndHowInTheSessionsLanguage() {
     for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "DISPLAY", "WAYLAND_DISPLAY",
                              "LC_ALL", "LC_MESSAGES", "LANGUAGE"})
         environment.remove(QString::fromLatin1(name));
-    environment.insert(QStringLiteral("HOME"), home);
     environment.insert(QStringLiteral("XAUTHORITY"), home + QStringLiteral("/.Xauthority"));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), place.filePath(QStringLiteral("runtime")));
-    environment.insert(QStringLiteral("TMPDIR"), place.filePath(QStringLiteral("tmp")));
+    if (plainSudo) {
+        const QString rootsHome = place.filePath(QStringLiteral("roothome"));
+        QVERIFY(QDir().mkpath(rootsHome) && setMode(rootsHome, 0700));
+        environment.insert(QStringLiteral("HOME"), rootsHome);
+        environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        environment.remove(QStringLiteral("TMPDIR"));
+    } else {
+        environment.insert(QStringLiteral("HOME"), home);
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"),
+                           place.filePath(QStringLiteral("runtime")));
+        environment.insert(QStringLiteral("TMPDIR"), place.filePath(QStringLiteral("tmp")));
+    }
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), QStringLiteral("/var/cache"));
     environment.insert(QStringLiteral("LANG"), language);
+    if (!languages.isEmpty())
+        environment.insert(QStringLiteral("LANGUAGE"), languages);
     environment.insert(QStringLiteral("BRISKO_PRINT_MESSAGES"), QStringLiteral("1"));
     // The program where its catalogues are.
     QProcess root;
@@ -565,8 +776,10 @@ void TestRootSession::refusalSaysWhoseAndHowInTheSessionsLanguage() {
         const QString expected = part.startsWith(QLatin1Char('/')) ? place.path() + part : part;
         QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" in:\n") + text));
     }
-    // Root's own cache folder is no other user's.
+    // Root's own folders are no other user's.
     QVERIFY2(!text.contains(QStringLiteral("/var/cache")), qPrintable(text));
+    if (plainSudo)
+        QVERIFY2(text.count(place.path()) == 1, qPrintable(text));
 }
 
 // What /proc says of process `pid`: its status lines, the fields of its stat line after the
@@ -616,23 +829,37 @@ QList<pid_t> childrenOf(pid_t pid) {
 void TestRootSession::theBoxIsShownByTheLoggedInUserAlone_data() {
     QTest::addColumn<QString>("login");   // the session's login user (/proc/self/loginuid)
     QTest::addColumn<bool>("thirdUsers"); // XAUTHORITY names a file of a third user's
+    QTest::addColumn<int>("homesGroup");  // the group of the user's home
     QTest::addColumn<bool>("shown");
-    QTest::newRow("the user who logged in") << "1234" << false << true;
+    QTest::newRow("the user who logged in") << "1234" << false << int(kUser) << true;
+    // A group is no user's own: the user's home may have root's.
+    QTest::newRow("the user who logged in, a home of group root") << "1234" << false << 0 << true;
     // The environment is the user's to write: a box shown as the owner of what it names would
     // run the toolkit, with that environment (its plugin path among it), as a third user.
-    QTest::newRow("another user's display authority") << "1234" << true << false;
-    QTest::newRow("no login named") << "" << false << false;
+    QTest::newRow("another user's display authority") << "1234" << true << int(kUser) << false;
+    QTest::newRow("no login named") << "" << false << int(kUser) << false;
+}
+
+// The group the box's child takes: the user's own, else one that grants nothing.
+gid_t usersGroup(uid_t user) {
+    if (const passwd* entry = ::getpwuid(user); entry && entry->pw_gid != 0)
+        return entry->pw_gid;
+    QFile overflow(QStringLiteral("/proc/sys/kernel/overflowgid"));
+    return overflow.open(QIODevice::ReadOnly) ? gid_t(overflow.readAll().trimmed().toUInt())
+                                              : gid_t(65534);
 }
 
 // Root's refusal with a display is shown in a box by a child that becomes the user who
 // logged in to the session, and only where that user is the one the places name. The child
-// keeps nothing of root's process: no descriptor but its standard streams (on the null
-// device), no terminal (a session of its own), no signal ignored or blocked, no capability,
-// and no way back to root. The toolkit's start in the child opens the font configuration,
-// here a FIFO, which holds it there while it is looked at.
+// keeps nothing of root's process: its group the user's own (without a passwd entry, the
+// overflow group), never root's nor the home's, no descriptor but its standard streams (on
+// the null device), no terminal (a session of its own), no signal ignored or blocked, no
+// capability, and no way back to root. The toolkit's start in the child opens the font
+// configuration, here a FIFO, which holds it there while it is looked at.
 void TestRootSession::theBoxIsShownByTheLoggedInUserAlone() {
     QFETCH(QString, login);
     QFETCH(bool, thirdUsers);
+    QFETCH(int, homesGroup);
     QFETCH(bool, shown);
     QFile ownLogin(QStringLiteral("/proc/self/loginuid"));
     QVERIFY(ownLogin.open(QIODevice::ReadOnly));
@@ -646,7 +873,7 @@ void TestRootSession::theBoxIsShownByTheLoggedInUserAlone() {
         QSKIP("root cannot name the login of a process here (no audit, or a login named "
               "already)");
     Session session;
-    QVERIFY(session.make());
+    QVERIFY(session.make() && own(session.home, kUser, gid_t(homesGroup)));
     const QString fonts = session.shared + QStringLiteral("/fonts.conf");
     QCOMPARE(::mkfifo(QFile::encodeName(fonts).constData(), 0666), 0);
     QVERIFY(setMode(fonts, 0666));
@@ -700,9 +927,9 @@ void TestRootSession::theBoxIsShownByTheLoggedInUserAlone() {
     }
     QVERIFY2(writer >= 0, said.constData());
     QVERIFY(childPid > 0);
-    const QString user = QStringLiteral("%1 %1 %1 %1").arg(kUser);
-    QCOMPARE(child.status.value(QStringLiteral("Uid")), user);
-    QCOMPARE(child.status.value(QStringLiteral("Gid")), user);
+    QCOMPARE(child.status.value(QStringLiteral("Uid")), QStringLiteral("%1 %1 %1 %1").arg(kUser));
+    QCOMPARE(child.status.value(QStringLiteral("Gid")),
+             QStringLiteral("%1 %1 %1 %1").arg(usersGroup(kUser)));
     QCOMPARE(child.status.value(QStringLiteral("Groups")), QString());
     for (const char* set : {"CapInh", "CapPrm", "CapEff", "CapAmb"})
         QCOMPARE(child.status.value(QString::fromLatin1(set)), QStringLiteral("0000000000000000"));
@@ -743,7 +970,8 @@ void TestRootSession::companionsRefuseToo() {
 
     QProcess library;
     library.setProcessEnvironment(childEnvironment(session.environment()));
-    library.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kRegisterArgument)});
+    library.start(QCoreApplication::applicationFilePath(),
+                  {QString::fromLatin1(kRegisterArgument)});
     QVERIFY(library.waitForFinished(kChildStepMs));
     const QByteArray librarySaid = library.readAllStandardError();
     QCOMPARE(library.readAllStandardOutput(), QByteArray("registered 80070005\n"));
@@ -752,23 +980,155 @@ void TestRootSession::companionsRefuseToo() {
     QVERIFY2(before == after, qPrintable(differences(before, after)));
 }
 
+// An access ACL as the kernel keeps it: entries of a tag, permissions and an id.
+struct AclEntry {
+    quint16 tag, permissions;
+    quint32 id;
+};
+using Acl = QVector<AclEntry>;
+Q_DECLARE_METATYPE(Acl)
+constexpr quint32 kAnyId = 0xffffffff;
+
+// Sets `acl` on `path`; false where the file system keeps none.
+bool setAcl(const QString& path, const Acl& acl) {
+    QByteArray value(4 + 8 * acl.size(), '\0');
+    qToLittleEndian<quint32>(2, value.data());
+    for (int i = 0; i < acl.size(); ++i) {
+        char* at = value.data() + 4 + 8 * i;
+        qToLittleEndian<quint16>(acl[i].tag, at);
+        qToLittleEndian<quint16>(acl[i].permissions, at + 2);
+        qToLittleEndian<quint32>(acl[i].id, at + 4);
+    }
+    return ::setxattr(QFile::encodeName(path).constData(), "system.posix_acl_access",
+                      value.constData(), size_t(value.size()), 0) == 0;
+}
+
+void TestRootSession::aFolderOthersMayWriteIsNotRootsAlone_data() {
+    QTest::addColumn<int>("mode");     // of a folder of root's on the way to the settings
+    QTest::addColumn<int>("group");    // its group
+    QTest::addColumn<Acl>("acl");      // empty: none
+    QTest::addColumn<QString>("said"); // who may write it; empty: root runs
+    enum : quint16 {
+        UserObj = 0x01,
+        User = 0x02,
+        GroupObj = 0x04,
+        Group = 0x08,
+        Mask = 0x10,
+        Other = 0x20
+    };
+    QTest::newRow("the user's group may write")
+        << 0775 << int(kUser) << Acl() << "nhóm 1234 có quyền ghi vào đó";
+    // Group root may have members too, and any process started with it.
+    QTest::newRow("group root may write") << 0775 << 0 << Acl() << "nhóm root có quyền ghi vào đó";
+    QTest::newRow("every user may write, not sticky")
+        << 0777 << 0 << Acl() << "mọi người dùng đều có quyền ghi vào đó";
+    QTest::newRow("an ACL entry lets the user write") << 0755 << 0
+                                                      << Acl{{UserObj, 7, kAnyId},
+                                                             {User, 7, kUser},
+                                                             {GroupObj, 5, kAnyId},
+                                                             {Mask, 7, kAnyId},
+                                                             {Other, 5, kAnyId}}
+                                                      << "người dùng 1234 có quyền ghi vào đó";
+    QTest::newRow("an ACL entry lets another group write") << 0755 << 0
+                                                           << Acl{{UserObj, 7, kAnyId},
+                                                                  {GroupObj, 5, kAnyId},
+                                                                  {Group, 6, kOther},
+                                                                  {Mask, 7, kAnyId},
+                                                                  {Other, 5, kAnyId}}
+                                                           << "nhóm 4321 có quyền ghi vào đó";
+    // Nobody else may move or remove root's entries there.
+    QTest::newRow("every user may write, sticky") << 01777 << 0 << Acl() << QString();
+    QTest::newRow("an ACL entry whose write the mask takes away") << 0755 << 0
+                                                                  << Acl{{UserObj, 7, kAnyId},
+                                                                         {User, 7, kUser},
+                                                                         {GroupObj, 5, kAnyId},
+                                                                         {Mask, 5, kAnyId},
+                                                                         {Other, 5, kAnyId}}
+                                                                  << QString();
+}
+
+// Root's own home, data and temporary folders, and its settings folder in a folder of root's
+// that others may write in: they may swap root's folder for one of their own at any time (a
+// link at the settings file in it), so it is no more root's than a folder of theirs. Root
+// refuses, naming the folder and who may write it, and touches nothing; where nobody else may
+// move root's entries (a sticky folder, an ACL whose mask takes the write away), it runs.
+void TestRootSession::aFolderOthersMayWriteIsNotRootsAlone() {
+    QFETCH(int, mode);
+    QFETCH(int, group);
+    QFETCH(Acl, acl);
+    QFETCH(QString, said);
+    QTemporaryDir place(QStringLiteral("/var/tmp/brisko-rootsession-XXXXXX"));
+    QVERIFY(place.isValid() && setMode(place.path(), 0711));
+    const QString shared = place.filePath(QStringLiteral("shared"));
+    const QString settingsFolder = shared + QStringLiteral("/config/Brisko");
+    QVERIFY(QDir().mkpath(settingsFolder) && own(shared, 0, gid_t(group)) &&
+            setMode(shared, mode_t(mode)));
+    if (!acl.isEmpty() && !setAcl(shared, acl)) {
+        QVERIFY2(errno == ENOTSUP, std::strerror(errno));
+        QSKIP("this file system keeps no ACL");
+    }
+    QVERIFY(writeFile(settingsFolder + QStringLiteral("/Brisko Tool.conf"),
+                      "[General]\nLanguage=brisko_vi.qm\n", 0, 0, 0600));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"XDG_RUNTIME_DIR", "XAUTHORITY", "DISPLAY", "WAYLAND_DISPLAY",
+                             "LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
+        environment.remove(QString::fromLatin1(name));
+    for (const auto& [variable, folder] :
+         {std::pair{"HOME", "home"}, std::pair{"XDG_DATA_HOME", "data"},
+          std::pair{"XDG_CACHE_HOME", "cache"}, std::pair{"TMPDIR", "tmp"}}) {
+        const QString path = place.filePath(QString::fromLatin1(folder));
+        QVERIFY(QDir().mkpath(path) && setMode(path, 0700));
+        environment.insert(QString::fromLatin1(variable), path);
+    }
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), shared + QStringLiteral("/config"));
+    environment.insert(QStringLiteral("BRISKO_PRINT_MESSAGES"), QStringLiteral("1"));
+    const QMap<QString, QString> before = snapshot(shared);
+    QProcess root;
+    const Outcome outcome = runUntilEndOrReady(root, program, {}, environment);
+    endIfRunning(root);
+    if (said.isEmpty()) {
+        QVERIFY2(outcome.output.contains("ready\n"), outcome.errors.constData());
+        QVERIFY2(!outcome.errors.contains("Brisko Tool không chạy"), outcome.errors.constData());
+        return;
+    }
+    QVERIFY2(outcome.ended && outcome.status == 1,
+             outcome.output.constData() + QByteArray("\n") + outcome.errors);
+    const QString text = QString::fromUtf8(outcome.errors);
+    const QString line = shared +
+                         QStringLiteral(" (thư mục chứa thư mục tùy chỉnh) là của root, "
+                                        "nhưng ") +
+                         said;
+    QVERIFY2(text.contains(line), qPrintable(line + QStringLiteral(" in:\n") + text));
+    QVERIFY2(text.startsWith(QStringLiteral("Brisko Tool không chạy dưới người dùng root ở những "
+                                            "chỗ người dùng khác có quyền ghi vào:\n")),
+             qPrintable(text));
+    const QMap<QString, QString> after = snapshot(shared);
+    QVERIFY2(before == after, qPrintable(differences(before, after)));
+}
+
 // Root in its own session runs: its own home and folders. A portable copy run from a folder
-// another user owns (CI's root pass runs the user's build tree) keeps its lists, and so its
-// lock, in root's own data folder, never beside the program.
+// another user owns (CI's root pass runs the user's build tree), or may write on the way,
+// keeps its lists, and so its lock, in root's own data folder, never beside the program.
 void TestRootSession::rootInItsOwnSessionRuns_data() {
     QTest::addColumn<bool>("rootsFolder"); // the program in a folder of root's inside it
-    QTest::newRow("the program in a folder of the user's") << false;
+    QTest::addColumn<bool>("groupWrites"); // the outer folder root's, the user's group writes
+    QTest::newRow("the program in a folder of the user's") << false << false;
     // The user may move root's folder away and put one of its own, or a link, in its place.
-    QTest::newRow("the program in a folder of root's inside one of the user's") << true;
+    QTest::newRow("the program in a folder of root's inside one of the user's") << true << false;
+    QTest::newRow("the program in a folder of root's inside one the user's group may write")
+        << true << true;
 }
 
 void TestRootSession::rootInItsOwnSessionRuns() {
     QFETCH(bool, rootsFolder);
+    QFETCH(bool, groupWrites);
     QTemporaryDir place(QStringLiteral("/var/tmp/brisko-rootsession-XXXXXX"));
     QVERIFY(place.isValid());
     const QString usersFolder = place.filePath(QStringLiteral("program"));
     QVERIFY(makeOwned(place.path(), usersFolder, kUser));
-    QVERIFY(setMode(usersFolder, 0755));
+    QVERIFY(setMode(usersFolder, groupWrites ? 0775 : 0755));
+    if (groupWrites)
+        QVERIFY(own(usersFolder, 0, kUser));
     const QString programFolder =
         rootsFolder ? usersFolder + QStringLiteral("/roots") : usersFolder;
     QVERIFY(QDir().mkpath(programFolder) && setMode(programFolder, 0755));
@@ -791,10 +1151,11 @@ void TestRootSession::rootInItsOwnSessionRuns() {
     endIfRunning(root);
     QVERIFY2(ran.output.contains("ready\n"), ran.errors.constData());
     QVERIFY(!ran.errors.contains(kRefused));
-    QCOMPARE(QDir(programFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                           QDir::NoDotAndDotDot),
+    QCOMPARE(QDir(programFolder)
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("briskotool")});
-    QVERIFY(QFileInfo::exists(place.filePath(QStringLiteral("data/Brisko/Brisko Tool/briskotool.lock"))));
+    QVERIFY(QFileInfo::exists(
+        place.filePath(QStringLiteral("data/Brisko/Brisko Tool/briskotool.lock"))));
 }
 
 int main(int argc, char** argv) {

@@ -777,6 +777,7 @@ void TestStartup::anotherUsersSettingsAreToldOnceARun() {
     QFETCH(QString, opening);
     QTemporaryDir config;
     EnvironmentValue configHome("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    EnvironmentValue languages("LANGUAGE", QByteArray());
     EnvironmentValue all("LC_ALL", QByteArray());
     EnvironmentValue messages("LC_MESSAGES", QByteArray());
     EnvironmentValue language("LANG", lang);
