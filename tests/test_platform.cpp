@@ -330,22 +330,36 @@ void TestPlatform::childrenKeepOnlyTheirStandardStreams() {
     pthread_sigmask(SIG_BLOCK, &term, nullptr);
     const auto ignored = std::signal(SIGUSR2, SIG_IGN);
     const QString report = dir.filePath("report");
-    const QString look = "ls /proc/$$/fd; grep -E 'SigBlk|SigIgn' /proc/$$/status";
+    const QString status = dir.filePath("status");
+    // The descriptors as the shell has them; the signal masks as a program that leaves them
+    // alone has them (a shell clears the blocked ones at its start, and blocks every one of
+    // its own for the moment it forks).
+    const QString look = "ls /proc/$$/fd";
     platform::RealSystemActions real;
-    QByteArray seen;
+    QByteArray fds;
     if (detached) {
         QVERIFY(real.startDetached(
             "sh", {"-c", "(" + look + ") > \"$1.new\" && mv \"$1.new\" \"$1\"", "sh", report}));
+        QVERIFY(real.startDetached("cp", {"/proc/self/status", status}));
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(report), 20000);
-        seen = readAll(report);
+        // Its last line is written last.
+        QTRY_VERIFY_WITH_TIMEOUT(readAll(status).contains("nonvoluntary_ctxt_switches"), 20000);
+        fds = readAll(report);
     } else {
-        seen = real.runAndWait("sh", {"-c", look}).output;
+        fds = real.runAndWait("sh", {"-c", look}).output;
+        QCOMPARE(real.runAndWait("cp", {"/proc/self/status", status}).exitCode, 0);
     }
     std::signal(SIGUSR2, ignored);
     pthread_sigmask(SIG_UNBLOCK, &term, nullptr);
     ::close(loose);
     ::close(locked);
-    QCOMPARE(seen, QByteArray("0\n1\n2\nSigBlk:\t0000000000000000\nSigIgn:\t0000000000000000\n"));
+    QByteArray masks;
+    for (const QByteArray& line : readAll(status).split('\n')) {
+        if (line.startsWith("SigBlk:") || line.startsWith("SigIgn:"))
+            masks += line + '\n';
+    }
+    QCOMPARE(fds, QByteArray("0\n1\n2\n"));
+    QCOMPARE(masks, QByteArray("SigBlk:\t0000000000000000\nSigIgn:\t0000000000000000\n"));
 }
 
 // The program takes every file its user may open; what it starts gets the limit the program
