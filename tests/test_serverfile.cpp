@@ -135,6 +135,12 @@ Play differing(Play p) {
     return p;
 }
 
+// A part of which `compared` bytes of its stretch came as on disk, and nothing past it.
+Play comparing(Play p, qint64 compared) {
+    p.compared = compared;
+    return p;
+}
+
 // A whole answer to the resume of `offset` bytes on disk, whose bytes are theirs as far
 // as both go.
 Play overBytes(Play p, qint64 offset) {
@@ -428,6 +434,8 @@ void TestServerFile::verdicts_data() {
     add("part, cut within its stretch",                     {kSize, ofV, part({kAll, kTag}, kOnDisk, kOnDisk, false), Verdict::Retry, Failure::Cut});
     add("part ending before its range does",                {kSize, ofV, part({kAll, kTag}, kOnDisk, 150), Verdict::Retry, Failure::Cut});
     add("part ending within its stretch",                   {-1, noneKnown, part({range(0, 49, -1)}, kOnDisk, kOnDisk), Verdict::Retry, Failure::Cut});
+    add("part whose range within its stretch all came",     {-1, noneKnown, comparing(part({range(0, 49, -1)}, kOnDisk, kOnDisk), 50), Verdict::AskWhole, Failure::None});
+    add("part whose range within its stretch all came, size known", {kSize, noneKnown, comparing(part({range(0, 49, -1)}, kOnDisk, kOnDisk), 50), Verdict::Changed, Failure::None});
     add("part up to its range's end, the file's",           {kSize, ofV, part({kAll, kTag}, kOnDisk, 200), Verdict::Completed, Failure::None});
     add("part up to its range's end, the file's unknown",   {-1, ofV, part({range(0, 149, -1), kTag}, kOnDisk, 150), Verdict::AskAgain, Failure::None});
     add("part naming a weak ETag, V held",                  {kSize, ofV, part(QList<QByteArray>{kAll} + weakTag("c"), kOnDisk, 200), Verdict::Completed, Failure::None});
