@@ -12,12 +12,17 @@
 //    no wait but after a cut, at most three requests more than the answers cut, at most two
 //    whole transfers more than the cuts of a server without ranges, and never the whole
 //    file from a server with ranges to a download that has some of it;
-//  - between runs the progress shown is the bytes on disk.
+//  - a sound server's bytes, once on disk, stay there, and between runs the row and the
+//    list show the bytes on disk;
+//  - once the server is sound again after its file was replaced, the download completes
+//    with the file it has now, or tells of the change, or (where no client can tell the
+//    new end from a cut) fails as after any cut.
 // No client can tell a cut from the end where a whole answer ends with the connection at a
 // byte where an answer ended before (or at the service's size), with nothing of its file
 // past it: the model makes no such cut (the README lists it).
 //
-// Beside it, the cases of a short end after a longer answer, each through the real run.
+// Beside it, two tables of cases through the real run: a short end after a longer answer,
+// and whole answers over the bytes on disk that bring nothing, or less than they hold.
 //
 // BRISKO_MODEL_SEED=<n> plays sequence n alone and prints its trace; BRISKO_MODEL_SEQUENCES=<n>
 // plays n sequences (default kSequences). A failure names its seed.
