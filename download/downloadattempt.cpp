@@ -3,8 +3,26 @@
 #include "download/downloadfile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <unistd.h>
+
+namespace {
+
+// The bytes on disk a whole answer passes are read in blocks of this many.
+constexpr size_t kPassBlock = 64 * 1024;
+
+// How many of the first `bytes` of `a` and `b` are the same.
+size_t samePrefix(const char* a, const char* b, size_t bytes) {
+    if (std::memcmp(a, b, bytes) == 0)
+        return bytes;
+    size_t same = 0;
+    while (a[same] == b[same])
+        ++same;
+    return same;
+}
+
+} // namespace
 
 bool DownloadAttempt::decide() {
     decided = true;
@@ -13,24 +31,17 @@ bool DownloadAttempt::decide() {
     case ServerFile::Take::Nothing:
         return false;
     case ServerFile::Take::Whole:
-        if (offset > 0) {
-            // The whole file instead of the rest: it starts afresh, before any body byte,
-            // so that an empty body never leaves the old bytes standing.
-            if (fflush(file) != 0 || ftruncate(fileno(file), 0) != 0) {
-                writeFailed = true;
-                return false;
-            }
-            offset = 0;
-            job->restartProgress();
-        }
-        // The bytes read for a resume stay: where the whole file passes them, its bytes
-        // show whether this is the file the disk held.
         // Past the service's size, the server's file is another one.
         limit = server->sizeGiven();
-        took = true;
-        server->take(answer, admission.take);
-        // From its first byte on, the file holds this answer's bytes: every save of the
-        // job says what they are.
+        // Over bytes on disk, the file is this answer's only from the first byte that
+        // differs from them or goes past them: one that brings nothing, or ends within
+        // them as they are, leaves them standing.
+        if (offset == 0) {
+            took = true;
+            server->take(answer, admission.take);
+        }
+        // From its first byte on, the file holds this answer's bytes, and its length is
+        // proven: every save of the job says so.
         job->keepRecord(server->record());
         break;
     case ServerFile::Take::Part:
@@ -60,44 +71,86 @@ size_t DownloadAttempt::consume(const char* data, size_t bytes) {
         return bytes;
     // Nothing is written past the file's length: the rest ends the attempt as a failure.
     const size_t allowed = room(bytes - used);
-    if (allowed > 0 && !took) {
-        // The stretch came as on disk: from here on the file holds this answer's bytes.
+    const size_t same = admission.take == ServerFile::Take::Whole ? pass(data + used, allowed) : 0;
+    if (writeFailed)
+        return used + same;
+    used += same;
+    const size_t toWrite = allowed - same;
+    if (toWrite > 0 && !took) {
+        // From here on the file holds this answer's bytes (a part's stretch came as on
+        // disk; a whole answer differs from them or goes past them).
         took = true;
         server->take(answer, admission.take);
         job->keepRecord(server->record());
     }
-    if (admission.take == ServerFile::Take::Whole)
-        compareWhole(data + used, allowed);
-    const size_t written = allowed > 0 ? std::fwrite(data + used, 1, allowed, file) : 0;
+    const size_t written = toWrite > 0 ? std::fwrite(data + used, 1, toWrite, file) : 0;
     kept += qint64(written);
-    if (written != allowed)
+    if (written != toWrite)
         writeFailed = true;
     return used + written;
 }
 
-void DownloadAttempt::compareWhole(const char* data, size_t bytes) {
-    compareWith(head, 0, data, bytes);
-    compareWith(stretch, from, data, bytes);
-}
-
-void DownloadAttempt::compareWith(const QByteArray& disk, qint64 at, const char* data,
-                                  size_t bytes) {
-    // These bytes go at `kept`.
-    const qint64 first = std::max(kept, at);
-    const qint64 last = std::min(kept + qint64(bytes), at + qint64(disk.size()));
-    if (first < last && std::memcmp(data + (first - kept), disk.constData() + (first - at),
-                                    size_t(last - first)) != 0)
-        otherBytes = true;
+size_t DownloadAttempt::pass(const char* data, size_t bytes) {
+    if (replaced || passed >= offset)
+        return 0;
+    const size_t within = static_cast<size_t>(std::min<qint64>(qint64(bytes), offset - passed));
+    block.resize(int(std::min(within, kPassBlock)));
+    size_t same = 0;
+    bool differs = false;
+    while (same < within) {
+        const size_t wanted = std::min(within - same, size_t(block.size()));
+        ssize_t got = -1;
+        if (disk >= 0) {
+            do
+                got = ::pread(disk, block.data(), wanted, off_t(passed + qint64(same)));
+            while (got < 0 && errno == EINTR);
+        }
+        // Bytes that can't be read prove nothing: this answer's replace them.
+        if (got <= 0)
+            break;
+        const size_t alike = samePrefix(data + same, block.constData(), size_t(got));
+        same += alike;
+        if (alike < size_t(got)) {
+            differs = true;
+            break;
+        }
+    }
+    passed += qint64(same);
+    if (same == within)
+        return same;
+    // From here on the file is this answer's: the bytes that stood past this one go, so that
+    // no byte of another file follows it.
+    otherBytes = otherBytes || differs;
+    if (std::fflush(file) != 0 || ::ftruncate(fileno(file), off_t(passed)) != 0) {
+        writeFailed = true;
+        return same;
+    }
+    offset = passed;
+    replaced = true;
+    job->restartProgress();
+    return same;
 }
 
 qint64 DownloadAttempt::fresh(qint64 count) const {
-    if (admission.take != ServerFile::Take::Part)
-        return count;
-    return std::max<qint64>(0, count - qint64(stretch.size()));
+    switch (admission.take) {
+    case ServerFile::Take::Part:
+        return std::max<qint64>(0, count - qint64(stretch.size()));
+    case ServerFile::Take::Whole:
+        // The progress shows the bytes on disk: until the answer replaces them or goes past
+        // them, they are what they were.
+        return replaced ? count : std::max<qint64>(0, count - offset);
+    case ServerFile::Take::Nothing:
+        break;
+    }
+    return count;
+}
+
+qint64 DownloadAttempt::reached() const {
+    return (admission.take == ServerFile::Take::Whole ? passed : offset) + kept;
 }
 
 size_t DownloadAttempt::room(size_t bytes) {
-    const qint64 left = limit - offset - kept; // never below 0: nothing passes the limit
+    const qint64 left = limit - reached(); // never below 0: nothing passes the limit
     if (limit < 0 || qint64(bytes) <= left)
         return bytes;
     overran = true;

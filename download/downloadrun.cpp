@@ -71,9 +71,8 @@ int openForReading(int fd, const QString& path) {
     return -1;
 }
 
-// The bytes of the open file `fd` from `from` up to `to`, all of them or false.
-bool readStretch(int fd, const QString& path, qint64 from, qint64 to, QByteArray& bytes) {
-    const int reader = openForReading(fd, path);
+// The bytes of `reader` from `from` up to `to`, all of them or false.
+bool readStretch(int reader, qint64 from, qint64 to, QByteArray& bytes) {
     if (reader < 0)
         return false;
     bytes.resize(int(to - from));
@@ -87,9 +86,17 @@ bool readStretch(int fd, const QString& path, qint64 from, qint64 to, QByteArray
             break;
         done += got;
     }
-    ::close(reader);
     return done == bytes.size();
 }
+
+// A descriptor closed when it goes out of scope.
+struct Descriptor {
+    int fd = -1;
+    ~Descriptor() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
 
 struct HeaderListFree {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
@@ -306,10 +313,15 @@ DownloadFile::Outcome DownloadFile::attempt(RunContext& run) {
     }
     std::setvbuf(file, nullptr, _IOFBF, kFileBuffer);
 
+    // The bytes on disk are read for what an answer brings of them again: a resume's
+    // stretch, and whatever a whole answer passes. Bytes that can't be read can't be
+    // proven: they are asked for whole, and such an answer replaces them.
+    const Descriptor reader{length > 0 ? openForReading(writer.descriptor(), run.path) : -1};
     DownloadAttempt at;
     at.job = this;
     at.server = &run.server;
     at.file = file;
+    at.disk = reader.fd;
     at.offset = length;
     // Bytes on disk that can't be continued are asked for whole, at whichever location,
     // until a whole answer starts the file afresh.
@@ -317,18 +329,13 @@ DownloadFile::Outcome DownloadFile::attempt(RunContext& run) {
     at.pacer = SpeedPacer(run.limit);
     if (at.ranged) {
         // The last of the bytes on disk are asked for again: what comes of them must be what
-        // is there before anything is appended. Bytes that can't be read can't be proven,
-        // and are asked for whole.
+        // is there before anything is appended.
         at.from = run.server.resumeFrom(length);
-        at.ranged = readStretch(writer.descriptor(), run.path, at.from, length, at.stretch);
+        at.ranged = readStretch(reader.fd, at.from, length, at.stretch);
         if (!at.ranged) {
             at.from = 0;
             at.stretch.clear();
         }
-        // A whole answer that comes instead is compared with the first bytes too.
-        const qint64 head = std::min(at.from, ServerFile::kStretch);
-        if (head > 0 && !readStretch(writer.descriptor(), run.path, 0, head, at.head))
-            at.head.clear();
     }
     // An explicit range rather than libcurl's resume, so that a server answering with the
     // whole file is written afresh instead of being refused. It names the strong version the
@@ -363,12 +370,20 @@ DownloadFile::Outcome DownloadFile::attempt(RunContext& run) {
         setStatusText(tr("Dừng"));
         return Outcome::Stopped;
     }
-    const Judgement judgement = judge(run, at, result, local);
+    Judgement judgement = judge(run, at, result, local);
     // An answer proven to be of another file keeps none of its bytes: a later start must
     // not find them standing for the file.
     if (judgement.verdict == ServerFile::Verdict::Changed && at.kept > 0 &&
         ::ftruncate(writer.descriptor(), at.offset) == 0)
         local = at.offset;
+    // A whole answer that ended within the bytes on disk, as they are, proved its file ends
+    // there: what stood past it is another file's.
+    if (judgement.verdict == ServerFile::Verdict::Completed && local > at.reached()) {
+        if (::ftruncate(writer.descriptor(), at.reached()) == 0)
+            local = at.reached();
+        else
+            judgement = {ServerFile::Verdict::Retry, writeFailure(run)};
+    }
     showBytesOnDisk(local);
     return act(run, judgement);
 }
@@ -415,6 +430,7 @@ DownloadFile::Judgement DownloadFile::judge(RunContext& run, const DownloadAttem
     ending.wrote = at.kept > 0;
     ending.compared = at.compared;
     ending.local = local;
+    ending.reached = at.reached();
     // Every attempt is judged, so that what the run knows follows each of them.
     const ServerFile::Judgement judgement = run.server.judge(at.answer, at.admission, ending);
     keepRecord(run.server.record());

@@ -83,23 +83,55 @@ void ServerFile::unprove() {
     known.provenVersion.clear();
 }
 
-void ServerFile::noEndBefore(qint64 length) {
+void ServerFile::noEndBefore(qint64 length, const QByteArray& version) {
     known.seen.erase(std::remove_if(known.seen.begin(), known.seen.end(),
                                     [&](const Seen& answer) {
                                         return answer.length < length &&
-                                               mayBeAlike(answer.version, known.version);
+                                               mayBeAlike(answer.version, version);
                                     }),
                      known.seen.end());
 }
 
+void ServerFile::see(qint64 end, const QByteArray& version) {
+    if (known.seen.contains({end, version}))
+        return;
+    known.seen.append({end, version});
+    if (known.seen.size() > kMaxSeen)
+        known.seen.removeFirst();
+}
+
+void ServerFile::forgetEndsPast(qint64 end, const QByteArray& version) {
+    known.seen.erase(std::remove_if(known.seen.begin(), known.seen.end(),
+                                    [&](const Seen& answer) {
+                                        return answer.length > end &&
+                                               mayBeAlike(answer.version, version);
+                                    }),
+                     known.seen.end());
+}
+
+qint64 ServerFile::reachedBy(const QByteArray& version) const {
+    qint64 reached = mayBeAlike(diskVersion, version) ? diskBefore : 0;
+    for (const Seen& answer : known.seen) {
+        if (mayBeAlike(answer.version, version))
+            reached = std::max(reached, answer.length);
+    }
+    return reached;
+}
+
 ServerFile::Admission ServerFile::admit(const ServerAnswer& answer, qint64 from, qint64 local) {
     // The bytes on disk went past every end seen short of them, whatever the list that
-    // kept those ends knew of them.
-    noEndBefore(local);
+    // kept those ends knew of them; unless they are shown not to be the server's.
+    diskBefore = known.wholeNeeded ? 0 : local;
+    noEndBefore(diskBefore, known.version);
+    diskVersion = known.version;
+    askedFrom = from;
     switch (answer.kind()) {
     case Kind::Whole:
         if (serviceSize >= 0 && answer.length() >= 0 && answer.length() != serviceSize)
             return {Take::Nothing, Refused::OtherLength};
+        // Its length is its version's, whatever becomes of its body.
+        if (answer.length() >= 0)
+            prove(answer.length(), answer);
         return {Take::Whole};
     case Kind::Part:
         break;
@@ -135,14 +167,12 @@ void ServerFile::take(const ServerAnswer& answer, Take take) {
     // answer's own, or a part's, whose stretch showed that they continue its file.
     known.version = strongVersion(answer);
     if (take == Take::Whole) {
-        // A whole answer starts the file over. Its length, when it names one, is proven;
-        // without one it proves nothing, and a length proven for its version still holds.
+        // A whole answer replaces the file. Its length, when it names one, was proven as it
+        // came; without one it proves nothing, and a length proven for its version still
+        // holds.
         known.wholeNeeded = false;
-        if (answer.length() >= 0) {
-            prove(answer.length(), answer);
-        } else if (!mayBeAlike(known.provenVersion, known.version)) {
+        if (answer.length() < 0 && !mayBeAlike(known.provenVersion, known.version))
             unprove();
-        }
     }
 }
 
@@ -154,19 +184,27 @@ ServerFile::Judgement ServerFile::judge(const ServerAnswer& answer, const Admiss
     if (ending.otherBytes || ending.differed) {
         known.seen.clear();
         seenInRun.clear();
+        diskBefore = 0;
         const bool provedItsOwn =
             answer.kind() == Kind::Whole ? answer.length() >= 0 : answer.rangeTotal >= 0;
         if (!provedItsOwn)
             unprove();
     }
     // An end that the file's bytes went past is no end: not where an answer ended before,
-    // nor a length proven of the version they are of.
-    if (ending.took) {
-        noEndBefore(ending.local);
-        if (known.provenLength >= 0 && ending.local > known.provenLength &&
-            mayBeAlike(known.provenVersion, known.version))
+    // nor a length proven of the version they are of. A whole answer whose bytes were
+    // found on disk as they are went past them too, though it wrote none of them.
+    if (ending.took || admission.take == Take::Whole) {
+        const QByteArray version = strongVersion(answer);
+        noEndBefore(ending.reached, version);
+        if (known.provenLength >= 0 && ending.reached > known.provenLength &&
+            mayBeAlike(known.provenVersion, version))
             unprove();
     }
+    // A part that names no total says where its version's bytes go at least: its range's
+    // end, once its headers came, whatever became of its body.
+    if (answer.kind() == Kind::Part && admission.refused != Refused::Misplaced &&
+        answer.rangeTotal < 0)
+        see(answer.rangeLast + 1, strongVersion(answer));
     // Where an answer ended cleanly stands until another writes to the file.
     const qint64 cleanBefore = cleanEnd;
     if (ending.took)
@@ -235,32 +273,41 @@ ServerFile::Judgement ServerFile::verdictOn(const ServerAnswer& answer, const Ad
         return whole ? Judgement{Verdict::Changed} : Judgement{Verdict::Retry, Failure::TooMuch};
     if (!ending.clean)
         return {Verdict::Retry, Failure::Cut};
-    return whole ? judgeWhole(answer, ending.local) : judgePart(answer, ending.local, cleanBefore);
+    return whole ? judgeWhole(answer, ending.reached)
+                 : judgePart(answer, ending.local, ending.compared, cleanBefore);
 }
 
-ServerFile::Judgement ServerFile::judgeWhole(const ServerAnswer& answer, qint64 local) {
+ServerFile::Judgement ServerFile::judgeWhole(const ServerAnswer& answer, qint64 reached) {
     // A body short of its length, whatever its framing said.
     if (answer.length() >= 0)
-        return local == answer.length() ? Judgement{Verdict::Completed}
-                                        : Judgement{Verdict::Retry, Failure::Cut};
+        return reached == answer.length() ? Judgement{Verdict::Completed}
+                                          : Judgement{Verdict::Retry, Failure::Cut};
     if (answer.chunked) {
         // The last chunk marks the end: a streamed file's length is proven.
-        prove(local, answer);
-        return {serviceSize >= 0 && local != serviceSize ? Verdict::Changed : Verdict::Completed};
+        prove(reached, answer);
+        return {serviceSize >= 0 && reached != serviceSize ? Verdict::Changed : Verdict::Completed};
     }
     // It ended with the connection, which a cut does too.
-    cleanEnd = local;
-    if (serviceSize >= 0)
-        return local == serviceSize ? Judgement{Verdict::Completed}
-                                    : Judgement{Verdict::Retry, Failure::Cut};
-    // A length proven for its version (take() kept no other, judge() none it went past)
-    // decides as the service's would.
-    if (known.provenLength >= 0)
-        return local == known.provenLength ? Judgement{Verdict::Completed}
-                                           : Judgement{Verdict::Retry, Failure::Cut};
     const QByteArray version = strongVersion(answer);
-    if (seenAlike(local, version)) {
-        prove(local, answer);
+    // Short of where an answer of a version it may be went (the bytes on disk, an end
+    // seen), it was cut: a file's end lies past every byte of it.
+    const bool shortOfReach = reached < reachedBy(version);
+    if (!shortOfReach)
+        cleanEnd = reached;
+    if (serviceSize >= 0)
+        return reached == serviceSize ? Judgement{Verdict::Completed}
+                                      : Judgement{Verdict::Retry, Failure::Cut};
+    // A length proven for its version (none it went past) decides as the service's would.
+    const qint64 proven = lengthFor(answer);
+    if (proven >= 0)
+        return reached == proven ? Judgement{Verdict::Completed}
+                                 : Judgement{Verdict::Retry, Failure::Cut};
+    if (shortOfReach) {
+        ++closedInRun;
+        return {Verdict::Retry, Failure::Cut};
+    }
+    if (seenAlike(reached, version)) {
+        prove(reached, answer);
         return {Verdict::Completed};
     }
     // The run's first of its version is confirmed at once, without a failure; later ones
@@ -272,25 +319,40 @@ ServerFile::Judgement ServerFile::judgeWhole(const ServerAnswer& answer, qint64 
                      [&](const QByteArray& other) { return mayBeAlike(version, other); });
     ++closedInRun;
     seenInRun.append(version);
-    known.seen.append({local, version});
-    if (known.seen.size() > kMaxSeen)
-        known.seen.removeFirst();
+    see(reached, version);
     return first ? Judgement{Verdict::AskAgain} : Judgement{Verdict::Retry, Failure::Cut};
 }
 
 ServerFile::Judgement ServerFile::judgePart(const ServerAnswer& answer, qint64 local,
-                                            qint64 cleanBefore) {
+                                            qint64 compared, qint64 cleanBefore) {
+    const qint64 end = answer.rangeLast + 1;
+    // All of a range that ends within the stretch came, as on disk: the server's file ends
+    // there (a total would have said it at once), before the bytes on disk do. Another
+    // length than the one known; else the whole file is for its answer to tell.
+    if (end < local && compared == end - askedFrom) {
+        if (lengthFor(answer) >= 0)
+            return {Verdict::Changed};
+        forgetEndsPast(end, strongVersion(answer));
+        return {Verdict::AskWhole};
+    }
     // Short of its range's last byte, it ended with the connection before its end; a range
-    // that ends within the stretch brought nothing and proves no end either.
-    if (local != answer.rangeLast + 1)
+    // that ends within the stretch and did not all come brought nothing, and proves no end
+    // either.
+    if (local != end)
         return {Verdict::Retry, Failure::Cut};
     const qint64 length = knownLength();
     if (local == length)
         return {Verdict::Completed};
     // A part that ends where the answer before it ended cleanly says a second time that
     // the file ends there: the file, when no length is known; else another file.
-    if (cleanBefore == local)
-        return {length < 0 ? Verdict::Completed : Verdict::Changed};
+    // Said short of where an answer of a version it may be went before, it is no end: the
+    // whole file's answer tells where the file ends now.
+    if (cleanBefore == local) {
+        if (length >= 0)
+            return {Verdict::Changed};
+        return local < reachedBy(strongVersion(answer)) ? Judgement{Verdict::AskWhole}
+                                                        : Judgement{Verdict::Completed};
+    }
     // Short of the file's end, or with that end unknown: the answer to the next request
     // says where the file ends.
     cleanEnd = local;
@@ -308,9 +370,11 @@ ServerFile::Judgement ServerFile::judgeRefusal(const ServerAnswer& answer, bool 
         return {Verdict::AskWhole};
     }
     // The range asked for starts within the bytes on disk: refused, it lies past the
-    // server's file's end, and so do they.
-    if (answer.rangeTotal < 0)
+    // server's file's end, and so do they, and every end seen past its start.
+    if (answer.rangeTotal < 0) {
+        forgetEndsPast(askedFrom, strongVersion(answer));
         return {Verdict::AskWhole};
+    }
     // The server says where its file ends. Another length than the known one, or an end
     // before the bytes on disk end: they came from another file than the server has now.
     // No retry mends that, and the bytes are not ours to cut.

@@ -16,7 +16,8 @@
 //  on disk                          the answer names                       the run
 //  -------------------------------  -------------------------------------  ------------------
 //  nothing                          anything                               takes it
-//  bytes                            (a whole answer)                       starts over with it
+//  bytes                            (a whole answer)                       compares it with
+//                                                                          them as it passes
 //  bytes shown not to be the        anything                               asks for the whole
 //    server's (Record::wholeNeeded)
 //  bytes of strong version V        another strong version                 asks for the whole
@@ -25,9 +26,13 @@
 //  bytes of V                       V, or no strong version                verifies the stretch
 //  bytes of no version known        anything                               verifies the stretch
 //
-// A whole answer over bytes on disk is compared with them where it passes the stretch and
-// their first kStretch bytes (so also where it ends before the stretch): other bytes there
-// show another file than the one every earlier answer was of.
+// A whole answer over bytes on disk is compared with them byte for byte as it passes them,
+// and writes none of them again: the file is its own only from its first byte that differs
+// from them (other bytes there show another file than the one every earlier answer was of,
+// and what stood past goes) or goes past them. So an answer that brings nothing, or ends
+// within them as they are, leaves them standing, and a record that says what they are; one
+// that completes within them ends the file where it ended. Bytes that can't be read prove
+// nothing: the answer's replace them.
 //
 // A stretch that came as on disk continues them; one that differs asks for the whole file
 // (the run goes on: the whole answer's length is compared with what is known, and tells
@@ -52,7 +57,12 @@
 // answer of another version does, and so do bytes of its version past it (of an answer
 // that ended cleanly or not). A whole answer that ended with the connection and agrees with
 // nothing is only seen: a cut ends that way too. An end seen is no end once bytes of the
-// file went past it, an answer's or those on disk that a request resumes.
+// file went past it, an answer's or those on disk that a request resumes; nor is an end
+// short of where an answer that may be of its version went before (the bytes on disk,
+// unless shown not to be the server's, or an end seen): a file's end lies past every byte
+// of it, and such an answer was cut. A length an answer states (its Content-Length, its
+// last chunk, its total) is its own version's, whatever went past it before: that was
+// another version.
 // Versions belong to the location they came from: another location is another resource,
 // whose versions compare with nothing held (Record::elsewhere). The lengths its answers
 // proved or showed still count, and bytes shown not to be the server's stay so.
@@ -80,11 +90,14 @@
 //                                           retried (a cut). Else, with a length proven for
 //                                           its version: Completed at it, retried short of
 //                                           it (past it, the proof is unlearnt). Without:
-//                                           Completed when an earlier such answer agrees in
-//                                           length and names no other version; else the
-//                                           first of its version at this location in the
-//                                           run (or of other bytes than the disk held)
-//                                           asks again at once, later ones are retried
+//                                           retried (a cut) short of where an answer that
+//                                           may be of its version went (the bytes on disk,
+//                                           an end seen); Completed when an earlier such
+//                                           answer agrees in length and names no other
+//                                           version; else the first of its version at this
+//                                           location in the run (or of other bytes than the
+//                                           disk held) asks again at once, later ones are
+//                                           retried
 //  part not from where the request asked    retried
 //  part the table above asks the whole for, asks for the whole file; its total is proven
 //    or whose stretch differs from the disk for its version
@@ -94,12 +107,17 @@
 //  part past its range                      retried
 //  part, cut (libcurl saw it; also within   retried
 //    the stretch)
+//  part whose range ends within the         Changed when another length than the one known
+//    stretch, all of it as on disk          for its version; else asks for the whole file
+//                                           (ends seen past its range are forgotten)
 //  part ending before its range does        retried
 //  part up to its range's end               Completed at the known length. Where an answer
 //                                           ended cleanly at the same byte, nothing written
 //                                           since (the server said twice that its file ends
-//                                           there): Completed when no length is known, else
-//                                           Changed. Else asks again
+//                                           there): Changed when a length is known; else
+//                                           Completed, or, short of where an answer that may
+//                                           be of its version went, asks for the whole
+//                                           file. Else asks again
 //  refusal of no range                      retried
 //  refusal the table above asks the whole   asks for the whole file; its total is proven
 //    for                                    for its version
@@ -110,7 +128,8 @@
 //                                           and its total is proven
 //  refusal without a total                  asks for the whole file: the file ends before
 //                                           the stretch asked for, so not where the bytes
-//                                           on disk do
+//                                           on disk do, nor where an end seen past it lies
+//                                           (forgotten)
 //  403                                      a new location
 //  3xx                                      Redirected: ends at once
 //  other errors, other successes            retried
@@ -129,7 +148,8 @@
 
 class ServerFile {
 public:
-    // A whole answer that ended with the connection, as far as it went.
+    // A whole answer that ended with the connection, as far as it went; or a part that named
+    // no total, as far as its range went.
     struct Seen {
         qint64 length = 0;
         QByteArray version; // its strong validator; empty when it named none
@@ -144,7 +164,9 @@ public:
         QByteArray version;
         qint64 provenLength = -1; // the file's length as an answer proved it
         QByteArray provenVersion; // the strong version that answer named; empty: none
-        QVector<Seen> seen;       // the newest kMaxSeen
+        // The newest kMaxSeen ends seen: of whole answers that ended with the connection, and
+        // of the ranges of parts that named no total.
+        QVector<Seen> seen;
         bool unfinished = false;  // the last answer that wrote to the file did not end cleanly
         bool wholeNeeded = false; // the bytes on disk are not the server's: only a whole answer
         // How much of the bytes on disk a resume asks for again, once a line cut answers
@@ -166,10 +188,10 @@ public:
 
     enum class Verdict {
         Completed,
-        Changed,    // the server's file is not the one the size or the bytes on disk are of
-        AskAgain,   // nothing failed, but the file's end is not proven: ask at once
-        AskWhole,   // the bytes on disk can't be continued: ask for the whole file at once
-        Retry,      // a failure: retried after a wait
+        Changed,  // the server's file is not the one the size or the bytes on disk are of
+        AskAgain, // nothing failed, but the file's end is not proven: ask at once
+        AskWhole, // the bytes on disk can't be continued: ask for the whole file at once
+        Retry,    // a failure: retried after a wait
         NewLocation,
         Redirected,
     };
@@ -197,10 +219,13 @@ public:
         bool differed = false; // the stretch it brought is not what is on disk
         // A whole answer brought other bytes than the disk held where the stretch stood.
         bool otherBytes = false;
-        bool took = false;     // its bytes were taken for the file's (take())
-        bool wrote = false;    // some of its body went to the file
-        qint64 compared = 0;   // of its body, the bytes compared with the stretch
-        qint64 local = 0;      // bytes on disk now
+        bool took = false;   // its bytes were taken for the file's (take())
+        bool wrote = false;  // some of its body went to the file
+        qint64 compared = 0; // of its body, the bytes compared with the stretch
+        qint64 local = 0;    // bytes on disk now
+        // Where its body reached in the file: a whole answer's counted from the file's
+        // first byte, whether written or found on disk as it is; a part's, `local`.
+        qint64 reached = 0;
     };
 
     // `serviceSize` -1 when the service gave none.
@@ -235,7 +260,8 @@ private:
     Judgement verdictOn(const ServerAnswer& answer, const Admission& admission,
                         const Ending& ending, qint64 cleanBefore);
     Judgement judgeWhole(const ServerAnswer& answer, qint64 local);
-    Judgement judgePart(const ServerAnswer& answer, qint64 local, qint64 cleanBefore);
+    Judgement judgePart(const ServerAnswer& answer, qint64 local, qint64 compared,
+                        qint64 cleanBefore);
     Judgement judgeRefusal(const ServerAnswer& answer, bool ranged, qint64 local);
     // The table above: false where the answer can't continue the bytes on disk, whatever
     // they hold.
@@ -246,8 +272,16 @@ private:
     void prove(qint64 length, const ServerAnswer& answer);
     void proveTotal(const ServerAnswer& answer);
     void unprove();
-    // The file the bytes on disk are of reaches `length`: no end seen of it lies before.
-    void noEndBefore(qint64 length);
+    // Bytes of a file of `version` reach `length`: no end seen of a version it may be lies
+    // before.
+    void noEndBefore(qint64 length, const QByteArray& version);
+    // An answer of `version` ended at `end`, or said its bytes go that far.
+    void see(qint64 end, const QByteArray& version);
+    // The file of `version` ends at `end`: ends seen past it were another file's.
+    void forgetEndsPast(qint64 end, const QByteArray& version);
+    // How far the answers of a version `version` may be went, as far as nothing showed
+    // them to be of another file: the bytes on disk before the answer, the ends seen.
+    qint64 reachedBy(const QByteArray& version) const;
     bool seenAlike(qint64 length, const QByteArray& version) const;
 
     qint64 serviceSize;
@@ -256,6 +290,11 @@ private:
     int quickAsks = 0;    // answers in a row that asked again at once and wrote nothing
     int closedInRun = 0;  // whole answers in the run that ended with the connection
     qint64 asked = 0;     // the stretch the last part admitted came with
+    qint64 askedFrom = 0; // where the last request asked the body to start
+    // The bytes on disk before the answer, and the version they are of: 0 when they are
+    // shown not to be the server's.
+    qint64 diskBefore = 0;
+    QByteArray diskVersion;
     // The versions of the answers seen at this location, since bytes last showed another file.
     QVector<QByteArray> seenInRun;
 };

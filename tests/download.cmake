@@ -56,3 +56,7 @@ brisko_add_test(test_downloadversions
 # what is no file.
 brisko_add_test(test_downloadwriter
     SOURCES test_downloadwriter.cpp LIBS downloadservertestsupport)
+# The judge of a download's answers through the real run, against a model server's seeded
+# sequences of answers.
+brisko_add_test(test_downloadmodel
+    SOURCES test_downloadmodel.cpp LIBS downloadservertestsupport)

@@ -66,15 +66,17 @@ QByteArray range(qint64 first, qint64 last, qint64 total = kSize) {
 struct Play {
     long status = 0; // 0: none came
     QList<QByteArray> lines;
-    qint64 offset = 0;     // bytes on disk before it; a resume of them asks from resumeFrom()
-    bool whole = false;    // the request asked for the whole file
-    bool differed = false; // its stretch was not what is on disk
+    qint64 offset = 0;       // bytes on disk before it; a resume of them asks from resumeFrom()
+    bool whole = false;      // the request asked for the whole file
+    bool differed = false;   // its stretch was not what is on disk
     bool otherBytes = false; // a whole answer's bytes were not what is on disk
-    qint64 compared = 0;   // of its stretch, what came as on disk before it ended, when no
-                           // byte past it came
+    qint64 compared = 0;     // of its stretch, what came as on disk before it ended, when no
+                             // byte past it came
     bool clean = true;
     bool overran = false;
-    qint64 local = 0; // bytes on disk after it
+    // Bytes on disk after it; of a whole answer, where its body reached: over bytes on disk
+    // that it found as they are, they stay past it.
+    qint64 local = 0;
 };
 
 // What the run does with one answer: admits it, takes its bytes where they reach the file
@@ -85,7 +87,9 @@ ServerFile::Judgement play(ServerFile& file, const Play& p) {
     const ServerAnswer answer = answerOf(p.status, p.lines, from);
     const ServerFile::Admission admission = file.admit(answer, from, p.offset);
     const bool whole = admission.take == Take::Whole;
-    const bool took = whole || (admission.take == Take::Part && !p.differed && p.local > p.offset);
+    // A whole answer is the file's once it differs from the bytes on disk or goes past them.
+    const bool took = whole ? p.offset == 0 || p.otherBytes || p.local > p.offset
+                            : admission.take == Take::Part && !p.differed && p.local > p.offset;
     if (took)
         file.take(answer, admission.take);
     ServerFile::Ending ending;
@@ -99,7 +103,8 @@ ServerFile::Judgement play(ServerFile& file, const Play& p) {
     // All of the stretch came as on disk before anything was taken; else what is said.
     if (admission.take == Take::Part)
         ending.compared = took ? p.offset - from : p.compared;
-    ending.local = p.local;
+    ending.local = whole && !took ? p.offset : p.local;
+    ending.reached = p.local;
     return file.judge(answer, admission, ending);
 }
 
@@ -127,6 +132,19 @@ Play differing(Play p) {
     p.differed = true;
     p.clean = false;
     p.local = p.offset;
+    return p;
+}
+
+// A part of which `compared` bytes of its stretch came as on disk, and nothing past it.
+Play comparing(Play p, qint64 compared) {
+    p.compared = compared;
+    return p;
+}
+
+// A whole answer to the resume of `offset` bytes on disk, whose bytes are theirs as far
+// as both go.
+Play overBytes(Play p, qint64 offset) {
+    p.offset = offset;
     return p;
 }
 
@@ -192,6 +210,7 @@ private slots:
     void wholeAnswersEndedByTheConnection();
     void refusalProvesItsTotal();
     void partAtTheEndOfACleanAnswer();
+    void shortEndsAreNoEnds();
     void askingAgainIsBounded();
     void weakVersionsNameNothing_data();
     void weakVersionsNameNothing();
@@ -397,6 +416,10 @@ void TestServerFile::verdicts_data() {
     add("whole, ended with the connection, at the size",    {kSize, nothing, whole({}, 200), Verdict::Completed, Failure::None});
     add("whole, ended with the connection, short of it",    {kSize, nothing, whole({}, 100), Verdict::Retry, Failure::Cut});
     add("whole, ended with the connection, no size",        {-1, nothing, whole({}, 100), Verdict::AskAgain, Failure::None});
+    add("whole, ended with the connection within the bytes on disk", {-1, noneKnown, overBytes(whole({}, 60), kOnDisk), Verdict::Retry, Failure::Cut});
+    add("whole, ended with the connection at the bytes on disk", {-1, noneKnown, overBytes(whole({}, kOnDisk), kOnDisk), Verdict::AskAgain, Failure::None});
+    add("whole of another strong version, within the bytes on disk", {-1, ofV, overBytes(whole({kOtherTag}, 60), kOnDisk), Verdict::AskAgain, Failure::None});
+    add("whole, within bytes not the server's",             {-1, OnDisk::NotTheServers, overBytes(whole({}, 60), kOnDisk), Verdict::AskAgain, Failure::None});
     add("part not from where it was asked",                 {kSize, ofV, part({range(50, 199), kTag}, kOnDisk, kOnDisk), Verdict::Retry, Failure::Misplaced});
     add("part naming no range",                             {kSize, ofV, part({"Content-Range: bytes */200", kTag}, kOnDisk, kOnDisk), Verdict::Retry, Failure::Misplaced});
     add("part of bytes not the server's",                   {kSize, OnDisk::NotTheServers, part({kAll, kTag}, kOnDisk, kOnDisk), Verdict::AskWhole, Failure::None});
@@ -411,6 +434,8 @@ void TestServerFile::verdicts_data() {
     add("part, cut within its stretch",                     {kSize, ofV, part({kAll, kTag}, kOnDisk, kOnDisk, false), Verdict::Retry, Failure::Cut});
     add("part ending before its range does",                {kSize, ofV, part({kAll, kTag}, kOnDisk, 150), Verdict::Retry, Failure::Cut});
     add("part ending within its stretch",                   {-1, noneKnown, part({range(0, 49, -1)}, kOnDisk, kOnDisk), Verdict::Retry, Failure::Cut});
+    add("part whose range within its stretch all came",     {-1, noneKnown, comparing(part({range(0, 49, -1)}, kOnDisk, kOnDisk), 50), Verdict::AskWhole, Failure::None});
+    add("part whose range within its stretch all came, size known", {kSize, noneKnown, comparing(part({range(0, 49, -1)}, kOnDisk, kOnDisk), 50), Verdict::Changed, Failure::None});
     add("part up to its range's end, the file's",           {kSize, ofV, part({kAll, kTag}, kOnDisk, 200), Verdict::Completed, Failure::None});
     add("part up to its range's end, the file's unknown",   {-1, ofV, part({range(0, 149, -1), kTag}, kOnDisk, 150), Verdict::AskAgain, Failure::None});
     add("part naming a weak ETag, V held",                  {kSize, ofV, part(QList<QByteArray>{kAll} + weakTag("c"), kOnDisk, 200), Verdict::Completed, Failure::None});
@@ -521,6 +546,66 @@ void TestServerFile::partAtTheEndOfACleanAnswer() {
     QCOMPARE(verdictOf(sized, part({range(0, 149, -1)}, 150, 150)), Verdict::Changed);
 }
 
+// A length short of where an answer of a version it may be went is no end, whichever came
+// first: the bytes on disk, or an end seen, also kept in the list across a restart (or kept
+// there by an earlier version, which lost the bytes past it). An answer that states a
+// length is its own version's, and a refusal that says the file ends before the range
+// asked for shows the ends seen past it to be another file's.
+void TestServerFile::shortEndsAreNoEnds() {
+    constexpr qint64 kWhole = 327680;
+    for (const QList<QByteArray>& named :
+         {QList<QByteArray>{}, QList<QByteArray>{kTag}, weakTag("w"), dated(0, 600)}) {
+        for (const qint64 cut : {qint64(0), qint64(1000)}) {
+            ServerFile file(-1, {});
+            QCOMPARE(verdictOf(file, whole(named, kWhole)), Verdict::AskAgain);
+            for (int i = 0; i < 3; ++i)
+                QCOMPARE(verdictOf(file, overBytes(whole(named, cut), kWhole)), Verdict::Retry);
+            ServerFile restarted(-1, file.record());
+            QCOMPARE(verdictOf(restarted, overBytes(whole(named, cut), kWhole)), Verdict::Retry);
+            QCOMPARE(verdictOf(restarted, overBytes(whole(named, kWhole), kWhole)),
+                     Verdict::Completed);
+            // An earlier version kept both lengths, and cut the file at the short one.
+            Record earlier;
+            earlier.seen = {{kWhole, {}}, {cut, {}}};
+            ServerFile kept(-1, earlier);
+            QCOMPARE(verdictOf(kept, overBytes(whole(named, cut), cut)), Verdict::Retry);
+            QCOMPARE(verdictOf(kept, overBytes(whole(named, kWhole), cut)), Verdict::Completed);
+        }
+    }
+    // A whole answer that found the bytes on disk as they are went past the ends seen short
+    // of where it reached, though it wrote nothing.
+    ServerFile passing(-1, {});
+    QCOMPARE(verdictOf(passing, whole({}, 100)), Verdict::AskAgain);
+    QCOMPARE(verdictOf(passing, whole({}, 300)), Verdict::Retry);
+    QCOMPARE(verdictOf(passing, overBytes(whole({}, 200), 300)), Verdict::Retry);
+    QVERIFY(passing.record().seen == (QVector<ServerFile::Seen>{{300, {}}}));
+    // Stated lengths are their versions' own.
+    ServerFile stated(-1, {});
+    QCOMPARE(verdictOf(stated, whole({}, kWhole)), Verdict::AskAgain);
+    QCOMPARE(verdictOf(stated, overBytes(whole({"Content-Length: 1000"}, 1000), kWhole)),
+             Verdict::Completed);
+    ServerFile chunks(-1, {});
+    QCOMPARE(verdictOf(chunks, whole({}, kWhole)), Verdict::AskAgain);
+    QCOMPARE(verdictOf(chunks, overBytes(whole({kChunked}, 1000), kWhole)), Verdict::Completed);
+    // A part that ends twice at a byte is no end short of an end seen: the whole file's
+    // answer, whose framing may say where it ends, is asked for.
+    Record longer;
+    longer.seen = {{300, {}}};
+    ServerFile parts(-1, longer);
+    QCOMPARE(verdictOf(parts, part({range(0, 149, -1)}, 100, 150)), Verdict::AskAgain);
+    QCOMPARE(verdictOf(parts, part({range(0, 149, -1)}, 150, 150)), Verdict::AskWhole);
+    QCOMPARE(verdictOf(parts, overBytes(whole({}, 150), 150)), Verdict::Retry);
+    QCOMPARE(verdictOf(parts, overBytes(whole({kChunked}, 150), 150)), Verdict::Completed);
+    // The file ends before the range asked for: the end seen past it was another file's,
+    // and the bytes on disk are not the server's.
+    ServerFile shrank(-1, longer);
+    QCOMPARE(verdictOf(shrank, refusal({}, 200)), Verdict::AskWhole);
+    QVERIFY(shrank.record().seen.isEmpty());
+    QCOMPARE(verdictOf(shrank, overBytes(whole({}, 150), 200)), Verdict::AskAgain);
+    QVERIFY(shrank.asksWhole());
+    QCOMPARE(verdictOf(shrank, overBytes(whole({}, 150), 200)), Verdict::Completed);
+}
+
 // Asking again at once goes on only while the answers bring the file further.
 void TestServerFile::askingAgainIsBounded() {
     ServerFile file(kSize, recordOf(OnDisk::OfVersion));
@@ -565,14 +650,16 @@ void TestServerFile::weakVersionsNameNothing_data() {
         << QList<QByteArrayList>{{"ETag: b"}, {"ETag: c"}, {"ETag: d"}} << false;
     QTest::newRow("dates of the moment")
         << QList<QByteArrayList>{dated(10, 0), dated(20, 0), dated(30, 0)} << false;
-    QTest::newRow("dates without the answer's")
-        << QList<QByteArrayList>{
-               {dated(10, 0).first()}, {dated(20, 0).first()}, {dated(30, 0).first()}}
-        << false;
+    QTest::newRow("dates without the answer's") << QList<QByteArrayList>{{dated(10, 0).first()},
+                                                                         {dated(20, 0).first()},
+                                                                         {dated(30, 0).first()}}
+                                                << false;
     QTest::newRow("settled dates")
         << QList<QByteArrayList>{dated(100, 600), dated(200, 600), dated(300, 600)} << true;
-    QTest::newRow("strong ETags")
-        << QList<QByteArrayList>{{"ETag: \"b\""}, {"ETag: \"c\""}, {"ETag: \"d\""}} << true;
+    QTest::newRow("strong ETags") << QList<QByteArrayList>{{"ETag: \"b\""},
+                                                           {"ETag: \"c\""},
+                                                           {"ETag: \"d\""}}
+                                  << true;
 }
 
 void TestServerFile::weakVersionsNameNothing() {
@@ -678,15 +765,32 @@ void TestServerFile::stories_data() {
                step(whole({}, 20000), Verdict::Retry), step(whole({}, 150000), Verdict::Retry),
                step(whole({}, 150000), Verdict::Completed)};
     // A stretch that differs shows another file: the ends seen of the old one are not its.
+    // Where the new one goes at least, its range says.
     QTest::newRow("a stretch that differs unlearns the ends seen before")
+        << qint64(-1) << OnDisk::Nothing
+        << QList<Step>{step(whole({}, 300000), Verdict::AskAgain),
+                       step(differing(part({range(300000 - ServerFile::kStretch, 249999, -1)},
+                                           300000, 300000)),
+                            Verdict::AskWhole),
+                       step(whole({}, 300000), Verdict::AskAgain),
+                       step(whole({}, 300000), Verdict::Completed)};
+    QTest::newRow("a stretch that differs says where the new file goes")
         << qint64(-1) << OnDisk::Nothing
         << QList<Step>{
                step(whole({}, 20000), Verdict::AskAgain),
                step(differing(part({range(0, 199999, -1)}, 20000, 20000)), Verdict::AskWhole),
-               step(whole({}, 20000), Verdict::AskAgain),
+               step(whole({}, 20000), Verdict::Retry),
                step(part({range(0, 199999, -1)}, 20000, 200000), Verdict::AskAgain),
                step(part({range(200000 - ServerFile::kStretch, 199999, -1)}, 200000, 200000),
                     Verdict::Completed)};
+    // So does a part of another version, refused: a whole answer of it short of its range
+    // was cut, also across a restart.
+    QTest::newRow("a part refused as another version says where that version goes")
+        << qint64(-1) << OnDisk::OfVersion
+        << QList<Step>{step(part({range(0, 327679, -1), kOtherTag}, 100, 100), Verdict::AskWhole),
+                       step(overBytes(whole({kOtherTag}, 0), 100), Verdict::Retry), restarted,
+                       step(overBytes(whole({kOtherTag}, 0), 100), Verdict::Retry),
+                       step(overBytes(whole({kOtherTag}, 327680), 100), Verdict::Completed)};
     QTest::newRow("whole answers past a proof unlearn it")
         << qint64(-1) << OnDisk::Nothing
         << QList<Step>{step(whole({kLength}, 100, false), Verdict::Retry),

@@ -1,0 +1,924 @@
+// The judge of a download's answers, through the real run (its attempts, its waits to retry,
+// the list written and read back across a restart), against a model server: seeded
+// sequences of answers from a server with one set of habits (how it names its file's
+// versions, whether it gives a length, ranges, totals, the service's size), cut anywhere
+// (before its status line, at its headers, at an end an earlier answer showed, inside the
+// stretch, at the bytes on disk), its file replaced between answers (by another, a shorter
+// one that keeps its first bytes, a longer one, the same bytes under a new version), and
+// the download stopped at a wait to retry and started again from its list entry. On every
+// sequence:
+//  - nothing completes unless the bytes on disk are exactly one version of the file;
+//  - a sound server (one version, honest answers, only cuts) completes, byte for byte, with
+//    no wait but after a cut, at most three requests more than the answers cut, at most two
+//    whole transfers more than the cuts of a server without ranges, and never the whole
+//    file from a server with ranges to a download that has some of it;
+//  - a sound server's bytes, once on disk, stay there, and between runs the row and the
+//    list show the bytes on disk;
+//  - once the server is sound again after its file was replaced, the download completes
+//    with the file it has now, or tells of the change, or (where no client can tell the
+//    new end from a cut) fails as after any cut.
+// No client can tell a cut from the end where a whole answer ends with the connection at a
+// byte where an answer ended before (or at the service's size), with nothing of its file
+// past it: the model makes no such cut (the README lists it).
+//
+// Beside it, two tables of cases through the real run: a short end after a longer answer,
+// and whole answers over the bytes on disk that bring nothing, or less than they hold.
+//
+// BRISKO_MODEL_SEED=<n> plays sequence n alone and prints its trace; BRISKO_MODEL_SEQUENCES=<n>
+// plays n sequences (default kSequences). A failure names its seed.
+#include "tests/scriptedserver.h"
+
+#include <QFileInfo>
+#include <QtTest>
+
+#include <atomic>
+#include <cstring>
+#include <functional>
+#include <mutex>
+#include <random>
+#include <set>
+
+using devservice::Request;
+using devservice::Response;
+using namespace servertest;
+
+namespace {
+
+constexpr int kSequences = 400;
+// What one sequence may take: it ends there, whatever came of it.
+constexpr int kMostRequests = 48;
+constexpr int kMostRuns = 4;
+// Answers a sound server gives after the last fault within which a download of a replaced
+// file ends: a run's eleven attempts, and one more.
+constexpr int kSoundTail = 12;
+// The file of the case table: a zip made on the fly, say, of unknown size.
+constexpr qint64 kIssueLength = 327680;
+
+const QString kPartial = "Partial file downloaded";
+
+QByteArray dateOf(int day) {
+    return "Mon, " + QByteArray(day < 10 ? "0" : "") + QByteArray::number(day) +
+           " Jan 2024 10:00:00 GMT";
+}
+
+// How a server answers.
+struct Habits {
+    Ranges ranges = Ranges::None;
+    Framing framing = Framing::Close; // Length, Chunked or Close
+    // None, Tag, WeakTag, SettledDate, Date (unsettled) or RenewedWeakTag
+    Naming naming = Naming::None;
+    bool ifRange = false;   // a mismatched If-Range gets the whole file
+    bool sizeGiven = false; // the service gives the first version's length
+
+    QByteArray describe() const {
+        static const char* rangeNames[] = {"no ranges", "ranges", "ranges without totals"};
+        static const char* framings[] = {"length", "chunked", "", "closes"};
+        QByteArray naming_;
+        switch (naming) {
+        case Naming::None:
+            naming_ = "no version";
+            break;
+        case Naming::Tag:
+            naming_ = "ETag";
+            break;
+        case Naming::WeakTag:
+            naming_ = "weak ETag";
+            break;
+        case Naming::SettledDate:
+            naming_ = "settled date";
+            break;
+        case Naming::Date:
+            naming_ = "unsettled date";
+            break;
+        case Naming::RenewedWeakTag:
+            naming_ = "renewed weak ETag";
+            break;
+        default:
+            naming_ = "?";
+            break;
+        }
+        return QByteArray(rangeNames[int(ranges)]) + ", " + framings[int(framing)] + ", " +
+               naming_ + (ifRange ? " + If-Range" : "") +
+               (sizeGiven ? ", size given" : ", size unknown");
+    }
+};
+
+// What the server is about to answer, before it decides how the answer ends.
+struct Shape {
+    int status = 0;  // 200, 206 or 416; 0 before the server knows which
+    qint64 from = 0; // where its body starts in the file
+    qint64 body = 0; // its body's length
+    qint64 disk = 0; // bytes on disk as the request came
+};
+
+// How one answer ends.
+struct Plan {
+    enum Cut { None, Drop, After } cut = None; // Drop: before its status line
+    qint64 keep = 0;                           // After: body bytes that go out
+};
+
+// The model server: one file that may be replaced, answered with the habits given, each
+// answer ended as the sequence's plan says.
+class ModelServer {
+public:
+    using Decide = std::function<Plan(ModelServer&, const Shape&)>;
+
+    void reset(const Habits& given, const QByteArray& bytes, const QString& diskPath) {
+        std::lock_guard<std::mutex> lock(mutex);
+        habits = given;
+        versions = {bytes};
+        path = diskPath;
+        decide = nullptr;
+        requests = cuts = wholeTransfers = wholeOverBytes = lastFault = 0;
+        runRequests = runCuts = 0;
+        maxReach = 0;
+        ends.clear();
+        if (habits.sizeGiven)
+            ends.insert(bytes.size());
+        trace.clear();
+    }
+    void setDecide(Decide given) {
+        std::lock_guard<std::mutex> lock(mutex);
+        decide = std::move(given);
+    }
+    void newRun() {
+        std::lock_guard<std::mutex> lock(mutex);
+        runRequests = runCuts = 0;
+        trace << "-- a new run, from the list";
+    }
+
+    // Called from a plan, under the lock: the server's file is replaced.
+    void replace(const QByteArray& bytes, const char* how) {
+        versions << bytes;
+        lastFault = requests;
+        maxReach = 0;
+        trace << QString("   file replaced (%1): version %2, %3 bytes")
+                     .arg(how)
+                     .arg(versions.size())
+                     .arg(bytes.size());
+    }
+    const QByteArray& current() const { return versions.last(); }
+    const Habits& kind() const { return habits; }
+    // Where an answer of the current version reached, as far as any did.
+    qint64 reach() const { return maxReach; }
+    // Whether `end` is a byte where an answer ended with the connection, or a length the
+    // server showed: a whole answer cut there at the file's farthest reach looks like its
+    // end to any client.
+    bool endShown(qint64 end) const { return ends.count(end) > 0; }
+    const std::set<qint64>& endsSeen() const { return ends; }
+
+    QList<QByteArray> allVersions() const {
+        std::lock_guard<std::mutex> lock(mutex);
+        return versions;
+    }
+    int requestCount() const {
+        std::lock_guard<std::mutex> lock(mutex);
+        return requests;
+    }
+    int cutCount() const {
+        std::lock_guard<std::mutex> lock(mutex);
+        return cuts;
+    }
+    // Answers since the last that was cut or came after the file was replaced: a sound
+    // server's.
+    int soundAnswers() const {
+        std::lock_guard<std::mutex> lock(mutex);
+        return requests - lastFault;
+    }
+    int runRequestCount() const {
+        std::lock_guard<std::mutex> lock(mutex);
+        return runRequests;
+    }
+    int runCutCount() const {
+        std::lock_guard<std::mutex> lock(mutex);
+        return runCuts;
+    }
+    int wholeTransferCount() const {
+        std::lock_guard<std::mutex> lock(mutex);
+        return wholeTransfers;
+    }
+    int wholeOverBytesCount() const {
+        std::lock_guard<std::mutex> lock(mutex);
+        return wholeOverBytes;
+    }
+    void note(const QString& line) {
+        std::lock_guard<std::mutex> lock(mutex);
+        trace << line;
+    }
+    QStringList traceLines() const {
+        std::lock_guard<std::mutex> lock(mutex);
+        return trace;
+    }
+
+    Response answer(const Request& request) {
+        std::lock_guard<std::mutex> lock(mutex);
+        ++requests;
+        ++runRequests;
+        Shape shape;
+        shape.disk = QFileInfo(path).size();
+        const QString range = QString::fromStdString(request.header("Range").value_or(""));
+        const auto ifRangeHeader = request.header("If-Range");
+        // The plan may replace the file before it answers: decide on a shape of the file as
+        // it will be.
+        Plan plan;
+        if (decide)
+            plan = decide(*this, shape); // a first call with the shape unknown: replacements
+        const QByteArray& file = current();
+        const qint64 length = file.size();
+        qint64 first = -1;
+        if (habits.ranges != Ranges::None && range.startsWith("bytes=") && range.endsWith('-')) {
+            bool ok = false;
+            first = range.mid(6, range.size() - 7).toLongLong(&ok);
+            if (!ok)
+                first = -1;
+        }
+        if (first >= 0 && habits.ifRange && ifRangeHeader &&
+            QByteArray::fromStdString(*ifRangeHeader) != validator())
+            first = -1;
+        shape.status = first >= length ? 416 : first >= 0 ? 206 : 200;
+        shape.from = std::max<qint64>(first, 0);
+        shape.body = shape.status == 416 ? 0 : length - shape.from;
+        plan = decide ? decide(*this, shape) : Plan();
+        Response response;
+        response.status = shape.status;
+        describe(response);
+        QString told = QString::number(shape.status);
+        if (shape.status == 416) {
+            if (habits.ranges == Ranges::Totals)
+                response.setHeader("Content-Range", "bytes */" + std::to_string(length));
+        } else {
+            if (shape.status == 206) {
+                const QString total =
+                    habits.ranges == Ranges::Totals ? QString::number(length) : QString("*");
+                response.setHeader("Content-Range", QString("bytes %1-%2/%3")
+                                                        .arg(shape.from)
+                                                        .arg(length - 1)
+                                                        .arg(total)
+                                                        .toStdString());
+                told += QString(" %1-%2/%3").arg(shape.from).arg(length - 1).arg(total);
+            }
+            response.body = file.mid(int(shape.from)).toStdString();
+            response.chunked = habits.framing == Framing::Chunked;
+            response.closeDelimited = habits.framing == Framing::Close;
+        }
+        qint64 delivered = shape.body;
+        switch (plan.cut) {
+        case Plan::None:
+            break;
+        case Plan::Drop:
+            response.dropConnection = true;
+            delivered = -1;
+            told += ", dropped before its status line";
+            break;
+        case Plan::After:
+            delivered = plan.keep;
+            if (habits.framing == Framing::Close)
+                response.body.resize(size_t(plan.keep));
+            else
+                response.cutAfter = std::uint64_t(plan.keep);
+            told += QString(", cut after %1 body bytes").arg(plan.keep);
+            break;
+        }
+        const bool cut = plan.cut != Plan::None;
+        if (cut) {
+            lastFault = requests;
+            ++cuts;
+            ++runCuts;
+        }
+        if (shape.status == 200 && !cut)
+            ++wholeTransfers;
+        if (shape.status == 200 && shape.disk > 0)
+            ++wholeOverBytes;
+        if (delivered >= 0 && shape.status != 416) {
+            const qint64 end = shape.from + delivered;
+            maxReach = std::max(maxReach, end);
+            if (shape.status == 200 && habits.framing == Framing::Close)
+                ends.insert(end);
+        }
+        if (!cut || (shape.status == 206 && habits.ranges == Ranges::Totals) ||
+            (shape.status == 416 && habits.ranges == Ranges::Totals))
+            ends.insert(length);
+        trace << QString("#%1 disk %2, Range %3, If-Range %4 -> %5")
+                     .arg(requests)
+                     .arg(shape.disk)
+                     .arg(range.isEmpty() ? "-" : range)
+                     .arg(QString::fromStdString(ifRangeHeader.value_or("-")), told);
+        return response;
+    }
+
+private:
+    // The validator an If-Range must name to get a part.
+    QByteArray validator() const {
+        const int number = versions.size();
+        switch (habits.naming) {
+        case Naming::Tag:
+            return "\"v" + QByteArray::number(number) + '"';
+        case Naming::SettledDate:
+        case Naming::Date:
+            return dateOf(number);
+        default:
+            return QByteArray();
+        }
+    }
+    void describe(Response& response) const {
+        const int number = versions.size();
+        switch (habits.naming) {
+        case Naming::Tag:
+            response.setHeader("ETag", validator().toStdString());
+            break;
+        case Naming::WeakTag:
+            response.setHeader("ETag", "W/\"v" + std::to_string(number) + '"');
+            break;
+        case Naming::RenewedWeakTag:
+            response.setHeader("ETag", "W/\"r" + std::to_string(requests) + '"');
+            break;
+        case Naming::SettledDate:
+            response.setHeader("Last-Modified", dateOf(number).toStdString());
+            response.setHeader("Date", dateOf(number + 10).toStdString());
+            break;
+        case Naming::Date:
+            response.setHeader("Last-Modified", dateOf(number).toStdString());
+            break;
+        default:
+            break;
+        }
+    }
+
+    mutable std::mutex mutex;
+    Habits habits;
+    QList<QByteArray> versions;
+    QString path;
+    Decide decide;
+    int requests = 0;
+    int cuts = 0;
+    int lastFault = 0;
+    int runRequests = 0;
+    int runCuts = 0;
+    int wholeTransfers = 0;
+    int wholeOverBytes = 0;
+    qint64 maxReach = 0;
+    std::set<qint64> ends;
+    QStringList trace;
+};
+
+// A seeded sequence: the server's habits, its file, and how its answers end.
+class Sequence {
+public:
+    explicit Sequence(quint64 seed) : seed(seed), random(seed * 0x9E3779B97F4A7C15ULL + 1) {
+        habits.ranges = Ranges(pick(3));
+        static const Framing framings[] = {Framing::Length, Framing::Chunked, Framing::Close};
+        habits.framing = framings[pick(3)];
+        static const Naming namings[] = {Naming::None,        Naming::Tag,  Naming::WeakTag,
+                                         Naming::SettledDate, Naming::Date, Naming::RenewedWeakTag};
+        habits.naming = namings[pick(6)];
+        habits.ifRange = habits.ranges != Ranges::None && chance(0.5);
+        habits.sizeGiven = chance(0.4);
+        sound = chance(0.5);
+        first = bytes(sizeOfClass(pick(5)));
+        mostCuts = sound ? pick(8) : 6 + pick(14);
+        mostRestarts = pick(3);
+        cutChance = 0.6 + 0.1 * pick(4);
+    }
+
+    QByteArray describe() const {
+        return "seed " + QByteArray::number(seed) + ": " + habits.describe() + ", " +
+               QByteArray::number(first.size()) + " bytes, " + (sound ? "sound" : "replaced") +
+               ", at most " + QByteArray::number(mostCuts) + " cuts";
+    }
+
+    // Called twice for each answer: first with the shape unknown (status 0), where the
+    // file may be replaced; then with the answer's shape, for how it ends.
+    Plan plan(ModelServer& server, Shape shape, HeldWaits& waits) {
+        if (shape.status == 0) {
+            if (!sound && replacements < 2 && chance(0.2))
+                replaceFile(server);
+            return {};
+        }
+        Plan plan;
+        if (cuts >= mostCuts || !chance(cutChance))
+            return plan;
+        plan = cutOf(server, shape);
+        if (plan.cut == Plan::None)
+            return plan;
+        ++cuts;
+        // Stopped at the wait to retry that follows, and started again from the list.
+        if (restarts < mostRestarts && chance(0.3)) {
+            ++restarts;
+            waits.holdNextRetry();
+        }
+        return plan;
+    }
+
+    int replaced() const { return replacements; }
+
+    quint64 seed;
+    Habits habits;
+    bool sound = false;
+    QByteArray first;
+
+private:
+    int pick(int count) { return int(random() % quint64(count)); }
+    bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(random) < p; }
+    qint64 between(qint64 low, qint64 high) {
+        return low + qint64(random() % quint64(high - low + 1));
+    }
+
+    // Tiny, around the least stretch, around the stretch, large, and the case table's.
+    qint64 sizeOfClass(int sizeClass) {
+        switch (sizeClass) {
+        case 0:
+            return between(1, 300);
+        case 1:
+            return between(300, 3 * ServerFile::kLeastStretch);
+        case 2:
+            return between(ServerFile::kStretch - 5000, ServerFile::kStretch + 5000);
+        case 3:
+            return between(2 * ServerFile::kStretch, 330000);
+        default:
+            return kIssueLength;
+        }
+    }
+    QByteArray bytes(qint64 size) {
+        QByteArray out(int(size), Qt::Uninitialized);
+        for (qint64 i = 0; i < size; i += 8) {
+            const quint64 word = random();
+            std::memcpy(out.data() + i, &word, size_t(std::min<qint64>(8, size - i)));
+        }
+        return out;
+    }
+
+    void replaceFile(ModelServer& server) {
+        ++replacements;
+        const QByteArray old = server.current();
+        switch (pick(4)) {
+        case 0:
+            server.replace(bytes(chance(0.5) ? old.size() : sizeOfClass(pick(4))), "another");
+            break;
+        case 1:
+            if (old.size() > 1) {
+                server.replace(old.left(int(between(1, old.size() - 1))), "shrank");
+                break;
+            }
+            Q_FALLTHROUGH();
+        case 2:
+            server.replace(old + bytes(between(1, old.size())), "grew");
+            break;
+        default:
+            server.replace(old, "the same bytes, a new version");
+            break;
+        }
+    }
+
+    // Where the answer is cut, if anywhere a cut can't pass for the end.
+    Plan cutOf(const ModelServer& server, const Shape& shape) {
+        if (shape.status == 416 || chance(0.1))
+            return {Plan::Drop, 0};
+        const bool chunked = server.kind().framing == Framing::Chunked;
+        // A chunked answer cut after all its bytes still misses its last chunk.
+        const qint64 most = chunked ? shape.body : shape.body - 1;
+        if (most < 0)
+            return {};
+        QList<qint64> places{0, between(0, most), most};
+        for (const qint64 end : server.endsSeen())
+            places << end - shape.from; // where an answer ended, or a length shown
+        if (shape.disk > shape.from) {
+            places << between(0, shape.disk - shape.from - 1); // inside the stretch
+            places << shape.disk - shape.from;                 // at the bytes on disk
+        }
+        const qint64 keep = places.at(pick(places.size()));
+        if (keep < 0 || keep > most)
+            return {};
+        // A whole answer that ends with the connection, cut where an answer ended before or
+        // the server showed a length, with nothing of its file past that byte: no client
+        // can tell it from the end.
+        const qint64 end = shape.from + keep;
+        if (shape.status == 200 && server.kind().framing == Framing::Close &&
+            server.endShown(end) && end >= server.reach())
+            return {};
+        return {Plan::After, keep};
+    }
+
+    std::mt19937_64 random;
+    int mostCuts = 0;
+    int mostRestarts = 0;
+    double cutChance = 0.3;
+    int cuts = 0;
+    int restarts = 0;
+    int replacements = 0;
+};
+
+// How a sequence ended.
+struct Ending {
+    bool completed = false;
+    int state = 0;
+    QString text;
+    QByteArray file;
+    int runs = 0;
+    int restarts = 0;
+    int waits = 0;
+    QString failure; // what a check found, empty when none
+};
+
+} // namespace
+
+class TestDownloadModel : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+    void shortEndAfterLongerAnswer_data();
+    void shortEndAfterLongerAnswer();
+    void wholeAnswerKeepsTheBytesOnDisk_data();
+    void wholeAnswerKeepsTheBytesOnDisk();
+    void modelServer();
+
+private:
+    // Runs the job until its run ends, or until the wait to retry held for a restart has
+    // begun; then stops it, and returns its state.
+    Ending runJob(Ending ending);
+    // Starts the job again from the list the tab writes of it.
+    bool restartFromList();
+    QString checkBetweenRuns(const Sequence& sequence, const Ending& ending, qint64& proven,
+                             double progress);
+    QString checkSequence(const Sequence& sequence, Ending& ending);
+    QString checkReplaced(const Sequence& sequence, const Ending& ending,
+                          const QList<QByteArray>& versions);
+    QString location() const;
+
+    ServerBench bench;
+    ModelServer model;
+};
+
+void TestDownloadModel::initTestCase() {
+    QVERIFY(bench.start());
+    bench.storage->routePrefix("GET", "/seq/",
+                               [this](const Request& request) { return model.answer(request); });
+}
+
+void TestDownloadModel::cleanupTestCase() {
+    bench.stop();
+}
+
+void TestDownloadModel::init() {
+    bench.clear();
+}
+
+// A plan is the test's: it goes with the job.
+void TestDownloadModel::cleanup() {
+    bench.job.reset();
+    model.setDecide(nullptr);
+}
+
+QString TestDownloadModel::location() const {
+    return QString("http://127.0.0.1:%1/seq/file.bin").arg(bench.storage->port());
+}
+
+Ending TestDownloadModel::runJob(Ending ending) {
+    ++ending.runs;
+    bench.job->startDownload();
+    DownloadFile& job = *bench.job;
+    if (!waitFor([&] { return runIsOver(job) || bench.waits.isHolding(); }, 120000)) {
+        ending.failure = "the run did not end";
+        return ending;
+    }
+    if (bench.waits.isHolding()) {
+        job.stopDownload();
+        ++ending.restarts;
+    }
+    if (!job.wait(60000)) {
+        ending.failure = "the job's thread did not end";
+        return ending;
+    }
+    ending.waits += bench.waits.retryWaits();
+    bench.waits.reset();
+    ending.state = job.getState();
+    ending.text = job.getStatusText();
+    ending.completed = job.isFinished();
+    ending.file = readFile(bench.path());
+    return ending;
+}
+
+bool TestDownloadModel::restartFromList() {
+    const QByteArray history = historyOf(*bench.job);
+    bench.job = jobOf(history);
+    model.newRun();
+    if (!bench.job)
+        return false;
+    // A run stopped after failures that no answer came to forgets its location: the
+    // service hands out one at the same server.
+    if (bench.job->getSession().isEmpty()) {
+        model.note("   a new location");
+        bench.fixture.service().faults().next(
+            "/api/session/download",
+            devservice::Fault::status(200, "{\"code\":200,\"msg\":\"OK\",\"location\":\"" +
+                                               location().toStdString() + "\"}"));
+    }
+    return true;
+}
+
+// The cases of a short end after a longer answer, each through the real run: a server
+// without ranges or a length, the size unknown (a zip made on the fly), whose first answer
+// brings the whole file and ends cleanly; every later answer is the whole file again, cut
+// after C bytes. The run asks again, as for the first answer of its version, and no later
+// answer ends the file: the cut ones are cuts, whatever versions they name, and the whole
+// file stays on disk through them, within one run, across a restart through the list, and
+// from a list an earlier version wrote (its `seen` holding both lengths, its file cut to C
+// bytes). Once the line carries the whole file again, the next start completes it.
+void TestDownloadModel::shortEndAfterLongerAnswer_data() {
+    QTest::addColumn<int>("naming");
+    QTest::addColumn<qint64>("cutAt");
+    QTest::addColumn<QString>("how");
+    const QList<QPair<const char*, Naming>> namings{{"strong ETag", Naming::Tag},
+                                                    {"settled date", Naming::SettledDate},
+                                                    {"weak ETag", Naming::WeakTag},
+                                                    {"no version", Naming::None}};
+    for (const auto& naming : namings) {
+        for (const qint64 cutAt : {qint64(0), qint64(1000)}) {
+            for (const char* how : {"one run", "across a restart", "earlier list"}) {
+                const QByteArray name = QByteArray(naming.first) + ", cut after " +
+                                        QByteArray::number(cutAt) + ", " + how;
+                QTest::newRow(name.constData()) << int(naming.second) << cutAt << QString(how);
+            }
+        }
+    }
+}
+
+void TestDownloadModel::shortEndAfterLongerAnswer() {
+    QFETCH(int, naming);
+    QFETCH(qint64, cutAt);
+    QFETCH(QString, how);
+    Habits habits;
+    habits.naming = Naming(naming);
+    const QByteArray file = makeVersion(1, kIssueLength).bytes;
+    const QString path = bench.path();
+    model.reset(habits, file, path);
+    const bool earlierList = how == "earlier list";
+    const bool restart = how == "across a restart";
+    // The line cuts every answer but the first; `lineBack` mends it.
+    std::atomic<bool> lineBack{false};
+    std::atomic<int> answers{0};
+    model.setDecide([&](ModelServer&, const Shape& shape) {
+        if (shape.status == 0)
+            return Plan();
+        const int number = ++answers;
+        if (lineBack || (number == 1 && !earlierList))
+            return Plan();
+        if (number == 2 && restart)
+            bench.waits.holdNextRetry();
+        return Plan{Plan::After, cutAt};
+    });
+    ServerFile::Record record;
+    if (earlierList) {
+        // What the version before this one left: both lengths seen, the file cut to C bytes.
+        QVERIFY(DownloadJobFixture::writeFile(path, file.left(int(cutAt))));
+        record.seen = {{kIssueLength, {}}, {cutAt, {}}};
+    }
+    bench.job = jobOf(entryDocument(path, 0, location(), record));
+    QVERIFY(bench.job);
+    Ending ending = runJob({});
+    QVERIFY2(ending.failure.isEmpty(), qPrintable(ending.failure));
+    if (restart) {
+        QCOMPARE(ending.restarts, 1);
+        QVERIFY(restartFromList());
+        QVERIFY(historyOf(*bench.job).contains("seen=\"327680"));
+        ending = runJob(ending);
+        QVERIFY2(ending.failure.isEmpty(), qPrintable(ending.failure));
+    }
+    const QByteArray trace = model.traceLines().join('\n').toUtf8();
+    QVERIFY2(!ending.completed, trace.constData());
+    QCOMPARE(ending.text, kPartial);
+    // The bytes proven stay: the whole file, or what the earlier version left.
+    QVERIFY2(ending.file == (earlierList ? file.left(int(cutAt)) : file), trace.constData());
+    // The line is back: the next start completes the file with the first answer that
+    // agrees with the length seen.
+    lineBack = true;
+    QVERIFY(restartFromList());
+    ending = runJob(ending);
+    QVERIFY2(ending.failure.isEmpty(), qPrintable(ending.failure));
+    QVERIFY2(ending.completed, trace.constData());
+    QVERIFY(ending.file == file);
+    QCOMPARE(model.runRequestCount(), 1);
+}
+
+// A server without ranges, whose first answer is cut after some of the file; every later
+// answer is the whole file again, cut after C bytes (C = 0: its headers alone). Each of them
+// leaves the bytes on disk as they are, whatever its framing and whether the size is
+// known: the run fails as after any cut, with the row and the list showing those bytes,
+// and the next start on a sound line completes the file.
+void TestDownloadModel::wholeAnswerKeepsTheBytesOnDisk_data() {
+    QTest::addColumn<int>("framing");
+    QTest::addColumn<bool>("sizeGiven");
+    QTest::addColumn<qint64>("cutAt");
+    for (const Framing framing : {Framing::Length, Framing::Chunked, Framing::Close}) {
+        for (const bool sizeGiven : {true, false}) {
+            for (const qint64 cutAt : {qint64(0), qint64(1000)}) {
+                Habits habits;
+                habits.framing = framing;
+                habits.sizeGiven = sizeGiven;
+                const QByteArray name =
+                    habits.describe() + ", then cut after " + QByteArray::number(cutAt);
+                QTest::newRow(name.constData()) << int(framing) << sizeGiven << cutAt;
+            }
+        }
+    }
+}
+
+void TestDownloadModel::wholeAnswerKeepsTheBytesOnDisk() {
+    QFETCH(int, framing);
+    QFETCH(bool, sizeGiven);
+    QFETCH(qint64, cutAt);
+    constexpr qint64 kFirst = 200000;
+    Habits habits;
+    habits.framing = Framing(framing);
+    habits.sizeGiven = sizeGiven;
+    const QByteArray file = makeVersion(1, kIssueLength).bytes;
+    const QString path = bench.path();
+    model.reset(habits, file, path);
+    std::atomic<bool> lineBack{false};
+    std::atomic<int> answers{0};
+    model.setDecide([&](ModelServer&, const Shape& shape) {
+        if (shape.status == 0 || lineBack)
+            return Plan();
+        return Plan{Plan::After, ++answers == 1 ? kFirst : cutAt};
+    });
+    bench.job = jobOf(entryDocument(path, sizeGiven ? kIssueLength : 0, location(), {}));
+    QVERIFY(bench.job);
+    Ending ending = runJob({});
+    QVERIFY2(ending.failure.isEmpty(), qPrintable(ending.failure));
+    const QByteArray trace = model.traceLines().join('\n').toUtf8();
+    QVERIFY2(!ending.completed, trace.constData());
+    QVERIFY2(ending.file == file.left(int(kFirst)), trace.constData());
+    if (sizeGiven)
+        QCOMPARE(bench.job->progress(), double(kFirst) / double(kIssueLength));
+    QVERIFY(restartFromList());
+    if (sizeGiven)
+        QVERIFY(qAbs(bench.job->progress() * double(kIssueLength) - double(kFirst)) <= 1.0);
+    lineBack = true;
+    ending = runJob(ending);
+    QVERIFY2(ending.failure.isEmpty(), qPrintable(ending.failure));
+    QVERIFY2(ending.completed, qPrintable(model.traceLines().join('\n')));
+    QVERIFY(ending.file == file);
+}
+
+// Between runs the row shows what the file holds, and a sound server's bytes, once on
+// disk, stay there: no answer throws away what earlier ones proved.
+QString TestDownloadModel::checkBetweenRuns(const Sequence& sequence, const Ending& ending,
+                                            qint64& proven, double progress) {
+    const qint64 onDisk = ending.file.size();
+    if (sequence.habits.sizeGiven &&
+        qAbs(progress * double(sequence.first.size()) - double(onDisk)) > 0.5)
+        return QString("the progress shown is %1 with %2 bytes on disk").arg(progress).arg(onDisk);
+    if (!sequence.sound)
+        return QString();
+    if (!sequence.first.startsWith(ending.file))
+        return QString("%1 bytes on disk that are not the file's first ones").arg(onDisk);
+    if (onDisk < proven)
+        return QString("%1 bytes on disk after %2").arg(onDisk).arg(proven);
+    proven = onDisk;
+    return QString();
+}
+
+QString TestDownloadModel::checkSequence(const Sequence& sequence, Ending& ending) {
+    if (!ending.failure.isEmpty())
+        return ending.failure;
+    const QList<QByteArray> versions = model.allVersions();
+    if (ending.completed && !versions.contains(ending.file))
+        return QString("completed with %1 bytes that are no version of the file")
+            .arg(ending.file.size());
+    if (!sequence.sound)
+        return checkReplaced(sequence, ending, versions);
+    if (!ending.completed)
+        return QString("a sound server's file did not complete: %1").arg(ending.text);
+    if (ending.file != sequence.first)
+        return "a sound server's file completed with other bytes";
+    const int cuts = model.cutCount();
+    if (ending.waits > cuts)
+        return QString("%1 waits to retry after %2 cuts").arg(ending.waits).arg(cuts);
+    if (model.requestCount() > cuts + 3)
+        return QString("%1 requests for %2 cuts").arg(model.requestCount()).arg(cuts);
+    if (sequence.habits.ranges == Ranges::None && model.wholeTransferCount() > cuts + 2)
+        return QString("%1 whole transfers for %2 cuts").arg(model.wholeTransferCount()).arg(cuts);
+    if (sequence.habits.ranges != Ranges::None && model.wholeOverBytesCount() > 0)
+        return QString("the whole file came %1 times to a download that had some of it")
+            .arg(model.wholeOverBytesCount());
+    return QString();
+}
+
+// Once the server is sound again after its file was replaced, the download ends as the
+// README says: it completes with the file the server has, or tells of the change. Only
+// where no client can tell the new file's end from a cut does it fail as after any cut:
+// a server that ends its answers with the connection, whose file is now shorter than the
+// service's size, or a part of the one before it under no version that promises bytes.
+QString TestDownloadModel::checkReplaced(const Sequence& sequence, const Ending& ending,
+                                         const QList<QByteArray>& versions) {
+    if (model.soundAnswers() < kSoundTail)
+        return QString();
+    const QByteArray& now = versions.last();
+    if (ending.completed)
+        return ending.file == now ? QString() : "completed with a file the server no longer has";
+    if (ending.text == kChanged)
+        return QString();
+    const Habits& habits = sequence.habits;
+    const bool strong = habits.naming == Naming::Tag || habits.naming == Naming::SettledDate;
+    // Shorter than a file before it, with the same first bytes.
+    bool shrank = false;
+    for (const QByteArray& before : versions)
+        shrank = shrank || (before.size() > now.size() &&
+                            before.startsWith(now.left(std::min(now.size(), 16))));
+    if (habits.framing == Framing::Close &&
+        ((habits.sizeGiven && now.size() < sequence.first.size()) || (shrank && !strong)))
+        return QString();
+    return QString("a sound server's replaced file neither completed nor was told of: %1")
+        .arg(ending.text);
+}
+
+void TestDownloadModel::modelServer() {
+    QList<quint64> seeds;
+    const QByteArray only = qgetenv("BRISKO_MODEL_SEED");
+    if (!only.isEmpty()) {
+        seeds << only.toULongLong();
+    } else {
+        const int count = qEnvironmentVariableIsSet("BRISKO_MODEL_SEQUENCES")
+                              ? qEnvironmentVariableIntValue("BRISKO_MODEL_SEQUENCES")
+                              : kSequences;
+        for (int i = 1; i <= count; ++i)
+            seeds << quint64(i);
+    }
+    QStringList failures;
+    int completed = 0;
+    int changed = 0;
+    int requests = 0;
+    int cuts = 0;
+    int replaced = 0;
+    int restarts = 0;
+    for (const quint64 seed : seeds) {
+        bench.clear();
+        Sequence sequence(seed);
+        const QString path = bench.path();
+        model.reset(sequence.habits, sequence.first, path);
+        model.setDecide([&sequence, this](ModelServer& server, const Shape& shape) {
+            return sequence.plan(server, shape, bench.waits);
+        });
+        bench.job = jobOf(entryDocument(path, sequence.habits.sizeGiven ? sequence.first.size() : 0,
+                                        location(), {}));
+        QVERIFY(bench.job);
+        Ending ending;
+        qint64 proven = 0;
+        for (;;) {
+            ending = runJob(ending);
+            if (!ending.failure.isEmpty() || ending.completed ||
+                ending.state == DownloadFile::StateFailed)
+                break;
+            ending.failure = checkBetweenRuns(sequence, ending, proven, bench.job->progress());
+            if (!ending.failure.isEmpty() || ending.runs >= kMostRuns ||
+                model.requestCount() >= kMostRequests)
+                break;
+            model.note(QString("   run ended: %1").arg(ending.text));
+            QVERIFY(restartFromList());
+            // So does the list, to the byte it keeps (a fraction of the size, six digits,
+            // read back truncated).
+            const double size = double(sequence.first.size());
+            const double listed = bench.job->progress() * size;
+            const double onDisk = double(ending.file.size());
+            if (sequence.habits.sizeGiven && onDisk < size &&
+                (listed < onDisk - 1.01 || listed > onDisk + 0.5)) {
+                ending.failure = QString("the list keeps a progress of %1 with %2 bytes on disk")
+                                     .arg(bench.job->progress())
+                                     .arg(ending.file.size());
+                break;
+            }
+        }
+        completed += ending.completed;
+        changed += ending.state == DownloadFile::StateFailed;
+        requests += model.requestCount();
+        cuts += model.cutCount();
+        replaced += sequence.replaced() > 0;
+        restarts += ending.runs - 1;
+        const QString failure = checkSequence(sequence, ending);
+        const bool replay = !only.isEmpty();
+        if (!failure.isEmpty() || replay) {
+            const QString report = QString("%1\n  %2 (state %3, \"%4\", %5 bytes, %6 runs)\n%7")
+                                       .arg(QString::fromUtf8(sequence.describe()),
+                                            failure.isEmpty() ? "passed" : failure)
+                                       .arg(ending.state)
+                                       .arg(ending.text)
+                                       .arg(ending.file.size())
+                                       .arg(ending.runs)
+                                       .arg(model.traceLines().join('\n'));
+            qWarning("%s", qPrintable(report));
+            if (!failure.isEmpty())
+                failures << QString("seed %1: %2").arg(seed).arg(failure);
+        }
+    }
+    qInfo("%d sequences (%d with the file replaced): %d requests, %d cut, %d restarts from the "
+          "list; %d completed, %d failed",
+          int(seeds.size()), replaced, requests, cuts, restarts, completed, changed);
+    QVERIFY2(failures.isEmpty(),
+             qPrintable(failures.join('\n') +
+                        "\nReplay one with BRISKO_MODEL_SEED=<seed> for its trace."));
+}
+
+QTEST_GUILESS_MAIN(TestDownloadModel)
+#include "test_downloadmodel.moc"
