@@ -43,15 +43,10 @@ QString realPathOf(const QString& folder) {
 // The looks handed to the look threads, and where they report: the watcher, until it goes.
 // Shared with the threads, which may outlive the watcher (one the kernel holds, for good).
 struct WriterWatch::Lookouts {
-    struct FolderLook {
-        QString folder;
-        QString real; // as the watcher knows it: told again only when it changed
-        QStringList files;
-    };
     // One file system's folders.
     struct Look {
         QString disk;
-        std::vector<FolderLook> folders;
+        std::shared_ptr<const Listing> folders;
     };
 
     std::mutex mutex;
@@ -87,7 +82,7 @@ struct WriterWatch::Lookouts {
                 box.waiting.pop_front();
                 ++box.busy;
             }
-            for (const FolderLook& folder : look.folders) {
+            for (const FolderLook& folder : *look.folders) {
                 if (!box.wanted())
                     break;
                 QString real;
@@ -182,6 +177,7 @@ void WriterWatch::addFile(const QString& path, quint64 since) {
     }
     found->files.emplace(since, path);
     found->changed = true;
+    disks[found->disk].changed = true;
 }
 
 void WriterWatch::removeFile(const QString& path, quint64 since) {
@@ -189,30 +185,56 @@ void WriterWatch::removeFile(const QString& path, quint64 since) {
     const auto found = folders.find(name);
     found->files.erase(since);
     found->changed = true;
+    disks[found->disk].changed = true;
     if (!found->files.empty())
         return;
-    const auto disk = disks.find(found->disk);
-    disk->remove(name);
-    if (disk->isEmpty())
-        disks.erase(disk);
+    leaveDisk(name, *found);
     folders.erase(found);
 }
 
 void WriterWatch::place(const QString& name, Folder& folder) {
     const QString disk =
         platform::mountPointOf(folder.real.isEmpty() ? name : folder.real, mountPoints);
-    if (disk == folder.disk)
-        return;
-    if (!folder.disk.isEmpty()) {
-        const auto before = disks.find(folder.disk);
-        if (before != disks.end()) {
-            before->remove(name);
-            if (before->isEmpty())
-                disks.erase(before);
-        }
+    if (disk != folder.disk) {
+        leaveDisk(name, folder);
+        folder.disk = disk;
+        disks[disk].folders.insert(name);
     }
-    folder.disk = disk;
-    disks[disk].insert(name);
+    // What its looks are handed changed at least in the folder's real path.
+    disks[disk].changed = true;
+}
+
+void WriterWatch::leaveDisk(const QString& name, const Folder& folder) {
+    const auto disk = disks.find(folder.disk);
+    if (disk == disks.end())
+        return;
+    disk->folders.remove(name);
+    disk->changed = true;
+    if (disk->folders.isEmpty())
+        disks.erase(disk);
+}
+
+std::shared_ptr<const WriterWatch::Listing> WriterWatch::listing(Disk& disk) {
+    ++steps;
+    if (!disk.changed)
+        return disk.listed;
+    auto listed = std::make_shared<Listing>();
+    listed->reserve(size_t(disk.folders.size()));
+    for (const QString& name : qAsConst(disk.folders)) {
+        Folder& folder = folders[name];
+        if (folder.changed) {
+            folder.listed.clear();
+            for (const auto& file : folder.files)
+                folder.listed.append(file.second);
+            folder.changed = false;
+            steps += qint64(folder.files.size());
+        }
+        listed->push_back({name, folder.real, folder.listed});
+        ++steps;
+    }
+    disk.listed = std::move(listed);
+    disk.changed = false;
+    return disk.listed;
 }
 
 void WriterWatch::readMounts() {
@@ -238,24 +260,9 @@ void WriterWatch::look() {
     // Every file system whose last look has returned, with each of its folders' files in
     // the order their downloads began to wait, each file once.
     std::vector<Lookouts::Look> looks;
-    for (auto disk = disks.cbegin(); disk != disks.cend(); ++disk) {
-        if (out.contains(disk.key()))
-            continue;
-        Lookouts::Look look{disk.key(), {}};
-        look.folders.reserve(size_t(disk->size()));
-        for (const QString& name : *disk) {
-            Folder& folder = folders[name];
-            if (folder.changed) {
-                folder.listed.clear();
-                for (const auto& file : folder.files)
-                    folder.listed.append(file.second);
-                folder.changed = false;
-                steps += qint64(folder.files.size());
-            }
-            look.folders.push_back({name, folder.real, folder.listed});
-            ++steps;
-        }
-        looks.push_back(std::move(look));
+    for (auto disk = disks.begin(); disk != disks.end(); ++disk) {
+        if (!out.contains(disk.key()))
+            looks.push_back({disk.key(), listing(*disk)});
     }
     int threads = 0;
     {

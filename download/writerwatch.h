@@ -18,11 +18,13 @@
 // other one is still looked at each round; with that many, nothing more is, until one
 // returns.
 //
-// The GUI thread's share of a round is a step for each folder it hands out, for each file of
-// a folder whose waiting downloads changed, and for each file and download found free: a
-// look answers only with what it found free (and with a folder's real path when that
-// changed). Nothing waits for a look: one the kernel holds is left to it
-// (platform::KernelMayHold), at the watcher's end as at the program's.
+// The GUI thread's share of a round is a step for each file system it hands out, a step for
+// each file and download found free, and, on a file system where downloads began or ended
+// their wait since its last look, a step for each of its folders and for each file of a
+// folder that changed: a look is handed a list kept from round to round, and answers only
+// with what it found free (and with a folder's real path when that changed). Nothing waits
+// for a look: one the kernel holds is left to it (platform::KernelMayHold), at the
+// watcher's end as at the program's.
 // GUI thread only.
 #include <QByteArray>
 #include <QHash>
@@ -35,6 +37,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 class DownloadFile;
 
@@ -88,6 +91,20 @@ private:
         QStringList listed;               // the same, as handed to the looks
         bool changed = true;              // `listed` is behind `files`
     };
+    // A folder as a look is handed it.
+    struct FolderLook {
+        QString folder;
+        QString real; // as the watcher knows it: told again only when it changed
+        QStringList files;
+    };
+    using Listing = std::vector<FolderLook>;
+    struct Disk {
+        QSet<QString> folders;
+        // What a look at it is handed, shared with the looks on their way: made again
+        // only once its folders or their files changed.
+        std::shared_ptr<const Listing> listed;
+        bool changed = true;
+    };
 
     void lookSoon();
     void look();
@@ -96,15 +113,18 @@ private:
     void readMounts();
     // Puts the folder on the file system its path (its real path, once known) leads to.
     void place(const QString& name, Folder& folder);
+    void leaveDisk(const QString& name, const Folder& folder);
+    // What a look at the disk is handed now.
+    std::shared_ptr<const Listing> listing(Disk& disk);
     void addFile(const QString& path, quint64 since);
     void removeFile(const QString& path, quint64 since);
 
     QHash<DownloadFile*, Watched> jobs;
     QHash<QString, File> files;
     QHash<QString, Folder> folders;
-    QHash<QString, QSet<QString>> disks; // the folders on each file system
-    QSet<QString> out;                   // the file systems whose look is on its way
-    QByteArray mounts;                   // the table of mounts read last
+    QHash<QString, Disk> disks; // the file systems, by mount point
+    QSet<QString> out;          // the file systems whose look is on its way
+    QByteArray mounts;          // the table of mounts read last
     bool mountsRead = false;
     QStringList mountPoints;
     quint64 watched = 0;

@@ -83,8 +83,9 @@ void TestWriterWatch::aRoundCostsTheGuiWhatCameBackFree_data() {
 }
 
 // Downloads wait for files another writer holds, on one disk. Rounds that find nothing free
-// cost the GUI thread a step for each folder, whatever the number of rows; rounds that find
-// some free cost a step more for each of those, and a folder's list made again.
+// cost the GUI thread a step, whatever the number of rows and folders; a download found free
+// costs a step for it and its file, and the disk's list made again at the next round (a
+// step for each folder, and for each file of its folder).
 void TestWriterWatch::aRoundCostsTheGuiWhatCameBackFree() {
     QFETCH(int, rows);
     QFETCH(int, folders);
@@ -116,7 +117,7 @@ void TestWriterWatch::aRoundCostsTheGuiWhatCameBackFree() {
     QTRY_VERIFY_WITH_TIMEOUT(rounds() >= roundsBefore + 20, 60000);
     const qint64 idleSteps = watch.stepsTaken() - stepsBefore;
     const int idleRounds = rounds() - roundsBefore;
-    QVERIFY2(idleSteps <= qint64(idleRounds + 1) * folders,
+    QVERIFY2(idleSteps <= qint64(idleRounds + 1),
              qPrintable(QString("%1 steps in %2 rounds").arg(idleSteps).arg(idleRounds)));
     QVERIFY(freed.isEmpty());
 
@@ -131,13 +132,13 @@ void TestWriterWatch::aRoundCostsTheGuiWhatCameBackFree() {
     }
     QTRY_COMPARE_WITH_TIMEOUT(freed.size(), kFreed, 60000);
     QCOMPARE(QSet<DownloadFile*>(freed.begin(), freed.end()), letGo);
-    // Past the answers, a round after them remakes the lists of the folders they changed.
+    // Past the answers, a round after them makes the list again.
     const int roundsAfter = rounds();
     QTRY_VERIFY_WITH_TIMEOUT(rounds() >= roundsAfter + 3, 60000);
     const qint64 steps = watch.stepsTaken() - stepsThen;
     const int spent = rounds() - roundsThen;
-    const qint64 changedLists = std::min(rows, kFreed * (rows / folders)); // their files
-    QVERIFY2(steps <= qint64(spent + 1) * folders + changedLists + 2 * kFreed,
+    const qint64 listsMade = qint64(kFreed) * (folders + rows / folders);
+    QVERIFY2(steps <= qint64(spent + 1) + listsMade + 2 * kFreed,
              qPrintable(QString("%1 steps in %2 rounds").arg(steps).arg(spent)));
     for (DownloadFile* job : letGo)
         QVERIFY(!watch.watches(job));
