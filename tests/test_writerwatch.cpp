@@ -110,8 +110,9 @@ void TestWriterWatch::aRoundCostsTheGuiWhatCameBackFree() {
     for (const auto& job : jobs)
         watch.watch(job.get(), job->getPath());
 
-    // The first rounds hand every folder's list out once.
-    QTRY_VERIFY_WITH_TIMEOUT(rounds() >= 3, 60000);
+    // The first round lists every folder's files; the one after the first look lists the
+    // folders again, with the real paths that look found.
+    QTRY_VERIFY_WITH_TIMEOUT(watch.stepsTaken() >= qint64(rows) + 2 * folders + 2, 60000);
     const qint64 stepsBefore = watch.stepsTaken();
     const int roundsBefore = rounds();
     QTRY_VERIFY_WITH_TIMEOUT(rounds() >= roundsBefore + 20, 60000);
