@@ -195,13 +195,13 @@ void WriterWatch::removeFile(const QString& path, quint64 since) {
 void WriterWatch::place(const QString& name, Folder& folder) {
     const QString disk =
         platform::mountPointOf(folder.real.isEmpty() ? name : folder.real, mountPoints);
-    if (disk != folder.disk) {
-        leaveDisk(name, folder);
-        folder.disk = disk;
-        disks[disk].folders.insert(name);
-    }
-    // What its looks are handed changed at least in the folder's real path.
-    disks[disk].changed = true;
+    if (disk == folder.disk)
+        return;
+    leaveDisk(name, folder);
+    folder.disk = disk;
+    Disk& on = disks[disk];
+    on.folders.insert(name);
+    on.changed = true;
 }
 
 void WriterWatch::leaveDisk(const QString& name, const Folder& folder) {
@@ -286,6 +286,7 @@ void WriterWatch::folderAnswered(const QString& name, const QString& real,
         return;
     if (real != folder->real) {
         folder->real = real;
+        disks[folder->disk].changed = true;
         place(name, *folder);
     }
     std::vector<std::pair<quint64, DownloadFile*>> found;

@@ -22,7 +22,8 @@
 // each file and download found free, and, on a file system where downloads began or ended
 // their wait since its last look, a step for each of its folders and for each file of a
 // folder that changed: a look is handed a list kept from round to round, and answers only
-// with what it found free (and with a folder's real path when that changed). Nothing waits
+// with what it found free (and with a folder's real path when that changed). A change of
+// the table of mounts costs a pass over the folders, to place them again. Nothing waits
 // for a look: one the kernel holds is left to it (platform::KernelMayHold), at the
 // watcher's end as at the program's.
 // GUI thread only.
