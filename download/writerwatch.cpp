@@ -3,61 +3,68 @@
 #include "core/timesource.h"
 #include "download/writerlock.h"
 #include "platform/ownthreads.h"
+#include "platform/volumes.h"
+#include "transfer/transferenvironment.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
+#include <climits>
+#include <cstdlib>
 #include <deque>
-#include <map>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 // How often the files are looked at.
 constexpr std::chrono::milliseconds kLookEvery{1000};
-// How long the watcher's end waits for the looks on their way.
-constexpr std::chrono::seconds kEndWait{10};
-// The look threads a healthy disk needs at most; a folder whose look hangs adds one.
-constexpr int kLookThreads = 2;
 
 // The folder a file is looked at with: files of one folder share its disk.
 QString folderOf(const QString& path) {
     return QFileInfo(path).path();
 }
 
+// The folder's path with every link on the way followed; empty when it cannot be found.
+QString realPathOf(const QString& folder) {
+    char* const real = ::realpath(QFile::encodeName(folder).constData(), nullptr);
+    if (!real)
+        return QString();
+    const QString found = QFile::decodeName(real);
+    std::free(real);
+    return found;
+}
+
 } // namespace
 
 // The looks handed to the look threads, and where they report: the watcher, until it goes.
+// Shared with the threads, which may outlive the watcher (one the kernel holds, for good).
 struct WriterWatch::Lookouts {
+    // One file system's folders.
     struct Look {
-        QString folder;
-        QStringList files;
+        QString disk;
+        std::shared_ptr<const Listing> folders;
     };
 
     std::mutex mutex;
-    std::condition_variable ended;
     WriterWatch* owner = nullptr;
     std::deque<Look> waiting;
-    std::map<QString, Clock::time_point> busy; // the looks the threads are at, since when
-    int threads = 0;
+    int threads = 0; // started and not yet ended
+    int busy = 0;    // of them, those at a look
 
-    // The look threads to start now that `waiting` grew: enough that none of it waits for a
-    // thread held by a look that hangs. Under the mutex.
-    int threadsWanted(Clock::duration hangsAfter) const {
-        const Clock::time_point now = Clock::now();
-        int hung = 0;
-        for (const auto& [folder, since] : busy) {
-            if (now - since >= hangsAfter)
-                ++hung;
-        }
-        const int free = threads - int(busy.size());
-        const int room = kLookThreads + hung - threads;
-        return std::max(0, std::min(int(waiting.size()) - free, room));
+    // The look threads to start now that `waiting` grew. Under the mutex.
+    int threadsWanted() const {
+        const int idle = threads - busy;
+        return std::max(0, std::min(int(waiting.size()) - idle, kLookThreads - threads));
+    }
+
+    // Whether the watcher still wants the looks' answers.
+    bool wanted() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return owner != nullptr;
     }
 
     // A look thread: takes the waiting looks one by one, and ends once none is left.
@@ -69,25 +76,41 @@ struct WriterWatch::Lookouts {
                 std::lock_guard<std::mutex> lock(box.mutex);
                 if (box.waiting.empty() || !box.owner) {
                     --box.threads;
-                    box.ended.notify_all();
                     return;
                 }
                 look = std::move(box.waiting.front());
                 box.waiting.pop_front();
-                box.busy[look.folder] = Clock::now();
+                ++box.busy;
             }
-            QStringList freePaths;
-            for (const QString& path : qAsConst(look.files)) {
-                // Taken and let go of at once: what is no longer there, or is no file, is
-                // free too, and the download finds out what it is as it starts again.
-                if (WriterLock::ofExisting(path).state() != WriterLock::State::Busy)
-                    freePaths.append(path);
+            for (const FolderLook& folder : *look.folders) {
+                if (!box.wanted())
+                    break;
+                QString real;
+                QStringList freePaths;
+                {
+                    // A disk that stopped answering holds these calls in the kernel, maybe
+                    // for good; they use only what the program never frees.
+                    const platform::KernelMayHold mayHold;
+                    real = realPathOf(folder.folder);
+                    for (const QString& path : folder.files) {
+                        // Taken and let go of at once: what is no longer there, or is no
+                        // file, is free too, and the download finds out what it is as it
+                        // starts again.
+                        if (WriterLock::ofExisting(path).state() != WriterLock::State::Busy)
+                            freePaths.append(path);
+                    }
+                }
+                if (freePaths.isEmpty() && real == folder.real)
+                    continue;
+                // Under the mutex: the watcher does not go meanwhile.
+                std::lock_guard<std::mutex> lock(box.mutex);
+                if (WriterWatch* owner = box.owner)
+                    emit owner->folderLooked(folder.folder, real, freePaths, QPrivateSignal());
             }
-            // Under the mutex: the watcher does not go meanwhile.
             std::lock_guard<std::mutex> lock(box.mutex);
-            box.busy.erase(look.folder);
+            --box.busy;
             if (WriterWatch* owner = box.owner)
-                emit owner->lookReturned(look.folder, freePaths, QPrivateSignal());
+                emit owner->diskLooked(look.disk, QPrivateSignal());
         }
     }
 };
@@ -97,66 +120,158 @@ WriterWatch::WriterWatch(QObject* parent)
     lookouts->owner = this;
     timer.setSingleShot(true);
     connect(&timer, &QTimer::timeout, this, &WriterWatch::look);
-    connect(this, &WriterWatch::lookReturned, this, &WriterWatch::looked, Qt::QueuedConnection);
+    connect(this, &WriterWatch::folderLooked, this, &WriterWatch::folderAnswered,
+            Qt::QueuedConnection);
+    connect(
+        this, &WriterWatch::diskLooked, this, [this](const QString& disk) { out.remove(disk); },
+        Qt::QueuedConnection);
 }
 
 WriterWatch::~WriterWatch() {
-    std::unique_lock<std::mutex> lock(lookouts->mutex);
+    std::lock_guard<std::mutex> lock(lookouts->mutex);
     lookouts->owner = nullptr;
     lookouts->waiting.clear();
-    lookouts->ended.wait_for(lock, kEndWait, [this] { return lookouts->threads == 0; });
 }
 
 void WriterWatch::watch(DownloadFile* job, const QString& path) {
-    if (!paths.contains(job))
-        order.append(job);
-    paths.insert(job, path);
+    const auto known = jobs.constFind(job);
+    if (known != jobs.constEnd()) {
+        if (known->path == path)
+            return;
+        forget(job);
+    }
+    const quint64 since = ++watched;
+    jobs.insert(job, {path, since});
+    File& file = files[path];
+    if (file.jobs.isEmpty()) {
+        file.since = since;
+        addFile(path, since);
+    }
+    file.jobs.append(job);
     lookSoon();
 }
 
 void WriterWatch::forget(DownloadFile* job) {
-    if (paths.remove(job) > 0)
-        order.removeOne(job);
+    const auto known = jobs.find(job);
+    if (known == jobs.end())
+        return;
+    const QString path = known->path;
+    jobs.erase(known);
+    const auto file = files.find(path);
+    file->jobs.removeOne(job);
+    if (file->jobs.isEmpty()) {
+        removeFile(path, file->since);
+        files.erase(file);
+    }
     // The next job watched is looked at a look's length after it began to wait.
-    if (paths.isEmpty())
+    if (jobs.isEmpty())
         timer.stop();
 }
 
+void WriterWatch::addFile(const QString& path, quint64 since) {
+    const QString name = folderOf(path);
+    auto found = folders.find(name);
+    if (found == folders.end()) {
+        found = folders.insert(name, Folder());
+        place(name, *found);
+    }
+    found->files.emplace(since, path);
+    found->changed = true;
+    disks[found->disk].changed = true;
+}
+
+void WriterWatch::removeFile(const QString& path, quint64 since) {
+    const QString name = folderOf(path);
+    const auto found = folders.find(name);
+    found->files.erase(since);
+    found->changed = true;
+    disks[found->disk].changed = true;
+    if (!found->files.empty())
+        return;
+    leaveDisk(name, *found);
+    folders.erase(found);
+}
+
+void WriterWatch::place(const QString& name, Folder& folder) {
+    const QString disk =
+        platform::mountPointOf(folder.real.isEmpty() ? name : folder.real, mountPoints);
+    if (disk == folder.disk)
+        return;
+    leaveDisk(name, folder);
+    folder.disk = disk;
+    Disk& on = disks[disk];
+    on.folders.insert(name);
+    on.changed = true;
+}
+
+void WriterWatch::leaveDisk(const QString& name, const Folder& folder) {
+    const auto disk = disks.find(folder.disk);
+    if (disk == disks.end())
+        return;
+    disk->folders.remove(name);
+    disk->changed = true;
+    if (disk->folders.isEmpty())
+        disks.erase(disk);
+}
+
+std::shared_ptr<const WriterWatch::Listing> WriterWatch::listing(Disk& disk) {
+    ++steps;
+    if (!disk.changed)
+        return disk.listed;
+    auto listed = std::make_shared<Listing>();
+    listed->reserve(size_t(disk.folders.size()));
+    for (const QString& name : qAsConst(disk.folders)) {
+        Folder& folder = folders[name];
+        if (folder.changed) {
+            folder.listed.clear();
+            for (const auto& file : folder.files)
+                folder.listed.append(file.second);
+            folder.changed = false;
+            steps += qint64(folder.files.size());
+        }
+        listed->push_back({name, folder.real, folder.listed});
+        ++steps;
+    }
+    disk.listed = std::move(listed);
+    disk.changed = false;
+    return disk.listed;
+}
+
+void WriterWatch::readMounts() {
+    const QByteArray table = TransferEnvironment::current().mountTable();
+    if (mountsRead && table == mounts)
+        return;
+    mountsRead = true;
+    mounts = table;
+    mountPoints = platform::mountPoints(table);
+    for (auto folder = folders.begin(); folder != folders.end(); ++folder)
+        place(folder.key(), *folder);
+}
+
 void WriterWatch::lookSoon() {
-    if (timer.isActive() || paths.isEmpty())
+    if (timer.isActive() || jobs.isEmpty())
         return;
     const auto every = TimeSource::current().duration(TimeSource::Wait::WriterLook, kLookEvery);
-    timer.start(int(every.count()));
+    timer.start(int(std::min<qint64>(every.count(), INT_MAX)));
 }
 
 void WriterWatch::look() {
-    // Every folder whose last look has returned, with its files in the order their
-    // downloads began to wait, each file once.
-    QStringList folders;
-    QHash<QString, QStringList> files;
-    QSet<QString> seen; // one step for each download, however many wait in one folder
-    for (DownloadFile* job : qAsConst(order)) {
-        const QString& path = paths.value(job);
-        if (seen.contains(path))
-            continue;
-        seen.insert(path);
-        const QString folder = folderOf(path);
-        if (out.contains(folder))
-            continue;
-        QStringList& ofFolder = files[folder];
-        if (ofFolder.isEmpty())
-            folders.append(folder);
-        ofFolder.append(path);
+    readMounts();
+    // Every file system whose last look has returned, with each of its folders' files in
+    // the order their downloads began to wait, each file once.
+    std::vector<Lookouts::Look> looks;
+    for (auto disk = disks.begin(); disk != disks.end(); ++disk) {
+        if (!out.contains(disk.key()))
+            looks.push_back({disk.key(), listing(*disk)});
     }
-    const auto every = TimeSource::current().duration(TimeSource::Wait::WriterLook, kLookEvery);
     int threads = 0;
     {
         std::lock_guard<std::mutex> lock(lookouts->mutex);
-        for (const QString& folder : qAsConst(folders)) {
-            out.insert(folder);
-            lookouts->waiting.push_back({folder, files.value(folder)});
+        for (Lookouts::Look& look : looks) {
+            out.insert(look.disk);
+            lookouts->waiting.push_back(std::move(look));
         }
-        threads = lookouts->threadsWanted(every);
+        threads = lookouts->threadsWanted();
         lookouts->threads += threads;
     }
     for (int i = 0; i < threads; ++i)
@@ -164,17 +279,31 @@ void WriterWatch::look() {
     lookSoon();
 }
 
-void WriterWatch::looked(const QString& folder, const QStringList& freePaths) {
-    out.remove(folder);
-    const QSet<QString> free(freePaths.begin(), freePaths.end());
-    QList<DownloadFile*> found;
-    for (DownloadFile* job : qAsConst(order)) {
-        if (free.contains(paths.value(job)))
-            found.append(job);
+void WriterWatch::folderAnswered(const QString& name, const QString& real,
+                                 const QStringList& freePaths) {
+    const auto folder = folders.find(name);
+    if (folder == folders.end())
+        return;
+    if (real != folder->real) {
+        folder->real = real;
+        disks[folder->disk].changed = true;
+        place(name, *folder);
     }
-    for (DownloadFile* job : qAsConst(found))
-        forget(job);
+    std::vector<std::pair<quint64, DownloadFile*>> found;
+    for (const QString& path : freePaths) {
+        ++steps;
+        const auto file = files.constFind(path);
+        if (file == files.constEnd())
+            continue;
+        for (DownloadFile* job : file->jobs) {
+            found.emplace_back(jobs.value(job).since, job);
+            ++steps;
+        }
+    }
+    std::sort(found.begin(), found.end());
+    for (const auto& job : found)
+        forget(job.second);
     // A receiver may watch or forget jobs meanwhile.
-    for (DownloadFile* job : qAsConst(found))
-        emit fileFree(job);
+    for (const auto& job : found)
+        emit fileFree(job.second);
 }

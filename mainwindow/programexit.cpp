@@ -146,18 +146,20 @@ namespace {
                             ActionThread::waitForAllJobs(remaining(deadline)) &&
                             utils::http_util::wait_for_calls(remaining(deadline));
     // The writers whose lists were waited for above leave their threads now; the update
-    // check was cancelled with the calls.
-    const bool threadsEnded = platform::waitForOwnThreads(remaining(deadline));
+    // check was cancelled with the calls. A look at a disk that stopped answering is not
+    // waited for: the kernel may never let it go.
+    const platform::ThreadsLeft threads = platform::waitForOwnThreadsAtTheEnd(remaining(deadline));
     platform::flushStandardStreams();
     // An end a signal asked for ends by that signal, as if it had not been caught: whoever
     // started the program sees why it ended (a shell loop stops on Ctrl+C).
     const int signalNumber = EndSignals::arrived();
-    if (!callsEnded || !threadsEnded || insideExit) {
-        // A call is still inside libcurl, or a thread of ours still runs: neither libcurl
-        // nor the objects they use (the client, OpenSSL's own state at exit, every static
-        // that exit() destroys) may be torn down under them. Inside another's exit(), the
-        // statics would go next, with the application object and the windows alive.
-        if (!threadsEnded)
+    if (!callsEnded || threads != platform::ThreadsLeft::None || insideExit) {
+        // A call is still inside libcurl, or a thread of ours still runs or may come back
+        // from the kernel: neither libcurl nor the objects they use (the client, OpenSSL's
+        // own state at exit, every static that exit() destroys) may be torn down under
+        // them. Inside another's exit(), the statics would go next, with the application
+        // object and the windows alive.
+        if (threads == platform::ThreadsLeft::Running)
             qWarning("a thread of the program still runs; the program ends without its "
                      "clean-up");
         if (signalNumber)

@@ -38,7 +38,9 @@ void setHandler(std::function<void(int)> handler);
 // are waited for (the closing wait of BackgroundSaver at most). Only then is the
 // single-instance lock let go: a copy started meanwhile waits for it, and reads what this
 // one wrote last instead of writing over it. Then the cancelled calls are waited for, and
-// the program's own threads (platform::startOwnThread), about a second at most for both.
+// the program's own threads (platform::startOwnThread), about a second at most for both;
+// not those in calls the kernel may hold for good (platform::KernelMayHold), which the
+// process's end leaves where they stand.
 // libcurl and the TLS locking are cleaned up, and the statics destroyed, only when no call
 // and no thread of ours is left, and otherwise the process ends without running any
 // clean-up that one could trip over. After SIGTERM, SIGINT or SIGHUP (EndSignals)

@@ -19,6 +19,7 @@ struct Running {
     std::mutex mutex;
     std::condition_variable ended;
     int count = 0;
+    int inTheKernel = 0;        // of `count`, those inside KernelMayHold
     bool waitsAtTheEnd = false; // the application object's destructor waits for them
 };
 
@@ -28,10 +29,26 @@ Running& running() {
     return *all;
 }
 
+// Registered by the end of main when only threads the kernel holds are left: exit() runs
+// it before any static constructed earlier is destroyed (the handlers go in the reverse of
+// their registration), and the process ends there with the status main returned.
+void endBeforeTheStatics(int status, void*) {
+    platform::flushStandardStreams();
+    std::_Exit(status);
+}
+
 // Run by the application object's destructor, at the end of main, before any static goes.
 void waitAtTheEndOfMain() {
-    if (waitForOwnThreads(kOwnThreadsEndWaitMs))
+    switch (waitForOwnThreadsAtTheEnd(kOwnThreadsEndWaitMs)) {
+    case ThreadsLeft::None:
         return;
+    case ThreadsLeft::InTheKernel:
+        // Not waited for: the kernel may never let them go.
+        ::on_exit(endBeforeTheStatics, nullptr);
+        return;
+    case ThreadsLeft::Running:
+        break;
+    }
     // Going on would destroy the statics under them; the process ends where it stands.
     std::fputs("a thread of the program still runs at the end of main; the program ends "
                "without its clean-up\n",
@@ -60,6 +77,14 @@ void countOut() {
     all.ended.notify_all();
 }
 
+// Adds `step` to the threads inside KernelMayHold.
+void countInTheKernel(int step) {
+    Running& all = running();
+    std::lock_guard<std::mutex> lock(all.mutex);
+    all.inTheKernel += step;
+    all.ended.notify_all();
+}
+
 } // namespace
 
 void startOwnThread(std::function<void()> work) {
@@ -80,6 +105,14 @@ OwnThreadRun::~OwnThreadRun() {
     countOut();
 }
 
+KernelMayHold::KernelMayHold() {
+    countInTheKernel(1);
+}
+
+KernelMayHold::~KernelMayHold() {
+    countInTheKernel(-1);
+}
+
 bool waitForOwnThreads(int timeoutMs) {
     Running& all = running();
     std::unique_lock<std::mutex> lock(all.mutex);
@@ -89,6 +122,19 @@ bool waitForOwnThreads(int timeoutMs) {
         return true;
     }
     return all.ended.wait_for(lock, std::chrono::milliseconds(timeoutMs), none);
+}
+
+ThreadsLeft waitForOwnThreadsAtTheEnd(int timeoutMs) {
+    Running& all = running();
+    std::unique_lock<std::mutex> lock(all.mutex);
+    const auto onlyInTheKernel = [&all] { return all.count == all.inTheKernel; };
+    if (timeoutMs < 0)
+        all.ended.wait(lock, onlyInTheKernel);
+    else
+        all.ended.wait_for(lock, std::chrono::milliseconds(timeoutMs), onlyInTheKernel);
+    if (all.count == 0)
+        return ThreadsLeft::None;
+    return onlyInTheKernel() ? ThreadsLeft::InTheKernel : ThreadsLeft::Running;
 }
 
 } // namespace platform

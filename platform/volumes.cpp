@@ -95,4 +95,48 @@ bool volumeSpace(const QString& path, qint64& total, qint64& freeForCaller) {
     return true;
 }
 
+QByteArray mountTable() {
+    QFile table(QStringLiteral("/proc/self/mountinfo"));
+    if (!table.open(QIODevice::ReadOnly))
+        return {};
+    return table.readAll();
+}
+
+QStringList mountPoints(const QByteArray& mountTable) {
+    QStringList points;
+    for (const QByteArray& line : mountTable.split('\n')) {
+        // "36 35 98:0 /mnt1 /mnt/parent rw,noatime master:1 - ext3 /dev/root rw"
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() < 5 || !fields.at(4).startsWith('/'))
+            continue;
+        // Spaces, tabs, newlines and backslashes in it come as octal escapes ("\040").
+        const QByteArray& written = fields.at(4);
+        QByteArray point;
+        for (int i = 0; i < written.size(); ++i) {
+            if (written.at(i) == '\\' && i + 3 < written.size()) {
+                bool ok = false;
+                const int value = written.mid(i + 1, 3).toInt(&ok, 8);
+                if (ok && value < 256) {
+                    point.append(char(value));
+                    i += 3;
+                    continue;
+                }
+            }
+            point.append(written.at(i));
+        }
+        points.append(QFile::decodeName(point));
+    }
+    return points;
+}
+
+QString mountPointOf(const QString& path, const QStringList& mountPoints) {
+    QString deepest = QStringLiteral("/");
+    for (const QString& point : mountPoints) {
+        if (point.size() > deepest.size() &&
+            (path == point || path.startsWith(point + QLatin1Char('/'))))
+            deepest = point;
+    }
+    return deepest;
+}
+
 } // namespace platform

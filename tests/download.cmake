@@ -16,6 +16,10 @@ brisko_add_test(test_downloadqueue
     SOURCES test_downloadqueue.cpp downloadjobfixture.cpp downloadjobfixture.h
         faketransferenvironment.cpp faketransferenvironment.h shortwaits.cpp shortwaits.h
     LIBS testsupport download core)
+# The watcher of the files waiting downloads wait for: what its rounds cost the GUI thread,
+# and that nothing waits for a look into a share that stopped answering.
+brisko_add_test(test_writerwatch
+    SOURCES test_writerwatch.cpp hungshares.h shortwaits.cpp shortwaits.h LIBS download)
 brisko_add_test(test_speedpacer SOURCES test_speedpacer.cpp LIBS transfer)
 # The verdict on each download answer, from what the run knows of the server's file.
 brisko_add_test(test_serverfile SOURCES test_serverfile.cpp LIBS download)

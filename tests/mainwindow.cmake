@@ -41,7 +41,8 @@ brisko_add_test(test_programend SOURCES test_programend.cpp shortwaits.cpp short
           together=signalsTogetherAreOneEnd
           session=displayGoesAway,sessionManagerQuits
           boxes=signalWithABoxOpen
-          main=mainReturnsAfterTheWrites,teardownGoesOnPastAHiddenDialogKeptAlive)
+          main=mainReturnsAfterTheWrites,teardownGoesOnPastAHiddenDialogKeptAlive
+          kernel=aLookTheKernelHoldsEndsAsUsual)
 # The smallest session manager, for the session's quit.
 find_library(BRISKO_LIBSM SM REQUIRED)
 find_library(BRISKO_LIBICE ICE REQUIRED)

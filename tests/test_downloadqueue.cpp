@@ -4,25 +4,23 @@
 // allows; hundreds of downloads that wait (for files another program holds, or to retry
 // behind a line that cuts every answer) cost the program neither a thread nor an open file
 // each, and all complete once the files are free or the line answers, with the usual limit
-// of open files; and a look at a file on a disk that hangs holds back only its own
-// downloads.
+// of open files; and network shares that stop answering hold back only their own
+// downloads, at a bounded cost in threads.
 #include "download/tabledownloadmodel.h"
 #include "tests/downloadjobfixture.h"
 #include "tests/heldretry.h"
+#include "tests/hungshares.h"
 #include "tests/support/heldflock.h"
 #include "tools/devservice/faultscript.h"
 
 #include <QDir>
 #include <QFile>
-#include <QScopeGuard>
 #include <QTimer>
 #include <QUrl>
 #include <QtTest>
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
 #include <vector>
 
 #include <fcntl.h>
@@ -96,51 +94,6 @@ private:
     QTimer timer;
 };
 
-// A look at one file (taking and letting go of its lock) that hangs, as on a network share
-// that stopped answering, from hang() on until the test lets it go. The downloads' own locks
-// are taken before.
-class HungLook : public FakeTransferEnvironment {
-public:
-    explicit HungLook(const QString& path) : hungPath(path) {}
-    ~HungLook() override { letGo(); }
-    platform::FileLock lockFile(int fd, const QString& path) override {
-        if (path == hungPath) {
-            std::unique_lock<std::mutex> lock(mutex);
-            if (hanging) {
-                ++hung;
-                changed.notify_all();
-                changed.wait(lock, [this] { return !hanging; });
-            }
-        }
-        return FakeTransferEnvironment::lockFile(fd, path);
-    }
-    void hang() {
-        std::lock_guard<std::mutex> lock(mutex);
-        hanging = true;
-    }
-    // The looks that hung, and whether one hangs still.
-    int looksHung() {
-        std::lock_guard<std::mutex> lock(mutex);
-        return hung;
-    }
-    bool stillHangs() {
-        std::lock_guard<std::mutex> lock(mutex);
-        return hanging;
-    }
-    void letGo() {
-        std::lock_guard<std::mutex> lock(mutex);
-        hanging = false;
-        changed.notify_all();
-    }
-
-private:
-    const QString hungPath;
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool hanging = false;
-    int hung = 0;
-};
-
 // Another program holding the lock of each of the files (made where missing) until it is
 // let go of or it ends; its own process, so its descriptors are not the test's.
 class LockHolder {
@@ -209,7 +162,8 @@ private slots:
     void waitedDownloadsTransferOnlyWithAPlace();
     void heldFilesCostNothingWhileTheyWait();
     void aCutLineCostsNothingWhileRowsWait();
-    void aHungLookHoldsBackOnlyItsFolder();
+    void aHungShareHoldsBackOnlyItsDownloads_data();
+    void aHungShareHoldsBackOnlyItsDownloads();
 
 private:
     devservice::Service& service() { return fixture.service(); }
@@ -398,46 +352,97 @@ void TestDownloadQueue::aCutLineCostsNothingWhileRowsWait() {
     }
 }
 
-// Two downloads wait for files another program holds, in two folders. The look at the first
-// folder hangs (its disk stopped answering); the other program lets go of the second file:
-// that download is found free and completes while the look still hangs. Then the first.
-void TestDownloadQueue::aHungLookHoldsBackOnlyItsFolder() {
+void TestDownloadQueue::aHungShareHoldsBackOnlyItsDownloads_data() {
+    QTest::addColumn<int>("shares");
+    QTest::addColumn<int>("foldersEach");
+    QTest::newRow("one folder on a share") << 1 << 1;
+    QTest::newRow("200 folders on one share") << 1 << 200;
+    QTest::newRow("three shares of 20 folders") << 3 << 20;
+    QTest::newRow("more shares than look threads") << WriterWatch::kLookThreads + 6 << 2;
+}
+
+// Downloads wait for files another program holds, each in a folder of its own on network
+// shares, beside one on the machine's own disk. The shares stop answering: a look into one
+// stays inside the lock until the test lets go. Each share costs one look, and one thread,
+// however many folders wait on it; the program's threads stay within the look threads'
+// bound whatever hangs. With fewer hung shares than look threads, the download on the
+// machine's disk is found free and completes while every share still hangs; with more, it
+// waits like them. Once the shares answer again, every download completes.
+void TestDownloadQueue::aHungShareHoldsBackOnlyItsDownloads() {
+    QFETCH(int, shares);
+    QFETCH(int, foldersEach);
+    const bool fewer = shares < WriterWatch::kLookThreads;
     const TestFile& file = DownloadJobFixture::kSmall;
-    QVERIFY(QDir().mkpath(fixture.localPath("mạng")) && QDir().mkpath(fixture.localPath("máy")));
-    auto onShare = fixture.job(file, "mạng/a.bin");
+    const QString location = fixture.issueLocation(file);
+    QStringList sharePaths;
+    std::vector<std::unique_ptr<DownloadFile>> jobs;
+    QList<DownloadFile*> rows;
+    QStringList onShares;
+    for (int share = 0; share < shares; ++share) {
+        const QString name = QString("mạng-%1").arg(share);
+        sharePaths << fixture.localPath(name);
+        for (int folder = 0; folder < foldersEach; ++folder) {
+            const QString at = QString("%1/thư mục %2").arg(name).arg(folder);
+            QVERIFY(QDir().mkpath(fixture.localPath(at)));
+            jobs.push_back(fixture.job(file, at + "/a.bin"));
+            jobs.back()->setSession(location);
+            rows << jobs.back().get();
+            onShares << jobs.back()->getPath();
+        }
+    }
+    QVERIFY(QDir().mkpath(fixture.localPath("máy")));
     auto local = fixture.job(file, "máy/b.bin");
-    for (DownloadFile* job : {onShare.get(), local.get()})
-        job->setSession(fixture.issueLocation(file));
-    HeldFlock shareHolder(onShare->getPath());
+    local->setSession(location);
+    rows << local.get();
+    LockHolder other;
+    QVERIFY(other.hold(onShares));
     HeldFlock localHolder(local->getPath());
-    QVERIFY(shareHolder.held() && localHolder.held());
-    HungLook disk(onShare->getPath());
+    QVERIFY(localHolder.held());
+    HungShares disk(sharePaths); // lets go before it goes
+    const int threadsBefore = threadCount();
 
     TableDownloadModel queue; // gone before the jobs
-    // Whatever the test's outcome, the look returns before the watcher's end waits for it.
-    const auto letGoFirst = qScopeGuard([&disk] { disk.letGo(); });
-    queue.setMaxThreads(1);
-    queue.addJobs({onShare.get(), local.get()});
+    queue.setMaxThreads(2);
+    queue.addJobs(rows);
     queue.queueItem(-1);
-    QTRY_VERIFY_WITH_TIMEOUT(onShare->getStatusText() == kWriterElsewhere &&
-                                 local->getStatusText() == kWriterElsewhere &&
-                                 !onShare->isRunning() && !local->isRunning(),
-                             30000);
+    const auto allWait = [&] {
+        return std::all_of(rows.begin(), rows.end(), [](const DownloadFile* job) {
+            return job->getStatusText() == kWriterElsewhere && !job->isRunning();
+        });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(allWait(), 60000);
+    ResourceSampler used;
     disk.hang();
-    QTRY_VERIFY_WITH_TIMEOUT(disk.looksHung() > 0, 30000);
+    const int hungAtMost = std::min(shares, WriterWatch::kLookThreads);
+    QTRY_VERIFY_WITH_TIMEOUT(disk.sharesHung() == hungAtMost, 60000);
     localHolder.release();
-    QTRY_VERIFY_WITH_TIMEOUT(local->isFinished(), 30000);
-    QVERIFY(disk.stillHangs());
-    QCOMPARE(disk.looksHung(), 1); // not looked at again while its look is out
-    QCOMPARE(onShare->getStatusText(), kWriterElsewhere);
-    QCOMPARE(DownloadJobFixture::fileSha256(local->getPath()),
-             DownloadJobFixture::sha256(DownloadJobFixture::content(file)));
+    if (fewer) {
+        QTRY_VERIFY_WITH_TIMEOUT(local->isFinished(), 60000);
+        QVERIFY(disk.stillHangs());
+        QCOMPARE(DownloadJobFixture::fileSha256(local->getPath()),
+                 DownloadJobFixture::sha256(DownloadJobFixture::content(file)));
+    } else {
+        // Rounds go by; no more looks go into the shares, which hold every look thread.
+        const int rounds = fixture.waits.designed(TimeSource::Wait::WriterLook).size();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            fixture.waits.designed(TimeSource::Wait::WriterLook).size() > rounds + 20, 60000);
+    }
+    // One look into each share, not one for each folder, nor again while it hangs.
+    QCOMPARE(disk.looksHung(), hungAtMost);
+    for (const DownloadFile* job : qAsConst(rows)) {
+        if (job != local.get())
+            QCOMPARE(job->getStatusText(), kWriterElsewhere);
+    }
+    used.sample();
+    QVERIFY2(used.threads <= threadsBefore + WriterWatch::kLookThreads + 4,
+             qPrintable(QString("%1 threads, %2 before").arg(used.threads).arg(threadsBefore)));
 
     disk.letGo();
-    shareHolder.release();
-    QTRY_VERIFY_WITH_TIMEOUT(onShare->isFinished(), 30000);
-    QCOMPARE(DownloadJobFixture::fileSha256(onShare->getPath()),
-             DownloadJobFixture::sha256(DownloadJobFixture::content(file)));
+    other.letGo();
+    QTRY_VERIFY_WITH_TIMEOUT(allFinished(rows), 240000);
+    const QByteArray wanted = DownloadJobFixture::sha256(DownloadJobFixture::content(file));
+    for (const DownloadFile* job : qAsConst(rows))
+        QCOMPARE(DownloadJobFixture::fileSha256(job->getPath()), wanted);
 }
 
 QTEST_GUILESS_MAIN(TestDownloadQueue)

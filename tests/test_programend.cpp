@@ -7,8 +7,9 @@
 // free-space query a history save makes, as a slow disk does. A signal also comes while a
 // box or dialog is open, or together with another one. A desktop session's other ends run
 // on a virtual display the test starts: the display goes away, or the session manager asks
-// the program to save and quit. In process: an account's teardown past a hidden dialog kept
-// alive.
+// the program to save and quit. A look at a waiting download's file stays in the kernel, on a
+// share that stopped answering, through a logout and the quit, or the end of main. In
+// process: an account's teardown past a hidden dialog kept alive.
 #include "app/startup.h"
 #include "core/backgroundsaver.h"
 #include "core/globals.h"
@@ -16,6 +17,7 @@
 #include "core/timesource.h"
 #include "core/updatehelper.h"
 #include "download/formdownload.h"
+#include "download/writerwatch.h"
 #include "mainwindow/mainform.h"
 #include "mainwindow/programexit.h"
 #include "mainwindow/sessionend.h"
@@ -27,12 +29,14 @@
 #include "platform/systemactions.h"
 #include "platform/userfolders.h"
 #include "tests/downloadtabprobe.h"
+#include "tests/hungshares.h"
 #include "tests/mainformprobe.h"
 #include "tests/mainwindowsession.h"
 #include "tests/rssmanagerprobe.h"
 #include "tests/shortwaits.h"
 #include "tests/support/childenvironment.h"
 #include "tests/support/childsays.h"
+#include "tests/support/heldflock.h"
 #include "tests/support/scripteduserprompt.h"
 #include "tools/devservice/demoaccount.h"
 #include "transfer/historyfile.h"
@@ -369,6 +373,28 @@ int run(int argc, char** argv, const QString& mode) {
     if (!transfer)
         tellQueued(*downloads);
 
+    // "...-hung-look": the download waits for another writer of its file, on a share that
+    // stops answering once it waits: the watcher's look at the file stays in the kernel.
+    const bool hungLook = mode.endsWith(QLatin1String("-hung-look"));
+    std::optional<HungShares> share;
+    std::optional<HeldFlock> otherWriter;
+    if (hungLook) {
+        share.emplace(QStringList{files});
+        otherWriter.emplace(files + QLatin1Char('/') + QLatin1String(kDownloadName));
+        if (!otherWriter->held())
+            return 6;
+        QMetaObject::invokeMethod(downloads, "on_btnStartAll_clicked");
+        const QList<DownloadFile*> jobs = DownloadTabProbe::model(*downloads)->getJobs();
+        const bool looking =
+            jobs.size() == 1 &&
+            QTest::qWaitFor([&] { return jobs.first()->isParked() && !jobs.first()->isRunning(); },
+                            kChildStepMs);
+        if (looking)
+            share->hang();
+        if (!looking || !QTest::qWaitFor([&] { return share->looksHung() > 0; }, kChildStepMs))
+            return 7;
+    }
+
     // The parent says when: it may take the settings' lock first.
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, [&] {
@@ -387,7 +413,7 @@ int run(int argc, char** argv, const QString& mode) {
                    mode == QLatin1String("update-end")) {
             // The login dialog runs inside the logout.
             whenLoginShows(window, [mode, &window] {
-                if (mode == QLatin1String("login-quit"))
+                if (mode.startsWith(QLatin1String("login-quit")))
                     MainFormProbe::loginForm(window)->reject(); // Escape
                 else if (mode == QLatin1String("login-restart"))
                     programexit::restart(); // what the options of the login dialog end with
@@ -438,6 +464,24 @@ int mainReturns(int argc, char** argv, const QString& mode) {
             },
             nullptr);
         saver.handOver();
+    } else if (mode == QLatin1String("main-returns-hung-look")) {
+        // A watcher's look into a share that never answers again.
+        const QString folder = QDir::tempPath() + QStringLiteral("/mạng");
+        const QString path = folder + QStringLiteral("/a.bin");
+        QDir().mkpath(folder);
+        static HeldFlock otherWriter(path);
+        auto* share = new HungShares({folder}); // never freed: the look never comes back
+        share->hang();
+        DownloadFile job(QStringLiteral("a.bin"), path, QStringLiteral("code"), QString(),
+                         QStringLiteral("1"), QStringLiteral("false"), MainWindowSession::webSite(),
+                         QString(), 4096);
+        WriterWatch watch;
+        watch.watch(&job, path);
+        if (!otherWriter.held() ||
+            !QTest::qWaitFor([share] { return share->looksHung() > 0; }, kChildStepMs))
+            return 6;
+        say("handed over");
+        return 0;
     } else {
         SettingsStore().setValue(QString::fromLatin1(kMarkerKey), mode);
     }
@@ -477,6 +521,8 @@ private slots:
     void mainReturnsAfterTheWrites_data();
     void mainReturnsAfterTheWrites();
     void teardownGoesOnPastAHiddenDialogKeptAlive();
+    void aLookTheKernelHoldsEndsAsUsual_data();
+    void aLookTheKernelHoldsEndsAsUsual();
 
 private:
     // Starts the child in `mode`, reading its lines into `lines`; `extra` is added to its
@@ -953,6 +999,41 @@ void TestProgramEnd::mainReturnsAfterTheWrites() {
     QVERIFY(child.waitForFinished(60000));
     QCOMPARE(endOf(child), exited(0));
     QVERIFY(fileHolds(written, expected));
+}
+
+void TestProgramEnd::aLookTheKernelHoldsEndsAsUsual_data() {
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("logout, then Escape in the login dialog") << "login-quit-hung-look";
+    QTest::newRow("main returns") << "main-returns-hung-look";
+}
+
+// A download waits for another writer of its file on a share that stopped answering, and the
+// look at its file stays in the kernel. The logout and the quit that follows, or the end of
+// main, end as they do without it: with status 0, the lists and settings written, and no word
+// of a thread left running; the look is left to the end of the process.
+void TestProgramEnd::aLookTheKernelHoldsEndsAsUsual() {
+    QFETCH(QString, mode);
+    const bool mainReturns = mode.startsWith(QLatin1String("main-returns"));
+    QProcess child;
+    QList<QByteArray> lines;
+    QVERIFY(startChild(child, mode, lines, {}, true));
+    QVERIFY2(waitForLine(child, lines, mainReturns ? "handed over" : "ready"),
+             (lines.join('|') + '\n' + child.readAllStandardError()).constData());
+    if (!mainReturns)
+        child.write("go\n");
+    QVERIFY(child.waitForFinished(kChildStepMs));
+    while (child.canReadLine())
+        lines << child.readLine().trimmed();
+    const QByteArray errors = child.readAllStandardError();
+    QCOMPARE(endOf(child), exited(0));
+    QVERIFY2(!errors.contains(kThreadLeft), errors.constData());
+    if (mainReturns)
+        return;
+    QVERIFY2(lines.contains("released settings=yes lists=yes windows=hidden"),
+             lines.join('|').constData());
+    QVERIFY(fileHolds(downloadList(account()), kDownloadName));
+    QVERIFY(fileHolds(uploadList(account()), kUploadName));
+    QVERIFY(settingsKept(mode));
 }
 
 // A dialog shown once and kept alive, hidden, looks like one still inside its run to a

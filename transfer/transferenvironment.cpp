@@ -3,6 +3,7 @@
 #include "api/curlhandle.h"
 #include "core/localpaths.h"
 #include "platform/atomicfile.h"
+#include "platform/volumes.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -66,6 +67,10 @@ bool TransferEnvironment::copyAcross(const QString& from, const QString& to) {
 
 platform::FileLock TransferEnvironment::lockFile(int fd, const QString&) {
     return platform::lockExclusive(fd);
+}
+
+QByteArray TransferEnvironment::mountTable() {
+    return platform::mountTable();
 }
 
 TransferEnvironment& TransferEnvironment::current() {

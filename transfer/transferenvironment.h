@@ -1,13 +1,14 @@
 #pragma once
 // What the transfers ask of the machine besides their own files' bytes: the file system
 // and free space of a volume (a download's target, a history file's folder), libcurl
-// handles, the move of a file to another volume, and the lock of a download's file. One
-// replaceable instance, so tests can fake a FAT32 or full disk, a handle that can't be
-// made, a slow move, or a file system without locks.
+// handles, the move of a file to another volume, the lock of a download's file, and the
+// file systems mounted. One replaceable instance, so tests can fake a FAT32 or full disk, a
+// handle that can't be made, a slow move, a file system without locks, or a share.
 #include "platform/filelock.h"
 
 #include <curl/curl.h>
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
@@ -34,6 +35,8 @@ public:
     // Takes the exclusive lock of the open file `fd` (at `path`) without waiting
     // (platform::lockExclusive).
     virtual platform::FileLock lockFile(int fd, const QString& path);
+    // The file systems mounted, as /proc/self/mountinfo lists them (platform::mountTable).
+    virtual QByteArray mountTable();
 
     // The instance in use: the installed one, else the real machine.
     static TransferEnvironment& current();
