@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <deque>
 #include <mutex>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -49,16 +50,24 @@ struct WriterWatch::Lookouts {
         std::shared_ptr<const Listing> folders;
     };
 
+    using Clock = std::chrono::steady_clock;
+
     std::mutex mutex;
     WriterWatch* owner = nullptr;
     std::deque<Look> waiting;
     int threads = 0; // started and not yet ended
-    int busy = 0;    // of them, those at a look
+    // When each look on its way began: its thread is busy.
+    std::multiset<Clock::time_point> busy;
 
-    // The look threads to start now that `waiting` grew. Under the mutex.
-    int threadsWanted() const {
-        const int idle = threads - busy;
-        return std::max(0, std::min(int(waiting.size()) - idle, kLookThreads - threads));
+    // The look threads to start now that `waiting` grew: up to kLookThreads looking, not
+    // counting those whose look began `hungAfter` ago or more (the kernel may hold them for
+    // good), and kMostLookThreads in all. Under the mutex.
+    int threadsWanted(Clock::duration hungAfter) const {
+        const int idle = threads - int(busy.size());
+        const auto hung = std::distance(busy.begin(), busy.upper_bound(Clock::now() - hungAfter));
+        const int looking = threads - int(hung);
+        return std::max(0, std::min({int(waiting.size()) - idle, kLookThreads - looking,
+                                     kMostLookThreads - threads}));
     }
 
     // Whether the watcher still wants the looks' answers.
@@ -70,6 +79,7 @@ struct WriterWatch::Lookouts {
     // A look thread: takes the waiting looks one by one, and ends once none is left.
     static void lookOut(const std::shared_ptr<Lookouts>& lookouts) {
         Lookouts& box = *lookouts;
+        std::multiset<Clock::time_point>::iterator began;
         for (;;) {
             Look look;
             {
@@ -80,7 +90,7 @@ struct WriterWatch::Lookouts {
                 }
                 look = std::move(box.waiting.front());
                 box.waiting.pop_front();
-                ++box.busy;
+                began = box.busy.insert(Clock::now());
             }
             for (const FolderLook& folder : *look.folders) {
                 if (!box.wanted())
@@ -108,7 +118,7 @@ struct WriterWatch::Lookouts {
                     emit owner->folderLooked(folder.folder, real, freePaths, QPrivateSignal());
             }
             std::lock_guard<std::mutex> lock(box.mutex);
-            --box.busy;
+            box.busy.erase(began);
             if (WriterWatch* owner = box.owner)
                 emit owner->diskLooked(look.disk, QPrivateSignal());
         }
@@ -256,6 +266,8 @@ void WriterWatch::lookSoon() {
 }
 
 void WriterWatch::look() {
+    // The round's length, as lookSoon() set it.
+    const std::chrono::milliseconds every(timer.interval());
     readMounts();
     // Every file system whose last look has returned, with each of its folders' files in
     // the order their downloads began to wait, each file once.
@@ -271,7 +283,9 @@ void WriterWatch::look() {
             out.insert(look.disk);
             lookouts->waiting.push_back(std::move(look));
         }
-        threads = lookouts->threadsWanted();
+        // A look still on its way after two rounds holds its thread for as long as the kernel
+        // holds it, and no longer stands in the way of the other file systems' looks.
+        threads = lookouts->threadsWanted(2 * every);
         lookouts->threads += threads;
     }
     for (int i = 0; i < threads; ++i)

@@ -13,10 +13,11 @@
 // A network share that stops answering stops for all its folders: its look stays in the
 // kernel and holds back only the downloads on that share, which is not looked at again until
 // the look returns, while the other file systems are still looked at every round. At most
-// kLookThreads threads look at once, whatever hangs: a look the kernel holds keeps its
-// thread until the kernel lets it go, so with fewer hung file systems than that, every
-// other one is still looked at each round; with that many, nothing more is, until one
-// returns.
+// kLookThreads threads look at once, besides those whose look has been on its way for two
+// rounds or more: a look the kernel holds keeps its thread until the kernel lets it go, and
+// no longer stands in the way of the others. There are kMostLookThreads look threads at
+// most, whatever hangs: with fewer hung file systems than that, every other one is still
+// looked at each round; with that many, nothing more is, until one returns.
 //
 // The GUI thread's share of a round is a step for each file system it hands out, a step for
 // each file and download found free, and, on a file system where downloads began or ended
@@ -45,8 +46,10 @@ class DownloadFile;
 class WriterWatch : public QObject {
     Q_OBJECT
 public:
-    // The most threads that look at once.
+    // The most threads that look at once, besides those whose look the kernel holds.
     static constexpr int kLookThreads = 4;
+    // The most look threads there are, those the kernel holds included.
+    static constexpr int kMostLookThreads = 16;
 
     explicit WriterWatch(QObject* parent = nullptr);
     // Waits for no look: those on their way tell nobody, and their threads end by

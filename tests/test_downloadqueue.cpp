@@ -359,19 +359,21 @@ void TestDownloadQueue::aHungShareHoldsBackOnlyItsDownloads_data() {
     QTest::newRow("200 folders on one share") << 1 << 200;
     QTest::newRow("three shares of 20 folders") << 3 << 20;
     QTest::newRow("more shares than look threads") << WriterWatch::kLookThreads + 6 << 2;
+    QTest::newRow("as many shares as there may be look threads")
+        << WriterWatch::kMostLookThreads << 1;
 }
 
 // Downloads wait for files another program holds, each in a folder of its own on network
 // shares, beside one on the machine's own disk. The shares stop answering: a look into one
 // stays inside the lock until the test lets go. Each share costs one look, and one thread,
 // however many folders wait on it; the program's threads stay within the look threads'
-// bound whatever hangs. With fewer hung shares than look threads, the download on the
-// machine's disk is found free and completes while every share still hangs; with more, it
-// waits like them. Once the shares answer again, every download completes.
+// bound whatever hangs. With fewer hung shares than there may be look threads, the download
+// on the machine's disk is found free and completes while every share still hangs; with as
+// many, it waits like them. Once the shares answer again, every download completes.
 void TestDownloadQueue::aHungShareHoldsBackOnlyItsDownloads() {
     QFETCH(int, shares);
     QFETCH(int, foldersEach);
-    const bool fewer = shares < WriterWatch::kLookThreads;
+    const bool fewer = shares < WriterWatch::kMostLookThreads;
     const TestFile& file = DownloadJobFixture::kSmall;
     const QString location = fixture.issueLocation(file);
     QStringList sharePaths;
@@ -413,7 +415,7 @@ void TestDownloadQueue::aHungShareHoldsBackOnlyItsDownloads() {
     QTRY_VERIFY_WITH_TIMEOUT(allWait(), 60000);
     ResourceSampler used;
     disk.hang();
-    const int hungAtMost = std::min(shares, WriterWatch::kLookThreads);
+    const int hungAtMost = std::min(shares, WriterWatch::kMostLookThreads);
     QTRY_VERIFY_WITH_TIMEOUT(disk.sharesHung() == hungAtMost, 60000);
     localHolder.release();
     if (fewer) {
@@ -434,7 +436,7 @@ void TestDownloadQueue::aHungShareHoldsBackOnlyItsDownloads() {
             QCOMPARE(job->getStatusText(), kWriterElsewhere);
     }
     used.sample();
-    QVERIFY2(used.threads <= threadsBefore + WriterWatch::kLookThreads + 4,
+    QVERIFY2(used.threads <= threadsBefore + WriterWatch::kMostLookThreads + 4,
              qPrintable(QString("%1 threads, %2 before").arg(used.threads).arg(threadsBefore)));
 
     disk.letGo();
