@@ -218,6 +218,7 @@ private slots:
     void stopDuringTransfer_data();
     void stopDuringTransfer();
     void stopShowsTheBytesOnDisk();
+    void stopDuringRetryWait_data();
     void stopDuringRetryWait();
     void parkedMidRunKeepsItsAttempts();
     void nothingWrittenLeavesTheFolderAsItWas_data();
@@ -1096,11 +1097,19 @@ void TestDownloadFile::stopShowsTheBytesOnDisk() {
 
 // A download waiting to retry holds no thread, no file and no place, yet its run lives; a
 // stop ends it at once.
+void TestDownloadFile::stopDuringRetryWait_data() {
+    QTest::addColumn<bool>("partial"); // else the run made its file and wrote nothing
+    QTest::newRow("a partial file") << true;
+    QTest::newRow("the empty file the run made") << false;
+}
+
 void TestDownloadFile::stopDuringRetryWait() {
+    QFETCH(bool, partial);
     fixture.waits.retry = std::chrono::minutes(1);
     auto job = fixture.job(DownloadJobFixture::kSmall, "small.bin");
-    const QByteArray partial = DownloadJobFixture::content(DownloadJobFixture::kSmall, 0, 5000);
-    QVERIFY(DownloadJobFixture::writePartial(*job, partial));
+    const QByteArray bytes = DownloadJobFixture::content(DownloadJobFixture::kSmall, 0, 5000);
+    if (partial)
+        QVERIFY(DownloadJobFixture::writePartial(*job, bytes));
     job->setSession(fixture.issueLocation(DownloadJobFixture::kSmall));
     service().locationFaults().next(LocationFault::withStatus(500));
     JobRecorder run(job.get());
@@ -1114,14 +1123,23 @@ void TestDownloadFile::stopDuringRetryWait() {
     QCOMPARE(queue.runningCount(), 0);
     QCOMPARE(queue.liveRunCount(), 1);
     QCOMPARE(job->getStatusText(), kUnavailable);
+    QCOMPARE(QFileInfo(job->getPath()).size(), partial ? bytes.size() : 0);
     queue.stopItem(0);
     QCOMPARE(job->getState(), 2);
     QCOMPARE(job->getStatusText(), kStopped);
     QVERIFY(!job->isParked());
-    QCOMPARE(queue.liveRunCount(), 0);
+    // The empty file the run made goes as it ends, on the run's thread.
+    if (partial)
+        QCOMPARE(queue.liveRunCount(), 0);
+    else
+        QTRY_COMPARE_WITH_TIMEOUT(queue.liveRunCount(), 0, 20000);
     QCOMPARE(run.placesGivenBack(), 1);
     QCOMPARE(run.releases(), 1);
-    QCOMPARE(bytesOf(job->getPath()), partial);
+    if (partial)
+        QCOMPARE(bytesOf(job->getPath()), bytes);
+    else
+        QVERIFY(!QFileInfo::exists(job->getPath()));
+    QCOMPARE(job->getStatusText(), kStopped);
     QCOMPARE(fixture.locationRequests().size(), size_t(1));
 }
 
