@@ -204,11 +204,14 @@ void TableDownloadModel::changedAt(int row, DownloadFile::DownloadFileFlags flag
 }
 
 void TableDownloadModel::renamed(DownloadFile* job, const QString& fromPath) {
+    // Only a job of the table is looked at: one freed before the news came is none.
+    const int row = queue.rowOf(job);
+    if (row < 0)
+        return;
     // A video waited for to play goes on being waited for under its new name.
     if (playbackPending && playbackWaitPath == fromPath)
         playbackWaitPath = job->getPath();
-    const int row = queue.rowOf(job);
-    if (row < 0 || columnCount() == 0)
+    if (columnCount() == 0)
         return;
     emit dataChanged(index(row, 0), index(row, columnCount() - 1));
     emit dataChangedRC(row);
