@@ -89,14 +89,15 @@ public:
         Written, // it wrote bytes into the file (a partial file, or the whole one)
     };
     OwnFile ownFile() const;
-    // As the history file says it, or as a re-download that removed the file leaves it. A
-    // change of the path from outside the run keeps it (the file moved with the download).
+    // As the history file says it, or as a re-download that removed the file, or a move
+    // without a file, leaves it.
     void setOwnFile(OwnFile value);
 
     // Accessors: getters return copies; setters signal nothing.
     QString getName() const;
     void setName(const QString& value);
     QString getPath() const;
+    // The download's file moved with it, or it had none (then setOwnFile says so).
     void setPath(const QString& value);
     QString getDesc() const;
     QString getTypeFile() const;
