@@ -78,7 +78,7 @@ private:
 };
 
 // The most threads and descriptors the process had while it was sampled, every few
-// milliseconds of the test's event loop.
+// milliseconds of the test's event loop, beside those it had at the start.
 class ResourceSampler {
 public:
     ResourceSampler() {
@@ -89,10 +89,23 @@ public:
         threads = std::max(threads, threadCount());
         descriptors = std::max(descriptors, descriptorCount());
     }
+    // What grew past the bound a queue of a few places sets, whatever its rows: empty when
+    // nothing did.
+    QString pastThePlaces() {
+        sample();
+        QStringList past;
+        if (threads > threadsBefore + 12)
+            past << QString("%1 threads, %2 before").arg(threads).arg(threadsBefore);
+        if (descriptors > descriptorsBefore + 48)
+            past << QString("%1 descriptors, %2 before").arg(descriptors).arg(descriptorsBefore);
+        return past.join(", ");
+    }
     int threads = 0;
     int descriptors = 0;
 
 private:
+    const int threadsBefore = threadCount();
+    const int descriptorsBefore = descriptorCount();
     QTimer timer;
 };
 
@@ -365,8 +378,6 @@ void TestDownloadQueue::aCutLineCostsNothingWhileRowsWait() {
     }
     service().locationFaults().setCutEvery(1000);
     ResourceSampler used;
-    const int threadsBefore = threadCount();
-    const int descriptorsBefore = descriptorCount();
 
     TableDownloadModel queue; // gone before the jobs
     queue.setMaxThreads(2);
@@ -388,15 +399,10 @@ void TestDownloadQueue::aCutLineCostsNothingWhileRowsWait() {
     const int liveWhileCut = queue.liveRunCount();
     service().locationFaults().setCutEvery(0);
     QTRY_VERIFY_WITH_TIMEOUT(allFinished(rows), 240000);
-    used.sample();
     // Many downloads waited at once, and cost nothing each.
     QVERIFY2(liveWhileCut > 20, qPrintable(QString::number(liveWhileCut)));
-    QVERIFY2(used.threads <= threadsBefore + 12,
-             qPrintable(QString("%1 threads, %2 before").arg(used.threads).arg(threadsBefore)));
-    QVERIFY2(
-        used.descriptors <= descriptorsBefore + 48,
-        qPrintable(
-            QString("%1 descriptors, %2 before").arg(used.descriptors).arg(descriptorsBefore)));
+    const QString past = used.pastThePlaces();
+    QVERIFY2(past.isEmpty(), qPrintable(past));
     const QByteArray wanted = DownloadJobFixture::sha256(DownloadJobFixture::content(file));
     for (const DownloadFile* job : rows) {
         QCOMPARE(job->getStatusText(), QString("Completed"));
@@ -474,8 +480,6 @@ void TestDownloadQueue::aServiceDownForAWhileFailsNoRow() {
     }
     service().stop();
     ResourceSampler used;
-    const int threadsBefore = threadCount();
-    const int descriptorsBefore = descriptorCount();
 
     TableDownloadModel queue; // gone before the jobs
     int idle = 0;
@@ -498,13 +502,8 @@ void TestDownloadQueue::aServiceDownForAWhileFailsNoRow() {
     QVERIFY(service().restart());
 
     QTRY_VERIFY_WITH_TIMEOUT(allFinished(rows), 240000);
-    used.sample();
-    QVERIFY2(used.threads <= threadsBefore + 12,
-             qPrintable(QString("%1 threads, %2 before").arg(used.threads).arg(threadsBefore)));
-    QVERIFY2(
-        used.descriptors <= descriptorsBefore + 48,
-        qPrintable(
-            QString("%1 descriptors, %2 before").arg(used.descriptors).arg(descriptorsBefore)));
+    const QString past = used.pastThePlaces();
+    QVERIFY2(past.isEmpty(), qPrintable(past));
     const QByteArray wanted = DownloadJobFixture::sha256(DownloadJobFixture::content(file));
     for (const DownloadFile* job : rows)
         QCOMPARE(DownloadJobFixture::fileSha256(job->getPath()), wanted);
