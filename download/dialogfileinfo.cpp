@@ -315,7 +315,10 @@ bool DialogFileInfo::moveJob(DownloadFile* job, const QString& newPath) {
         return false;
     }
     const QString oldPath = job->getPath();
-    if (QFile::exists(oldPath)) {
+    // Only the download's own file moves with it: another program's at its path stays.
+    const bool ownFileThere =
+        job->ownFile() != DownloadFile::OwnFile::None && QFile::exists(oldPath);
+    if (ownFileThere) {
         // Held while the file moves: a writer elsewhere (another copy of the program
         // downloading it) is never left writing into a file that moved away, or copied
         // without its last bytes.
@@ -345,6 +348,8 @@ bool DialogFileInfo::moveJob(DownloadFile* job, const QString& newPath) {
         }
     }
     job->setPath(newPath);
+    if (!ownFileThere)
+        job->setOwnFile(DownloadFile::OwnFile::None);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/timesource.h"
 #include "download/downloadruncontext.h"
+#include "download/localfilename.h"
 
 #include <QCoreApplication>
 #include <QMetaMethod>
@@ -13,6 +14,7 @@ DownloadFile::DownloadFile(const QString& name, const QString& path, const QStri
     : name(name), path(path), linkCode(linkCode), desc(desc), typeFile(typeFile),
       fileCode(linkCode), zipFlag(zipFlag), url(url), password(password), size(size) {
     registerMetaTypes();
+    DownloadPaths::given(path);
     connect(this, &DownloadFile::retryWaitDue, this, &DownloadFile::startRetryWait,
             Qt::QueuedConnection);
 }
@@ -22,6 +24,7 @@ DownloadFile::~DownloadFile() {
         stopDownload();
         wait();
     }
+    DownloadPaths::givenUp(getPath());
 }
 
 void DownloadFile::registerMetaTypes() {
@@ -126,13 +129,25 @@ void DownloadFile::endParkedRun(const QString& text) {
     writerAwaited = WriterWait::None;
     if (const std::unique_ptr<RunContext> run = takeKeptRun())
         forgetSilentLocation(*run);
+    bool madeFileStands = false;
     {
         QMutexLocker lock(&fieldsMutex);
         state = StateStopped;
         if (!text.isNull())
             statusText = text;
+        madeFileStands = fileOwned == OwnFile::Made && ownFileKnown;
     }
     emitChanged(StatusChanged);
+    if (madeFileStands) {
+        // The file it made and kept through its wait goes as the run ends, looked at on the
+        // run's thread: a look at a file may hang (a share that stopped answering), which
+        // the GUI thread never waits for. The run ends there.
+        if (QThread::isRunning())
+            QThread::wait(); // a parked thread does nothing more: at most it is returning
+        endsOnItsThread = true;
+        QThread::start(QThread::InheritPriority);
+        return;
+    }
     endRun();
 }
 
@@ -178,8 +193,29 @@ QString DownloadFile::getPath() const {
 }
 
 void DownloadFile::setPath(const QString& value) {
+    QString before;
+    {
+        QMutexLocker lock(&fieldsMutex);
+        before = path;
+        path = value;
+        // A file moved to another disk is another file: the next run knows it by what the
+        // download has of it.
+        ownFileKnown = false;
+    }
+    DownloadPaths::givenUp(before);
+    DownloadPaths::given(value);
+}
+
+DownloadFile::OwnFile DownloadFile::ownFile() const {
     QMutexLocker lock(&fieldsMutex);
-    path = value;
+    return fileOwned;
+}
+
+void DownloadFile::setOwnFile(OwnFile value) {
+    QMutexLocker lock(&fieldsMutex);
+    fileOwned = value;
+    if (value == OwnFile::None)
+        ownFileKnown = false;
 }
 
 QString DownloadFile::getDesc() const {
@@ -276,6 +312,7 @@ DownloadFile::Kept DownloadFile::kept() const {
     copy.size = size;
     copy.progress = tracker.progress();
     copy.finished = finished;
+    copy.ownFile = fileOwned;
     return copy;
 }
 
@@ -292,7 +329,12 @@ void DownloadFile::setServerRecord(const ServerFile::Record& value) {
 void DownloadFile::keepRecord(const ServerFile::Record& value) {
     {
         QMutexLocker lock(&fieldsMutex);
-        if (record == value)
+        // An answer's bytes reach the file from now on (it is unfinished only once one
+        // took it): the download wrote into it.
+        const bool wrote = value.unfinished && fileOwned != OwnFile::Written;
+        if (wrote)
+            fileOwned = OwnFile::Written;
+        if (record == value && !wrote)
             return;
         record = value;
     }

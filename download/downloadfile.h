@@ -4,6 +4,7 @@
 // The job shows no dialogs: it reports through its state, its status text and signals.
 #include "core/relogin.h"
 #include "download/serverfile.h"
+#include "download/writerlock.h"
 #include "transfer/transferprogress.h"
 
 #include <curl/curl.h>
@@ -79,10 +80,24 @@ public:
     // free: it waits for a place of its queue now, shown as queued.
     void fileFreed();
 
+    // What the download has of the file at its path. A download writes only into a file it
+    // made or wrote: any other file there is another program's (or another download's), and
+    // the run takes a free name beside it instead (see holdFile).
+    enum class OwnFile {
+        None,    // nothing: what stands there is not the download's
+        Made,    // its run made the file, exclusively, and wrote nothing into it
+        Written, // it wrote bytes into the file (a partial file, or the whole one)
+    };
+    OwnFile ownFile() const;
+    // As the history file says it, or as a re-download that removed the file, or a move
+    // without a file, leaves it.
+    void setOwnFile(OwnFile value);
+
     // Accessors: getters return copies; setters signal nothing.
     QString getName() const;
     void setName(const QString& value);
     QString getPath() const;
+    // The download's file moved with it, or it had none (then setOwnFile says so).
     void setPath(const QString& value);
     QString getDesc() const;
     QString getTypeFile() const;
@@ -127,6 +142,7 @@ public:
         qint64 size = 0;
         double progress = 0.0;
         bool finished = false;
+        OwnFile ownFile = OwnFile::None;
     };
     Kept kept() const;
 
@@ -162,6 +178,9 @@ signals:
     // Sent by a run's thread as it parks to retry, after placeGivenBack: the job's own wait
     // starts on the GUI thread.
     void retryWaitDue(QPrivateSignal);
+    // The run found another program's file at the path, and took a free name beside it: the
+    // download's name and path are new (its history is behind too: historyChanged).
+    void renamed(DownloadFile* dfile, const QString& fromPath);
 
 protected:
     void run() override;
@@ -199,26 +218,41 @@ private:
     // The run's first steps (the folder, the file's lock, the location): Again when the
     // attempts may follow.
     Outcome begin(RunContext& run);
+    // Holds the file and, when the run has no location (its first, or one whose request
+    // failed for the line, or after a 403), asks the service for one: Again once it has one.
+    Outcome locate(RunContext& run);
     Outcome transfer(RunContext& run);
     Outcome attempt(RunContext& run);
     Outcome openFailure();
     // The file at the path can't be opened as the download's: the run stops with `text`.
     Outcome cannotOpen(const QString& text);
     // Makes the file at the path the run's (its lock taken); Again once it is, Parked
-    // while another writer holds it.
+    // while another writer holds it. A file the download did not make and never wrote is
+    // left as it stands: the run takes a free name instead.
     Outcome holdFile(RunContext& run);
+    // Whether the file the lock opened is the download's own (it is then, from now on).
+    bool takesAsItsOwn(const WriterLock& writer);
+    // Makes a file of a free name beside the one at the path, and goes on with it.
+    Outcome takeFreeName(RunContext& run);
+    // At the end of a run that wrote nothing: the file the download made goes, while it is
+    // still empty and still the one it made (looked at through `writer` when that holds it,
+    // else through a lock of its own). It is the download's no longer.
+    void removeMadeFile(WriterLock& writer);
     // Shows what the run waits for (`holder`: this program's download that holds the
     // file, empty for another program) and parks it, unless it was stopped.
     Outcome waitForWriter(const QString& holder);
     // The text a run shows while it waits for a place of its queue.
     void showQueued();
-    // How another download of this program names this one when it finds the file held.
-    QString writerName() const;
+    // How another download of this program names this one when it finds the file held
+    // (`fileName`: the one it is about to take).
+    QString writerName(const QString& fileName = QString()) const;
     Judgement judge(RunContext& run, const DownloadAttempt& at, CURLcode result, qint64 local);
     QString transferFailure(RunContext& run, CURLcode result);
     QString writeFailure(RunContext& run);
     Outcome act(RunContext& run, const Judgement& judgement);
-    Outcome failureWait(RunContext& run);
+    // An attempt failed with `text`: shown while the run waits to retry (RetryLater), unless
+    // it was stopped.
+    Outcome failureWait(RunContext& run, const QString& text);
     Outcome newLocation(RunContext& run);
     // Shows why the run ends before its first attempt: Failed.
     Outcome failBeforeTransfer(const QString& text);
@@ -253,11 +287,13 @@ private:
     QString folderOfPath() const;
     bool passesVolumeChecks();
     void copyCredentials();
-    // Asks the service for the direct location; true when one was stored in `session`.
-    // Runs on the job's own thread.
-    bool genLinkDownload();
+    // Asks the service for the direct location, on the job's own thread: Again once one was
+    // stored in `session` and in the run; Ended when the service refused it, or the run was
+    // stopped meanwhile (the state says so); RetryLater (or Stopped) when the request failed
+    // for the line, which counts as one of the run's attempts.
+    Outcome genLinkDownload(RunContext& run);
     bool startThreadOn(const QString& location);
-    bool linkRefused(int code, const QString& message);
+    void linkRefused(int code, const QString& message);
 
     static size_t parseHeader(char* line, size_t size, size_t count, void* userdata);
     static size_t writeCallback(char* buffer, size_t size, size_t count, void* userdata);
@@ -301,6 +337,15 @@ private:
     // GUI thread: counts the retry waits started, so that a stopped one's timer ends nothing.
     int retryTicket = 0;
     bool retryTimerOn = false;
+    // Under fieldsMutex. The file is known by its identity once a run took it (for as long
+    // as the program runs), so that another file put at the path meanwhile is not taken for
+    // it.
+    OwnFile fileOwned = OwnFile::None;
+    WriterLock::Identity ownFileId;
+    bool ownFileKnown = false;
+    // Set as a parked run ends on the GUI thread with a file it made standing: the run's
+    // thread starts once more only to remove it, and ends the run.
+    std::atomic<bool> endsOnItsThread{false};
 };
 
 Q_DECLARE_METATYPE(DownloadFile*)

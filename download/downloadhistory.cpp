@@ -88,11 +88,24 @@ QByteArray strongText(const QString& text) {
     return validator.startsWith("W/") ? QByteArray() : validator;
 }
 
+using OwnFile = DownloadFile::OwnFile;
+
+// What an unfinished download has of the file at its path: said where it has not written
+// it. A list of an earlier version says nothing: what stands at its path is its own, as
+// that version took it.
+OwnFile readOwnFile(const QStringRef& text) {
+    if (text == QLatin1String("none"))
+        return OwnFile::None;
+    if (text == QLatin1String("made"))
+        return OwnFile::Made;
+    return OwnFile::Written;
+}
+
 // The stored fraction of an unfinished download; without one, what its partial file on
 // disk holds of the size.
-double restoredProgress(const QString& text, const QString& path, qint64 size) {
+double restoredProgress(const QString& text, const QString& path, qint64 size, OwnFile own) {
     const double stored = progressFromText(text);
-    if (stored > 0.0 || size <= 0)
+    if (stored > 0.0 || size <= 0 || own != OwnFile::Written)
         return stored;
     const QFileInfo partial(path);
     if (!partial.isFile() || partial.size() >= size)
@@ -132,8 +145,13 @@ void DownloadHistory::writeEntry(QString& out, const Entry& entry) {
     const QPair<QString, QString> password = passwordAttribute(entry.password);
     if (!password.first.isEmpty())
         appendAttribute(out, password.first.toLatin1().constData(), password.second);
-    if (!entry.finished)
+    if (!entry.finished) {
         appendRecord(out, entry.record);
+        if (entry.ownFile != OwnFile::Written)
+            appendAttribute(out, "own_file",
+                            entry.ownFile == OwnFile::Made ? QStringLiteral("made")
+                                                           : QStringLiteral("none"));
+    }
     out += QLatin1Char('>');
     appendEscaped(out, entry.name, false);
     out += QLatin1String("</file>");
@@ -300,9 +318,13 @@ DownloadFile* DownloadHistory::readEntry(QXmlStreamReader& reader, int& finished
     auto* job = new DownloadFile(name, path, QString(), desc, typeFile, QString(), url, password,
                                  sizeFromText(size, finished, url, sizeOf));
     job->setSession(session);
+    // A finished download's file is the whole one it wrote.
+    const OwnFile own =
+        finished ? OwnFile::Written : readOwnFile(attributes.value(QLatin1String("own_file")));
+    job->setOwnFile(own);
     if (!finished)
         job->setServerRecord(readRecord(attributes));
-    job->setProgress(finished ? 0.0 : restoredProgress(progress, path, job->getSize()));
+    job->setProgress(finished ? 0.0 : restoredProgress(progress, path, job->getSize(), own));
     job->setFinished(finished);
     return job;
 }

@@ -7,6 +7,7 @@
 #include "download/downloadattempt.h"
 #include "download/downloadfile.h"
 #include "download/downloadruncontext.h"
+#include "download/localfilename.h"
 #include "download/serverfile.h"
 #include "download/writerlock.h"
 #include "platform/ownthreads.h"
@@ -46,6 +47,8 @@ constexpr long kReceiveBuffer = 512 * 1024;
 constexpr long kSmallestReceiveBuffer = 1024; // libcurl's minimum
 constexpr size_t kFileBuffer = 1024 * 1024;
 constexpr qint64 kLowDiskSpace = 102400;
+// Names found free and then taken by another program before the download made its file.
+constexpr int kFreeNameRounds = 100;
 
 qint64 lengthOf(int fd) {
     struct stat info {};
@@ -114,20 +117,28 @@ void DownloadFile::run() {
     // The end of the program waits for it, and leaves without its clean-up when it has
     // not returned in time.
     const platform::OwnThreadRun counted;
+    if (endsOnItsThread.exchange(false)) {
+        WriterLock none;
+        removeMadeFile(none);
+        return endRun();
+    }
     // A run that waited without its thread goes on where it stood.
     std::unique_ptr<RunContext> run = takeKeptRun();
-    const bool goesOn = run != nullptr;
-    if (!goesOn) {
+    Outcome begun = Outcome::Again;
+    if (!run) {
         run = std::make_unique<RunContext>();
-        const Outcome begun = begin(*run);
-        if (begun != Outcome::Again)
-            return finish(begun, std::move(run));
+        begun = begin(*run);
+    } else if (run->location.isEmpty()) {
+        // Its last request for a location failed for the line: it asks again first.
+        begun = locate(*run);
     }
+    if (begun != Outcome::Again)
+        return finish(begun, std::move(run));
     run->handle = TransferEnvironment::current().createHandle();
     if (!run->handle)
         return finish(failBeforeTransfer(tr("Không tạo được kết nối để tải tập tin.")),
                       std::move(run));
-    if (!goesOn)
+    if (!run->begun)
         accountWait();
     run->begun = true;
     configure(*run);
@@ -143,15 +154,23 @@ DownloadFile::Outcome DownloadFile::begin(RunContext& run) {
     run.folder = QString(run.path).remove(QRegularExpression(QStringLiteral("[^/]+$")));
     if (!QDir(run.folder).exists())
         return failBeforeTransfer(tr("Thư mục không tồn tại."));
+    if (!askForLocation)
+        run.location = getSession().toLatin1();
+    return locate(run);
+}
+
+DownloadFile::Outcome DownloadFile::locate(RunContext& run) {
     // The file is the run's before the service is asked anything: a download that waits
     // for another writer of it asks nothing meanwhile.
     const Outcome held = holdFile(run);
     if (held != Outcome::Again)
         return held;
-    // A refused request has set the state.
-    if (askForLocation && !genLinkDownload())
-        return Outcome::Ended;
-    run.location = getSession().toLatin1();
+    if (run.location.isEmpty()) {
+        // A refused request has set the state.
+        const Outcome asked = genLinkDownload(run);
+        if (asked != Outcome::Again)
+            return asked;
+    }
     if (!isFetchableLocation(QString::fromLatin1(run.location)))
         return failBeforeTransfer(tr("Tạo link thất bại!"));
     return Outcome::Again;
@@ -172,9 +191,13 @@ DownloadFile::Outcome DownloadFile::holdFile(RunContext& run) {
     switch (run.writer.state()) {
     case WriterLock::State::Held:
     case WriterLock::State::Unguarded:
-        return Outcome::Again;
+        return takesAsItsOwn(run.writer) ? Outcome::Again : takeFreeName(run);
     case WriterLock::State::Busy:
-        return waitForWriter(run.writer.heldBy());
+        // Another download of this program is waited for, as is whoever holds a file the
+        // download has: it is looked at once it is free. Another program's file is its own.
+        if (!run.writer.heldBy().isEmpty() || ownFile() != OwnFile::None)
+            return waitForWriter(run.writer.heldBy());
+        return takeFreeName(run);
     case WriterLock::State::NotAFile:
         // Not ours to remove: whatever stands there is the user's. A file that can't be
         // opened stops the run, as any other.
@@ -183,15 +206,107 @@ DownloadFile::Outcome DownloadFile::holdFile(RunContext& run) {
     case WriterLock::State::NoFile:
         break;
     }
-    // A file made read-only once whole needs no writer.
+    // A file that can't be written (read-only) is another program's, unless the download
+    // wrote it: one made read-only once whole needs no writer.
+    if (ownFile() != OwnFile::Written && DownloadPaths::standsAt(run.path))
+        return takeFreeName(run);
     if (run.requests == 0 && run.server.wholeOnDisk(QFileInfo(run.path).size()))
         return Outcome::Completed;
     return openFailure();
 }
 
-QString DownloadFile::writerName() const {
+bool DownloadFile::takesAsItsOwn(const WriterLock& writer) {
+    const WriterLock::Identity found = writer.identity();
+    const bool empty = lengthOf(writer.descriptor()) == 0;
+    bool changed = false;
+    {
+        QMutexLocker lock(&fieldsMutex);
+        if (writer.made()) {
+            // Nothing stood there: the file is the download's, whatever it had before.
+            changed = fileOwned != OwnFile::Made;
+            fileOwned = OwnFile::Made;
+        } else if (fileOwned == OwnFile::None || (ownFileKnown && ownFileId != found) ||
+                   (fileOwned == OwnFile::Made && !empty)) {
+            // Not the file it made or wrote, or bytes it never wrote in the one it made.
+            return false;
+        }
+        ownFileId = found;
+        ownFileKnown = true;
+    }
+    // Saved at once: a start after a crash finds the file the download's.
+    if (changed)
+        emit historyChanged(this);
+    return true;
+}
+
+DownloadFile::Outcome DownloadFile::takeFreeName(RunContext& run) {
+    run.writer = WriterLock();
+    const QString from = run.path;
+    const QString folder = QFileInfo(from).path() + QLatin1Char('/');
+    const QString standing = QFileInfo(from).fileName();
+    const auto taken = [&folder](const QString& candidate) {
+        return DownloadPaths::givenToAny(folder + candidate) ||
+               DownloadPaths::standsAt(folder + candidate);
+    };
+    // A name found free may be taken by another program before the file is made: the next.
+    for (int round = 0; round < kFreeNameRounds; ++round) {
+        const QString name = freeFileName(standing, taken);
+        run.writer = WriterLock::forNewFile(folder + name, writerName(name));
+        if (!run.writer.mayWrite()) {
+            if (DownloadPaths::standsAt(folder + name))
+                continue;
+            return openFailure();
+        }
+        run.path = folder + name;
+        const WriterLock::Identity made = run.writer.identity();
+        setPath(run.path);
+        {
+            QMutexLocker lock(&fieldsMutex);
+            this->name = name;
+            fileOwned = OwnFile::Made;
+            ownFileId = made;
+            ownFileKnown = true;
+        }
+        emit renamed(this, from);
+        emit historyChanged(this);
+        return Outcome::Again;
+    }
+    return openFailure();
+}
+
+void DownloadFile::removeMadeFile(WriterLock& writer) {
+    QString at;
+    WriterLock::Identity made;
+    {
+        QMutexLocker lock(&fieldsMutex);
+        if (fileOwned != OwnFile::Made || !ownFileKnown)
+            return;
+        at = path;
+        made = ownFileId;
+    }
+    WriterLock own = writer.mayWrite() && writer.identity() == made ? std::move(writer)
+                                                                    : WriterLock::ofExisting(at);
+    // Without a lock that guards it the file stays, and stays the download's: another writer
+    // may be about to write into it.
+    if (own.state() == WriterLock::State::Unguarded)
+        return;
+    // Gone, replaced, written by another program, or held by one: not the download's now.
+    if (own.identity() == made)
+        own.removeIfEmpty();
+    {
+        QMutexLocker lock(&fieldsMutex);
+        if (fileOwned != OwnFile::Made || ownFileId != made)
+            return;
+        fileOwned = OwnFile::None;
+        ownFileKnown = false;
+    }
+    emit historyChanged(this);
+}
+
+QString DownloadFile::writerName(const QString& fileName) const {
     QMutexLocker lock(&fieldsMutex);
-    return url.isEmpty() ? name : QStringLiteral("%1, %2").arg(name, url);
+    const QString shown = fileName.isEmpty() ? name : fileName;
+    return url.isEmpty() ? shown : QStringLiteral("%1, %2").arg(shown, url);
 }
 
 DownloadFile::Outcome DownloadFile::waitForWriter(const QString& holder) {
@@ -505,13 +620,13 @@ DownloadFile::Outcome DownloadFile::act(RunContext& run, const Judgement& judgem
     case ServerFile::Verdict::Retry:
         break;
     }
-    setStateAndText(StateFailed, judgement.text);
-    emitChanged(StatusChanged);
-    ++run.failures;
-    return failureWait(run);
+    return failureWait(run, judgement.text);
 }
 
-DownloadFile::Outcome DownloadFile::failureWait(RunContext& run) {
+DownloadFile::Outcome DownloadFile::failureWait(RunContext& run, const QString& text) {
+    setStateAndText(StateFailed, text);
+    emitChanged(StatusChanged);
+    ++run.failures;
     if (stopRequested) {
         setStatusText(tr("Dừng"));
         return Outcome::Stopped;
@@ -526,13 +641,12 @@ DownloadFile::Outcome DownloadFile::failureWait(RunContext& run) {
 
 DownloadFile::Outcome DownloadFile::newLocation(RunContext& run) {
     setSession(QString());
-    // A refused request has set the state and sent its signals already.
-    if (!genLinkDownload())
-        return Outcome::Ended;
-    run.location = getSession().toLatin1();
-    // Another location is another resource: its first answer is judged by the lengths
-    // known, and names its own version, as the job's record now says.
-    run.server.movedTo();
+    run.location.clear();
+    // A refused request has set the state and sent its signals already; one that failed for
+    // the line waits to retry, and asks again first.
+    const Outcome asked = genLinkDownload(run);
+    if (asked != Outcome::Again)
+        return asked;
     curl_easy_setopt(run.handle, CURLOPT_URL, run.location.constData());
     run.retryMs += RunContext::kRetryWaitStepMs;
     return run.retryMs < RunContext::kLastRetryWaitMs ? Outcome::Again : Outcome::Stopped;
@@ -568,19 +682,22 @@ void DownloadFile::finish(Outcome outcome, std::unique_ptr<RunContext> run) {
     }
     curl_easy_cleanup(run->handle);
     run->handle = nullptr;
-    // A run that wrote nothing leaves nothing where nothing stood: the file the lock made
-    // for it goes (a refused location, a password asked for, a stop before the first byte),
-    // also while the run waits (it makes the file again when it goes on).
-    if (outcome != Outcome::Completed)
-        run->writer.removeIfMadeEmpty();
+    // A run that wrote nothing leaves nothing where nothing stood: the file the download
+    // made goes at the run's end (a refused location, a password asked for, a stop before
+    // the first byte, every attempt failed). While the run waits, it stays, closed, so
+    // that the name stays the download's.
+    const bool waits = outcome == Outcome::Parked || outcome == Outcome::RetryLater;
+    if (outcome != Outcome::Completed && !waits)
+        removeMadeFile(run->writer);
     // Let go of before the place goes back: a download of the same file that the queue
     // starts then finds it free.
     run->writer = WriterLock();
     switch (outcome) {
     case Outcome::Parked:
-        // A run that waits in the middle goes on with what it spent; one that waited
-        // before its first step starts afresh.
-        if (run->begun)
+        // A run that waits in the middle goes on with what it spent (attempts too, those
+        // whose location request failed for the line); one that waited before its first
+        // step starts afresh.
+        if (run->begun || run->failures > 0)
             keepRun(std::move(run));
         park();
         break;

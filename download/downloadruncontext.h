@@ -28,7 +28,9 @@ struct DownloadFile::RunContext {
     bool sizeKnown = false;
     // The run has its location and has made its account's wait: what is left are attempts.
     bool begun = false;
-    QByteArray location; // kept alive for libcurl
+    // Kept alive for libcurl; empty until the run has one, and again once a request for a
+    // new one failed for the line (the run then asks again when it goes on).
+    QByteArray location;
     QByteArray range;
     double limit = 0; // bytes a second; 0: none
     int retryMs = kFirstRetryWaitMs;

@@ -20,6 +20,14 @@ namespace {
 constexpr qint64 kFatLimit = 4294966272LL;
 constexpr int kCodePassword = 123;
 
+// A location request that got no answer of the service's own: no reply at all (no
+// connection, a time-out, a name not resolved, TLS, a reply cut off: the API's network
+// error), or a server error (5xx), the service's or a gateway's before it. The line may
+// answer a moment later; whatever the service itself answers ends the row.
+bool failedForTheLine(int code) {
+    return code == brisko::kCodeNetworkError || (code >= 500 && code <= 599);
+}
+
 } // namespace
 
 QString DownloadFile::folderOfPath() const {
@@ -44,9 +52,11 @@ bool DownloadFile::passesVolumeChecks() {
     qint64 volumeTotal = 0;
     qint64 freeBytes = 0;
     if (environment.diskSpace(folder, volumeTotal, freeBytes)) {
-        // Only the bytes still missing need room.
+        // Only the bytes still missing need room: those of the download's own file. Another
+        // file at the path stays, and the download takes a free name beside it.
         const QFileInfo existing(getPath());
-        const qint64 present = existing.exists() ? existing.size() : 0;
+        const qint64 present =
+            ownFile() == OwnFile::Written && existing.exists() ? existing.size() : 0;
         // A size from a reply or a history file may be any number: no overflow.
         const qint64 needed = total > present ? total - present : 0;
         if (freeBytes < needed) {
@@ -96,7 +106,7 @@ bool DownloadFile::isZipDownload() const {
     return zipFlag == QLatin1String("true") || typeFile == QLatin1String("0");
 }
 
-bool DownloadFile::genLinkDownload() {
+DownloadFile::Outcome DownloadFile::genLinkDownload(RunContext& run) {
     const bool zip = isZipDownload();
     QString shareLink, filePassword;
     ReLoginCredentials account;
@@ -107,10 +117,20 @@ bool DownloadFile::genLinkDownload() {
         account = credentials;
     }
     const LocationAnswer answer = requestDownloadLocation(shareLink, filePassword, zip, account);
-    if (answer.code != brisko::kCodeSuccess)
-        return linkRefused(answer.code, answer.message);
+    if (failedForTheLine(answer.code))
+        return failureWait(run, answer.message);
+    if (answer.code != brisko::kCodeSuccess) {
+        linkRefused(answer.code, answer.message);
+        return Outcome::Ended;
+    }
     // Success without a location is refused there.
-    return startThreadOn(answer.location);
+    if (!startThreadOn(answer.location))
+        return Outcome::Ended;
+    run.location = answer.location.toLatin1();
+    // Another location is another resource: its first answer is judged by the lengths
+    // known, and names its own version, as the job's record now says.
+    run.server.movedTo();
+    return Outcome::Again;
 }
 
 bool DownloadFile::startThreadOn(const QString& location) {
@@ -131,7 +151,7 @@ bool DownloadFile::startThreadOn(const QString& location) {
     return true;
 }
 
-bool DownloadFile::linkRefused(int code, const QString& serviceMessage) {
+void DownloadFile::linkRefused(int code, const QString& serviceMessage) {
     int newState = StateFailed;
     QString message = serviceMessage;
     if (code == kCodePassword) {
@@ -145,7 +165,6 @@ bool DownloadFile::linkRefused(int code, const QString& serviceMessage) {
                      "cho phép.");
     setStateAndText(newState, message);
     emitChanged(StatusChanged);
-    return false;
 }
 
 void DownloadFile::stopDownload() {

@@ -216,8 +216,11 @@ void FormDownload::contextRedownload_clicked() {
         return;
     QStringList kept;
     for (DownloadFile* job : removeFinished(chosen, false)) {
+        // A file another writer holds is kept, and the download goes on from it once free.
         if (!removeDownloadFile(job->getPath()))
             kept << job->getPath();
+        else
+            job->setOwnFile(DownloadFile::OwnFile::None);
         job->setFinished(false);
         job->setStatusText(tr("Tải lại"));
         job->setProgress(-1);

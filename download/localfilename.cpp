@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QStringList>
 
 #include <algorithm>
@@ -130,6 +132,10 @@ QString downloadFileName(const QString& serviceName, bool zip,
     QString name = cleaned(serviceName);
     if (zip)
         name += QStringLiteral(".zip");
+    return freeFileName(name, taken);
+}
+
+QString freeFileName(const QString& name, const std::function<bool(const QString& name)>& taken) {
     QString candidate = fitted(name, QString());
     for (int n = 2; taken && taken(candidate); ++n)
         candidate = fitted(name, QStringLiteral(" (%1)").arg(n));
@@ -148,8 +154,47 @@ void DownloadPaths::add(const QString& path) {
 }
 
 bool DownloadPaths::taken(const QString& path) const {
+    return paths.contains(QDir::cleanPath(path)) || standsAt(path);
+}
+
+bool DownloadPaths::standsAt(const QString& path) {
     const QFileInfo target(path);
-    return paths.contains(QDir::cleanPath(path)) || target.exists() || target.isSymLink();
+    return target.exists() || target.isSymLink();
+}
+
+namespace {
+
+struct GivenPaths {
+    QMutex mutex;
+    QHash<QString, int> counts; // cleaned paths; two downloads may have one
+};
+
+GivenPaths& givenPaths() {
+    // Never freed: a download's thread that the end could not wait for may still ask.
+    static GivenPaths* const all = new GivenPaths;
+    return *all;
+}
+
+} // namespace
+
+void DownloadPaths::given(const QString& path) {
+    GivenPaths& all = givenPaths();
+    QMutexLocker lock(&all.mutex);
+    ++all.counts[QDir::cleanPath(path)];
+}
+
+void DownloadPaths::givenUp(const QString& path) {
+    GivenPaths& all = givenPaths();
+    QMutexLocker lock(&all.mutex);
+    const auto found = all.counts.find(QDir::cleanPath(path));
+    if (found != all.counts.end() && --found.value() <= 0)
+        all.counts.erase(found);
+}
+
+bool DownloadPaths::givenToAny(const QString& path) {
+    GivenPaths& all = givenPaths();
+    QMutexLocker lock(&all.mutex);
+    return all.counts.contains(QDir::cleanPath(path));
 }
 
 bool renameOverPlaceholder(const QString& from, const QString& to) {

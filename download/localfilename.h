@@ -24,6 +24,9 @@ QString sanitizeFileName(const QString& name);
 // and so on. Every candidate fits in 255 bytes of UTF-8.
 QString downloadFileName(const QString& serviceName, bool zip,
                          const std::function<bool(const QString& name)>& taken);
+// `name` itself when `taken` says it is free, else "name (2).ext", "name (3).ext" and so on,
+// each fitting in 255 bytes of UTF-8.
+QString freeFileName(const QString& name, const std::function<bool(const QString& name)>& taken);
 
 // The paths downloads write to, to tell whether a path is free for one more.
 class DownloadPaths {
@@ -34,6 +37,15 @@ public:
     // Whether a download may not take `path`: one of the paths is it, or a file (or a
     // link, even a dangling one) is there.
     bool taken(const QString& path) const;
+    // Whether anything stands at `path`: a file, a folder, a link (even a dangling one).
+    static bool standsAt(const QString& path);
+
+    // The paths of every download of the program, whichever list holds it, counted as each
+    // download is made, moves and goes: a download that takes a free name as it runs
+    // passes over them all, as one added does. Any thread.
+    static void given(const QString& path);
+    static void givenUp(const QString& path);
+    static bool givenToAny(const QString& path);
 
 private:
     QSet<QString> paths; // cleaned, so "a//b" and "a/b" are one

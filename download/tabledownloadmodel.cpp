@@ -59,6 +59,7 @@ void TableDownloadModel::watch(DownloadFile* job) {
         if (guarded)
             wantsPlace(guarded);
     });
+    connect(job, &DownloadFile::renamed, this, &TableDownloadModel::renamed);
     connect(job, &QObject::destroyed, this, [this, job] {
         writers->forget(job);
         forget(job);
@@ -199,6 +200,20 @@ void TableDownloadModel::changedAt(int row, DownloadFile::DownloadFileFlags flag
     }
     const QModelIndex cell = index(row, column);
     emit dataChanged(cell, cell);
+    emit dataChangedRC(row);
+}
+
+void TableDownloadModel::renamed(DownloadFile* job, const QString& fromPath) {
+    // Only a job of the table is looked at: one freed before the news came is none.
+    const int row = queue.rowOf(job);
+    if (row < 0)
+        return;
+    // A video waited for to play goes on being waited for under its new name.
+    if (playbackPending && playbackWaitPath == fromPath)
+        playbackWaitPath = job->getPath();
+    if (columnCount() == 0)
+        return;
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
     emit dataChangedRC(row);
 }
 

@@ -50,6 +50,8 @@ private:
     void placeGivenBack(DownloadFile* job);
     void wantsPlace(DownloadFile* job);
     void fileFree(DownloadFile* job);
+    // The job's run took a free name beside another program's file: its row shows it.
+    void renamed(DownloadFile* job, const QString& fromPath);
     void markQueued(int row);
     // What downloadChanged does, for the job of a row known already.
     void changedAt(int row, DownloadFile::DownloadFileFlags flagChanged);

@@ -61,6 +61,8 @@ WriterLock::WriterLock(const QString& path, int access, const QString& holder) :
     // What cannot be locked for writing (a file its owner made read-only, a read-only
     // disk) is looked at through a descriptor for reading, to move or delete it.
     const bool create = access & O_CREAT;
+    const bool onlyNew = access & O_EXCL;
+    const int plain = access & ~(O_CREAT | O_EXCL);
     for (int opened = 0; opened <= kReopens; ++opened) {
         int fd = -1;
         int error = 0;
@@ -68,17 +70,24 @@ WriterLock::WriterLock(const QString& path, int access, const QString& holder) :
         // Nothing but a regular file is opened, without waiting: a FIFO there would hold
         // the open until a reader came. A file to be made is made here alone (exclusively),
         // so that the lock knows it made it.
-        platform::Standing standing =
-            platform::openRegularFile(path, access & ~O_CREAT, &fd, &error, true, 0666);
+        platform::Standing standing = platform::Standing::Missing;
+        if (!onlyNew)
+            standing = platform::openRegularFile(path, plain, &fd, &error, true, 0666);
         if (standing == platform::Standing::Missing && create) {
-            standing = platform::openRegularFile(path, access | O_EXCL, &fd, &error, true, 0666);
+            standing =
+                platform::openRegularFile(path, plain | O_CREAT | O_EXCL, &fd, &error, true, 0666);
             made = standing == platform::Standing::Opened;
             // Made meanwhile by another writer: opened as it stands, at the next round. A
             // link that leads nowhere stands there too: its file is made as it always was.
             if (standing == platform::Standing::Failed && error == EEXIST) {
+                if (onlyNew) {
+                    m_state = State::NoFile;
+                    return;
+                }
                 if (::access(name.constData(), F_OK) == 0)
                     continue;
-                standing = platform::openRegularFile(path, access, &fd, &error, true, 0666);
+                standing =
+                    platform::openRegularFile(path, plain | O_CREAT, &fd, &error, true, 0666);
             }
         }
         if (standing == platform::Standing::Failed && !create && writingRefused(error))
@@ -130,6 +139,10 @@ WriterLock WriterLock::forWriting(const QString& path, const QString& holder) {
     return WriterLock(path, O_WRONLY | O_APPEND | O_CREAT, holder);
 }
 
+WriterLock WriterLock::forNewFile(const QString& path, const QString& holder) {
+    return WriterLock(path, O_WRONLY | O_APPEND | O_CREAT | O_EXCL, holder);
+}
+
 WriterLock WriterLock::ofExisting(const QString& path) {
     return WriterLock(path, O_WRONLY | O_APPEND, QString());
 }
@@ -174,16 +187,24 @@ void WriterLock::release() {
     m_made = false;
 }
 
-void WriterLock::removeIfMadeEmpty() {
+bool WriterLock::removeIfEmpty() {
     // Only under a lock that guards the file: without one, another writer may be about to
     // write into it. Whoever opened it meanwhile and takes its lock once this one lets go
     // finds it no longer at the path (stillThere), and opens the path afresh.
-    if (m_state != State::Held || !m_made)
-        return;
+    if (m_state != State::Held)
+        return false;
     struct stat open {};
-    if (::fstat(m_fd, &open) == 0 && open.st_size == 0 && stillAtPath())
-        ::unlink(QFile::encodeName(m_path).constData());
+    if (::fstat(m_fd, &open) != 0 || open.st_size != 0 || !stillAtPath())
+        return false;
     m_made = false;
+    return ::unlink(QFile::encodeName(m_path).constData()) == 0;
+}
+
+WriterLock::Identity WriterLock::identity() const {
+    struct stat open {};
+    if (m_fd < 0 || ::fstat(m_fd, &open) != 0)
+        return {};
+    return {open.st_dev, open.st_ino};
 }
 
 bool WriterLock::stillAtPath() const {

@@ -20,10 +20,23 @@ public:
         NotAFile,  // something else stands at the path: a folder, a FIFO, a device
     };
 
+    // Which file it is, whatever its path: its device and inode.
+    struct Identity {
+        dev_t device = 0;
+        ino_t inode = 0;
+        bool operator==(const Identity& other) const {
+            return device == other.device && inode == other.inode;
+        }
+        bool operator!=(const Identity& other) const { return !(*this == other); }
+    };
+
     // Opens the regular file for appending, made when missing and never cut, and takes its
     // lock. `holder` names the download that writes, for another download of this program
     // that finds the file held (see heldBy). Never waits on what stands there (a FIFO).
     static WriterLock forWriting(const QString& path, const QString& holder = QString());
+    // The same for a file it makes, exclusively: NoFile when anything stands at the path
+    // already (a link to nowhere too), or the file can't be made.
+    static WriterLock forNewFile(const QString& path, const QString& holder = QString());
     // Takes the lock of the file there, to move or delete it (NoFile when there is none).
     // The file is opened for writing where it lets us, as its writers open it: NFS takes an
     // exclusive lock only through such a descriptor. Never waits on what stands there.
@@ -49,10 +62,14 @@ public:
     // Whether the open file is still the one at the path: not deleted, moved away or
     // replaced since it was opened.
     bool stillAtPath() const;
-    // Removes the file when this lock made it, it is still empty and still the one at the
-    // path, while the lock still holds: a download that wrote nothing leaves nothing behind
-    // at a path where nothing stood. The lock is held on until it is let go of.
-    void removeIfMadeEmpty();
+    // Whether forWriting or forNewFile made the file: nothing stood at the path before.
+    bool made() const { return m_made; }
+    // The open file's; a default one when none is open.
+    Identity identity() const;
+    // Removes the file while it is empty and still the one at the path, under a lock that
+    // guards it (Held): a download that wrote nothing leaves nothing behind where nothing
+    // stood. The lock is held on until it is let go of. True when the file went.
+    bool removeIfEmpty();
 
 private:
     WriterLock(const QString& path, int access, const QString& holder);
@@ -63,5 +80,5 @@ private:
     State m_state = State::NoFile;
     QString m_heldBy;
     bool m_named = false; // its holder's name is known to the other downloads
-    bool m_made = false;  // forWriting made the file
+    bool m_made = false;  // the file was made here
 };

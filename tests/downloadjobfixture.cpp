@@ -136,6 +136,11 @@ bool DownloadJobFixture::writeFile(const QString& path, const QByteArray& bytes)
            file.write(bytes) == bytes.size();
 }
 
+bool DownloadJobFixture::writePartial(DownloadFile& job, const QByteArray& bytes) {
+    job.setOwnFile(DownloadFile::OwnFile::Written);
+    return writeFile(job.getPath(), bytes);
+}
+
 std::vector<devservice::Request> DownloadJobFixture::locationRequests() {
     std::vector<devservice::Request> found;
     for (const devservice::Request& request : service().requests().all()) {

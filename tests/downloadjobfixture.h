@@ -53,6 +53,9 @@ public:
     static QByteArray sha256(const QByteArray& bytes);
     static QByteArray fileSha256(const QString& path);
     static bool writeFile(const QString& path, const QByteArray& bytes);
+    // Bytes an earlier run of the job wrote at its path, as its list gives them back: the
+    // file there is the job's own.
+    static bool writePartial(DownloadFile& job, const QByteArray& bytes);
 
     // Requests of download locations ("/dl/..."), oldest first.
     std::vector<devservice::Request> locationRequests();

@@ -500,6 +500,7 @@ QByteArray entryDocument(const QString& path, qint64 size, const QString& locati
     entry.session = location;
     entry.size = size;
     entry.record = record;
+    entry.ownFile = DownloadFile::OwnFile::Written;
     return DownloadHistory::document(QVector<DownloadHistory::Entry>{entry}, "u");
 }
 

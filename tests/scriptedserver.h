@@ -216,7 +216,8 @@ struct ServerBench {
 QByteArray readFile(const QString& path);
 // The one job a history document holds, read as the tab reads its file; none otherwise.
 std::unique_ptr<DownloadFile> jobOf(const QByteArray& document);
-// An unfinished entry as this program writes it, with what it knew of the server's file.
+// An unfinished entry as this program writes it, with what it knew of the server's file, of a
+// download that wrote the file at its path (when one stands there).
 QByteArray entryDocument(const QString& path, qint64 size, const QString& location,
                          const ServerFile::Record& record = {});
 // The history of a job as the tab writes it at this moment.

@@ -75,6 +75,7 @@ private slots:
     void cleanup();
     void oneJob_data();
     void oneJob();
+    void anotherProgramsFileStays();
     void runningJobIsReadOnly();
     void readOnlyFieldsSayWhy_data();
     void readOnlyFieldsSayWhy();
@@ -114,6 +115,8 @@ void TestDialogFileInfo::cleanup() {
 DownloadFile* TestDialogFileInfo::job(const QString& name, const QString& password) {
     jobs << new DownloadFile(name, folder->filePath(name), "c", "", "1", "false",
                              "https://www.example/file/" + name, password, 4096);
+    // As its list gives it back: the partial file at its path is the one it wrote.
+    jobs.last()->setOwnFile(DownloadFile::OwnFile::Written);
     return jobs.last();
 }
 
@@ -221,6 +224,24 @@ void TestDialogFileInfo::oneJob() {
         QCOMPARE(prompt->asked().last().text, message);
     if (message.isEmpty() && answer.isEmpty())
         QVERIFY(prompt->asked().isEmpty());
+}
+
+// A download that wrote nothing has no file: one that another program made at its path stays
+// there as the download moves away.
+void TestDialogFileInfo::anotherProgramsFileStays() {
+    DownloadFile* download = job("a.mkv");
+    download->setOwnFile(DownloadFile::OwnFile::None);
+    QVERIFY(touch(download->getPath(), "another program's"));
+    DialogFileInfo dialog({download});
+    field(dialog, "txt_fileName")->setText("b.mkv");
+    okButton(dialog)->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(download->getPath(), folder->filePath("b.mkv"));
+    QVERIFY(!QFile::exists(download->getPath()));
+    QFile other(folder->filePath("a.mkv"));
+    QVERIFY(other.open(QIODevice::ReadOnly));
+    QCOMPARE(other.readAll(), QByteArray("another program's"));
+    QCOMPARE(download->ownFile(), DownloadFile::OwnFile::None);
 }
 
 void TestDialogFileInfo::runningJobIsReadOnly() {
@@ -557,6 +578,7 @@ void TestDialogFileInfo::moveToAnotherDisk() {
     OtherDisk disk;
     auto* download = new BlockedJob("a.mkv", folder->filePath("a.mkv"));
     jobs << download;
+    download->setOwnFile(DownloadFile::OwnFile::Written);
     const QByteArray partial(300000, 'p');
     QVERIFY(touch(download->getPath(), partial));
     QVERIFY(QDir(folder->path()).mkdir("khác"));

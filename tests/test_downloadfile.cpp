@@ -20,6 +20,7 @@
 #include <QScopeGuard>
 #include <QTcpServer>
 #include <QUrl>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 #include <algorithm>
@@ -33,6 +34,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using devservice::Fault;
@@ -137,6 +139,40 @@ QByteArray bytesOf(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// A file as another program leaves it: its bytes, and which file it is and when it changed.
+struct StandingFile {
+    QByteArray bytes;
+    ino_t inode = 0;
+    struct timespec modified {};
+
+    static StandingFile at(const QString& path) {
+        StandingFile file;
+        struct stat info {};
+        if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+            return file;
+        file.bytes = bytesOf(path);
+        file.inode = info.st_ino;
+        file.modified = info.st_mtim;
+        return file;
+    }
+    bool operator==(const StandingFile& other) const {
+        return bytes == other.bytes && inode == other.inode &&
+               modified.tv_sec == other.modified.tv_sec &&
+               modified.tv_nsec == other.modified.tv_nsec;
+    }
+};
+
+// Whether a descriptor of this process has the file at `path` open.
+bool openHere(const QString& path) {
+    const QDir fds("/proc/self/fd");
+    for (const QString& fd :
+         fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        if (QFile::symLinkTarget(fds.filePath(fd)) == QFileInfo(path).canonicalFilePath())
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 class TestDownloadFile : public QObject {
@@ -182,10 +218,15 @@ private slots:
     void stopDuringTransfer_data();
     void stopDuringTransfer();
     void stopShowsTheBytesOnDisk();
+    void stopDuringRetryWait_data();
     void stopDuringRetryWait();
     void parkedMidRunKeepsItsAttempts();
     void nothingWrittenLeavesTheFolderAsItWas_data();
     void nothingWrittenLeavesTheFolderAsItWas();
+    void anotherProgramsFileStaysAsItIs_data();
+    void anotherProgramsFileStaysAsItIs();
+    void aRestartFindsWhatTheListSays_data();
+    void aRestartFindsWhatTheListSays();
     void stopDuringRelink();
     void stopDuringAccountWait();
 
@@ -238,8 +279,8 @@ void TestDownloadFile::resumesPartialFile_data() {
 void TestDownloadFile::resumesPartialFile() {
     QFETCH(qint64, present);
     auto job = fixture.job(DownloadJobFixture::kSmall, "small.bin");
-    QVERIFY(DownloadJobFixture::writeFile(
-        job->getPath(), DownloadJobFixture::content(DownloadJobFixture::kSmall, 0, present)));
+    QVERIFY(DownloadJobFixture::writePartial(
+        *job, DownloadJobFixture::content(DownloadJobFixture::kSmall, 0, present)));
     JobRecorder run(job.get());
     QVERIFY(run.runToEnd());
     QCOMPARE(job->getStatusText(), QString("Completed"));
@@ -256,8 +297,8 @@ void TestDownloadFile::resumesPartialFile() {
 void TestDownloadFile::unreadablePartialFileIsAskedForWhole() {
     auto job = fixture.job(DownloadJobFixture::kSmall, "small.bin");
     const QString path = job->getPath();
-    QVERIFY(DownloadJobFixture::writeFile(
-        path, DownloadJobFixture::content(DownloadJobFixture::kSmall, 0, 150000)));
+    QVERIFY(DownloadJobFixture::writePartial(
+        *job, DownloadJobFixture::content(DownloadJobFixture::kSmall, 0, 150000)));
     QVERIFY(QFile::setPermissions(path, QFile::WriteOwner));
     JobRecorder run(job.get());
     bool inForce = false;
@@ -279,8 +320,8 @@ void TestDownloadFile::unreadablePartialFileIsAskedForWhole() {
 
 void TestDownloadFile::completeFileNeedsNoRequest() {
     auto job = fixture.job(DownloadJobFixture::kSmall, "small.bin");
-    QVERIFY(DownloadJobFixture::writeFile(job->getPath(),
-                                          DownloadJobFixture::content(DownloadJobFixture::kSmall)));
+    QVERIFY(DownloadJobFixture::writePartial(
+        *job, DownloadJobFixture::content(DownloadJobFixture::kSmall)));
     job->setSession(fixture.issueLocation(DownloadJobFixture::kSmall));
     service().requests().clear();
     JobRecorder run(job.get());
@@ -294,7 +335,7 @@ void TestDownloadFile::completeFileNeedsNoRequest() {
 void TestDownloadFile::longerLocalFileIsLeftAlone() {
     auto job = fixture.job(DownloadJobFixture::kSmall, "small.bin");
     const QByteArray mine = DownloadJobFixture::content(DownloadJobFixture::kSmall) + "more";
-    QVERIFY(DownloadJobFixture::writeFile(job->getPath(), mine));
+    QVERIFY(DownloadJobFixture::writePartial(*job, mine));
     job->setSession(fixture.issueLocation(DownloadJobFixture::kSmall));
     service().requests().clear();
     JobRecorder run(job.get());
@@ -327,7 +368,7 @@ void TestDownloadFile::anotherWriterHoldsTheFile() {
     const TestFile& file = DownloadJobFixture::kSmall;
     auto job = fixture.job(file, "small.bin");
     const QString path = job->getPath();
-    QVERIFY(DownloadJobFixture::writeFile(path, DownloadJobFixture::content(file, 0, 100000)));
+    QVERIFY(DownloadJobFixture::writePartial(*job, DownloadJobFixture::content(file, 0, 100000)));
     if (locationKept)
         job->setSession(fixture.issueLocation(file));
     service().requests().clear();
@@ -413,8 +454,8 @@ void TestDownloadFile::locklessFileSystem() {
     const TestFile& file = DownloadJobFixture::kSmall;
     auto job = fixture.job(file, "small.bin");
     if (present > 0)
-        QVERIFY(DownloadJobFixture::writeFile(job->getPath(),
-                                              DownloadJobFixture::content(file, 0, present)));
+        QVERIFY(
+            DownloadJobFixture::writePartial(*job, DownloadJobFixture::content(file, 0, present)));
     JobRecorder run(job.get());
     QVERIFY(run.runToEnd());
     QCOMPARE(job->getStatusText(), QString("Completed"));
@@ -438,18 +479,20 @@ void TestDownloadFile::refusedRunLeavesTheFolderAsItWas_data() {
     QTest::newRow("wrong password") << locked << "sai" << none << nothing << 7;
     QTest::newRow("file gone") << "/không còn.bin" << none << none << nothing << 4;
     QTest::newRow("no location") << locked << right << "empty" << nothing << 4;
-    QTest::newRow("no connection") << locked << right << "cut" << nothing << 4;
+    // No reply to any of its eleven attempts: it stops once they are spent.
+    QTest::newRow("no connection") << locked << right << "cut" << nothing << 2;
     QTest::newRow("stopped while asking") << locked << right << "stop" << nothing << 3;
-    // What stood there is not the run's to remove.
+    // What stood there is another program's: the run takes a free name beside it, and
+    // removes only the file it made there.
     QTest::newRow("an empty file stood there") << locked << none << none << QByteArray("") << 7;
     QTest::newRow("a partial file stood there")
         << locked << none << none
         << DownloadJobFixture::content(DownloadJobFixture::kProtected, 0, 700) << 7;
 }
 
-// A download refused before it wrote a byte (the password, a file gone, no location, no
-// connection, a stop) leaves the folder as it was: the file its lock made goes with it, so
-// adding the link again takes the same name. What stood at the path stays as it was.
+// A download refused before it wrote a byte (the password, a file gone, no location, a line
+// that never answers, a stop) leaves the folder as it was: the file its lock made goes with
+// it, so adding the link again takes the same name. What stood at the path stays as it was.
 void TestDownloadFile::refusedRunLeavesTheFolderAsItWas() {
     QFETCH(QString, file);
     QFETCH(QString, password);
@@ -459,15 +502,16 @@ void TestDownloadFile::refusedRunLeavesTheFolderAsItWas() {
     const QString name = QString::fromUtf8("Hợp đồng thuê nhà.pdf");
     DownloadFile job(name, fixture.localPath(name), "code", "", "1", "false",
                      fixture.shareLink(file), password, DownloadJobFixture::kProtected.size);
+    const QString path = job.getPath();
     if (!before.isNull())
-        QVERIFY(DownloadJobFixture::writeFile(job.getPath(), before));
+        QVERIFY(DownloadJobFixture::writeFile(path, before));
     const QDir folder = QFileInfo(job.getPath()).dir();
     const QStringList standing = folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     const char* session = "/api/session/download";
     std::atomic<bool> answer{false};
     if (fault == "cut") {
         // A connection dropped at once may be asked again: every asking finds none.
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < 24; ++i)
             service().faults().next(session, Fault::cutBeforeReply());
     } else if (fault == "empty") {
         service().faults().next(session, Fault::status(200, R"({"code":200,"location":""})"));
@@ -484,12 +528,12 @@ void TestDownloadFile::refusedRunLeavesTheFolderAsItWas() {
         job.stopDownload();
         answer = true;
     }
-    QVERIFY(job.wait(30000));
+    QVERIFY(runEnded(job, 60000));
     QCOMPARE(job.getState(), state);
     QCOMPARE(run.releases(), 1);
     QCOMPARE(folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), standing);
     if (!before.isNull())
-        QCOMPARE(bytesOf(job.getPath()), before);
+        QCOMPARE(bytesOf(path), before);
     QCOMPARE(fixture.locationRequests().size(), size_t(0));
 }
 
@@ -572,7 +616,7 @@ void TestDownloadFile::zipResumes() {
     QVERIFY(zip.size() > 75000);
 
     auto part = fixture.zipJob("part.zip");
-    QVERIFY(DownloadJobFixture::writeFile(part->getPath(), zip.left(zip.size() / 2)));
+    QVERIFY(DownloadJobFixture::writePartial(*part, zip.left(zip.size() / 2)));
     QVERIFY(JobRecorder(part.get()).runToEnd());
     QCOMPARE(part->getStatusText(), QString("Completed"));
     QCOMPARE(DownloadJobFixture::fileSha256(part->getPath()), DownloadJobFixture::sha256(zip));
@@ -650,10 +694,13 @@ void TestDownloadFile::serviceFailures() {
     for (int i = 0; i < failures; ++i)
         service().locationFaults().next(LocationFault::withStatus(status));
     service().requests().clear();
-    // Each wait holds nothing: the run has parked, its file (empty: the lock made it) gone.
+    // Each wait holds nothing: the run has parked, its file (empty: the lock made it) kept
+    // closed, without its lock, so that its name stays the download's.
     int parkedWaits = 0;
     const AtRetryWait waits([&] {
-        if (job->isParked() && !QFileInfo::exists(job->getPath()))
+        const QFileInfo kept(job->getPath());
+        if (job->isParked() && kept.exists() && kept.size() == 0 && lockFree(kept.filePath()) &&
+            !openHere(kept.filePath()))
             ++parkedWaits;
     });
     JobRecorder run(job.get());
@@ -700,7 +747,7 @@ void TestDownloadFile::completionIsProven() {
         QByteArray bytes = DownloadJobFixture::content(DownloadJobFixture::kSmall, 0, present);
         if (fault.kind == LocationFault::Kind::IgnoreRange)
             bytes.fill('x'); // appending the whole file to these would show
-        QVERIFY(DownloadJobFixture::writeFile(job->getPath(), bytes));
+        QVERIFY(DownloadJobFixture::writePartial(*job, bytes));
     }
     job->setSession(fixture.issueLocation(DownloadJobFixture::kSmall));
     service().locationFaults().next(fault);
@@ -729,7 +776,7 @@ void TestDownloadFile::redirectEndsAtOnce() {
     QFETCH(int, status);
     auto job = fixture.job(DownloadJobFixture::kSmall, "small.bin");
     const QByteArray present = DownloadJobFixture::content(DownloadJobFixture::kSmall, 0, 7000);
-    QVERIFY(DownloadJobFixture::writeFile(job->getPath(), present));
+    QVERIFY(DownloadJobFixture::writePartial(*job, present));
     job->setSession(fixture.issueLocation(DownloadJobFixture::kSmall));
     LocationFault fault = LocationFault::redirect("https://127.0.0.1:1/elsewhere");
     fault.status = status;
@@ -806,8 +853,7 @@ void TestDownloadFile::unknownSizeTrustsTheServer() {
     const TestFile& file = DownloadJobFixture::kSmall;
     DownloadFile job("small.bin", fixture.localPath("small.bin"), "", "", "1", "false",
                      fixture.shareLink(file.path), "", 0);
-    QVERIFY(
-        DownloadJobFixture::writeFile(job.getPath(), DownloadJobFixture::content(file, 0, 1000)));
+    QVERIFY(DownloadJobFixture::writePartial(job, DownloadJobFixture::content(file, 0, 1000)));
     const QString location = fixture.issueLocation(file);
     job.setSession(location);
     if (!contentRange.isEmpty()) {
@@ -841,7 +887,7 @@ void TestDownloadFile::wholeAnswerToAResume() {
     const TestFile& file = DownloadJobFixture::kSmall;
     DownloadFile job("small.bin", fixture.localPath("small.bin"), "", "", "1", "false",
                      fixture.shareLink(file.path), "", 0);
-    QVERIFY(DownloadJobFixture::writeFile(job.getPath(), QByteArray(1000, 'x')));
+    QVERIFY(DownloadJobFixture::writePartial(job, QByteArray(1000, 'x')));
     const QString location = fixture.issueLocation(file);
     job.setSession(location);
     service().faults().next(QUrl(location).path(QUrl::FullyEncoded).toStdString(),
@@ -857,7 +903,7 @@ void TestDownloadFile::serverFileShrank() {
     // and no retry can mend it.
     auto job = fixture.job(DownloadJobFixture::kSmall, "small.bin");
     const QByteArray partial = DownloadJobFixture::content(DownloadJobFixture::kSmall, 0, 100);
-    QVERIFY(DownloadJobFixture::writeFile(job->getPath(), partial));
+    QVERIFY(DownloadJobFixture::writePartial(*job, partial));
     const QString location = fixture.issueLocation(DownloadJobFixture::kSmall);
     job->setSession(location);
     devservice::Response reply;
@@ -885,7 +931,7 @@ void TestDownloadFile::silentLocationReplaced() {
     closed.close();
     auto job = fixture.job(DownloadJobFixture::kSmall, "small.bin");
     const QByteArray partial = DownloadJobFixture::content(DownloadJobFixture::kSmall, 0, 5000);
-    QVERIFY(DownloadJobFixture::writeFile(job->getPath(), partial));
+    QVERIFY(DownloadJobFixture::writePartial(*job, partial));
     const QString silent = QString("https://127.0.0.1:%1/dl/silent").arg(port);
     job->setSession(silent);
     JobRecorder run(job.get());
@@ -1051,11 +1097,19 @@ void TestDownloadFile::stopShowsTheBytesOnDisk() {
 
 // A download waiting to retry holds no thread, no file and no place, yet its run lives; a
 // stop ends it at once.
+void TestDownloadFile::stopDuringRetryWait_data() {
+    QTest::addColumn<bool>("partial"); // else the run made its file and wrote nothing
+    QTest::newRow("a partial file") << true;
+    QTest::newRow("the empty file the run made") << false;
+}
+
 void TestDownloadFile::stopDuringRetryWait() {
+    QFETCH(bool, partial);
     fixture.waits.retry = std::chrono::minutes(1);
     auto job = fixture.job(DownloadJobFixture::kSmall, "small.bin");
-    const QByteArray partial = DownloadJobFixture::content(DownloadJobFixture::kSmall, 0, 5000);
-    QVERIFY(DownloadJobFixture::writeFile(job->getPath(), partial));
+    const QByteArray bytes = DownloadJobFixture::content(DownloadJobFixture::kSmall, 0, 5000);
+    if (partial)
+        QVERIFY(DownloadJobFixture::writePartial(*job, bytes));
     job->setSession(fixture.issueLocation(DownloadJobFixture::kSmall));
     service().locationFaults().next(LocationFault::withStatus(500));
     JobRecorder run(job.get());
@@ -1069,14 +1123,23 @@ void TestDownloadFile::stopDuringRetryWait() {
     QCOMPARE(queue.runningCount(), 0);
     QCOMPARE(queue.liveRunCount(), 1);
     QCOMPARE(job->getStatusText(), kUnavailable);
+    QCOMPARE(QFileInfo(job->getPath()).size(), partial ? bytes.size() : 0);
     queue.stopItem(0);
     QCOMPARE(job->getState(), 2);
     QCOMPARE(job->getStatusText(), kStopped);
     QVERIFY(!job->isParked());
-    QCOMPARE(queue.liveRunCount(), 0);
+    // The empty file the run made goes as it ends, on the run's thread.
+    if (partial)
+        QCOMPARE(queue.liveRunCount(), 0);
+    else
+        QTRY_COMPARE_WITH_TIMEOUT(queue.liveRunCount(), 0, 20000);
     QCOMPARE(run.placesGivenBack(), 1);
     QCOMPARE(run.releases(), 1);
-    QCOMPARE(bytesOf(job->getPath()), partial);
+    if (partial)
+        QCOMPARE(bytesOf(job->getPath()), bytes);
+    else
+        QVERIFY(!QFileInfo::exists(job->getPath()));
+    QCOMPARE(job->getStatusText(), kStopped);
     QCOMPARE(fixture.locationRequests().size(), size_t(1));
 }
 
@@ -1088,7 +1151,7 @@ void TestDownloadFile::parkedMidRunKeepsItsAttempts() {
     auto job = fixture.job(DownloadJobFixture::kSmall, "small.bin");
     const QString path = job->getPath();
     const QByteArray partial = DownloadJobFixture::content(DownloadJobFixture::kSmall, 0, 5000);
-    QVERIFY(DownloadJobFixture::writeFile(path, partial));
+    QVERIFY(DownloadJobFixture::writePartial(*job, partial));
     job->setSession(fixture.issueLocation(DownloadJobFixture::kSmall));
     for (int i = 0; i < 11; ++i)
         service().locationFaults().next(LocationFault::withStatus(500));
@@ -1119,17 +1182,25 @@ void TestDownloadFile::parkedMidRunKeepsItsAttempts() {
 void TestDownloadFile::nothingWrittenLeavesTheFolderAsItWas_data() {
     QTest::addColumn<QByteArray>("before");    // what stood at the path; null: nothing
     QTest::addColumn<QByteArray>("meanwhile"); // what another program writes during a wait
+    QTest::addColumn<QStringList>("atWaits");  // beside what stood there, at each wait
     const QByteArray nothing;
-    QTest::newRow("nothing stood there") << nothing << nothing;
-    QTest::newRow("an empty file stood there") << QByteArray("") << nothing;
+    const QString own = "small.bin";
+    const QString beside = "small (2).bin";
+    QTest::newRow("nothing stood there")
+        << nothing << nothing << QStringList(QVector<QString>(11, own).toList());
+    QTest::newRow("an empty file stood there")
+        << QByteArray("") << nothing << QStringList(QVector<QString>(11, beside).toList());
+    // Into the empty file the download made, which it kept through its wait: bytes it never
+    // wrote, so the file is that program's.
     QTest::newRow("another program wrote the file during a wait")
-        << nothing << DownloadJobFixture::content(DownloadJobFixture::kSmall, 0, 700);
+        << nothing << DownloadJobFixture::content(DownloadJobFixture::kSmall, 0, 700)
+        << QStringList(QVector<QString>(5, own).toList() +
+                       QVector<QString>(6, beside + "|" + own).toList());
 }
 
-// Every attempt answered with an error page: the run writes nothing, and leaves the folder
-// as it was, also while it waits to retry (the file its lock made goes as it parks, and is
-// made again by the next attempt). What stood there before, or what another program wrote
-// meanwhile, stays.
+// Every attempt answered with an error page: the run writes nothing. It keeps its name through
+// its waits (the empty file it made stands, closed), and at its end leaves the folder as it
+// was. What stood there before, or what another program wrote meanwhile, stays.
 void TestDownloadFile::nothingWrittenLeavesTheFolderAsItWas() {
     QFETCH(QByteArray, before);
     QFETCH(QByteArray, meanwhile);
@@ -1142,12 +1213,16 @@ void TestDownloadFile::nothingWrittenLeavesTheFolderAsItWas() {
     job->setSession(fixture.issueLocation(DownloadJobFixture::kSmall));
     for (int i = 0; i < 11; ++i)
         service().locationFaults().next(LocationFault::withStatus(500));
-    QStringList duringWaits;
-    int waits = 0;
+    QStringList atWaits;
     const AtRetryWait atWait([&] {
-        if (folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot) != standing)
-            duringWaits << QString::number(waits);
-        if (++waits == 5 && !meanwhile.isNull()) {
+        QStringList added = folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        for (const QString& name : standing)
+            added.removeOne(name);
+        QString seen = added.join('|');
+        if (QFileInfo(job->getPath()).size() != 0)
+            seen += " (not empty)";
+        atWaits << seen;
+        if (atWaits.size() == 5 && !meanwhile.isNull()) {
             QVERIFY(lockFree(path));
             QVERIFY(DownloadJobFixture::writeFile(path, meanwhile));
         }
@@ -1155,15 +1230,173 @@ void TestDownloadFile::nothingWrittenLeavesTheFolderAsItWas() {
     JobRecorder run(job.get());
     QVERIFY(run.runToEnd());
     QCOMPARE(job->getState(), 2);
-    QCOMPARE(waits, 11);
-    if (meanwhile.isNull()) {
-        QCOMPARE(duringWaits, QStringList());
-        QCOMPARE(folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), standing);
-        if (!before.isNull())
-            QCOMPARE(bytesOf(path), before);
-    } else {
-        QCOMPARE(duringWaits.first(), QString("5")); // from the other program's write on
+    QTEST(atWaits, "atWaits");
+    QStringList after = standing;
+    if (!meanwhile.isNull())
+        after << QFileInfo(path).fileName();
+    QCOMPARE(folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), after);
+    if (!before.isNull())
+        QCOMPARE(bytesOf(path), before);
+    if (!meanwhile.isNull())
         QCOMPARE(bytesOf(path), meanwhile);
+}
+
+void TestDownloadFile::anotherProgramsFileStaysAsItIs_data() {
+    // When the other program comes: "queued" (before the download's first run), or during
+    // its first wait to retry, after an attempt that brought nothing (an error page) or half
+    // the file.
+    QTest::addColumn<QString>("when");
+    // What it does at the download's path: "writes" (its own file, or into the download's
+    // empty one: open, cut and write), "replaces" (writes a file of its own beside it and
+    // renames it over), or "locks" (takes the file's lock, writes, and lets go only once the
+    // download has found it held, or not at all when the download never waits).
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("waits"); // the download waits for it to let go
+    QTest::newRow("a queued download's path") << "queued"
+                                              << "writes" << false;
+    QTest::newRow("a queued download's path, locked") << "queued"
+                                                      << "locks" << false;
+    QTest::newRow("into the empty file of a download waiting to retry") << "nothing written"
+                                                                        << "writes" << false;
+    QTest::newRow("over the empty file of a download waiting to retry") << "nothing written"
+                                                                        << "replaces" << false;
+    QTest::newRow("into the empty file of a download waiting to retry, locked, then let go")
+        << "nothing written"
+        << "locks" << true;
+    QTest::newRow("over the partial file of a download waiting to retry") << "half written"
+                                                                          << "replaces" << false;
+}
+
+// Another program saves a file of 50 000 bytes at a download's path, of the download's name
+// (a browser, another downloader), before the download's first run or while it waits to
+// retry. The file is that program's: it keeps its bytes, its inode and its time of change,
+// and the download lands whole beside it, under a free name that its row and its list show.
+void TestDownloadFile::anotherProgramsFileStaysAsItIs() {
+    QFETCH(QString, when);
+    QFETCH(QString, how);
+    QFETCH(bool, waits);
+    const TestFile& file = DownloadJobFixture::kSmall;
+    auto job = fixture.job(file, "small.bin");
+    const QString path = job->getPath();
+    const QString beside = fixture.localPath("small (2).bin");
+    job->setSession(fixture.issueLocation(file));
+    const QByteArray theirs = QByteArray(50000, 'o');
+    std::optional<HeldFlock> holder;
+    StandingFile left;
+    const auto comeAndSave = [&] {
+        if (how == "replaces") {
+            QVERIFY(DownloadJobFixture::writeFile(path + ".part", theirs));
+            QCOMPARE(::rename(QFile::encodeName(path + ".part").constData(),
+                              QFile::encodeName(path).constData()),
+                     0);
+        } else {
+            if (how == "locks") {
+                holder.emplace(path);
+                QVERIFY(holder->held());
+            }
+            QVERIFY(DownloadJobFixture::writeFile(path, theirs));
+        }
+        left = StandingFile::at(path);
+    };
+    if (when == "queued")
+        comeAndSave();
+    else if (when == "nothing written")
+        service().locationFaults().next(LocationFault::withStatus(500));
+    else
+        service().locationFaults().next(LocationFault::cutShort(quint64(file.size / 2)));
+    int waitsToRetry = 0;
+    const AtRetryWait atWait([&] {
+        if (waitsToRetry++ == 0 && when != "queued")
+            comeAndSave();
+    });
+    JobRecorder run(job.get());
+    QStringList shownPaths;   // as the row shows the download
+    TableDownloadModel queue; // gone before the job
+    queue.setHeaderLabels(QVector<QString>(8).toList());
+    connect(&queue, &QAbstractItemModel::dataChanged, [&](const QModelIndex& from) {
+        if (from.row() == 0 && from.column() == 0)
+            shownPaths << queue.index(0, 0).data().toString() + " " +
+                              queue.index(0, 6).data().toString();
+    });
+    queue.addJob(job.get());
+    queue.queueItem(0);
+    if (waits) {
+        QTRY_VERIFY_WITH_TIMEOUT(job->writerWait() != DownloadFile::WriterWait::None, 30000);
+        QCOMPARE(job->getStatusText(), kWriterElsewhere);
+        holder.reset();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(job->isFinished(), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(queue.liveRunCount(), 0, 30000);
+    QCOMPARE(run.texts().contains(kWriterElsewhere), waits);
+    QVERIFY(StandingFile::at(path) == left);
+    QCOMPARE(StandingFile::at(path).bytes, theirs);
+    QCOMPARE(job->getPath(), beside);
+    QCOMPARE(job->getName(), QString("small (2).bin"));
+    QVERIFY(downloaded(*job, file));
+    QCOMPARE(shownPaths, QStringList{"small (2).bin " + beside});
+    QCOMPARE(job->kept().path, beside);
+    QCOMPARE(QDir(fixture.localPath("")).entryList(QDir::Files),
+             (QStringList{"small (2).bin", "small.bin"}));
+}
+
+void TestDownloadFile::aRestartFindsWhatTheListSays_data() {
+    // As the list says it: "made", "none", or nothing (a list of an earlier version).
+    QTest::addColumn<QString>("ownFile");
+    QTest::addColumn<QByteArray>("found"); // at the path
+    QTest::addColumn<bool>("itsOwn");      // the download goes on with it
+    const QByteArray empty("");
+    const QByteArray theirs(50000, 'o');
+    // Killed while it waited: the empty file it made and kept is its own.
+    QTest::newRow("the empty file it made") << "made" << empty << true;
+    QTest::newRow("the file it made, written by another program") << "made" << theirs << false;
+    QTest::newRow("a download that never wrote, an empty file there") << "none" << empty << false;
+    QTest::newRow("a download that never wrote, a file there") << "none" << theirs << false;
+    // That version took whatever stood at the path for the download's: so does this one.
+    QTest::newRow("a list of an earlier version, a partial file there")
+        << "" << DownloadJobFixture::content(DownloadJobFixture::kSmall, 0, 100000) << true;
+}
+
+// The program ends while a download waits (or before it starts), and starts again from its
+// list: what the list says the download has of the file decides whether the file at its path
+// is its own.
+void TestDownloadFile::aRestartFindsWhatTheListSays() {
+    QFETCH(QString, ownFile);
+    QFETCH(QByteArray, found);
+    QFETCH(bool, itsOwn);
+    const TestFile& file = DownloadJobFixture::kSmall;
+    const QString path = fixture.localPath("small.bin");
+    QVERIFY(DownloadJobFixture::writeFile(path, found));
+    const StandingFile left = StandingFile::at(path);
+    DownloadFile::Kept entry;
+    entry.name = "small.bin";
+    entry.path = path;
+    entry.url = fixture.shareLink(file.path);
+    entry.typeFile = "1";
+    entry.session = fixture.issueLocation(file);
+    entry.size = file.size;
+    entry.ownFile = ownFile == "made"   ? DownloadFile::OwnFile::Made
+                    : ownFile == "none" ? DownloadFile::OwnFile::None
+                                        : DownloadFile::OwnFile::Written;
+    const QByteArray list = DownloadHistory::document(QVector<DownloadFile::Kept>{entry}, "u");
+    QCOMPARE(list.contains("own_file=\"" + ownFile.toUtf8() + '"'), !ownFile.isEmpty());
+    QXmlStreamReader reader(list);
+    while (!reader.atEnd() && !(reader.isStartElement() && reader.name() == "downloadfiles"))
+        reader.readNext();
+    const QList<DownloadFile*> loaded = DownloadHistory::parseDownloadList(reader, {});
+    QCOMPARE(loaded.size(), 1);
+    const std::unique_ptr<DownloadFile> job(loaded.first());
+    JobRecorder run(job.get());
+    QVERIFY(run.runToEnd());
+    QCOMPARE(job->getStatusText(), QString("Completed"));
+    QVERIFY(downloaded(*job, file));
+    if (itsOwn) {
+        QCOMPARE(job->getPath(), path);
+        const auto gets = fixture.locationRequests();
+        QCOMPARE(QString::fromStdString(gets.back().header("Range").value_or("")),
+                 found.isEmpty() ? QString() : QString("bytes=%1-").arg(resumedFrom(found.size())));
+    } else {
+        QCOMPARE(job->getPath(), fixture.localPath("small (2).bin"));
+        QVERIFY(StandingFile::at(path) == left);
     }
 }
 

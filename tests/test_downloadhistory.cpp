@@ -51,6 +51,8 @@ public:
         tracker.setTotalSize(size);
         tracker.setStartOffset(static_cast<qint64>(fraction * double(size)));
         setTracker(tracker);
+        if (fraction > 0) // the bytes done are those it wrote
+            setOwnFile(OwnFile::Written);
     }
 };
 
@@ -261,7 +263,8 @@ void TestDownloadHistory::documentFormat() {
         "url=\"https://www.example/file/a &amp; b &lt;c&gt;.txt\" size=\"1048576\" type_file=\"1\" "
         "session=\"https://dl.example/a &amp; b &lt;c&gt;.txt?a=1&amp;b=2\" pwd=\"" +
         escapedPwd +
-        "\">a &amp; b &lt;c&gt;.txt</file>\n"
+        // A download that has written nothing says the file at its path is none of its.
+        "\" own_file=\"none\">a &amp; b &lt;c&gt;.txt</file>\n"
         "    <file path=\"/t\xe1\xba\xa3i v\xe1\xbb\x81/done.bin\" desc=\"m\xc3\xb4 "
         "t\xe1\xba\xa3&#9;c\xc3\xb3 tab&#10;v\xc3\xa0 d\xc3\xb2ng\" "
         "url=\"https://www.example/file/done.bin\" size=\"1048576\" type_file=\"1\" "
@@ -328,6 +331,8 @@ void TestDownloadHistory::documentAsQtWritesIt() {
         const auto password = DownloadHistory::passwordAttribute(j->getPassword());
         if (!password.first.isEmpty())
             writer.writeAttribute(password.first, password.second);
+        if (!j->isFinished() && j->ownFile() == DownloadFile::OwnFile::None)
+            writer.writeAttribute("own_file", "none");
         // A carriage return in text goes as a reference, which survives reading.
         const QStringList lines = j->getName().split('\r');
         for (int k = 0; k < lines.size(); ++k) {

@@ -76,7 +76,7 @@ private:
 };
 
 // The most threads and descriptors the process had while it was sampled, every few
-// milliseconds of the test's event loop.
+// milliseconds of the test's event loop, beside those it had at the start.
 class ResourceSampler {
 public:
     ResourceSampler() {
@@ -87,10 +87,23 @@ public:
         threads = std::max(threads, threadCount());
         descriptors = std::max(descriptors, descriptorCount());
     }
+    // What grew past the bound a queue of a few places sets, whatever its rows: empty when
+    // nothing did.
+    QString pastThePlaces() {
+        sample();
+        QStringList past;
+        if (threads > threadsBefore + 12)
+            past << QString("%1 threads, %2 before").arg(threads).arg(threadsBefore);
+        if (descriptors > descriptorsBefore + 48)
+            past << QString("%1 descriptors, %2 before").arg(descriptors).arg(descriptorsBefore);
+        return past.join(", ");
+    }
     int threads = 0;
     int descriptors = 0;
 
 private:
+    const int threadsBefore = threadCount();
+    const int descriptorsBefore = descriptorCount();
     QTimer timer;
 };
 
@@ -162,6 +175,8 @@ private slots:
     void waitedDownloadsTransferOnlyWithAPlace();
     void heldFilesCostNothingWhileTheyWait();
     void aCutLineCostsNothingWhileRowsWait();
+    void aLineDownForAMomentFailsNoRow();
+    void aServiceDownForAWhileFailsNoRow();
     void aHungShareHoldsBackOnlyItsDownloads_data();
     void aHungShareHoldsBackOnlyItsDownloads();
 
@@ -197,6 +212,8 @@ void TestDownloadQueue::waitedDownloadsTransferOnlyWithAPlace() {
     DownloadFile* cut = jobs[0].get();
     DownloadFile* held = jobs[1].get();
     DownloadFile* held_at_server = jobs[2].get();
+    // Its file, which another program holds: one it never wrote would be left to that one.
+    held->setOwnFile(DownloadFile::OwnFile::Written);
 
     std::atomic<bool> heldAnswer{false};
     std::atomic<bool> letGo{false};
@@ -258,6 +275,8 @@ void TestDownloadQueue::heldFilesCostNothingWhileTheyWait() {
     for (int i = 0; i < kRows; ++i) {
         jobs.push_back(fixture.job(file, QString("tệp %1.bin").arg(i, 3, 10, QChar('0'))));
         jobs.back()->setSession(location);
+        // Their files, which another program holds (another copy of this one, say).
+        jobs.back()->setOwnFile(DownloadFile::OwnFile::Written);
         rows << jobs.back().get();
         paths << jobs.back()->getPath();
     }
@@ -313,8 +332,6 @@ void TestDownloadQueue::aCutLineCostsNothingWhileRowsWait() {
     }
     service().locationFaults().setCutEvery(1000);
     ResourceSampler used;
-    const int threadsBefore = threadCount();
-    const int descriptorsBefore = descriptorCount();
 
     TableDownloadModel queue; // gone before the jobs
     queue.setMaxThreads(2);
@@ -336,20 +353,115 @@ void TestDownloadQueue::aCutLineCostsNothingWhileRowsWait() {
     const int liveWhileCut = queue.liveRunCount();
     service().locationFaults().setCutEvery(0);
     QTRY_VERIFY_WITH_TIMEOUT(allFinished(rows), 240000);
-    used.sample();
     // Many downloads waited at once, and cost nothing each.
     QVERIFY2(liveWhileCut > 20, qPrintable(QString::number(liveWhileCut)));
-    QVERIFY2(used.threads <= threadsBefore + 12,
-             qPrintable(QString("%1 threads, %2 before").arg(used.threads).arg(threadsBefore)));
-    QVERIFY2(
-        used.descriptors <= descriptorsBefore + 48,
-        qPrintable(
-            QString("%1 descriptors, %2 before").arg(used.descriptors).arg(descriptorsBefore)));
+    const QString past = used.pastThePlaces();
+    QVERIFY2(past.isEmpty(), qPrintable(past));
     const QByteArray wanted = DownloadJobFixture::sha256(DownloadJobFixture::content(file));
     for (const DownloadFile* job : rows) {
         QCOMPARE(job->getStatusText(), QString("Completed"));
         QCOMPARE(DownloadJobFixture::fileSha256(job->getPath()), wanted);
     }
+}
+
+// One place, three downloads without a location yet. The line drops while the first
+// transfers: it waits to retry and gives its place back, and the queue starts the second,
+// then the third, whose location requests meet the dead line. Each waits to retry as the
+// first does, its run alive (no power-off comes), and all three complete once the line is
+// back.
+void TestDownloadQueue::aLineDownForAMomentFailsNoRow() {
+    fixture.waits.retry = std::chrono::milliseconds(300);
+    const TestFile& file = DownloadJobFixture::kSmall;
+    std::vector<std::unique_ptr<DownloadFile>> jobs;
+    QList<DownloadFile*> rows;
+    for (const char* name : {"một.bin", "hai.bin", "ba.bin"}) {
+        jobs.push_back(fixture.job(file, name));
+        rows << jobs.back().get();
+    }
+    JobRecorder second(rows[1]);
+    JobRecorder third(rows[2]);
+    // The first still transfers when the line drops.
+    service().locationFaults().setBandwidth(100000);
+
+    TableDownloadModel queue; // gone before the jobs
+    int idle = 0;
+    connect(&queue, &TableDownloadModel::queueDownloadComplete, [&idle] { ++idle; });
+    queue.setMaxThreads(1);
+    queue.addJobs(rows);
+    queue.queueItem(-1);
+    QTRY_VERIFY_WITH_TIMEOUT(rows[0]->progress() > 0, 30000);
+    service().stop();
+    const auto metTheDeadLine = [](const JobRecorder& run) {
+        return !run.texts().filter("(curl ").isEmpty();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(metTheDeadLine(second) && metTheDeadLine(third), 60000);
+    QCOMPARE(queue.liveRunCount(), 3);
+    QCOMPARE(idle, 0);
+    service().locationFaults().setBandwidth(0);
+    QVERIFY(service().restart());
+
+    QTRY_VERIFY_WITH_TIMEOUT(allFinished(rows), 120000);
+    const QByteArray wanted = DownloadJobFixture::sha256(DownloadJobFixture::content(file));
+    for (const DownloadFile* job : rows)
+        QCOMPARE(DownloadJobFixture::fileSha256(job->getPath()), wanted);
+    QTRY_COMPARE_WITH_TIMEOUT(queue.liveRunCount(), 0, 30000);
+    QCOMPARE(idle, 1); // once all three were done
+    QCOMPARE(second.releases(), 1);
+    QCOMPARE(third.releases(), 1);
+}
+
+// Three hundred downloads, two places, and a service that does not answer for a while, half of
+// them with a location kept from before and half without: every one waits to retry, holding
+// nothing, and completes once the service is back.
+void TestDownloadQueue::aServiceDownForAWhileFailsNoRow() {
+    constexpr int kRows = 300;
+    const OpenFileLimit limit(1024);
+    QVERIFY(limit.isLowered());
+    // Long enough that no download spends its eleven attempts before every one has met the
+    // dead service once, whatever the machine's pace.
+    fixture.waits.retry = std::chrono::milliseconds(5000);
+    const TestFile file{"/mất mạng.bin", 20000, 43, ""};
+    QVERIFY(fixture.addFile(file));
+    std::vector<std::unique_ptr<DownloadFile>> jobs;
+    std::vector<std::unique_ptr<JobRecorder>> runs;
+    QList<DownloadFile*> rows;
+    for (int i = 0; i < kRows; ++i) {
+        jobs.push_back(fixture.job(file, QString("tệp %1.bin").arg(i, 3, 10, QChar('0'))));
+        if (i % 2 == 0)
+            jobs.back()->setSession(fixture.issueLocation(file));
+        rows << jobs.back().get();
+        runs.push_back(std::make_unique<JobRecorder>(jobs.back().get()));
+    }
+    service().stop();
+    ResourceSampler used;
+
+    TableDownloadModel queue; // gone before the jobs
+    int idle = 0;
+    connect(&queue, &TableDownloadModel::queueDownloadComplete, [&idle] { ++idle; });
+    queue.setMaxThreads(2);
+    queue.addJobs(rows);
+    queue.queueItem(-1);
+    const auto everyOneFailed = [&] {
+        for (const auto& run : runs) {
+            if (run->placesGivenBack() == 0)
+                return false;
+        }
+        return true;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(everyOneFailed(), 120000);
+    QCOMPARE(queue.liveRunCount(), kRows);
+    QCOMPARE(idle, 0);
+    for (const auto& run : runs)
+        QCOMPARE(run->releases(), 0);
+    QVERIFY(service().restart());
+
+    QTRY_VERIFY_WITH_TIMEOUT(allFinished(rows), 240000);
+    const QString past = used.pastThePlaces();
+    QVERIFY2(past.isEmpty(), qPrintable(past));
+    const QByteArray wanted = DownloadJobFixture::sha256(DownloadJobFixture::content(file));
+    for (const DownloadFile* job : rows)
+        QCOMPARE(DownloadJobFixture::fileSha256(job->getPath()), wanted);
+    QTRY_COMPARE_WITH_TIMEOUT(idle, 1, 30000);
 }
 
 void TestDownloadQueue::aHungShareHoldsBackOnlyItsDownloads_data() {
@@ -388,6 +500,7 @@ void TestDownloadQueue::aHungShareHoldsBackOnlyItsDownloads() {
             QVERIFY(QDir().mkpath(fixture.localPath(at)));
             jobs.push_back(fixture.job(file, at + "/a.bin"));
             jobs.back()->setSession(location);
+            jobs.back()->setOwnFile(DownloadFile::OwnFile::Written); // held by another program
             rows << jobs.back().get();
             onShares << jobs.back()->getPath();
         }
@@ -395,6 +508,7 @@ void TestDownloadQueue::aHungShareHoldsBackOnlyItsDownloads() {
     QVERIFY(QDir().mkpath(fixture.localPath("máy")));
     auto local = fixture.job(file, "máy/b.bin");
     local->setSession(location);
+    local->setOwnFile(DownloadFile::OwnFile::Written);
     rows << local.get();
     LockHolder other;
     QVERIFY(other.hold(onShares));

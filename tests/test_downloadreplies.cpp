@@ -225,10 +225,13 @@ private slots:
     void refusalAfterAnAttemptWithoutAnswer();
 
 private:
+    // As its list gives it back: the partial file at its path, if any, is the one it wrote.
     std::unique_ptr<DownloadFile> job(bool sizeKnown) {
-        return std::make_unique<DownloadFile>("tiny.bin", fixture.localPath("tiny.bin"), "", "",
-                                              "1", "false", fixture.shareLink(kTiny.path), "",
-                                              sizeKnown ? kFileSize : 0);
+        auto made = std::make_unique<DownloadFile>("tiny.bin", fixture.localPath("tiny.bin"), "",
+                                                   "", "1", "false", fixture.shareLink(kTiny.path),
+                                                   "", sizeKnown ? kFileSize : 0);
+        made->setOwnFile(DownloadFile::OwnFile::Written);
+        return made;
     }
     void script(const Response& reply) {
         Fault fault;

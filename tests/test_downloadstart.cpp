@@ -34,6 +34,9 @@ private slots:
     void volumeChecks();
     void sessionReplies_data();
     void sessionReplies();
+    void lineFailuresOfTheLocation_data();
+    void lineFailuresOfTheLocation();
+    void aLineFailureAfterA403();
     void startAllReturnsBeforeTheLocations();
     void stopWhileTheLocationIsAskedFor();
 
@@ -55,32 +58,39 @@ void TestDownloadStart::volumeChecks_data() {
     QTest::addColumn<QString>("fileSystem");
     QTest::addColumn<qint64>("size");
     QTest::addColumn<qint64>("present");   // bytes already on disk; -1: no file
+    QTest::addColumn<bool>("wrote");       // the download wrote them; else another program
     QTest::addColumn<qint64>("freeBytes"); // -1: the volume does not answer
     QTest::addColumn<QString>("status");
 
     const qint64 fatLimit = 4294966272LL;
     const qint64 ample = qint64(1) << 40;
     // A job that passes its checks goes on to its run, which finds no libcurl handle.
-    QTest::newRow("FAT32, largest file") << "FAT32" << fatLimit << -1LL << ample << kNoHandle;
-    QTest::newRow("FAT32, one byte more") << "FAT32" << fatLimit + 1 << -1LL << ample << kFat;
-    QTest::newRow("any FAT") << "FAT16" << fatLimit + 1 << -1LL << ample << kFat;
-    QTest::newRow("exFAT, 5 GB") << "exFAT" << 5000000000LL << -1LL << ample << kNoHandle;
-    QTest::newRow("NTFS, 5 GB") << "NTFS" << 5000000000LL << -1LL << ample << kNoHandle;
-    QTest::newRow("not enough room") << "ext4" << 1000LL << -1LL << 999LL << kNoSpace;
-    QTest::newRow("just enough room") << "ext4" << 1000LL << -1LL << 1000LL << kNoHandle;
+    QTest::newRow("FAT32, largest file")
+        << "FAT32" << fatLimit << -1LL << false << ample << kNoHandle;
+    QTest::newRow("FAT32, one byte more")
+        << "FAT32" << fatLimit + 1 << -1LL << false << ample << kFat;
+    QTest::newRow("any FAT") << "FAT16" << fatLimit + 1 << -1LL << false << ample << kFat;
+    QTest::newRow("exFAT, 5 GB") << "exFAT" << 5000000000LL << -1LL << false << ample << kNoHandle;
+    QTest::newRow("NTFS, 5 GB") << "NTFS" << 5000000000LL << -1LL << false << ample << kNoHandle;
+    QTest::newRow("not enough room") << "ext4" << 1000LL << -1LL << false << 999LL << kNoSpace;
+    QTest::newRow("just enough room") << "ext4" << 1000LL << -1LL << false << 1000LL << kNoHandle;
     QTest::newRow("a partial file needs only the rest")
-        << "ext4" << 1000LL << 900LL << 100LL << kNoHandle;
-    QTest::newRow("the rest does not fit") << "ext4" << 1000LL << 900LL << 99LL << kNoSpace;
+        << "ext4" << 1000LL << 900LL << true << 100LL << kNoHandle;
+    QTest::newRow("the rest does not fit") << "ext4" << 1000LL << 900LL << true << 99LL << kNoSpace;
     QTest::newRow("a complete file fits anywhere")
-        << "ext4" << 1000LL << 1000LL << 0LL << kNoHandle;
+        << "ext4" << 1000LL << 1000LL << true << 0LL << kNoHandle;
+    // The download takes a free name beside it: the whole file needs room.
+    QTest::newRow("another program's file counts for nothing")
+        << "ext4" << 1000LL << 900LL << false << 100LL << kNoSpace;
     QTest::newRow("volume not answering: no check")
-        << "unknown" << 1000LL << -1LL << -1LL << kNoHandle;
+        << "unknown" << 1000LL << -1LL << false << -1LL << kNoHandle;
 }
 
 void TestDownloadStart::volumeChecks() {
     QFETCH(QString, fileSystem);
     QFETCH(qint64, size);
     QFETCH(qint64, present);
+    QFETCH(bool, wrote);
     QFETCH(qint64, freeBytes);
     FakeTransferEnvironment volume;
     volume.fileSystem = fileSystem.toStdString();
@@ -93,6 +103,8 @@ void TestDownloadStart::volumeChecks() {
     job.setSession(fixture.issueLocation(DownloadJobFixture::kSmall));
     if (present >= 0)
         QVERIFY(DownloadJobFixture::writeFile(job.getPath(), QByteArray(int(present), 'a')));
+    if (wrote)
+        job.setOwnFile(DownloadFile::OwnFile::Written);
     service().requests().clear();
     JobRecorder run(&job);
     QVERIFY(run.runToEnd());
@@ -178,6 +190,118 @@ void TestDownloadStart::sessionReplies() {
     // Only a location of the service is ever fetched.
     const auto gets = fixture.locationRequests();
     QCOMPARE(gets.size(), size_t(job.getState() == 3 ? 1 : 0));
+}
+
+void TestDownloadStart::lineFailuresOfTheLocation_data() {
+    // What the first location requests meet, one each: "cut" (the reply cut off after its
+    // headers; libcurl sends a request again by itself only when a kept connection brought
+    // nothing), or "STATUS BODY". The requests after them are answered by the service. No
+    // connection at all is the queue's test (test_downloadqueue).
+    QTest::addColumn<QStringList>("faults");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("status");    // at the end
+    QTest::addColumn<QStringList>("shown"); // while the row waited, in order; "network": libcurl's
+    QTest::addColumn<int>("asked");         // location requests
+
+    const QString http502 = "HTTP error code: 502";
+    // The line's: the row waits to retry, as after a cut, and completes once it answers.
+    QTest::newRow("a reply cut off")
+        << QStringList{"cut"} << 3 << "Completed" << QStringList{"network"} << 2;
+    QTest::newRow("cut off twice")
+        << QStringList{"cut", "cut"} << 3 << "Completed" << QStringList{"network", "network"} << 3;
+    QTest::newRow("server errors, a gateway's and the service's")
+        << QStringList{"500 <html>Internal Server Error</html>", "502 <html>Bad gateway</html>",
+                       R"(503 {"code":503,"msg":"Máy chủ đang bận"})"}
+        << 3 << "Completed" << QStringList{"HTTP error code: 500", http502, "Máy chủ đang bận"}
+        << 4;
+    // Eleven attempts in all, as after cuts; the row then stops with the failure shown.
+    QTest::newRow("a line that never answers: eleven attempts")
+        << QStringList(QVector<QString>(11, "502 <html>Bad gateway</html>").toList())
+        << int(DownloadFile::StateStopped) << http502
+        << QStringList(QVector<QString>(11, http502).toList()) << 11;
+    // What the service answers ends the row, whatever came before it.
+    QTest::newRow("a server error, then the file is gone")
+        << QStringList{"503 <html>busy</html>", R"(200 {"code":21,"msg":"Liên kết không tồn tại"})"}
+        << 4 << "Liên kết không tồn tại" << QStringList{"HTTP error code: 503"} << 2;
+    QTest::newRow("no reply, then a password asked for")
+        << QStringList{"cut", R"(200 {"code":123,"msg":"Sai mật khẩu"})"} << 7
+        << "Tập tin có mật khẩu. Double click để nhập mật khẩu!" << QStringList{"network"} << 2;
+    QTest::newRow("a page that is no answer of the service's, not a server error (404)")
+        << QStringList{"404 <html>Not Found</html>"} << 4 << "HTTP error code: 404" << QStringList{}
+        << 1;
+}
+
+// A location request that fails for the line (no reply, a server error) is a failed attempt
+// of the run: the row shows the failure, waits to retry holding nothing, with the waits of a
+// run that was cut, and asks again. What the service answers ends the row at once.
+void TestDownloadStart::lineFailuresOfTheLocation() {
+    QFETCH(QStringList, faults);
+    QFETCH(QStringList, shown);
+    for (const QString& fault : faults) {
+        if (fault == "cut") {
+            service().faults().next(kSessionPath, Fault::cutMidReply(0));
+        } else {
+            const int space = fault.indexOf(' ');
+            const QString body = fault.mid(space + 1);
+            const char* type = body.startsWith('{') ? "application/json" : "text/html";
+            service().faults().next(
+                kSessionPath, Fault::status(fault.left(space).toInt(), body.toStdString(), type));
+        }
+    }
+    auto job = fixture.job(DownloadJobFixture::kSmall, "small.bin");
+    service().requests().clear();
+    JobRecorder run(job.get());
+    QVERIFY(run.runToEnd(60000));
+    QTEST(job->getState(), "state");
+    QTEST(job->getStatusText(), "status");
+    QTEST(int(service().requests().forPath(kSessionPath).size()), "asked");
+    QCOMPARE(run.releases(), 1);
+
+    // Each failure was shown as the row parked to wait: 10 s, 11 s, ... as designed.
+    QCOMPARE(run.placesGivenBack(), shown.size());
+    QList<qint64> waits;
+    for (int i = 0; i < shown.size(); ++i)
+        waits << 10000 + 1000 * i;
+    QCOMPARE(fixture.waits.designed(TimeSource::Wait::Retry), waits);
+    QStringList failures;
+    for (const QString& text : run.texts()) {
+        if (!QStringList{"Starting", "Downloading", "Completed"}.contains(text))
+            failures << text;
+    }
+    for (int i = 0; i < shown.size(); ++i) {
+        if (shown.at(i) == "network")
+            QVERIFY2(failures.value(i).contains("(curl "), qPrintable(failures.value(i)));
+        else
+            QCOMPARE(failures.value(i), shown.at(i));
+    }
+
+    const bool completed = job->getState() == 3;
+    QCOMPARE(fixture.locationRequests().size(), size_t(completed ? 1 : 0));
+    if (completed)
+        QCOMPARE(
+            DownloadJobFixture::fileSha256(job->getPath()),
+            DownloadJobFixture::sha256(DownloadJobFixture::content(DownloadJobFixture::kSmall)));
+    else // a run that wrote nothing leaves nothing behind
+        QVERIFY(!QFile::exists(job->getPath()));
+}
+
+// The storage refuses the kept location (403), and the reply to the request for a new one is
+// cut off: the run waits to retry, asks again first, and completes.
+void TestDownloadStart::aLineFailureAfterA403() {
+    auto job = fixture.job(DownloadJobFixture::kSmall, "small.bin");
+    job->setSession(fixture.issueLocation(DownloadJobFixture::kSmall));
+    service().locationFaults().next(devservice::LocationFault::withStatus(403));
+    service().faults().next(kSessionPath, Fault::cutMidReply(0));
+    service().requests().clear();
+    JobRecorder run(job.get());
+    QVERIFY(run.runToEnd());
+    QCOMPARE(job->getStatusText(), QString("Completed"));
+    QCOMPARE(run.placesGivenBack(), 1);
+    QCOMPARE(service().requests().forPath(kSessionPath).size(), size_t(2));
+    // The refused location, then the new one: nothing asked of the old one while it waited.
+    QCOMPARE(fixture.locationRequests().size(), size_t(2));
+    QCOMPARE(DownloadJobFixture::fileSha256(job->getPath()),
+             DownloadJobFixture::sha256(DownloadJobFixture::content(DownloadJobFixture::kSmall)));
 }
 
 void TestDownloadStart::startAllReturnsBeforeTheLocations() {

@@ -327,6 +327,7 @@ void TestDownloadVersions::historyKeepsTheRecord() {
     record.wholeNeeded = true;
     record.stretch = 6000;
     kept.setServerRecord(record);
+    kept.setOwnFile(DownloadFile::OwnFile::Written); // as the bytes that came make it
     const QByteArray document = DownloadHistory::document({&kept}, "u");
     QVERIFY2(document.contains("session=\"" + bench.location.toUtf8() +
                                "\" validator=\"&quot;v 1:2&quot;\" proven_size=\"250\" "

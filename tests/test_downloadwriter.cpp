@@ -244,8 +244,8 @@ void TestDownloadWriter::fileDescriptorsCloseOnExec() {
 // Two downloads of this program with one file: the second waits for the first as long as
 // it writes, asks nothing meanwhile, holds no thread and no place of the queue, and says
 // which download it waits for. Once the first waits to retry (its answer was cut), holding
-// nothing, the second takes the file over and completes it; the first, back, finds the file
-// whole.
+// nothing, the second finds a file it never wrote: it leaves it to the first, takes a free
+// name beside it and completes there; the first, back, completes its own.
 void TestDownloadWriter::secondDownloadOfAFileWaits() {
     QuickLooks looks;
     const Version file = makeVersion(1, kSize);
@@ -277,14 +277,18 @@ void TestDownloadWriter::secondDownloadOfAFileWaits() {
     QVERIFY(bench.waits.waitUntilHolding());
     QTRY_VERIFY_WITH_TIMEOUT(second->isFinished(), 30000);
     QCOMPARE(second->getStatusText(), kCompleted);
-    QCOMPARE(readFile(bench.path()), file.bytes);
+    const QString beside = bench.fixture.localPath("model (2).bin");
+    QCOMPARE(second->getPath(), beside);
+    QCOMPARE(second->getName(), QString("model (2).bin"));
+    QCOMPARE(readFile(beside), file.bytes);
+    QCOMPARE(readFile(bench.path()), file.bytes.left(int(kSize / 2)));
     QCOMPARE(bench.server.requests().size(), 2);
     QVERIFY(bench.job->waitsToRetry());
     bench.waits.endHold();
     QTRY_VERIFY_WITH_TIMEOUT(queue.liveRunCount() == 0, 30000);
     QCOMPARE(bench.job->getStatusText(), kCompleted);
     QCOMPARE(readFile(bench.path()), file.bytes);
-    // The cut answer, the second's rest, and the first's answer that proves the file whole.
+    // The cut answer, the second's whole file, and the first's rest.
     QCOMPARE(bench.server.requests().size(), 3);
     QCOMPARE(bench.waits.retryWaits(), 1); // the first download's, after the cut
     QCOMPARE(firstRun.releases(), 1);

@@ -137,6 +137,7 @@ private slots:
     void loadedDownloadsKeepTheirOrder();
     void startAndPause();
     void runningJobsLearnWithoutACopyPerAnswer();
+    void anotherProgramsFileAtARowsPathStays();
     void clicksAreReported();
     void deleteRefusedWhileRunning();
     void deleteFindsWhatRunsAfterTheQuestion_data();
@@ -738,6 +739,43 @@ void TestDownloadTab::runningJobsLearnWithoutACopyPerAnswer() {
     QVERIFY(loaded.jobs[0]->isFinished());
 }
 
+// A file another program made at a queued row's path before the row started: the row
+// downloads beside it under a free name, which its row shows and the saved list keeps; the
+// other file stays as it was.
+void TestDownloadTab::anotherProgramsFileAtARowsPathStays() {
+    ShortWaits waits;
+    const std::string code = session->addFile("/", "phim.mp4", 70000, 77);
+    makeTab();
+    auto* job = new DownloadFile("phim.mp4", folder->filePath("phim.mp4"), "c", "", "1", "false",
+                                 session->link(code), "", 70000);
+    model()->addJob(job);
+    const QByteArray theirs(50000, 'o');
+    QFile other(folder->filePath("phim.mp4"));
+    QVERIFY(other.open(QIODevice::WriteOnly) && other.write(theirs) == theirs.size());
+    other.close();
+    QStringList shown;
+    connect(model(), &QAbstractItemModel::dataChanged, [&](const QModelIndex& from) {
+        if (from.column() == 0)
+            shown << model()->index(from.row(), 0).data().toString();
+    });
+    model()->queueItem(0);
+    QTRY_COMPARE_WITH_TIMEOUT(finishedTable()->rowCount(), 1, 30000);
+    QCOMPARE(shown, QStringList{"phim (2).mp4"});
+    QCOMPARE(finishedTable()->item(0, 0)->text(), QStringLiteral("phim (2).mp4"));
+    QVERIFY(other.open(QIODevice::ReadOnly));
+    QCOMPARE(other.readAll(), theirs);
+    QFile mine(folder->filePath("phim (2).mp4"));
+    QVERIFY(mine.open(QIODevice::ReadOnly));
+    QCOMPARE(mine.size(), qint64(70000));
+    tab->waitForSaves();
+    QVERIFY(historyfile::waitForWrites(20000));
+    const auto loaded = DownloadHistory::load(session->historyPath());
+    const std::shared_ptr<void> freed(nullptr, [&](void*) { qDeleteAll(loaded.jobs); });
+    QCOMPARE(loaded.jobs.size(), 1);
+    QCOMPARE(loaded.jobs[0]->getPath(), folder->filePath("phim (2).mp4"));
+    QCOMPARE(loaded.jobs[0]->getName(), QStringLiteral("phim (2).mp4"));
+}
+
 void TestDownloadTab::clicksAreReported() {
     analytics = new GAnalytics(nullptr, QStringLiteral("UA-1"), QString());
     makeTab();
@@ -1264,8 +1302,8 @@ void TestDownloadTab::contextMenusOpenAtThePointer() {
     tab->resize(900, 500);
     tab->show();
     showPage(page);
-    QAbstractItemView* view = page == 0 ? static_cast<QAbstractItemView*>(queueView())
-                                        : finishedTable();
+    QAbstractItemView* view =
+        page == 0 ? static_cast<QAbstractItemView*>(queueView()) : finishedTable();
     QVERIFY(QTest::qWaitForWindowExposed(tab.get()));
     select(view, {0});
     QVERIFY(view->viewport()->y() > 10); // below the column titles

@@ -723,6 +723,8 @@ void TestMainForm::powerOffWaitsForEveryRun() {
     Q_UNUSED(otherPath);
     std::optional<HeldFlock> holder;
     if (anotherWriter) {
+        // Its file, which another program holds: one it never wrote would be left to that one.
+        waiting->setOwnFile(DownloadFile::OwnFile::Written);
         holder.emplace(waiting->getPath());
         QVERIFY(holder->held());
     } else {

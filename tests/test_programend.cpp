@@ -383,8 +383,11 @@ int run(int argc, char** argv, const QString& mode) {
         otherWriter.emplace(files + QLatin1Char('/') + QLatin1String(kDownloadName));
         if (!otherWriter->held())
             return 6;
-        QMetaObject::invokeMethod(downloads, "on_btnStartAll_clicked");
         const QList<DownloadFile*> jobs = DownloadTabProbe::model(*downloads)->getJobs();
+        // Its own file, which another writer holds: it waits for it.
+        for (DownloadFile* job : jobs)
+            job->setOwnFile(DownloadFile::OwnFile::Written);
+        QMetaObject::invokeMethod(downloads, "on_btnStartAll_clicked");
         const bool looking =
             jobs.size() == 1 &&
             QTest::qWaitFor([&] { return jobs.first()->isParked() && !jobs.first()->isRunning(); },

@@ -866,6 +866,15 @@ void TestTableDownloadModel::playHookFiresOnce() {
     progressOf(two[1], 30);
     QCOMPARE(actions.calls().last().arguments, QStringList{"https://example.invalid/stream"});
     playbackUseMedia = false;
+
+    // The file waited for is written under a free name, beside another program's file: the
+    // player gets the download's.
+    playbackPending = true;
+    playbackWaitPath = two[0]->getPath();
+    two[0]->setPath("/tmp/fake/job0 (2).bin");
+    emit two[0]->renamed(two[0], "/tmp/fake/job0.bin");
+    progressOf(two[0], 600);
+    QCOMPARE(actions.calls().last().arguments, QStringList{"/tmp/fake/job0 (2).bin"});
 }
 
 void TestTableDownloadModel::destructorStopsAndWaits() {

@@ -522,10 +522,11 @@ FormDownload* TestWindowCalls::downloadTab(MainForm& window) {
     if (!file.open(QIODevice::WriteOnly) || file.write("partial") != 7)
         return nullptr;
     file.close();
-    DownloadTabProbe::addLoaded(
-        *tab, {new DownloadFile(QStringLiteral("trailer.mp4"), path, QString(), QString(),
-                                QStringLiteral("1"), QStringLiteral("false"),
-                                session.linkOf(devservice::demo::kBigFile), QString(), 5 << 20)});
+    auto* loaded = new DownloadFile(QStringLiteral("trailer.mp4"), path, QString(), QString(),
+                                    QStringLiteral("1"), QStringLiteral("false"),
+                                    session.linkOf(devservice::demo::kBigFile), QString(), 5 << 20);
+    loaded->setOwnFile(DownloadFile::OwnFile::Written); // the partial file is the one it wrote
+    DownloadTabProbe::addLoaded(*tab, {loaded});
     return tab;
 }
 
