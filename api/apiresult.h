@@ -12,11 +12,19 @@ namespace brisko {
 // HTTP statuses).
 constexpr int kCodeNoCall = -1;
 constexpr int kCodeSuccess = 0;
-constexpr int kCodeNetworkError = 11;  // no reply, or a reply cut off
-constexpr int kCodeBadReply = 99;      // not JSON (with status 200), or JSON of the wrong shape
+constexpr int kCodeNetworkError = 11; // no reply, or a reply cut off
+constexpr int kCodeBadReply = 99;     // not JSON (with status 200), or JSON of the wrong shape
 constexpr int kCodeSessionExpired = 201;
-constexpr int kCodeServiceOk = 200;    // the service's own success code, sent by some replies
-constexpr int kCodeBadArgument = 98;   // refused before sending: the request can't be right
+constexpr int kCodeServiceOk = 200;  // the service's own success code, sent by some replies
+constexpr int kCodeBadArgument = 98; // refused before sending: the request can't be right
+
+// A call that got no answer of the service's own: no reply at all (no connection, a
+// time-out, a name not resolved, TLS, a reply cut off), a server error (5xx) of the service
+// or of a gateway before it, a request the server gave up waiting for (408), or one it has
+// no room for now (429). The line or the server may answer a moment later.
+inline bool failed_for_the_line(int code) {
+    return code == kCodeNetworkError || code == 408 || code == 429 || (code >= 500 && code <= 599);
+}
 
 // The outcome an API object keeps for its caller.
 struct api_error {
@@ -42,12 +50,11 @@ bool integer(const Json::Value& value, int& out);
 
 // How a finished call's reply reads.
 enum class reply_kind {
-    no_reply,   // the transfer failed: kCodeNetworkError is stored
-    not_json,   // HTTP status, or kCodeBadReply for status 200, is stored
-    json,       // parsed; `root` holds it (any JSON value)
+    no_reply, // the transfer failed: kCodeNetworkError is stored
+    not_json, // HTTP status, or kCodeBadReply for status 200, is stored
+    json,     // parsed; `root` holds it (any JSON value)
 };
-reply_kind read_reply(const utils::http_response& response, Json::Value& root,
-                      api_error& error);
+reply_kind read_reply(const utils::http_response& response, Json::Value& root, api_error& error);
 
 // The "code" and "msg" of a reply object, with the operation's defaults; true for 200.
 // A code or message that can't be read, or code 0, is a bad reply.

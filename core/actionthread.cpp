@@ -208,15 +208,18 @@ void ActionThread::runWithReLogin(Attempt attempt, const Failure& failure) {
     }
 }
 
-bool ActionThread::reLogin(const ReLoginCredentials& credentials) {
+bool ActionThread::reLogin(const ReLoginCredentials& credentials, brisko::api_error* failure) {
     if (!credentials.present || relogin::hasEnded(credentials.login))
         return false;
     // The login goes through a client of its own, so that its session reaches the
     // program's client only if the login is still the current one when it arrives.
     brisko::client own(apiClient, std::make_shared<brisko::session>());
     brisko::user_api api(&own);
-    if (!api.login(utf8(credentials.email), utf8(credentials.password)))
+    if (!api.login(utf8(credentials.email), utf8(credentials.password))) {
+        if (failure)
+            *failure = {api.get_error_code(), api.get_error_msg()};
         return false;
+    }
     if (relogin::installSession(credentials.login, own.get_session()))
         return true;
     brisko::user_api(&own).logout();

@@ -1,5 +1,6 @@
 #pragma once
 // Runs one long service call away from the GUI thread and reports its outcome by a signal.
+#include "api/apiresult.h"
 #include "api/file.h"
 #include "api/user.h"
 #include "core/relogin.h"
@@ -79,7 +80,10 @@ public:
     // sent) once that login has ended; a login that ends while the re-login is on its way
     // never gets the fresh session: it is logged out again at the service and the client
     // keeps what it has. True when the client holds a fresh session. Any thread.
-    static bool reLogin(const ReLoginCredentials& credentials);
+    // False also where the login could not be made: `failure`, when given, then holds the
+    // login's code and message (UTF-8).
+    static bool reLogin(const ReLoginCredentials& credentials,
+                        brisko::api_error* failure = nullptr);
 
     // Waits until no job thread is left inside its body (what they reported is then queued,
     // not yet delivered), `msecs` at most (-1: no limit). For tests and the program's end,

@@ -3,7 +3,8 @@
 // the session of the login the call was made for. An expired session logs in again with
 // the account's stored credentials and is tried once more, so that a service which keeps
 // answering "expired" cannot keep it going. A call whose login has ended is not sent, and
-// a re-login that fails or is refused ends the call with the expiry.
+// a re-login that is refused ends the call with the expiry; one the line kept from the
+// service ends it with the line's failure, which a caller may retry.
 #include "api/apiresult.h"
 #include "core/actionthread.h"
 #include "core/globals.h"
@@ -38,8 +39,14 @@ ServiceCallResult callWithReLogin(const ReLoginCredentials& credentials, Attempt
         result.code = api.get_error_code();
         result.message = api.get_error_msg();
         if (result.ok || result.code != brisko::kCodeSessionExpired || !credentials.present ||
-            round > 0 || !ActionThread::reLogin(credentials))
+            round > 0)
             return result;
+        brisko::api_error failure;
+        if (!ActionThread::reLogin(credentials, &failure)) {
+            if (brisko::failed_for_the_line(failure.code))
+                return {false, failure.code, failure.message};
+            return result;
+        }
     }
 }
 

@@ -20,14 +20,6 @@ namespace {
 constexpr qint64 kFatLimit = 4294966272LL;
 constexpr int kCodePassword = 123;
 
-// A location request that got no answer of the service's own: no reply at all (no
-// connection, a time-out, a name not resolved, TLS, a reply cut off: the API's network
-// error), or a server error (5xx), the service's or a gateway's before it. The line may
-// answer a moment later; whatever the service itself answers ends the row.
-bool failedForTheLine(int code) {
-    return code == brisko::kCodeNetworkError || (code >= 500 && code <= 599);
-}
-
 } // namespace
 
 QString DownloadFile::folderOfPath() const {
@@ -117,7 +109,8 @@ DownloadFile::Outcome DownloadFile::genLinkDownload(RunContext& run) {
         account = credentials;
     }
     const LocationAnswer answer = requestDownloadLocation(shareLink, filePassword, zip, account);
-    if (failedForTheLine(answer.code))
+    // The line may answer a moment later; whatever the service itself answers ends the row.
+    if (brisko::failed_for_the_line(answer.code))
         return failureWait(run, answer.message);
     if (answer.code != brisko::kCodeSuccess) {
         linkRefused(answer.code, answer.message);

@@ -195,8 +195,9 @@ void TestDownloadStart::sessionReplies() {
 void TestDownloadStart::lineFailuresOfTheLocation_data() {
     // What the first location requests meet, one each: "cut" (the reply cut off after its
     // headers; libcurl sends a request again by itself only when a kept connection brought
-    // nothing), or "STATUS BODY". The requests after them are answered by the service. No
-    // connection at all is the queue's test (test_downloadqueue).
+    // nothing), or "STATUS BODY"; with "login:" before it, what the first re-login meets.
+    // The requests after them are answered by the service. No connection at all is the
+    // queue's test (test_downloadqueue).
     QTest::addColumn<QStringList>("faults");
     QTest::addColumn<int>("state");
     QTest::addColumn<QString>("status");    // at the end
@@ -229,6 +230,17 @@ void TestDownloadStart::lineFailuresOfTheLocation_data() {
     QTest::newRow("a page that is no answer of the service's, not a server error (404)")
         << QStringList{"404 <html>Not Found</html>"} << 4 << "HTTP error code: 404" << QStringList{}
         << 1;
+    QTest::newRow("a timed-out request, then one refused for the moment")
+        << QStringList{"408 <html>Request Timeout</html>", "429 <html>Too Many Requests</html>"}
+        << 3 << "Completed" << QStringList{"HTTP error code: 408", "HTTP error code: 429"} << 3;
+    // An expired session logs in again: a re-login the line keeps from the service is the
+    // line's failure too; one the service refuses ends the row with the expiry.
+    const QString expired = R"(200 {"code":201,"msg":"Phiên làm việc đã hết hạn"})";
+    QTest::newRow("expired, and the re-login's reply cut off")
+        << QStringList{expired, "login:cut"} << 3 << "Completed" << QStringList{"network"} << 2;
+    QTest::newRow("expired, and the re-login refused")
+        << QStringList{expired, R"(login:200 {"code":7,"msg":"Sai mật khẩu"})"} << 4
+        << "Phiên làm việc đã hết hạn" << QStringList{} << 1;
 }
 
 // A location request that fails for the line (no reply, a server error) is a failed attempt
@@ -237,15 +249,19 @@ void TestDownloadStart::lineFailuresOfTheLocation_data() {
 void TestDownloadStart::lineFailuresOfTheLocation() {
     QFETCH(QStringList, faults);
     QFETCH(QStringList, shown);
-    for (const QString& fault : faults) {
+    for (QString fault : faults) {
+        const bool login = fault.startsWith("login:");
+        const std::string path = login ? "/api/user/login" : kSessionPath;
+        if (login)
+            fault.remove(0, 6);
         if (fault == "cut") {
-            service().faults().next(kSessionPath, Fault::cutMidReply(0));
+            service().faults().next(path, Fault::cutMidReply(0));
         } else {
             const int space = fault.indexOf(' ');
             const QString body = fault.mid(space + 1);
             const char* type = body.startsWith('{') ? "application/json" : "text/html";
             service().faults().next(
-                kSessionPath, Fault::status(fault.left(space).toInt(), body.toStdString(), type));
+                path, Fault::status(fault.left(space).toInt(), body.toStdString(), type));
         }
     }
     auto job = fixture.job(DownloadJobFixture::kSmall, "small.bin");
