@@ -135,7 +135,7 @@ void DownloadFile::endParkedRun(const QString& text) {
         state = StateStopped;
         if (!text.isNull())
             statusText = text;
-        madeFileStands = fileOwned == OwnFile::Made && ownFileKnown;
+        madeFileStands = ownFileKnown && (fileOwned == OwnFile::Made || fileMadeHere);
     }
     emitChanged(StatusChanged);
     if (madeFileStands) {
@@ -201,6 +201,7 @@ void DownloadFile::setPath(const QString& value) {
         // A file moved to another disk is another file: the next run knows it by what the
         // download has of it.
         ownFileKnown = false;
+        fileMadeHere = false;
     }
     DownloadPaths::givenUp(before);
     DownloadPaths::given(value);
@@ -214,8 +215,10 @@ DownloadFile::OwnFile DownloadFile::ownFile() const {
 void DownloadFile::setOwnFile(OwnFile value) {
     QMutexLocker lock(&fieldsMutex);
     fileOwned = value;
-    if (value == OwnFile::None)
+    if (value == OwnFile::None) {
         ownFileKnown = false;
+        fileMadeHere = false;
+    }
 }
 
 QString DownloadFile::getDesc() const {

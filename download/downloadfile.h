@@ -343,6 +343,9 @@ private:
     OwnFile fileOwned = OwnFile::None;
     WriterLock::Identity ownFileId;
     bool ownFileKnown = false;
+    // The file known was made by a run of the download in this program: left empty, it goes
+    // at the run's end, also once an answer was taken into it that brought nothing.
+    bool fileMadeHere = false;
     // Set as a parked run ends on the GUI thread with a file it made standing: the run's
     // thread starts once more only to remove it, and ends the run.
     std::atomic<bool> endsOnItsThread{false};

@@ -225,11 +225,14 @@ bool DownloadFile::takesAsItsOwn(const WriterLock& writer) {
             // Nothing stood there: the file is the download's, whatever it had before.
             changed = fileOwned != OwnFile::Made;
             fileOwned = OwnFile::Made;
+            fileMadeHere = true;
         } else if (fileOwned == OwnFile::None || (ownFileKnown && ownFileId != found) ||
                    (fileOwned == OwnFile::Made && !empty)) {
             // Not the file it made or wrote, or bytes it never wrote in the one it made.
             return false;
         }
+        if (!writer.made() && !(ownFileKnown && ownFileId == found))
+            fileMadeHere = false;
         ownFileId = found;
         ownFileKnown = true;
     }
@@ -266,6 +269,7 @@ DownloadFile::Outcome DownloadFile::takeFreeName(RunContext& run) {
             fileOwned = OwnFile::Made;
             ownFileId = made;
             ownFileKnown = true;
+            fileMadeHere = true;
         }
         emit renamed(this, from);
         emit historyChanged(this);
@@ -279,7 +283,8 @@ void DownloadFile::removeMadeFile(WriterLock& writer) {
     WriterLock::Identity made;
     {
         QMutexLocker lock(&fieldsMutex);
-        if (fileOwned != OwnFile::Made || !ownFileKnown)
+        // Also one an answer was taken into that brought no byte (it is still empty).
+        if (!ownFileKnown || (fileOwned != OwnFile::Made && !fileMadeHere))
             return;
         at = path;
         made = ownFileId;
@@ -290,15 +295,19 @@ void DownloadFile::removeMadeFile(WriterLock& writer) {
     // may be about to write into it.
     if (own.state() == WriterLock::State::Unguarded)
         return;
-    // Gone, replaced, written by another program, or held by one: not the download's now.
-    if (own.identity() == made)
-        own.removeIfEmpty();
+    const bool same = own.identity() == made;
+    const bool removed = same && own.removeIfEmpty();
     {
         QMutexLocker lock(&fieldsMutex);
-        if (fileOwned != OwnFile::Made || ownFileId != made)
+        if (!ownFileKnown || ownFileId != made)
+            return;
+        // Bytes it wrote there stay its own. Else gone, replaced, written by another
+        // program, or held by one: not the download's now.
+        if (fileOwned == OwnFile::Written && same && !removed)
             return;
         fileOwned = OwnFile::None;
         ownFileKnown = false;
+        fileMadeHere = false;
     }
     emit historyChanged(this);
 }

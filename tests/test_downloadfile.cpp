@@ -1183,24 +1183,32 @@ void TestDownloadFile::nothingWrittenLeavesTheFolderAsItWas_data() {
     QTest::addColumn<QByteArray>("before");    // what stood at the path; null: nothing
     QTest::addColumn<QByteArray>("meanwhile"); // what another program writes during a wait
     QTest::addColumn<QStringList>("atWaits");  // beside what stood there, at each wait
+    // Every answer is taken, and cut before its first byte; else an error page.
+    QTest::addColumn<bool>("headersOnly");
     const QByteArray nothing;
     const QString own = "small.bin";
     const QString beside = "small (2).bin";
     QTest::newRow("nothing stood there")
-        << nothing << nothing << QStringList(QVector<QString>(11, own).toList());
+        << nothing << nothing << QStringList(QVector<QString>(11, own).toList()) << false;
+    QTest::newRow("nothing stood there, every answer cut before its first byte")
+        << nothing << nothing << QStringList(QVector<QString>(11, own).toList()) << true;
     QTest::newRow("an empty file stood there")
-        << QByteArray("") << nothing << QStringList(QVector<QString>(11, beside).toList());
+        << QByteArray("") << nothing << QStringList(QVector<QString>(11, beside).toList()) << false;
+    QTest::newRow("an empty file stood there, every answer cut before its first byte")
+        << QByteArray("") << nothing << QStringList(QVector<QString>(11, beside).toList()) << true;
     // Into the empty file the download made, which it kept through its wait: bytes it never
     // wrote, so the file is that program's.
     QTest::newRow("another program wrote the file during a wait")
         << nothing << DownloadJobFixture::content(DownloadJobFixture::kSmall, 0, 700)
         << QStringList(QVector<QString>(5, own).toList() +
-                       QVector<QString>(6, beside + "|" + own).toList());
+                       QVector<QString>(6, beside + "|" + own).toList())
+        << false;
 }
 
-// Every attempt answered with an error page: the run writes nothing. It keeps its name through
-// its waits (the empty file it made stands, closed), and at its end leaves the folder as it
-// was. What stood there before, or what another program wrote meanwhile, stays.
+// Every attempt answered with an error page, or with an answer cut before its first byte: the
+// run writes nothing. It keeps its name through its waits (the empty file it made stands,
+// closed), and at its end leaves the folder as it was. What stood there before, or what
+// another program wrote meanwhile, stays.
 void TestDownloadFile::nothingWrittenLeavesTheFolderAsItWas() {
     QFETCH(QByteArray, before);
     QFETCH(QByteArray, meanwhile);
@@ -1211,8 +1219,10 @@ void TestDownloadFile::nothingWrittenLeavesTheFolderAsItWas() {
     const QDir folder = QFileInfo(path).dir();
     const QStringList standing = folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     job->setSession(fixture.issueLocation(DownloadJobFixture::kSmall));
+    QFETCH(bool, headersOnly);
     for (int i = 0; i < 11; ++i)
-        service().locationFaults().next(LocationFault::withStatus(500));
+        service().locationFaults().next(headersOnly ? LocationFault::cutShort(0)
+                                                    : LocationFault::withStatus(500));
     QStringList atWaits;
     const AtRetryWait atWait([&] {
         QStringList added = folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
