@@ -68,7 +68,14 @@ void TableDownloadModel::watch(DownloadFile* job) {
 
 void TableDownloadModel::markQueued(int row) {
     DownloadFile* job = queue.at(row);
-    if (queue.runs(job) || job->getState() == DownloadFile::StateWaiting)
+    if (queue.runs(job)) {
+        // A run told to stop, or ending, is queued once its end is back. One that goes on
+        // (waiting to retry) needs no start.
+        if (job->stopAsked() || job->getState() == DownloadFile::StateStopped)
+            queue.startAtEnd(job);
+        return;
+    }
+    if (job->getState() == DownloadFile::StateWaiting)
         return;
     job->setStatusText(tr("Queued"));
     job->setState(DownloadFile::StateWaiting);
@@ -107,7 +114,11 @@ void TableDownloadModel::runEnded(DownloadFile* job) {
     // Its place, if it held one, is free. A job is queued again only once its end is
     // here, so the end never meets another run of it.
     writers->forget(job);
-    queue.endRun(job);
+    if (queue.endRun(job)) {
+        const int row = queue.rowOf(job);
+        if (row >= 0)
+            markQueued(row);
+    }
     runningQueue();
 }
 
@@ -153,6 +164,7 @@ void TableDownloadModel::stopItem(int row) {
         return;
     if (queue.holds(row)) {
         DownloadFile* job = queue.at(row);
+        queue.dropStart(job);
         queue.removePending(job);
         queue.leaveLine(job);
         job->stopDownload();

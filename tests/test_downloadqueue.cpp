@@ -175,6 +175,8 @@ private slots:
     void waitedDownloadsTransferOnlyWithAPlace();
     void heldFilesCostNothingWhileTheyWait();
     void aCutLineCostsNothingWhileRowsWait();
+    void startRightAfterAPauseIsKept_data();
+    void startRightAfterAPauseIsKept();
     void aLineDownForAMomentFailsNoRow();
     void aServiceDownForAWhileFailsNoRow();
     void aHungShareHoldsBackOnlyItsDownloads_data();
@@ -362,6 +364,42 @@ void TestDownloadQueue::aCutLineCostsNothingWhileRowsWait() {
         QCOMPARE(job->getStatusText(), QString("Completed"));
         QCOMPARE(DownloadJobFixture::fileSha256(job->getPath()), wanted);
     }
+}
+
+void TestDownloadQueue::startRightAfterAPauseIsKept_data() {
+    QTest::addColumn<bool>("waiting"); // the download waits to retry; else it transfers
+    QTest::newRow("while it waits to retry") << true;
+    QTest::newRow("while it transfers") << false;
+}
+
+// "Tạm dừng", then at once "Bắt đầu", before the run's end is back from its thread (the
+// empty file a waiting run made goes on that thread): the start is not dropped, and the
+// download is queued once its run has ended, and completes.
+void TestDownloadQueue::startRightAfterAPauseIsKept() {
+    QFETCH(bool, waiting);
+    HeldRetry retries;
+    const TestFile& file = DownloadJobFixture::kSmall;
+    auto job = fixture.job(file, "tạm dừng.bin");
+    job->setSession(fixture.issueLocation(file));
+    if (waiting)
+        service().locationFaults().next(devservice::LocationFault::withStatus(500));
+    else
+        service().locationFaults().setBandwidth(2000);
+    TableDownloadModel queue; // gone before the job
+    queue.addJobs({job.get()});
+    queue.queueItem(0);
+    if (waiting)
+        QVERIFY(retries.waitUntilWaiting());
+    else
+        QTRY_VERIFY_WITH_TIMEOUT(job->progress() > 0, 30000);
+    queue.stopItem(0);
+    queue.queueItem(0);
+    if (!waiting)
+        service().locationFaults().setBandwidth(0);
+    retries.release();
+    QTRY_VERIFY_WITH_TIMEOUT(job->isFinished(), 60000);
+    QCOMPARE(DownloadJobFixture::fileSha256(job->getPath()),
+             DownloadJobFixture::sha256(DownloadJobFixture::content(file)));
 }
 
 // One place, three downloads without a location yet. The line drops while the first

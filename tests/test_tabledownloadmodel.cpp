@@ -349,13 +349,14 @@ void TestTableDownloadModel::aRunThatWaitedComesBackFirst() {
     QCOMPARE(started(), (QList<DownloadFile*>{three[0], three[2]}));
     QCOMPARE(model->runningCount(), 2);
 
-    // A run whose end has not arrived yet still lives: it is not queued again meanwhile.
+    // A run whose end has not arrived yet still lives: it is not queued again meanwhile, and
+    // the start asked of it waits for that end, then queues it: it starts again.
     three[2]->tell(FakeJob::Command::GiveUp);
     model->queueItem(model->getJobs().indexOf(three[2]));
     QVERIFY(model->getPendingJobs().isEmpty());
+    QCOMPARE(started(), (QList<DownloadFile*>{three[0]}));
     deliver();
-    QCOMPARE(model->liveRunCount(), 1);
-    model->queueItem(model->getJobs().indexOf(three[2]));
+    QCOMPARE(model->liveRunCount(), 2);
     QCOMPARE(started(), (QList<DownloadFile*>{three[0], three[2]}));
 
     // A stop while a run waits in line ends it without a place.

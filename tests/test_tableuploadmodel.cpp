@@ -39,10 +39,10 @@ public:
     // after the model connected: queued deliveries keep their order, so an end heard here
     // has reached the model first.
     void countEnds() {
-        connect(this, &UploadFile::taskUploadDone, this, [this] { ++ends; },
-                Qt::DirectConnection);
-        connect(this, &UploadFile::taskUploadDone, this, [this] { ++heard; },
-                Qt::QueuedConnection);
+        connect(
+            this, &UploadFile::taskUploadDone, this, [this] { ++ends; }, Qt::DirectConnection);
+        connect(
+            this, &UploadFile::taskUploadDone, this, [this] { ++heard; }, Qt::QueuedConnection);
     }
     ~FakeJob() override {
         stopUpload();
@@ -113,6 +113,7 @@ private slots:
     void onlyAFinishedUploadCompletesTheQueue();
     void completionLeavesTheTableInOrder();
     void loweringTheMaximumStopsNothing();
+    void startRightAfterAPauseIsKept();
     void randomSequences_data();
     void randomSequences();
     void cells_data();
@@ -355,6 +356,31 @@ void TestTableUploadModel::loweringTheMaximumStopsNothing() {
     job(2)->tell(FakeJob::Command::Fail);
     deliver();
     QCOMPARE(model->runningCount(), 1);
+    checkInvariants();
+}
+
+// "Tạm dừng", then at once "Bắt đầu", before the stopped run's end is back: the upload is
+// queued once it is, and runs again; a second pause before that drops the start.
+void TestTableUploadModel::startRightAfterAPauseIsKept() {
+    fill(2);
+    model->queueItem(-1);
+    settle();
+    QVERIFY(job(0)->isRunning() && job(1)->isRunning());
+    model->stopItem(0);
+    model->queueItem(0);
+    model->stopItem(1);
+    model->queueItem(1);
+    model->stopItem(1);
+    job(0)->wait();
+    job(1)->wait();
+    settle();
+    QVERIFY(job(0)->isRunning());
+    QVERIFY(!job(1)->isRunning());
+    QCOMPARE(job(1)->getState(), int(UploadFile::StateStopped));
+    FakeJob* restarted = job(0);
+    restarted->tell(FakeJob::Command::Complete);
+    settle();
+    QVERIFY(restarted->isFinished());
     checkInvariants();
 }
 

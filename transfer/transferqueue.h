@@ -71,12 +71,19 @@ public:
     const QList<Job*>& inLine() const { return returning; }
     // A run stopped while in line goes on to its end without a place.
     void leaveLine(Job* job) { returning.removeOne(job); }
-    // The run ended: its place, if it held one, is free.
-    void endRun(Job* job) {
+    // The run ended: its place, if it held one, is free. True when the job was asked to
+    // start again meanwhile (startAtEnd): it is to be queued now.
+    bool endRun(Job* job) {
         placesTaken.remove(job);
         liveRuns.remove(job);
         returning.removeOne(job);
+        return restarts.remove(job);
     }
+    // A start asked of a run that was told to stop, or that ends, before its end is back:
+    // the job is queued once it is (endRun), so that the start is not dropped. A stop asked
+    // meanwhile drops it again.
+    void startAtEnd(Job* job) { restarts.insert(job); }
+    void dropStart(Job* job) { restarts.remove(job); }
 
     // The jobs in table order, and the queued ones in the order they will start. Both
     // change only through the members below, which keep an index of each beside it: a
@@ -272,6 +279,7 @@ public:
         pendingJobs.clear();
         waiting.clear();
         returning.clear();
+        restarts.clear();
         const QList<Job*> all = allJobs;
         for (Job* job : all) {
             if (runs(job) || job->getState() == transferqueue::kQueuedState)
@@ -350,6 +358,7 @@ private:
     QHash<Job*, int> rows;   // the jobs of allJobs, each with its row when last noted
     QSet<Job*> waiting;      // the jobs of pendingJobs
     QList<Job*> returning;   // live runs in line for a place back, first come first
+    QSet<Job*> restarts;     // runs asked to start again before their end was back
 
     // The last speed read of each moving job and their sum, so a progress signal costs
     // the same with ten jobs or ten thousand.

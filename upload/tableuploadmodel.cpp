@@ -46,13 +46,24 @@ void TableUploadModel::runNext() {
 
 void TableUploadModel::taskUploadDone() {
     // Only the pointer is used: a job is freed only after its end was delivered.
-    queue.endRun(static_cast<UploadFile*>(sender()));
+    auto* job = static_cast<UploadFile*>(sender());
+    if (queue.endRun(job)) {
+        const int row = queue.rowOf(job);
+        if (row >= 0)
+            markQueued(row);
+    }
     runNext();
 }
 
 void TableUploadModel::markQueued(int row) {
     UploadFile* job = queue.at(row);
-    if (job->isRunning() || job->getState() == UploadFile::StateQueued)
+    if (job->isRunning()) {
+        // A run told to stop is queued once its end is back.
+        if (job->stopAsked())
+            queue.startAtEnd(job);
+        return;
+    }
+    if (job->getState() == UploadFile::StateQueued)
         return;
     job->setStatusText(tr("Queued"));
     job->setState(UploadFile::StateQueued);
@@ -80,6 +91,7 @@ void TableUploadModel::stopItem(int row) {
         return;
     if (queue.holds(row)) {
         UploadFile* job = queue.at(row);
+        queue.dropStart(job);
         queue.removePending(job);
         job->stopUpload();
         return;

@@ -107,6 +107,8 @@ public:
     // The upload's own flag (the service returned the file's link), not QThread's.
     bool isFinished() const;
     void setFinished(bool value);
+    // A stop was asked of the running job, whose run has not ended yet.
+    bool stopAsked() const { return stopRequested.load(); }
     qint64 getSize() const;
     void setSize(qint64 value);
 
@@ -288,9 +290,9 @@ private:
     SpeedPacer pacer;
     SpeedPacer::Clock pacerClock = &std::chrono::steady_clock::now;
     std::chrono::milliseconds sendStall{0};
-    double chunkStarted = 0;      // the tracker's clock when the chunk began
-    double lastUpdate = 0;        // ... and when the last of its bytes so far left
-    QElapsedTimer progressTimer;  // coalesces progress signals
+    double chunkStarted = 0;     // the tracker's clock when the chunk began
+    double lastUpdate = 0;       // ... and when the last of its bytes so far left
+    QElapsedTimer progressTimer; // coalesces progress signals
 
     std::atomic<bool> stopRequested{false};
     std::atomic<bool> runEnded{false}; // the run has released its place; the thread is ending
