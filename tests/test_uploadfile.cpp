@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "core/relogin.h"
 #include "core/ruridudi.h"
+#include "platform/settingskeys.h"
 #include "tests/uploadfixture.h"
 #include "tools/devservice/demoaccount.h"
 #include "tools/devservice/uploadendpoints.h"
@@ -40,6 +41,7 @@ private slots:
     void startFailures();
     void keptLocationSkipsSession();
     void forcedSessionAsksAgain();
+    void aNewLocationMeetsTheLine();
     void startReturnsBeforeTheLocation();
     void stopOfJobNotRunning();
     void endedLoginOrStopAsksNothing_data();
@@ -128,8 +130,20 @@ void TestUploadFile::startFailures_data() {
     QTest::addColumn<bool>("reLoginFails"); // the service refuses the re-login
     const QString expired = kExpired;
     const QString refused = R"({"code":7,"msg":"Tên tập tin không hợp lệ"})";
-    QTest::newRow("account query fails")
-        << QStringList{"500"} << QStringList{} << true << kNetwork << 0 << 1 << 0 << false;
+    // The service's refusal ends the start; a failure of the line (no answer of the
+    // service's: a server error, a reply cut off) is an attempt, retried after its wait.
+    QTest::newRow("account query refused")
+        << QStringList{R"({"code":5,"msg":"Tài khoản bị khóa"})"} << QStringList{} << true
+        << kNetwork << 0 << 1 << 0 << false;
+    QTest::newRow("account query meets a server error, then the service")
+        << QStringList{"500"} << QStringList{} << true << "" << 0 << 2 << 1 << false;
+    QTest::newRow("account query cut off, then the service")
+        << QStringList{"cut"} << QStringList{} << true << "" << 0 << 2 << 1 << false;
+    QTest::newRow("session meets a gateway's error, then the service")
+        << QStringList{} << QStringList{"502"} << true << "" << 0 << 2 << 2 << false;
+    QTest::newRow("a line that never answers: the attempts (3)")
+        << QStringList{"500", "500", "500"} << QStringList{} << true << kNetwork << 0 << 3 << 0
+        << false;
     QTest::newRow("account query expired once")
         << QStringList{expired} << QStringList{} << true << "" << 1 << 2 << 1 << false;
     QTest::newRow("account query expired twice") << QStringList{expired, expired} << QStringList{}
@@ -162,12 +176,19 @@ void TestUploadFile::startFailures() {
     if (reLoginFails)
         service().faults().next("/api/user/login",
                                 Fault::status(200, R"({"code":5,"msg":"Sai mật khẩu"})"));
+    // A reply: JSON of the service's; "cut", the reply cut off; or an HTTP status with a page.
+    const auto fault = [](const QString& reply) {
+        if (reply == "cut")
+            return Fault::cutMidReply(0);
+        if (reply.startsWith('{'))
+            return Fault::status(200, reply.toStdString());
+        return Fault::status(reply.toInt(), "broken", "text/plain");
+    };
     for (const QString& reply : accountReplies)
-        service().faults().next("/api/user/get", reply == "500"
-                                                     ? Fault::status(500, "broken", "text/plain")
-                                                     : Fault::status(200, reply.toStdString()));
+        service().faults().next("/api/user/get", fault(reply));
     for (const QString& reply : sessionReplies)
-        service().faults().next("/api/session/upload", Fault::status(200, reply.toStdString()));
+        service().faults().next("/api/session/upload", fault(reply));
+    UploadFixture::setSetting(SettingsKeys::UploadFailTry, 3);
     if (!loggedIn) {
         delete currentUser;
         currentUser = nullptr;
@@ -238,6 +259,22 @@ void TestUploadFile::forcedSessionAsksAgain() {
     QCOMPARE(body["size"].asString(), std::string("1000"));
     QCOMPARE(body["path"].asString(), std::string("/Phim hay/Phụ đề"));
     QCOMPARE(body["secured"].asInt(), 0);
+}
+
+// The kept location is no longer valid, and the request for a new one meets a gateway's
+// error: an attempt of the run, as a failed chunk is; the next one gets the new location, and
+// the upload completes there.
+void TestUploadFile::aNewLocationMeetsTheLine() {
+    const QString kept = fx.issueLocation(1000);
+    const QString forgotten = kept.left(kept.lastIndexOf('/') + 1) + "0123456789abcdef";
+    service().faults().next("/api/session/upload", Fault::status(502, "Bad gateway", "text/html"));
+    const auto job = fx.job(fx.writeFile("lại.bin", 1000), forgotten);
+    UploadRecorder recorder(job.get());
+    job->startUpload();
+    QVERIFY(recorder.waitForEnd());
+    QVERIFY(job->isFinished());
+    QCOMPARE(fx.sent("/api/session/upload"), std::size_t(2));
+    QVERIFY(recorder.texts().contains("HTTP error code: 502"));
 }
 
 void TestUploadFile::stopOfJobNotRunning() {

@@ -52,11 +52,32 @@ void UploadFile::startUpload() {
 
 bool UploadFile::beginRun() {
     const bool canReLogin = jobCredentials().present;
-    bool gotLocation = false;
-    // One re-login and one repeat of the whole sequence when the session expired.
-    if (tryStart(!canReLogin, gotLocation) == StartStep::Expired)
-        tryStart(true, gotLocation);
-    return gotLocation && !endIfStopped();
+    const int attempts = attemptsAllowed();
+    for (int failures = 0;;) {
+        bool gotLocation = false;
+        // One re-login and one repeat of the whole sequence when the session expired.
+        StartStep step = tryStart(!canReLogin, gotLocation);
+        if (step == StartStep::Expired)
+            step = tryStart(true, gotLocation);
+        if (step != StartStep::LineDown)
+            return gotLocation && !endIfStopped();
+        // A failure of the line, not the service's answer: an attempt of the run, retried
+        // after the wait a failed chunk waits. The upload keeps its place meanwhile.
+        if (++failures >= attempts || !waitAfterFailure()) {
+            endIfStopped();
+            return false;
+        }
+    }
+}
+
+UploadFile::StartStep UploadFile::afterExpiry() {
+    brisko::api_error failure;
+    if (reLogin(&failure))
+        return StartStep::Expired;
+    if (!brisko::failed_for_the_line(failure.code))
+        return StartStep::Done;
+    refuseStart(QString::fromStdString(failure.message));
+    return StartStep::LineDown;
 }
 
 bool UploadFile::endIfStopped() {
@@ -84,12 +105,15 @@ UploadFile::StartStep UploadFile::tryStart(bool lastRound, bool& gotLocation) {
         storedSpeed = 0;
     }
     const int code = api.get_error_code();
-    // A re-login that fails or is refused ends the run as a second expiry would.
-    if (code == brisko::kCodeSessionExpired && !lastRound && reLogin())
-        return StartStep::Expired;
+    // A re-login that is refused ends the run as a second expiry would.
+    if (code == brisko::kCodeSessionExpired && !lastRound) {
+        const StartStep step = afterExpiry();
+        if (step != StartStep::Done)
+            return step;
+    }
     if (code != brisko::kCodeSuccess) {
         refuseStart(tr("Lỗi kết nối mạng."));
-        return StartStep::Done;
+        return brisko::failed_for_the_line(code) ? StartStep::LineDown : StartStep::Done;
     }
     if (!account) {
         refuseStart(tr("Lấy không được thông tin user"));
@@ -153,11 +177,14 @@ UploadFile::StartStep UploadFile::askForSession(bool force, bool lastRound, bool
         keepLocation();
         return StartStep::Done;
     }
-    if (code == brisko::kCodeSessionExpired && !lastRound && reLogin())
-        return StartStep::Expired;
+    if (code == brisko::kCodeSessionExpired && !lastRound) {
+        const StartStep step = afterExpiry();
+        if (step != StartStep::Done)
+            return step;
+    }
     setStateAndText(StateFailed, QString::fromStdString(api.get_error_msg()));
     emitChanged(StatusChanged);
-    return StartStep::Done;
+    return brisko::failed_for_the_line(code) ? StartStep::LineDown : StartStep::Done;
 }
 
 void UploadFile::setLocationKeeper(LocationKeeper keeper) {
@@ -201,11 +228,15 @@ void UploadFile::keepLocation() {
 }
 
 bool UploadFile::createUploadSession(bool force) {
-    const bool canReLogin = jobCredentials().present;
     bool gotLocation = false;
-    if (askForSession(force, !canReLogin, gotLocation) == StartStep::Expired)
-        askForSession(force, true, gotLocation);
+    renewSession(force, gotLocation);
     return gotLocation;
+}
+
+UploadFile::StartStep UploadFile::renewSession(bool force, bool& gotLocation) {
+    const bool canReLogin = jobCredentials().present;
+    const StartStep step = askForSession(force, !canReLogin, gotLocation);
+    return step == StartStep::Expired ? askForSession(force, true, gotLocation) : step;
 }
 
 void UploadFile::refuseStart(const QString& text) {
@@ -224,8 +255,9 @@ ReLoginCredentials UploadFile::jobCredentials() const {
     return credentials;
 }
 
-bool UploadFile::reLogin() {
-    return ActionThread::reLogin(jobCredentials()); // refused once the account logged out
+bool UploadFile::reLogin(brisko::api_error* failure) {
+    // Refused once the account logged out.
+    return ActionThread::reLogin(jobCredentials(), failure);
 }
 
 void UploadFile::stopUpload() {

@@ -4,6 +4,7 @@
 // (storage quota, upload location), then sends the file in chunks, resuming from the
 // offset the location reports. The job shows no dialogs: it reports through its
 // state, its status text and signals.
+#include "api/apiresult.h"
 #include "core/megafile.h"
 #include "core/relogin.h"
 #include "transfer/speedpacer.h"
@@ -180,15 +181,26 @@ private:
         FinalReply,   // the service answered with the file's link
         Failed,       // state and status text are set already
     };
-    enum class StartStep { Done, Expired };
+    // Expired: the session expired and has been logged in again, so that another round may
+    // help. LineDown: the line kept the service's answer away (the failure is shown): an
+    // attempt of the run, retried after the failure wait.
+    enum class StartStep { Done, Expired, LineDown };
     struct RunContext;
 
     // The start sequence, on the worker thread: false when the run ends there (the state
     // says why).
     bool beginRun();
-    // One round of it; Expired when the session expired and has been logged in again, so
-    // that another round may help.
+    // One round of it.
     StartStep tryStart(bool lastRound, bool& gotLocation);
+    // What an expired session answered with a re-login: Expired when it was made, LineDown
+    // (shown) when the line kept it from the service, else Done (the expiry stands).
+    StartStep afterExpiry();
+    // createUploadSession, with how its last round ended.
+    StartStep renewSession(bool force, bool& gotLocation);
+    // The attempts a run may make ("Upload_fail_try"), and the wait after a failed one: false
+    // when a stop ended it.
+    static int attemptsAllowed();
+    bool waitAfterFailure();
     // A stop asked for before the file is sent: state 2, "Dừng". True when there was one.
     bool endIfStopped();
     StartStep askForSession(bool force, bool lastRound, bool& gotLocation);
@@ -200,7 +212,7 @@ private:
     // and not at all once it has ended.
     ReLoginCredentials jobCredentials() const;
     // True when the client holds a fresh session for this job's login.
-    bool reLogin();
+    bool reLogin(brisko::api_error* failure = nullptr);
 
     // The parts of run().
     bool prepare(RunContext& run);

@@ -74,7 +74,7 @@ struct UploadFile::RunContext {
     QByteArray location; // kept alive for libcurl
     qint64 size = 0;
     int maxAttempts = kDefaultAttempts;
-    int attempts = 0;      // failures in a row
+    int attempts = 0; // failures in a row
     // New locations asked for. They count against the attempts too, but a taken chunk
     // does not reset them: a service that keeps dropping its locations ends the run.
     int renewals = 0;
@@ -124,7 +124,7 @@ bool UploadFile::prepare(RunContext& run) {
         emitChanged(StatusChanged);
         return false;
     }
-    run.maxAttempts = SettingsStore().integer(SettingsKeys::UploadFailTry, kDefaultAttempts);
+    run.maxAttempts = attemptsAllowed();
     pacer = SpeedPacer();
     {
         QMutexLocker lock(&fieldsMutex);
@@ -259,7 +259,10 @@ bool UploadFile::queryOffset(RunContext& run, qint64& offset, Outcome& outcome, 
 UploadFile::Outcome UploadFile::newSession(RunContext& run, bool& again) {
     if (stopRequested)
         return Outcome::Stopped;
-    if (!createUploadSession(true))
+    bool gotLocation = false;
+    if (renewSession(true, gotLocation) == StartStep::LineDown && !gotLocation)
+        return transportFailure(run, getStatusText(), again);
+    if (!gotLocation)
         return Outcome::Failed; // the refusal has been reported
     if (!applyLocation(run)) {
         setStateAndText(StateFailed, curlText(CURLE_UNSUPPORTED_PROTOCOL));
@@ -370,7 +373,7 @@ UploadFile::Outcome UploadFile::transportFailure(RunContext& run, const QString&
     emitChanged(StatusChanged);
     run.reply.clear();
     run.lastFailure = text;
-    if (!pauseUnlessStopped(TimeSource::current().duration(TimeSource::Wait::Retry, kFailureWait)))
+    if (!waitAfterFailure())
         return Outcome::Stopped;
     ++run.attempts;
     again = true;
@@ -409,6 +412,15 @@ UploadFile::Outcome UploadFile::chunkTaken(RunContext& run, bool& again) {
     run.attempts = 0;
     again = true;
     return Outcome::Failed;
+}
+
+int UploadFile::attemptsAllowed() {
+    return SettingsStore().integer(SettingsKeys::UploadFailTry, kDefaultAttempts);
+}
+
+bool UploadFile::waitAfterFailure() {
+    return pauseUnlessStopped(
+        TimeSource::current().duration(TimeSource::Wait::Retry, kFailureWait));
 }
 
 bool UploadFile::pauseUnlessStopped(milliseconds wait) {
