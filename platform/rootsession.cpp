@@ -220,8 +220,11 @@ QString runningProgramFolder() {
 
 } // namespace
 
-bool mapsRootToRoot(const QByteArray& uidMap) {
-    // Lines of "first inside, first outside, count".
+namespace {
+
+// Where a user map (lines of "first inside, first outside, count") takes `uid`; false where
+// no line has it.
+bool mapThrough(const QByteArray& uidMap, uid_t uid, qulonglong* mapped) {
     for (const QByteArray& line : uidMap.split('\n')) {
         const QList<QByteArray> fields = line.simplified().split(' ');
         bool numbers[3] = {};
@@ -230,10 +233,29 @@ bool mapsRootToRoot(const QByteArray& uidMap) {
         const qulonglong inside = fields[0].toULongLong(&numbers[0]);
         const qulonglong outside = fields[1].toULongLong(&numbers[1]);
         const qulonglong count = fields[2].toULongLong(&numbers[2]);
-        if (numbers[0] && numbers[1] && numbers[2] && inside == 0 && count > 0)
-            return outside == 0;
+        if (numbers[0] && numbers[1] && numbers[2] && uid >= inside && uid - inside < count) {
+            *mapped = outside + (uid - inside);
+            return true;
+        }
     }
-    return uidMap.trimmed().isEmpty();
+    return false;
+}
+
+} // namespace
+
+bool mapsRootToRoot(const QByteArray& uidMap) {
+    qulonglong outside = 0;
+    return mapThrough(uidMap, 0, &outside) ? outside == 0 : uidMap.trimmed().isEmpty();
+}
+
+uid_t mappedUid(const QByteArray& uidMap, uid_t uid) {
+    qulonglong outside = 0;
+    return mapThrough(uidMap, uid, &outside) ? uid_t(outside) : uid;
+}
+
+uid_t systemUid() {
+    QFile map(QStringLiteral("/proc/self/uid_map"));
+    return map.open(QIODevice::ReadOnly) ? mappedUid(map.readAll(), ::geteuid()) : ::geteuid();
 }
 
 bool hasRootsPower() {

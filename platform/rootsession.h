@@ -46,6 +46,13 @@ bool hasRootsPower();
 // Whether the user map `uidMap` (/proc/PID/uid_map) takes root to root outside. An empty or
 // unreadable map counts as root's: the first namespace, as far as anyone can tell.
 bool mapsRootToRoot(const QByteArray& uidMap);
+// The number the system outside this process's user namespace knows its effective user by:
+// the user an ordinary user's namespace maps root to, the effective user itself in the first
+// namespace. Names in folders every user shares (/tmp/briskotool-UID, /run/user/UID) take
+// it, so that root of a user's namespace neither takes root's names there nor misses the
+// user's. `mappedUid` reads it off a user map (/proc/PID/uid_map).
+uid_t systemUid();
+uid_t mappedUid(const QByteArray& uidMap, uid_t uid);
 
 // For a process with root's power: the places its environment names (HOME, the settings,
 // autostart, data and cache folders under XDG_CONFIG_HOME, XDG_DATA_HOME and XDG_CACHE_HOME or

@@ -4,6 +4,7 @@
 #include "platform/filelock.h"
 #include "platform/handoverprotocol.h"
 #include "platform/lockholder.h"
+#include "platform/rootsession.h"
 #include "platform/settingsstore.h"
 #include "platform/storefile.h"
 #include "platform/userfolders.h"
@@ -26,6 +27,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -38,6 +40,9 @@ constexpr std::chrono::milliseconds kGuardWait{5000};
 // Looks at the locks' paths before giving up; every look but the last found one changed
 // by another start (or by hand) meanwhile.
 constexpr int kLooks = 20;
+// Looks again at a lock refused by a holder no process is found to be, a pause apart.
+constexpr int kUnnamedHolderLooks = 10;
+constexpr std::chrono::milliseconds kUnnamedHolderPause{25};
 
 std::atomic<void (*)(SingleInstance::Step)> g_stepHook{nullptr};
 
@@ -168,7 +173,7 @@ SingleInstance::SingleInstance(const QString& id, const QStringList& folders, QO
     // Where older versions kept theirs: the session's own private temporary folder, unless
     // it had to be replaced by another (they could not have used it either).
     const QString olderFolder =
-        QDir::tempPath() + QStringLiteral("/briskotool-%1").arg(::geteuid());
+        QDir::tempPath() + QStringLiteral("/briskotool-%1").arg(platform::systemUid());
     if (platform::privateTempFolder() == olderFolder)
         locks_.push_back(lockAt(Lock::Kind::Older, olderFolder, id));
     acquire();
@@ -400,10 +405,20 @@ SingleInstance::Attempt SingleInstance::tryLock(Lock& lock) {
     platform::LockHolding holding;
     if (answer == platform::FileLock::Held) {
         holding = platform::lockHolding(fd);
-        // A holder that nothing names may be one that let go between the two looks (a copy
-        // that ended): asked once more, so that only one still there is told.
-        if (holding.pid == 0)
+        // A holder that nothing names may be one letting go: a copy that ended between the
+        // two looks, or one whose descriptor is closed while the kernel has yet to let go
+        // of its lock, which a busy machine may put off for a while. Asked again for a
+        // moment, so that only a holder still there is told.
+        for (int round = 0;
+             answer == platform::FileLock::Held && holding.pid == 0 && round < kUnnamedHolderLooks;
+             ++round) {
+            reached(Step::Unnamed);
+            if (round > 0)
+                std::this_thread::sleep_for(kUnnamedHolderPause);
             answer = platform::lockExclusive(fd, &refused);
+            if (answer == platform::FileLock::Held)
+                holding = platform::lockHolding(fd);
+        }
     }
     if (answer != platform::FileLock::Taken) {
         ::close(fd);

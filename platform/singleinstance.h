@@ -75,6 +75,7 @@ public:
         Guarded,      // the folder's guard held to replace it, not looked at again yet
         Replaced,     // it is gone, the guard still held
         Opened,       // a lock file open, not locked yet
+        Unnamed,      // its lock refused, and no process found holding it: asked again
         Locked,       // every lock taken: this copy is the running one, not listening yet
         Listening,    // listening for later copies
         ServerClosed, // ending: no longer listening, still locked

@@ -95,7 +95,7 @@ bool makePrivateFolders(const QString& folder, int* error) {
 
 QString privateTempFolder() {
     const QString base = QDir::tempPath(); // $TMPDIR, else /tmp
-    const QString name = QStringLiteral("briskotool-%1").arg(geteuid());
+    const QString name = QStringLiteral("briskotool-%1").arg(systemUid());
     const QString path = base + '/' + name;
     std::lock_guard<std::mutex> lock(g_mutex);
     if (g_fallbackBase == base && isPrivateFolder(QFile::encodeName(g_fallbackTemp)))
@@ -115,7 +115,7 @@ std::vector<LockPlace> userLockPlaces() {
         temporaryRoot = g_temporaryRoot;
     }
     const uid_t owner = geteuid();
-    const QByteArray uid = QByteArray::number(qulonglong(owner));
+    const QByteArray uid = QByteArray::number(qulonglong(systemUid()));
     const auto placeAt = [](const QByteArray& path) {
         LockPlace place;
         place.path = QFile::decodeName(path);

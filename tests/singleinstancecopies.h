@@ -27,14 +27,12 @@ using Step = SingleInstance::Step;
 constexpr char kCopyArgument[] = "--copy";
 constexpr char kHoldArgument[] = "--hold";
 
-inline const std::pair<Step, const char*> kSteps[] = {{Step::InTheWay, "InTheWay"},
-                                                      {Step::Guarded, "Guarded"},
-                                                      {Step::Replaced, "Replaced"},
-                                                      {Step::Opened, "Opened"},
-                                                      {Step::Locked, "Locked"},
-                                                      {Step::Listening, "Listening"},
-                                                      {Step::ServerClosed, "ServerClosed"},
-                                                      {Step::LockDropped, "LockDropped"}};
+inline const std::pair<Step, const char*> kSteps[] = {
+    {Step::InTheWay, "InTheWay"},      {Step::Guarded, "Guarded"},
+    {Step::Replaced, "Replaced"},      {Step::Opened, "Opened"},
+    {Step::Unnamed, "Unnamed"},        {Step::Locked, "Locked"},
+    {Step::Listening, "Listening"},    {Step::ServerClosed, "ServerClosed"},
+    {Step::LockDropped, "LockDropped"}};
 
 inline const char* nameOf(Step step) {
     for (const auto& known : kSteps) {

@@ -396,25 +396,34 @@ void TestRootSession::theSessionsLanguageIsTheToolkits() {
 void TestRootSession::rootOfANamespaceHasTheMappedUsersPower_data() {
     QTest::addColumn<QByteArray>("map"); // /proc/self/uid_map
     QTest::addColumn<bool>("roots");
+    QTest::addColumn<uint>("root");  // who root is outside
+    QTest::addColumn<uint>("first"); // who user 1 is outside
     QTest::newRow("the first namespace")
-        << QByteArray("         0          0 4294967295\n") << true;
-    QTest::newRow("a container of root's") << QByteArray("0 0 65536\n") << true;
+        << QByteArray("         0          0 4294967295\n") << true << 0u << 1u;
+    QTest::newRow("a container of root's") << QByteArray("0 0 65536\n") << true << 0u << 1u;
     QTest::newRow("unshare -Ur by a user")
-        << QByteArray("         0       1234          1\n") << false;
+        << QByteArray("         0       1234          1\n") << false << 1234u << 1u;
     QTest::newRow("a container of a user's, root's line last")
-        << QByteArray("1 100000 65536\n0 1000 1\n") << false;
-    QTest::newRow("no map to read") << QByteArray() << true;
+        << QByteArray("1 100000 65536\n0 1000 1\n") << false << 1000u << 100000u;
+    QTest::newRow("no map to read") << QByteArray() << true << 0u << 1u;
 }
 
 void TestRootSession::rootOfANamespaceHasTheMappedUsersPower() {
     QFETCH(QByteArray, map);
     QFETCH(bool, roots);
+    QFETCH(uint, root);
+    QFETCH(uint, first);
     QCOMPARE(platform::mapsRootToRoot(map), roots);
+    QCOMPARE(uint(platform::mappedUid(map, 0)), root);
+    QCOMPARE(uint(platform::mappedUid(map, 1)), first);
 }
 
 // The user's own start as root of a user namespace it made (unshare -Ur): root there is that
 // user outside, and the real root's folders show as the overflow user's. It runs as the
-// user's own start does, a portable copy keeping its lists beside the program.
+// user's own start does, a portable copy keeping its lists beside the program, and names
+// its places in the folders every user shares as the user's own, never root's (which
+// would keep root's own start from running afterwards). The namespace has a mount
+// namespace of its own, where /tmp is this test's.
 void TestRootSession::theUsersStartAsRootOfItsOwnNamespaceRuns() {
     const bool root = ::geteuid() == 0;
     const QStringList asUser =
@@ -423,7 +432,7 @@ void TestRootSession::theUsersStartAsRootOfItsOwnNamespaceRuns() {
                           QStringLiteral("--regid=%1").arg(kUser), QStringLiteral("--clear-groups")}
             : QStringList();
     const QStringList inNamespace =
-        asUser + QStringList{QStringLiteral("unshare"), QStringLiteral("-Ur")};
+        asUser + QStringList{QStringLiteral("unshare"), QStringLiteral("-Urm")};
     if (QProcess::execute(inNamespace.first(), inNamespace.mid(1) + QStringList{"true"}) != 0)
         QSKIP("user namespaces are not open to users here");
     QTemporaryDir place(QStringLiteral("/var/tmp/brisko-rootsession-XXXXXX"));
@@ -437,23 +446,37 @@ void TestRootSession::theUsersStartAsRootOfItsOwnNamespaceRuns() {
     for (const auto& [variable, folder] :
          {std::pair{"HOME", "home"}, std::pair{"XDG_CONFIG_HOME", "config"},
           std::pair{"XDG_DATA_HOME", "data"}, std::pair{"TMPDIR", "tmp"},
-          std::pair{"XDG_RUNTIME_DIR", "runtime"}, std::pair{"", "program"}}) {
+          std::pair{"XDG_RUNTIME_DIR", "runtime"}, std::pair{"", "program"},
+          std::pair{"", "system tmp"}}) {
         const QString path = place.filePath(QString::fromLatin1(folder));
         QVERIFY(makeOwned(place.path(), path, user));
         if (*variable)
             environment.insert(QString::fromLatin1(variable), path);
     }
+    const QString systemTmp = place.filePath(QStringLiteral("system tmp"));
+    QVERIFY(setMode(systemTmp, 01777));
     const QString usersProgram = programFolder + QStringLiteral("/briskotool");
     QVERIFY(QFile::copy(QStringLiteral(BRISKOTOOL_PATH), usersProgram));
     QVERIFY(own(usersProgram, user, user) && setMode(usersProgram, 0755));
     environment.insert(QStringLiteral("BRISKO_PRINT_MESSAGES"), QStringLiteral("1"));
     QProcess started;
     const Outcome ran = runUntilEndOrReady(
-        started, inNamespace.first(), inNamespace.mid(1) + QStringList{usersProgram}, environment);
+        started, inNamespace.first(),
+        inNamespace.mid(1) + QStringList{QStringLiteral("sh"), QStringLiteral("-c"),
+                                         QStringLiteral("mount --bind \"$1\" /tmp && shift && "
+                                                        "exec \"$@\""),
+                                         QStringLiteral("sh"), systemTmp, usersProgram},
+        environment);
     endIfRunning(started);
     QVERIFY2(ran.output.contains("ready\n"), ran.errors.constData());
     QVERIFY2(!ran.errors.contains(kRefused), ran.errors.constData());
     QVERIFY(QFileInfo::exists(programFolder + QStringLiteral("/briskotool.lock")));
+    const QString usersName = QStringLiteral("briskotool-%1").arg(user);
+    for (const QString& shared : {systemTmp, place.filePath(QStringLiteral("tmp"))}) {
+        const QStringList names = QDir(shared).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        QVERIFY2(names.contains(usersName) && !names.contains(QStringLiteral("briskotool-0")),
+                 qPrintable(shared + QStringLiteral(": ") + names.join(QStringLiteral(", "))));
+    }
 }
 
 void TestRootSession::rootRefusesBeforeTouchingAnything_data() {

@@ -28,10 +28,12 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
@@ -100,6 +102,64 @@ private:
     int folder_ = -1;
 };
 
+// The lock of the file at `path`, held through a descriptor in flight in a socket's queue,
+// which no process has in its table: the lock no process is found holding that a copy
+// leaves for a moment when it closes its descriptor, while the kernel has yet to let go.
+class InFlightHolder {
+public:
+    explicit InFlightHolder(const QString& path) {
+        const int fd =
+            ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return;
+        char byte = 0;
+        iovec data{&byte, 1};
+        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+        msghdr message{};
+        message.msg_iov = &data;
+        message.msg_iovlen = 1;
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
+        cmsghdr* passed = CMSG_FIRSTHDR(&message);
+        passed->cmsg_level = SOL_SOCKET;
+        passed->cmsg_type = SCM_RIGHTS;
+        passed->cmsg_len = CMSG_LEN(sizeof(int));
+        std::memcpy(CMSG_DATA(passed), &fd, sizeof(int));
+        holding_ = ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+                   ::socketpair(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0, sockets_) == 0 &&
+                   ::sendmsg(sockets_[0], &message, 0) == 1;
+        ::close(fd);
+    }
+    ~InFlightHolder() { letGo(); }
+    InFlightHolder(const InFlightHolder&) = delete;
+    InFlightHolder& operator=(const InFlightHolder&) = delete;
+    bool holding() const { return holding_; }
+    // The queue goes with its sockets, and the lock with the descriptor in it.
+    void letGo() {
+        for (int& socket : sockets_) {
+            if (socket >= 0)
+                ::close(socket);
+            socket = -1;
+        }
+    }
+
+private:
+    int sockets_[2] = {-1, -1};
+    bool holding_ = false;
+};
+
+// What a start that looks again at a lock no process is found holding is to meet: the
+// holder lets go at the look numbered `g_letGoAt` (none at -1).
+InFlightHolder* g_inFlight = nullptr;
+int g_letGoAt = -1;
+int g_unnamedLooks = 0;
+void onUnnamedHolder(SingleInstance::Step step) {
+    if (step != SingleInstance::Step::Unnamed)
+        return;
+    if (g_unnamedLooks++ == g_letGoAt && g_inFlight)
+        g_inFlight->letGo();
+}
+
 } // namespace
 
 namespace {
@@ -148,6 +208,8 @@ private slots:
     void aCopyWhoseEndBeganOpensNothing();
     void aHolderThatIsNoCopyIsNamed_data();
     void aHolderThatIsNoCopyIsNamed();
+    void aHolderLettingGoIsNoOtherProgram_data();
+    void aHolderLettingGoIsNoOtherProgram();
     void aFullDiskIsToldAsFull();
 };
 
@@ -1043,6 +1105,50 @@ void TestSingleInstance::aHolderThatIsNoCopyIsNamed() {
     QCOMPARE(seen.command, command);
     QCOMPARE(seen.path, lock);
     QVERIFY(isHeld(lock));
+}
+
+void TestSingleInstance::aHolderLettingGoIsNoOtherProgram_data() {
+    QTest::addColumn<int>("letGoAt");
+    QTest::newRow("lets go as it is asked again") << 0;
+    QTest::newRow("lets go after a few looks") << 3;
+    QTest::newRow("holds on") << -1;
+}
+
+// A lock refused whose holder no process is found to be may be a copy's that is letting go
+// (its descriptor closed, the kernel not done with it on a busy machine): the start asks
+// again for a moment and runs once it is let go; one still held after that is told as a
+// holder that is no copy, as ever.
+void TestSingleInstance::aHolderLettingGoIsNoOtherProgram() {
+    QFETCH(int, letGoAt);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString lock = folder.filePath(QStringLiteral("unnamed.lock"));
+    InFlightHolder holder(lock);
+    QVERIFY(holder.holding());
+    QVERIFY(isHeld(lock));
+    g_inFlight = &holder;
+    g_letGoAt = letGoAt;
+    g_unnamedLooks = 0;
+    SingleInstance::setStepHookForTests(&onUnnamedHolder);
+    const auto unhook = qScopeGuard([] {
+        SingleInstance::setStepHookForTests(nullptr);
+        g_inFlight = nullptr;
+    });
+    SingleInstance start(QStringLiteral("unnamed"), {folder.path()});
+    if (letGoAt >= 0) {
+        QCOMPARE(g_unnamedLooks, letGoAt + 1);
+        QVERIFY(!start.lockFailed());
+        QVERIFY(!start.isRunning());
+        QVERIFY(isHeld(lock));
+        holder.letGo();
+        QVERIFY(isHeld(lock)); // by the start
+    } else {
+        QVERIFY(g_unnamedLooks > 1);
+        QCOMPARE(start.lockFailure(), SingleInstance::LockFailure::PlainProcess);
+        QCOMPARE(start.holderPid(), pid_t(0));
+        QCOMPARE(start.inTheWayPath(), lock);
+        QVERIFY(isHeld(lock));
+    }
 }
 
 // No folder can hold a lock as the disk is full (none of them can even be made): the start
