@@ -106,7 +106,10 @@ void TestUploadLine::watchesTheSocketItSendsOn() {
     job->startUpload();
     QTRY_VERIFY_WITH_TIMEOUT(front.sawSecondSocket(), 10000);
     if (halfClose) {
-        QTRY_VERIFY_WITH_TIMEOUT(UploadFixture::unsentTo(front.port()) > kHeldBack, 10000);
+        // Read once a look: the count rises and falls while the front takes what it can,
+        // and a macro that reads it again after a look that saw it could miss it.
+        QVERIFY(QTest::qWaitFor([&] { return UploadFixture::unsentTo(front.port()) > kHeldBack; },
+                                10000));
         front.halfClose();
     }
     // Far before the send stall as designed (a minute) would end the half-closed one.
@@ -208,8 +211,11 @@ void TestUploadLine::speedFallsWhileNothingMoves() {
         recorder.waitForEnd(30000);
     });
     // Held back, with bytes gone that the job has counted.
-    QTRY_VERIFY_WITH_TIMEOUT(
-        UploadFixture::unsentTo(fx.standIn().port()) > kHeldBack && job->progress() > 0, 30000);
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return UploadFixture::unsentTo(fx.standIn().port()) > kHeldBack && job->progress() > 0;
+        },
+        30000));
 
     // The clock goes on two seconds at a time, each step bringing the row one speed. The
     // service's side may still take a few bytes now and then (the kernel makes room in its

@@ -716,7 +716,9 @@ void TestUploadTransfer::cappedUploadResumesAfterTheServiceDied() {
                  !token.empty() && service().uploadStore().progress(token).received > 0));
     // More waits in the job's connection than one piece and what the stand-in's buffer
     // can take: the job holds its next piece back, for good.
-    QTRY_VERIFY(UploadFixture::sendQueueTo(fx.standIn().port()) > 52428 + 8192);
+    // (Read once a look: the count moves while the stand-in's side takes a few bytes.)
+    QVERIFY(QTest::qWaitFor(
+        [&] { return UploadFixture::sendQueueTo(fx.standIn().port()) > 52428 + 8192; }, 5000));
 
     service().stop();
     const std::uint64_t held = service().uploadStore().progress(token).received;
