@@ -116,9 +116,11 @@ void TestUploadLine::watchesTheSocketItSendsOn() {
     QVERIFY(recorder.waitForEnd(30000));
     QCOMPARE(job->getStatusText(), text);
     QCOMPARE(job->getState(), int(UploadFile::StateFailed));
-    // It went through the front.
-    QCOMPARE(fx.locationSteps(),
-             (QStringList{"GET", QStringLiteral("bytes 0-%1/%2").arg(size - 1).arg(size)}));
+    // It went through the front. (On a busy machine the stand-in may read the post's
+    // headers only after the job's short stall limit ended it.)
+    QTRY_COMPARE_WITH_TIMEOUT(
+        fx.locationSteps(),
+        (QStringList{"GET", QStringLiteral("bytes 0-%1/%2").arg(size - 1).arg(size)}), 10000);
 }
 
 void TestUploadLine::earlyAnswerIsRead_data() {
