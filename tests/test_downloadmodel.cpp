@@ -9,9 +9,10 @@
 // sequence:
 //  - nothing completes unless the bytes on disk are exactly one version of the file;
 //  - a sound server (one version, honest answers, only cuts) completes, byte for byte, with
-//    no wait but after a cut, at most three requests more than the answers cut, at most two
-//    whole transfers more than the cuts of a server without ranges, and never the whole
-//    file from a server with ranges to a download that has some of it;
+//    no wait but after a cut, at most three requests more than the answers cut and one more
+//    for each start from the list (a clean end the run before had yet to confirm is not
+//    kept), at most two whole transfers more than the cuts of a server without ranges, and
+//    never the whole file from a server with ranges to a download that has some of it;
 //  - a sound server's bytes, once on disk, stay there, and between runs the row and the
 //    list show the bytes on disk;
 //  - once the server is sound again after its file was replaced, the download completes
@@ -796,8 +797,12 @@ QString TestDownloadModel::checkSequence(const Sequence& sequence, Ending& endin
     const int cuts = model.cutCount();
     if (ending.waits > cuts)
         return QString("%1 waits to retry after %2 cuts").arg(ending.waits).arg(cuts);
-    if (model.requestCount() > cuts + 3)
-        return QString("%1 requests for %2 cuts").arg(model.requestCount()).arg(cuts);
+    const int fromList = ending.runs - 1;
+    if (model.requestCount() > cuts + 3 + fromList)
+        return QString("%1 requests for %2 cuts and %3 starts from the list")
+            .arg(model.requestCount())
+            .arg(cuts)
+            .arg(fromList);
     if (sequence.habits.ranges == Ranges::None && model.wholeTransferCount() > cuts + 2)
         return QString("%1 whole transfers for %2 cuts").arg(model.wholeTransferCount()).arg(cuts);
     if (sequence.habits.ranges != Ranges::None && model.wholeOverBytesCount() > 0)
