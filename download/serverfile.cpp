@@ -121,7 +121,8 @@ qint64 ServerFile::reachedBy(const QByteArray& version) const {
 ServerFile::Admission ServerFile::admit(const ServerAnswer& answer, qint64 from, qint64 local) {
     // The bytes on disk went past every end seen short of them, whatever the list that
     // kept those ends knew of them; unless they are shown not to be the server's.
-    diskBefore = known.wholeNeeded ? 0 : local;
+    diskShownOther = known.wholeNeeded;
+    diskBefore = diskShownOther ? 0 : local;
     noEndBefore(diskBefore, known.version);
     diskVersion = known.version;
     askedFrom = from;
@@ -180,8 +181,10 @@ ServerFile::Judgement ServerFile::judge(const ServerAnswer& answer, const Admiss
                                         const Ending& ending) {
     // Another file than the disk held (its stretch, or a whole answer's bytes, differ from
     // the disk's): nothing seen of the one before agrees with it, and a length proven of it
-    // is not this one's (unless this answer proved its own).
-    if (ending.otherBytes || ending.differed) {
+    // is not this one's (unless this answer proved its own). Where an answer had already
+    // shown that the bytes on disk are not the server's, what answers showed since is of the
+    // file the server has, and bytes other than the disk's show nothing new: it stays.
+    if ((ending.otherBytes || ending.differed) && !diskShownOther) {
         known.seen.clear();
         seenInRun.clear();
         diskBefore = 0;
@@ -254,6 +257,7 @@ ServerFile::Judgement ServerFile::verdictOn(const ServerAnswer& answer, const Ad
         return {Verdict::Retry, Failure::Unavailable};
     }
     const bool whole = answer.kind() == Kind::Whole;
+    const QByteArray version = strongVersion(answer);
     switch (admission.refused) {
     case Refused::OtherLength:
         return {Verdict::Changed};
@@ -267,6 +271,15 @@ ServerFile::Judgement ServerFile::verdictOn(const ServerAnswer& answer, const Ad
     // Another file than the bytes on disk: where it ends, its admission proved.
     if (ending.differed)
         return {Verdict::AskWhole};
+    // A range that ends within the bytes on disk, whatever came of its body: the server's
+    // file goes that far, and they are not its bytes past it. With no length known, the
+    // whole file's answer tells where it ends, and ends seen past the range are another
+    // file's.
+    const qint64 end = answer.rangeLast + 1;
+    if (!whole && end < ending.local && lengthFor(answer) < 0) {
+        forgetEndsPast(end, version);
+        return {Verdict::AskWhole};
+    }
     // A whole answer past the service's size proves the server's file longer; a part past
     // its own range is a broken answer.
     if (ending.overran)
@@ -327,14 +340,10 @@ ServerFile::Judgement ServerFile::judgePart(const ServerAnswer& answer, qint64 l
                                             qint64 compared, qint64 cleanBefore) {
     const qint64 end = answer.rangeLast + 1;
     // All of a range that ends within the stretch came, as on disk: the server's file ends
-    // there (a total would have said it at once), before the bytes on disk do. Another
-    // length than the one known; else the whole file is for its answer to tell.
-    if (end < local && compared == end - askedFrom) {
-        if (lengthFor(answer) >= 0)
-            return {Verdict::Changed};
-        forgetEndsPast(end, strongVersion(answer));
-        return {Verdict::AskWhole};
-    }
+    // there (a total would have said it at once), before the bytes on disk do, and so not
+    // at the length known (verdictOn took the range of a file of no known length).
+    if (end < local && compared == end - askedFrom)
+        return {Verdict::Changed};
     // Short of its range's last byte, it ended with the connection before its end; a range
     // that ends within the stretch and did not all come brought nothing, and proves no end
     // either.
@@ -372,7 +381,10 @@ ServerFile::Judgement ServerFile::judgeRefusal(const ServerAnswer& answer, bool 
     // The range asked for starts within the bytes on disk: refused, it lies past the
     // server's file's end, and so do they, and every end seen past its start.
     if (answer.rangeTotal < 0) {
-        forgetEndsPast(askedFrom, strongVersion(answer));
+        const QByteArray version = strongVersion(answer);
+        forgetEndsPast(askedFrom, version);
+        if (known.provenLength > askedFrom && mayBeAlike(known.provenVersion, version))
+            unprove();
         return {Verdict::AskWhole};
     }
     // The server says where its file ends. Another length than the known one, or an end

@@ -38,7 +38,9 @@
 // (the run goes on: the whole answer's length is compared with what is known, and tells
 // when it is another). Either way, bytes that differ from the disk's show another file, and
 // what was seen of the old one goes (the whole answers seen, and a length proven without
-// this answer's). Nothing of the stretch is written, counted as progress or held against
+// this answer's); once an answer had shown the bytes on disk not to be the server's, what
+// answers showed since is of the file the server has (the range of a part of it, its
+// total), and the other bytes of a later answer take none of it back. Nothing of the stretch is written, counted as progress or held against
 // the part's range; an answer cut within it wrote nothing. A line that cuts every answer
 // within the stretch would bring the file no further: after such a cut the stretch shrinks
 // below what came (to half of it, by three quarters at most; Record::stretch), so that an
@@ -60,7 +62,9 @@
 // file went past it, an answer's or those on disk that a request resumes; nor is an end
 // short of where an answer that may be of its version went before (the bytes on disk,
 // unless shown not to be the server's, or an end seen): a file's end lies past every byte
-// of it, and such an answer was cut. A length an answer states (its Content-Length, its
+// of it, and such an answer was cut. An end an answer shows short of the bytes on disk (a
+// part's range) shows them not to be the server's past it: they no longer count, and
+// their length never takes that end back. A length an answer states (its Content-Length, its
 // last chunk, its total) is its own version's, whatever went past it before: that was
 // another version.
 // Versions belong to the location they came from: another location is another resource,
@@ -105,11 +109,14 @@
 //    known for its version, or a total
 //    short of the bytes on disk
 //  part past its range                      retried
+//  part whose range ends within the bytes   with no length known for its version: asks
+//    on disk (cut or not)                   for the whole file (the server's file goes
+//                                           that far, and they are not its bytes past it;
+//                                           ends seen past its range are forgotten)
 //  part, cut (libcurl saw it; also within   retried
 //    the stretch)
-//  part whose range ends within the         Changed when another length than the one known
-//    stretch, all of it as on disk          for its version; else asks for the whole file
-//                                           (ends seen past its range are forgotten)
+//  part whose range ends within the         Changed (another length than the one known)
+//    stretch, all of it as on disk
 //  part ending before its range does        retried
 //  part up to its range's end               Completed at the known length. Where an answer
 //                                           ended cleanly at the same byte, nothing written
@@ -128,8 +135,9 @@
 //                                           and its total is proven
 //  refusal without a total                  asks for the whole file: the file ends before
 //                                           the stretch asked for, so not where the bytes
-//                                           on disk do, nor where an end seen past it lies
-//                                           (forgotten)
+//                                           on disk do, nor where an end seen or a length
+//                                           proven past it lies (forgotten); where before
+//                                           it, a 416 does not say
 //  403                                      a new location
 //  3xx                                      Redirected: ends at once
 //  other errors, other successes            retried
@@ -295,6 +303,7 @@ private:
     // shown not to be the server's.
     qint64 diskBefore = 0;
     QByteArray diskVersion;
+    bool diskShownOther = false; // an answer before this one showed them not to be the server's
     // The versions of the answers seen at this location, since bytes last showed another file.
     QVector<QByteArray> seenInRun;
 };

@@ -70,6 +70,7 @@ struct Habits {
     Naming naming = Naming::None;
     bool ifRange = false;   // a mismatched If-Range gets the whole file
     bool sizeGiven = false; // the service gives the first version's length
+    bool starRefusal = false; // without totals, a 416 says "bytes */*" rather than nothing
 
     QByteArray describe() const {
         static const char* rangeNames[] = {"no ranges", "ranges", "ranges without totals"};
@@ -133,6 +134,7 @@ public:
         requests = cuts = wholeTransfers = wholeOverBytes = lastFault = 0;
         runRequests = runCuts = 0;
         maxReach = 0;
+        rangesIgnored = false;
         ends.clear();
         if (habits.sizeGiven)
             ends.insert(bytes.size());
@@ -157,6 +159,14 @@ public:
                      .arg(how)
                      .arg(versions.size())
                      .arg(bytes.size());
+    }
+    // Called from a plan, under the lock: from now on a request for a range gets the whole
+    // file, as from a server (or a proxy before it) that keeps no ranges.
+    void ignoreRanges() {
+        if (habits.ranges == Ranges::None || rangesIgnored)
+            return;
+        rangesIgnored = true;
+        trace << "   the server ignores ranges from now on";
     }
     const QByteArray& current() const { return versions.last(); }
     const Habits& kind() const { return habits; }
@@ -227,7 +237,8 @@ public:
         const QByteArray& file = current();
         const qint64 length = file.size();
         qint64 first = -1;
-        if (habits.ranges != Ranges::None && range.startsWith("bytes=") && range.endsWith('-')) {
+        if (habits.ranges != Ranges::None && !rangesIgnored && range.startsWith("bytes=") &&
+            range.endsWith('-')) {
             bool ok = false;
             first = range.mid(6, range.size() - 7).toLongLong(&ok);
             if (!ok)
@@ -247,6 +258,8 @@ public:
         if (shape.status == 416) {
             if (habits.ranges == Ranges::Totals)
                 response.setHeader("Content-Range", "bytes */" + std::to_string(length));
+            else if (habits.starRefusal)
+                response.setHeader("Content-Range", "bytes */*");
         } else {
             if (shape.status == 206) {
                 const QString total =
@@ -358,6 +371,7 @@ private:
     int wholeTransfers = 0;
     int wholeOverBytes = 0;
     qint64 maxReach = 0;
+    bool rangesIgnored = false;
     std::set<qint64> ends;
     QStringList trace;
 };
@@ -533,6 +547,8 @@ private slots:
     void shortEndAfterLongerAnswer();
     void wholeAnswerKeepsTheBytesOnDisk_data();
     void wholeAnswerKeepsTheBytesOnDisk();
+    void partShowsWhereTheFileGoes_data();
+    void partShowsWhereTheFileGoes();
     void modelServer();
 
 private:
@@ -761,6 +777,106 @@ void TestDownloadModel::wholeAnswerKeepsTheBytesOnDisk() {
     QVERIFY2(ending.failure.isEmpty(), qPrintable(ending.failure));
     QVERIFY2(ending.completed, qPrintable(model.traceLines().join('\n')));
     QVERIFY(ending.file == file);
+}
+
+// A server that sends parts without totals and ends its answers with the connection, the
+// size unknown; its file changes after parts of it came, and a part of the new file shows
+// where that one goes. Whole answers cut short of that are cuts, two alike at C or not,
+// within one run or across a restart; the next whole answer completes the new file:
+//  - shrank: the file (A) came as a whole answer cut at 250 000 and its rest as a part; it
+//    then keeps its first 300 000 bytes (B). A part of B, cut, ends within the bytes on
+//    disk; whole answers are cut at C (C = 0: their headers alone).
+//  - replaced: the file came as a whole answer cut at 150 000; it is then replaced by
+//    another of its length whose every byte differs (B). A part of B; then the server
+//    ignores ranges, and its whole answers are cut at C.
+void TestDownloadModel::partShowsWhereTheFileGoes_data() {
+    QTest::addColumn<bool>("shrank");
+    QTest::addColumn<int>("naming");
+    QTest::addColumn<qint64>("cutAt");
+    QTest::addColumn<bool>("restart");
+    const QList<QPair<const char*, Naming>> shrinking{{"no version", Naming::None},
+                                                      {"weak ETag", Naming::WeakTag},
+                                                      {"unsettled date", Naming::Date}};
+    const QList<QPair<const char*, Naming>> replacing{{"no version", Naming::None},
+                                                      {"strong ETag", Naming::Tag},
+                                                      {"weak ETag", Naming::WeakTag}};
+    for (const bool shrank : {true, false}) {
+        for (const auto& naming : shrank ? shrinking : replacing) {
+            const QList<qint64> cuts = shrank ? QList<qint64>{0, 200000}
+                                              : QList<qint64>{200000, kIssueLength - 1};
+            for (const qint64 cutAt : cuts) {
+                for (const bool restart : {false, true}) {
+                    const QByteArray name = QByteArray(shrank ? "shrank" : "replaced") + ", " +
+                                            naming.first + ", cut at " +
+                                            QByteArray::number(cutAt) +
+                                            (restart ? ", across a restart" : "");
+                    QTest::newRow(name.constData())
+                        << shrank << int(naming.second) << cutAt << restart;
+                }
+            }
+        }
+    }
+}
+
+void TestDownloadModel::partShowsWhereTheFileGoes() {
+    QFETCH(bool, shrank);
+    QFETCH(int, naming);
+    QFETCH(qint64, cutAt);
+    QFETCH(bool, restart);
+    Habits habits;
+    habits.ranges = Ranges::NoTotals;
+    habits.naming = Naming(naming);
+    habits.starRefusal = true;
+    const QByteArray first = makeVersion(1, kIssueLength).bytes;
+    QByteArray next = first.left(300000);
+    if (!shrank) {
+        next = first;
+        for (char& byte : next)
+            byte = char(~byte);
+    }
+    const QString path = bench.path();
+    model.reset(habits, first, path);
+    std::atomic<int> answers{0};
+    int wholeCuts = 0;
+    model.setDecide([&](ModelServer& server, const Shape& shape) {
+        if (shape.status == 0) {
+            const int number = ++answers;
+            if (number == (shrank ? 3 : 2))
+                server.replace(next, shrank ? "shrank" : "every byte another");
+            if (!shrank && number == 3)
+                server.ignoreRanges();
+            if (restart && number == (shrank ? 3 : 2))
+                bench.waits.holdNextRetry();
+            return Plan();
+        }
+        switch (answers) {
+        case 1:
+            return Plan{Plan::After, shrank ? 250000 : 150000};
+        case 2:
+            return Plan();
+        default:
+            if (shape.status == 206)
+                return Plan{Plan::After, 1000};
+            if (shape.status == 200 && wholeCuts < 2) {
+                ++wholeCuts;
+                return Plan{Plan::After, cutAt};
+            }
+            return Plan();
+        }
+    });
+    bench.job = jobOf(entryDocument(path, 0, location(), {}));
+    QVERIFY(bench.job);
+    Ending ending = runJob({});
+    QVERIFY2(ending.failure.isEmpty(), qPrintable(ending.failure));
+    if (restart) {
+        QCOMPARE(ending.restarts, 1);
+        QVERIFY(restartFromList());
+        ending = runJob(ending);
+        QVERIFY2(ending.failure.isEmpty(), qPrintable(ending.failure));
+    }
+    const QByteArray trace = model.traceLines().join('\n').toUtf8();
+    QVERIFY2(ending.completed, trace.constData());
+    QVERIFY2(ending.file == next, trace.constData());
 }
 
 // Between runs the row shows what the file holds, and a sound server's bytes, once on

@@ -433,7 +433,8 @@ void TestServerFile::verdicts_data() {
     add("part, cut",                                        {kSize, ofV, part({kAll, kTag}, kOnDisk, 150, false), Verdict::Retry, Failure::Cut});
     add("part, cut within its stretch",                     {kSize, ofV, part({kAll, kTag}, kOnDisk, kOnDisk, false), Verdict::Retry, Failure::Cut});
     add("part ending before its range does",                {kSize, ofV, part({kAll, kTag}, kOnDisk, 150), Verdict::Retry, Failure::Cut});
-    add("part ending within its stretch",                   {-1, noneKnown, part({range(0, 49, -1)}, kOnDisk, kOnDisk), Verdict::Retry, Failure::Cut});
+    add("part ending within its stretch, cut",              {-1, noneKnown, part({range(0, 49, -1)}, kOnDisk, kOnDisk), Verdict::AskWhole, Failure::None});
+    add("part ending within its stretch, cut, size known",  {kSize, noneKnown, part({range(0, 49, -1)}, kOnDisk, kOnDisk), Verdict::Retry, Failure::Cut});
     add("part whose range within its stretch all came",     {-1, noneKnown, comparing(part({range(0, 49, -1)}, kOnDisk, kOnDisk), 50), Verdict::AskWhole, Failure::None});
     add("part whose range within its stretch all came, size known", {kSize, noneKnown, comparing(part({range(0, 49, -1)}, kOnDisk, kOnDisk), 50), Verdict::Changed, Failure::None});
     add("part up to its range's end, the file's",           {kSize, ofV, part({kAll, kTag}, kOnDisk, 200), Verdict::Completed, Failure::None});
@@ -791,6 +792,47 @@ void TestServerFile::stories_data() {
                        step(overBytes(whole({kOtherTag}, 0), 100), Verdict::Retry), restarted,
                        step(overBytes(whole({kOtherTag}, 0), 100), Verdict::Retry),
                        step(overBytes(whole({kOtherTag}, 327680), 100), Verdict::Completed)};
+    // A file that shrank, keeping its first bytes: a part of it ends within the bytes on
+    // disk, cut or not, so they are not the server's past it; where it goes, the part said,
+    // and whole answers short of that are cuts, also across a restart.
+    constexpr qint64 kLonger = 327680;
+    const qint64 resumed = kLonger - ServerFile::kStretch;
+    Play wholeOverLonger = overBytes(whole({}, 200000), kLonger);
+    wholeOverLonger.whole = true;
+    Play shrunkWhole = overBytes(whole({}, 300000), kLonger);
+    shrunkWhole.whole = true;
+    QTest::newRow("a part that ends within the bytes on disk says where the file goes")
+        << qint64(-1) << OnDisk::Nothing
+        << QList<Step>{step(whole({}, 250000), Verdict::AskAgain),
+                       step(part({range(250000 - ServerFile::kStretch, kLonger - 1, -1)}, 250000,
+                                 kLonger),
+                            Verdict::AskAgain),
+                       step(comparing(part({range(resumed, 299999, -1)}, kLonger, kLonger, false),
+                                      1000),
+                            Verdict::AskWhole),
+                       step(wholeOverLonger, Verdict::Retry), restarted,
+                       step(wholeOverLonger, Verdict::Retry),
+                       step(shrunkWhole, Verdict::Completed)};
+    // A file replaced by another of its length: what a part of the new one showed is the new
+    // one's, and its whole answers' other bytes than the disk's take none of it back.
+    for (const QByteArray& tag : {QByteArray(), kTag}) {
+        const QList<QByteArray> first = tag.isEmpty() ? QList<QByteArray>{} : QList<QByteArray>{tag};
+        const QList<QByteArray> next =
+            tag.isEmpty() ? QList<QByteArray>{} : QList<QByteArray>{kOtherTag};
+        const QByteArray newPart = range(150000 - ServerFile::kStretch, kLonger - 1, -1);
+        Play nextPart = part(QList<QByteArray>{newPart} + next, 150000, 150000);
+        if (tag.isEmpty())
+            nextPart = differing(nextPart);
+        Play replacing = overOtherBytes(whole(next, 200000), 150000);
+        replacing.whole = true;
+        QTest::newRow(tag.isEmpty() ? "a part of a replaced file says where it goes"
+                                    : "a part of a replaced file says where it goes, strong ETags")
+            << qint64(-1) << OnDisk::Nothing
+            << QList<Step>{step(whole(first, 150000), Verdict::AskAgain),
+                           step(nextPart, Verdict::AskWhole), step(replacing, Verdict::Retry),
+                           step(overBytes(whole(next, 200000), 200000), Verdict::Retry),
+                           step(overBytes(whole(next, kLonger), 200000), Verdict::Completed)};
+    }
     QTest::newRow("whole answers past a proof unlearn it")
         << qint64(-1) << OnDisk::Nothing
         << QList<Step>{step(whole({kLength}, 100, false), Verdict::Retry),
