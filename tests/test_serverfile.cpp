@@ -833,6 +833,17 @@ void TestServerFile::stories_data() {
                            step(overBytes(whole(next, 200000), 200000), Verdict::Retry),
                            step(overBytes(whole(next, kLonger), 200000), Verdict::Completed)};
     }
+    // A refusal without a total says the file ends before the range asked for: a length
+    // proven past it was another file's, which a replacement's whole answers need not agree
+    // with.
+    Play afterRefusal = overOtherBytes(whole({}, 250000), 320000);
+    afterRefusal.whole = true;
+    QTest::newRow("a refusal without a total unlearns a proof past the range asked for")
+        << qint64(-1) << OnDisk::Nothing
+        << QList<Step>{step(whole({"Content-Length: 327680"}, 320000, false), Verdict::Retry),
+                       step(refusal({}, 320000), Verdict::AskWhole),
+                       step(afterRefusal, Verdict::AskAgain),
+                       step(overBytes(whole({}, 250000), 250000), Verdict::Completed)};
     QTest::newRow("whole answers past a proof unlearn it")
         << qint64(-1) << OnDisk::Nothing
         << QList<Step>{step(whole({kLength}, 100, false), Verdict::Retry),
