@@ -100,13 +100,12 @@ void ServerFile::see(qint64 end, const QByteArray& version) {
         known.seen.removeFirst();
 }
 
-void ServerFile::forgetEndsPast(qint64 end, const QByteArray& version) {
+void ServerFile::endsBy(qint64 end) {
     known.seen.erase(std::remove_if(known.seen.begin(), known.seen.end(),
-                                    [&](const Seen& answer) {
-                                        return answer.length > end &&
-                                               mayBeAlike(answer.version, version);
-                                    }),
+                                    [&](const Seen& answer) { return answer.length > end; }),
                      known.seen.end());
+    if (known.provenLength > end)
+        unprove();
 }
 
 qint64 ServerFile::reachedBy(const QByteArray& version) const {
@@ -257,7 +256,19 @@ ServerFile::Judgement ServerFile::verdictOn(const ServerAnswer& answer, const Ad
         return {Verdict::Retry, Failure::Unavailable};
     }
     const bool whole = answer.kind() == Kind::Whole;
-    const QByteArray version = strongVersion(answer);
+    // A range that ends within the bytes on disk, whatever came of its body and whatever
+    // version it names: the server's file ends there now, before they do. They are not its
+    // bytes past it, and what was seen or proven past it was another file's; the whole
+    // file's answer tells where the file ends. A length known for its version decides
+    // instead (judgePart).
+    const qint64 end = answer.rangeLast + 1;
+    const bool endsWithin = !whole && end < ending.local &&
+                            (admission.refused == Refused::None ||
+                             admission.refused == Refused::OtherVersion);
+    if (endsWithin && (admission.refused == Refused::OtherVersion || lengthFor(answer) < 0)) {
+        endsBy(end);
+        return {Verdict::AskWhole};
+    }
     switch (admission.refused) {
     case Refused::OtherLength:
         return {Verdict::Changed};
@@ -271,15 +282,6 @@ ServerFile::Judgement ServerFile::verdictOn(const ServerAnswer& answer, const Ad
     // Another file than the bytes on disk: where it ends, its admission proved.
     if (ending.differed)
         return {Verdict::AskWhole};
-    // A range that ends within the bytes on disk, whatever came of its body: the server's
-    // file goes that far, and they are not its bytes past it. With no length known, the
-    // whole file's answer tells where it ends, and ends seen past the range are another
-    // file's.
-    const qint64 end = answer.rangeLast + 1;
-    if (!whole && end < ending.local && lengthFor(answer) < 0) {
-        forgetEndsPast(end, version);
-        return {Verdict::AskWhole};
-    }
     // A whole answer past the service's size proves the server's file longer; a part past
     // its own range is a broken answer.
     if (ending.overran)
@@ -344,10 +346,10 @@ ServerFile::Judgement ServerFile::judgePart(const ServerAnswer& answer, qint64 l
     // at the length known (verdictOn took the range of a file of no known length).
     if (end < local && compared == end - askedFrom)
         return {Verdict::Changed};
-    // Short of its range's last byte, it ended with the connection before its end; a range
-    // that ends within the stretch and did not all come brought nothing, and proves no end
-    // either.
-    if (local != end)
+    // Short of its range's last byte, it ended with the connection before its end: past
+    // the bytes on disk, or within its stretch (then it brought nothing, whatever its range
+    // says, and proves no end either).
+    if (local != end || compared < asked)
         return {Verdict::Retry, Failure::Cut};
     const qint64 length = knownLength();
     if (local == length)
@@ -374,19 +376,17 @@ ServerFile::Judgement ServerFile::judgeRefusal(const ServerAnswer& answer, bool 
         return {Verdict::Retry, Failure::Unavailable};
     // Said of another version than the bytes on disk: whether they are the whole file is
     // for the whole file's answer to tell. Its total is its version's.
+    // Without a total, either says that the server's file ends before the range asked for,
+    // which starts within the bytes on disk: so do they, and every end seen or length
+    // proven past its start.
+    if (answer.rangeTotal < 0)
+        endsBy(askedFrom);
     if (!mayContinue(answer)) {
         proveTotal(answer);
         return {Verdict::AskWhole};
     }
-    // The range asked for starts within the bytes on disk: refused, it lies past the
-    // server's file's end, and so do they, and every end seen past its start.
-    if (answer.rangeTotal < 0) {
-        const QByteArray version = strongVersion(answer);
-        forgetEndsPast(askedFrom, version);
-        if (known.provenLength > askedFrom && mayBeAlike(known.provenVersion, version))
-            unprove();
+    if (answer.rangeTotal < 0)
         return {Verdict::AskWhole};
-    }
     // The server says where its file ends. Another length than the known one, or an end
     // before the bytes on disk end: they came from another file than the server has now.
     // No retry mends that, and the bytes are not ours to cut.

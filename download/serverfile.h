@@ -102,6 +102,10 @@
 //                                           location in the run (or of other bytes than the
 //                                           disk held) asks again at once, later ones are
 //                                           retried
+//  part whose range ends within the bytes   asks for the whole file: the server's file
+//    on disk, cut or not, of another        ends there now, and they are not its bytes
+//    version or of one with no length       past it; ends seen and a length proven past
+//    known                                  its range, of whatever version, are forgotten
 //  part not from where the request asked    retried
 //  part the table above asks the whole for, asks for the whole file; its total is proven
 //    or whose stretch differs from the disk for its version
@@ -109,15 +113,12 @@
 //    known for its version, or a total
 //    short of the bytes on disk
 //  part past its range                      retried
-//  part whose range ends within the bytes   with no length known for its version: asks
-//    on disk (cut or not)                   for the whole file (the server's file goes
-//                                           that far, and they are not its bytes past it;
-//                                           ends seen past its range are forgotten)
 //  part, cut (libcurl saw it; also within   retried
 //    the stretch)
 //  part whose range ends within the         Changed (another length than the one known)
 //    stretch, all of it as on disk
-//  part ending before its range does        retried
+//  part ending before its range does, past  retried
+//    the bytes on disk or within its stretch
 //  part up to its range's end               Completed at the known length. Where an answer
 //                                           ended cleanly at the same byte, nothing written
 //                                           since (the server said twice that its file ends
@@ -127,7 +128,8 @@
 //                                           file. Else asks again
 //  refusal of no range                      retried
 //  refusal the table above asks the whole   asks for the whole file; its total is proven
-//    for                                    for its version
+//    for                                    for its version (without one, as below, the
+//                                           file ends before the stretch asked for)
 //  refusal with a total                     Changed when another length than the one
 //                                           known for its version, or short of the bytes
 //                                           on disk; else
@@ -136,8 +138,9 @@
 //  refusal without a total                  asks for the whole file: the file ends before
 //                                           the stretch asked for, so not where the bytes
 //                                           on disk do, nor where an end seen or a length
-//                                           proven past it lies (forgotten); where before
-//                                           it, a 416 does not say
+//                                           proven past it lies, of whatever version
+//                                           (forgotten); where before it, a 416 does not
+//                                           say
 //  403                                      a new location
 //  3xx                                      Redirected: ends at once
 //  other errors, other successes            retried
@@ -285,8 +288,9 @@ private:
     void noEndBefore(qint64 length, const QByteArray& version);
     // An answer of `version` ended at `end`, or said its bytes go that far.
     void see(qint64 end, const QByteArray& version);
-    // The file of `version` ends at `end`: ends seen past it were another file's.
-    void forgetEndsPast(qint64 end, const QByteArray& version);
+    // The server's file ends at `end` at most now, whatever version earlier answers named:
+    // the ends seen and a length proven past it were another file's.
+    void endsBy(qint64 end);
     // How far the answers of a version `version` may be went, as far as nothing showed
     // them to be of another file: the bytes on disk before the answer, the ends seen.
     qint64 reachedBy(const QByteArray& version) const;

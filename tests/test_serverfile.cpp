@@ -70,8 +70,9 @@ struct Play {
     bool whole = false;      // the request asked for the whole file
     bool differed = false;   // its stretch was not what is on disk
     bool otherBytes = false; // a whole answer's bytes were not what is on disk
-    qint64 compared = 0;     // of its stretch, what came as on disk before it ended, when no
-                             // byte past it came
+    // Of its stretch, what came as on disk before it ended, when no byte past it came; -1:
+    // all of it up to its range's end when it ended cleanly, else none.
+    qint64 compared = -1;
     bool clean = true;
     bool overran = false;
     // Bytes on disk after it; of a whole answer, where its body reached: over bytes on disk
@@ -101,8 +102,13 @@ ServerFile::Judgement play(ServerFile& file, const Play& p) {
     ending.took = took;
     ending.wrote = took && p.local > (whole ? 0 : p.offset);
     // All of the stretch came as on disk before anything was taken; else what is said.
-    if (admission.take == Take::Part)
-        ending.compared = took ? p.offset - from : p.compared;
+    if (admission.take == Take::Part) {
+        const qint64 all = std::min(answer.rangeLast + 1, p.offset) - from;
+        ending.compared = took              ? p.offset - from
+                          : p.compared >= 0 ? p.compared
+                          : p.clean         ? std::max<qint64>(0, all)
+                                            : 0;
+    }
     ending.local = whole && !took ? p.offset : p.local;
     ending.reached = p.local;
     return file.judge(answer, admission, ending);
@@ -433,8 +439,9 @@ void TestServerFile::verdicts_data() {
     add("part, cut",                                        {kSize, ofV, part({kAll, kTag}, kOnDisk, 150, false), Verdict::Retry, Failure::Cut});
     add("part, cut within its stretch",                     {kSize, ofV, part({kAll, kTag}, kOnDisk, kOnDisk, false), Verdict::Retry, Failure::Cut});
     add("part ending before its range does",                {kSize, ofV, part({kAll, kTag}, kOnDisk, 150), Verdict::Retry, Failure::Cut});
-    add("part ending within its stretch, cut",              {-1, noneKnown, part({range(0, 49, -1)}, kOnDisk, kOnDisk), Verdict::AskWhole, Failure::None});
-    add("part ending within its stretch, cut, size known",  {kSize, noneKnown, part({range(0, 49, -1)}, kOnDisk, kOnDisk), Verdict::Retry, Failure::Cut});
+    add("part ending within its stretch, cut",              {-1, noneKnown, comparing(part({range(0, 49, -1)}, kOnDisk, kOnDisk), 20), Verdict::AskWhole, Failure::None});
+    add("part ending within its stretch, cut, size known",  {kSize, noneKnown, comparing(part({range(0, 49, -1)}, kOnDisk, kOnDisk), 20), Verdict::Retry, Failure::Cut});
+    add("part up to the bytes on disk, cut within its stretch", {kSize, noneKnown, comparing(part({kAll}, kSize, kSize), 20), Verdict::Retry, Failure::Cut});
     add("part whose range within its stretch all came",     {-1, noneKnown, comparing(part({range(0, 49, -1)}, kOnDisk, kOnDisk), 50), Verdict::AskWhole, Failure::None});
     add("part whose range within its stretch all came, size known", {kSize, noneKnown, comparing(part({range(0, 49, -1)}, kOnDisk, kOnDisk), 50), Verdict::Changed, Failure::None});
     add("part up to its range's end, the file's",           {kSize, ofV, part({kAll, kTag}, kOnDisk, 200), Verdict::Completed, Failure::None});
@@ -813,6 +820,17 @@ void TestServerFile::stories_data() {
                        step(wholeOverLonger, Verdict::Retry), restarted,
                        step(wholeOverLonger, Verdict::Retry),
                        step(shrunkWhole, Verdict::Completed)};
+    // So does a part of another strong version, refused: the ends the bytes on disk showed
+    // are another file's, also once a new location makes every version nameless.
+    Play shrunkOtherWhole = overBytes(whole({kOtherTag}, 296937), kLonger);
+    shrunkOtherWhole.whole = true;
+    QTest::newRow("a part of another version that ends within the bytes on disk says where "
+                  "the file goes")
+        << qint64(-1) << OnDisk::Nothing
+        << QList<Step>{step(whole({kTag}, kLonger), Verdict::AskAgain),
+                       step(part({range(resumed, 296936, -1), kOtherTag}, kLonger, kLonger),
+                            Verdict::AskWhole),
+                       moved, step(shrunkOtherWhole, Verdict::Completed)};
     // A file replaced by another of its length: what a part of the new one showed is the new
     // one's, and its whole answers' other bytes than the disk's take none of it back.
     for (const QByteArray& tag : {QByteArray(), kTag}) {
