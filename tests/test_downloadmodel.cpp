@@ -46,9 +46,16 @@ using namespace servertest;
 namespace {
 
 constexpr int kSequences = 400;
+// Beside them, each run plays one of kSlices slices of kSliceSize seeds from kFirstSliced on.
+constexpr quint64 kSliceSize = 200;
+constexpr quint64 kSlices = 1000000;
+constexpr quint64 kFirstSliced = 1000001;
 // What one sequence may take: it ends there, whatever came of it.
 constexpr int kMostRequests = 48;
 constexpr int kMostRuns = 4;
+// No run asks more often than this, whatever the server: its eleven attempts, the answers
+// asked again at once between them, and room to spare.
+constexpr int kMostRunRequests = 60;
 // Answers a sound server gives after the last fault within which a download of a replaced
 // file ends: a run's eleven attempts, and one more.
 constexpr int kSoundTail = 12;
@@ -125,9 +132,14 @@ class ModelServer {
 public:
     using Decide = std::function<Plan(ModelServer&, const Shape&)>;
 
-    void reset(const Habits& given, const QByteArray& bytes, const QString& diskPath) {
+    // `sound`: the file is never replaced, and the bytes on disk are watched at every request.
+    void reset(const Habits& given, const QByteArray& bytes, const QString& diskPath,
+               bool sound = false) {
         std::lock_guard<std::mutex> lock(mutex);
         habits = given;
+        watchDisk = sound;
+        lastDisk = 0;
+        diskFault.clear();
         versions = {bytes};
         path = diskPath;
         decide = nullptr;
@@ -137,7 +149,8 @@ public:
         rangesIgnored = false;
         ends.clear();
         if (habits.sizeGiven)
-            ends.insert(bytes.size());
+            ends[bytes.size()].insert(0);
+        runaway = false;
         trace.clear();
     }
     void setDecide(Decide given) {
@@ -173,10 +186,23 @@ public:
     // Where an answer of the current version reached, as far as any did.
     qint64 reach() const { return maxReach; }
     // Whether `end` is a byte where an answer ended with the connection, or a length the
-    // server showed: a whole answer cut there at the file's farthest reach looks like its
-    // end to any client.
-    bool endShown(qint64 end) const { return ends.count(end) > 0; }
-    const std::set<qint64>& endsSeen() const { return ends; }
+    // server showed, of a file whose bytes up to there are the current one's: a whole answer
+    // cut there at the file's farthest reach looks like its end to any client.
+    bool endShown(qint64 end) const {
+        const auto shown = ends.find(end);
+        if (shown == ends.end())
+            return false;
+        const QByteArray head = current().left(int(end));
+        return std::any_of(shown->second.begin(), shown->second.end(), [&](int version) {
+            return versions.at(version).left(int(end)) == head;
+        });
+    }
+    QList<qint64> endsSeen() const {
+        QList<qint64> all;
+        for (const auto& shown : ends)
+            all << shown.first;
+        return all;
+    }
 
     QList<QByteArray> allVersions() const {
         std::lock_guard<std::mutex> lock(mutex);
@@ -212,6 +238,20 @@ public:
         std::lock_guard<std::mutex> lock(mutex);
         return wholeOverBytes;
     }
+    bool ranAway() const {
+        std::lock_guard<std::mutex> lock(mutex);
+        return runaway;
+    }
+    bool ignoresRanges() const {
+        std::lock_guard<std::mutex> lock(mutex);
+        return rangesIgnored;
+    }
+    // Where a sound server's bytes on disk, as a request found them, were not what the
+    // request before it found, or more of it; empty while they were.
+    QString diskFaultSeen() const {
+        std::lock_guard<std::mutex> lock(mutex);
+        return diskFault;
+    }
     void note(const QString& line) {
         std::lock_guard<std::mutex> lock(mutex);
         trace << line;
@@ -225,8 +265,33 @@ public:
         std::lock_guard<std::mutex> lock(mutex);
         ++requests;
         ++runRequests;
+        // A run that asks on and on, as no bound on its requests would let it: it is told the
+        // service is unavailable, so that it ends after its attempts.
+        if (runRequests > kMostRunRequests) {
+            if (!runaway)
+                trace << QString("#%1 more than %2 requests in a run").arg(requests).arg(
+                             kMostRunRequests);
+            runaway = true;
+            Response refused;
+            refused.status = 503;
+            return refused;
+        }
         Shape shape;
-        shape.disk = QFileInfo(path).size();
+        const QByteArray disk = readFile(path);
+        shape.disk = disk.size();
+        if (watchDisk && diskFault.isEmpty()) {
+            if (!versions.first().startsWith(disk))
+                diskFault = QString("request %1 found %2 bytes on disk that are not the file's "
+                                    "first ones")
+                                .arg(requests)
+                                .arg(disk.size());
+            else if (disk.size() < lastDisk)
+                diskFault = QString("request %1 found %2 bytes on disk after %3")
+                                .arg(requests)
+                                .arg(disk.size())
+                                .arg(lastDisk);
+            lastDisk = disk.size();
+        }
         const QString range = QString::fromStdString(request.header("Range").value_or(""));
         const auto ifRangeHeader = request.header("If-Range");
         // The plan may replace the file before it answers: decide on a shape of the file as
@@ -301,17 +366,24 @@ public:
         }
         if (shape.status == 200 && !cut)
             ++wholeTransfers;
-        if (shape.status == 200 && shape.disk > 0)
+        if (shape.status == 200 && shape.disk > 0 && !rangesIgnored)
             ++wholeOverBytes;
         if (delivered >= 0 && shape.status != 416) {
             const qint64 end = shape.from + delivered;
             maxReach = std::max(maxReach, end);
             if (shape.status == 200 && habits.framing == Framing::Close)
-                ends.insert(end);
+                ends[end].insert(versions.size() - 1);
         }
-        if (!cut || (shape.status == 206 && habits.ranges == Ranges::Totals) ||
+        // A part's range shows where its file goes, once its headers went out; the file's,
+        // where a client can tell that the part is of it: it continues the bytes on disk, it
+        // ends within them, or it brought a byte that differs from them.
+        if (shape.status == 206 && delivered >= 0 &&
+            (length < shape.disk || differsWithin(disk, file, shape.from, delivered) ||
+             file.startsWith(disk)))
+            maxReach = std::max(maxReach, length);
+        if (!cut || (shape.status == 206 && delivered >= 0) ||
             (shape.status == 416 && habits.ranges == Ranges::Totals))
-            ends.insert(length);
+            ends[length].insert(versions.size() - 1);
         trace << QString("#%1 disk %2, Range %3, If-Range %4 -> %5")
                      .arg(requests)
                      .arg(shape.disk)
@@ -321,6 +393,18 @@ public:
     }
 
 private:
+    // Whether the first `delivered` bytes of a part from `from` hold a byte that differs
+    // from the disk's.
+    static bool differsWithin(const QByteArray& disk, const QByteArray& file, qint64 from,
+                              qint64 delivered) {
+        const qint64 last = std::min({qint64(disk.size()), qint64(file.size()), from + delivered});
+        for (qint64 i = from; i < last; ++i) {
+            if (disk.at(int(i)) != file.at(int(i)))
+                return true;
+        }
+        return false;
+    }
+
     // The validator an If-Range must name to get a part.
     QByteArray validator() const {
         const int number = versions.size();
@@ -372,13 +456,44 @@ private:
     int wholeOverBytes = 0;
     qint64 maxReach = 0;
     bool rangesIgnored = false;
-    std::set<qint64> ends;
+    bool watchDisk = false;
+    qint64 lastDisk = 0;
+    QString diskFault;
+    std::map<qint64, std::set<int>> ends; // and the versions that showed them
+    bool runaway = false;
     QStringList trace;
 };
 
-// A seeded sequence: the server's habits, its file, and how its answers end.
+// A seeded sequence: the server's habits, its file, what happens to it between answers, and
+// how its answers end. Half the sequences draw each of these on its own; the other half play
+// a situation that the judge must see through, its details drawn:
+//  - the line cuts whole answers that end with the connection at one byte, after the first
+//    came whole (to a download that has nothing of the file, or after parts);
+//  - the file is replaced by another, whose bytes differ from the first ones, while whole
+//    answers end with the connection;
+//  - the file shrinks to a length within the last stretch of the bytes on disk, keeping its
+//    first bytes, on a server of parts that ends its answers with the connection;
+//  - the file is replaced by another of its length after parts, every byte another, and the
+//    server ignores ranges from then on;
+//  - the line cuts every answer after a few body bytes, and the file changes a few bytes
+//    just before the end of the bytes on disk;
+//  - the file grows after a part's total proved its length, and the server then ignores
+//    ranges, its whole answers ending with the connection;
+//  - the file is another at every answer (made for each one).
 class Sequence {
 public:
+    enum class Situation {
+        None,
+        ShortEnds,
+        ReplacedUnderWholeAnswers,
+        ShrankAfterParts,
+        ReplacedAfterParts,
+        EditedUnderCutStretches,
+        GrewAfterTotal,
+        Renewed,
+    };
+    static constexpr int kSituations = 7;
+
     explicit Sequence(quint64 seed) : seed(seed), random(seed * 0x9E3779B97F4A7C15ULL + 1) {
         habits.ranges = Ranges(pick(3));
         static const Framing framings[] = {Framing::Length, Framing::Chunked, Framing::Close};
@@ -388,29 +503,65 @@ public:
         habits.naming = namings[pick(6)];
         habits.ifRange = habits.ranges != Ranges::None && chance(0.5);
         habits.sizeGiven = chance(0.4);
+        // A server that keeps ranges may stop at some answer (a proxy before it that fetches
+        // the whole file, say), its file as it was.
+        if (habits.ranges != Ranges::None && chance(0.3))
+            ignoreRangesAt = 1 + pick(8);
         sound = chance(0.5);
         first = bytes(sizeOfClass(pick(5)));
-        mostCuts = sound ? pick(8) : 6 + pick(14);
+        mostCuts = sound ? pick(8) : 3 + pick(12);
         mostRestarts = pick(3);
         cutChance = 0.6 + 0.1 * pick(4);
+        firstWhole = chance(0.3);
+        line = Line(pick(3));
+        lineAt = line == Line::SameByte ? byteOfTheFile() : countOfBodyBytes();
+        if (chance(0.5))
+            situate(Situation(1 + pick(kSituations)));
+        habits.starRefusal = habits.ranges == Ranges::NoTotals && chance(0.5);
     }
 
     QByteArray describe() const {
-        return "seed " + QByteArray::number(seed) + ": " + habits.describe() + ", " +
-               QByteArray::number(first.size()) + " bytes, " + (sound ? "sound" : "replaced") +
-               ", at most " + QByteArray::number(mostCuts) + " cuts";
+        static const char* situations[] = {"",
+                                           ", short ends",
+                                           ", replaced under whole answers",
+                                           ", shrank after parts",
+                                           ", replaced after parts",
+                                           ", edited under cut stretches",
+                                           ", grew after a total",
+                                           ", renewed"};
+        return "seed " + QByteArray::number(seed) + situations[int(situation)] + ": " +
+               habits.describe() + (habits.starRefusal ? ", 416 says bytes */*" : "") +
+               (ignoreRangesAt > 0
+                    ? ", ranges ignored from answer " + QByteArray::number(ignoreRangesAt)
+                    : QByteArray()) +
+               ", " + QByteArray::number(first.size()) + " bytes, " +
+               (sound ? "sound" : "replaced") + ", at most " + QByteArray::number(mostCuts) +
+               " cuts" + lineText() + (firstWhole ? ", the first answer whole" : "");
     }
 
-    // Called twice for each answer: first with the shape unknown (status 0), where the
-    // file may be replaced; then with the answer's shape, for how it ends.
+    // Called twice for each answer: first with the shape unknown (status 0) but for the
+    // bytes on disk, where what happens between answers happens (the server's file replaced,
+    // the server that stops keeping ranges; another program that writes into the file on
+    // disk would be one more, with what the download must then do in checkSequence); then
+    // with the answer's shape, for how it ends.
     Plan plan(ModelServer& server, Shape shape, HeldWaits& waits) {
         if (shape.status == 0) {
-            if (!sound && replacements < 2 && chance(0.2))
-                replaceFile(server);
+            ++answers;
+            if (situation == Situation::Renewed) {
+                if (answers > 1)
+                    server.replace(bytes(server.current().size()), "made again");
+            } else if (change != Change::None) {
+                if (answers >= changeAt && replacements == 0)
+                    replaceFile(server, shape.disk, change);
+            } else if (!sound && replacements < 2 && chance(0.2)) {
+                replaceFile(server, shape.disk, Change(1 + pick(kChanges)));
+            }
+            if (answers == ignoreRangesAt)
+                server.ignoreRanges();
             return {};
         }
         Plan plan;
-        if (cuts >= mostCuts || !chance(cutChance))
+        if (cuts >= mostCuts || (firstWhole && answers == 1) || !chance(cutChance))
             return plan;
         plan = cutOf(server, shape);
         if (plan.cut == Plan::None)
@@ -432,10 +583,115 @@ public:
     QByteArray first;
 
 private:
+    // How the line cuts: anywhere, at one byte of the file whatever the answer, or after a
+    // number of body bytes of each answer.
+    enum class Line { Anywhere, SameByte, SameCount };
+    // How the file changes.
+    enum class Change {
+        None,
+        Another,      // other bytes, of its length or another
+        EveryByte,    // its length, every byte another
+        Shrank,       // its first bytes
+        ShrankWithin, // its first bytes, ending within the last stretch of the bytes on disk
+        Grew,         // more bytes after its own
+        Edited,       // a few bytes other, just before the end of the bytes on disk
+        Renamed,      // the same bytes under a new version
+    };
+    static constexpr int kChanges = 7;
+
     int pick(int count) { return int(random() % quint64(count)); }
     bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(random) < p; }
     qint64 between(qint64 low, qint64 high) {
         return low + qint64(random() % quint64(high - low + 1));
+    }
+    // A byte of the file, or of the first answer's headers (0).
+    qint64 byteOfTheFile() { return chance(0.2) ? 0 : between(0, first.size() - 1); }
+    // A count of body bytes, up to twice the least stretch.
+    qint64 countOfBodyBytes() { return between(0, 2 * ServerFile::kLeastStretch); }
+
+    // The situation's habits and events, over those drawn.
+    void situate(Situation chosen) {
+        situation = chosen;
+        if (chosen != Situation::EditedUnderCutStretches) {
+            habits.framing = Framing::Close;
+            habits.sizeGiven = false;
+        }
+        switch (chosen) {
+        case Situation::ShortEnds:
+            // After a whole answer, or after parts that showed where the file goes, the
+            // server ignoring ranges from then on.
+            sound = true;
+            line = Line::SameByte;
+            lineAt = byteOfTheFile();
+            mostCuts = 2 + pick(6);
+            if (chance(0.6)) {
+                habits.ranges = Ranges::NoTotals;
+                ignoreRangesAt = 2 + pick(2);
+                firstWhole = false;
+            } else {
+                habits.ranges = Ranges::None;
+                firstWhole = chance(0.7);
+            }
+            break;
+        case Situation::ReplacedUnderWholeAnswers:
+            sound = false;
+            habits.ranges = Ranges::None;
+            firstWhole = true;
+            change = chance(0.7) ? Change::Another : Change::EveryByte;
+            changeAt = 2 + pick(2);
+            mostCuts = 2 + pick(5);
+            line = chance(0.5) ? Line::SameByte : Line::Anywhere;
+            lineAt = byteOfTheFile();
+            break;
+        case Situation::ShrankAfterParts:
+            sound = false;
+            habits.ranges = chance(0.7) ? Ranges::NoTotals : Ranges::Totals;
+            first = bytes(sizeOfClass(3 + pick(2)));
+            change = chance(0.8) ? Change::ShrankWithin : Change::Shrank;
+            changeAt = 2 + pick(4);
+            cutChance = 0.8;
+            line = chance(0.7) ? Line::SameByte : Line::Anywhere;
+            lineAt = between(0, first.size() / 3);
+            break;
+        case Situation::ReplacedAfterParts:
+            sound = false;
+            habits.ranges = chance(0.7) ? Ranges::NoTotals : Ranges::Totals;
+            habits.ifRange = false;
+            change = chance(0.7) ? Change::EveryByte : Change::Another;
+            changeAt = 2 + pick(3);
+            ignoreRangesAt = changeAt + 1 + pick(2);
+            line = Line::SameByte;
+            lineAt = byteOfTheFile();
+            break;
+        case Situation::EditedUnderCutStretches:
+            sound = false;
+            habits.ranges = chance(0.5) ? Ranges::NoTotals : Ranges::Totals;
+            habits.ifRange = false;
+            habits.naming = chance(0.5) ? Naming::None : Naming::WeakTag;
+            ignoreRangesAt = 0;
+            first = bytes(sizeOfClass(2 + pick(3)));
+            change = Change::Edited;
+            changeAt = 4 + pick(6);
+            line = Line::SameCount;
+            lineAt = between(1, ServerFile::kLeastStretch);
+            cutChance = 0.8;
+            mostCuts = 6 + pick(8);
+            break;
+        case Situation::GrewAfterTotal:
+            sound = false;
+            habits.ranges = Ranges::Totals;
+            change = Change::Grew;
+            changeAt = 3 + pick(2);
+            ignoreRangesAt = changeAt;
+            mostCuts = 1 + pick(4);
+            break;
+        case Situation::Renewed:
+            sound = false;
+            habits.ranges = Ranges::None;
+            break;
+        case Situation::None:
+            break;
+        }
     }
 
     // Tiny, around the least stretch, around the stretch, large, and the case table's.
@@ -462,26 +718,67 @@ private:
         return out;
     }
 
-    void replaceFile(ModelServer& server) {
-        ++replacements;
+    // `disk`: the bytes on disk as the coming request found them.
+    void replaceFile(ModelServer& server, qint64 disk, Change how) {
         const QByteArray old = server.current();
-        switch (pick(4)) {
-        case 0:
+        // What needs bytes on disk waits for them.
+        if ((how == Change::ShrankWithin || how == Change::Edited) &&
+            (disk <= 1 || disk > old.size()))
+            return;
+        ++replacements;
+        switch (how) {
+        case Change::Another:
             server.replace(bytes(chance(0.5) ? old.size() : sizeOfClass(pick(4))), "another");
             break;
-        case 1:
+        case Change::EveryByte: {
+            QByteArray other = old;
+            for (char& byte : other)
+                byte = char(~byte);
+            server.replace(other, "every byte another");
+            break;
+        }
+        case Change::Shrank:
             if (old.size() > 1) {
                 server.replace(old.left(int(between(1, old.size() - 1))), "shrank");
                 break;
             }
             Q_FALLTHROUGH();
-        case 2:
+        case Change::Grew:
             server.replace(old + bytes(between(1, old.size())), "grew");
             break;
-        default:
+        case Change::ShrankWithin:
+            server.replace(old.left(int(between(std::max<qint64>(1, disk - ServerFile::kStretch),
+                                                std::max<qint64>(1, disk - 1 - pick(2) *
+                                                                             ServerFile::kStretch /
+                                                                             4)))),
+                           "shrank within the bytes on disk");
+            break;
+        case Change::Edited: {
+            // Where the least stretch a resume compares still covers them.
+            QByteArray edited = old;
+            const qint64 at = std::max<qint64>(0, disk - between(1, ServerFile::kLeastStretch));
+            for (qint64 i = at; i < std::min<qint64>(disk, at + between(1, 16)); ++i)
+                edited[int(i)] = char(~edited.at(int(i)));
+            server.replace(edited, "a few bytes other");
+            break;
+        }
+        case Change::Renamed:
+        case Change::None:
             server.replace(old, "the same bytes, a new version");
             break;
         }
+    }
+
+    QByteArray lineText() const {
+        switch (line) {
+        case Line::SameByte:
+            return ", the line cuts at byte " + QByteArray::number(lineAt);
+        case Line::SameCount:
+            return ", the line cuts after " + QByteArray::number(lineAt) + " body bytes";
+        case Line::Anywhere:
+            break;
+        }
+        return QByteArray();
     }
 
     // Where the answer is cut, if anywhere a cut can't pass for the end.
@@ -500,6 +797,11 @@ private:
             places << between(0, shape.disk - shape.from - 1); // inside the stretch
             places << shape.disk - shape.from;                 // at the bytes on disk
         }
+        // A line that cuts at one place cuts every answer it can there.
+        if (line == Line::SameByte && lineAt >= shape.from && lineAt - shape.from <= most)
+            places = {lineAt - shape.from};
+        else if (line == Line::SameCount)
+            places = {lineAt};
         const qint64 keep = places.at(pick(places.size()));
         if (keep < 0 || keep > most)
             return {};
@@ -514,6 +816,14 @@ private:
     }
 
     std::mt19937_64 random;
+    Situation situation = Situation::None;
+    Change change = Change::None; // the situation's, at answer changeAt
+    int changeAt = 0;
+    bool firstWhole = false; // the line never cuts the first answer
+    Line line = Line::Anywhere;
+    qint64 lineAt = 0;
+    int ignoreRangesAt = 0; // the answer from which ranges are ignored; 0: none
+    int answers = 0;
     int mostCuts = 0;
     int mostRestarts = 0;
     double cutChance = 0.3;
@@ -562,6 +872,7 @@ private:
     QString checkSequence(const Sequence& sequence, Ending& ending);
     QString checkReplaced(const Sequence& sequence, const Ending& ending,
                           const QList<QByteArray>& versions);
+    static QList<quint64> seedsToPlay();
     QString location() const;
 
     ServerBench bench;
@@ -900,12 +1211,17 @@ QString TestDownloadModel::checkBetweenRuns(const Sequence& sequence, const Endi
 QString TestDownloadModel::checkSequence(const Sequence& sequence, Ending& ending) {
     if (!ending.failure.isEmpty())
         return ending.failure;
+    if (model.ranAway())
+        return QString("a run asked more than %1 times").arg(kMostRunRequests);
     const QList<QByteArray> versions = model.allVersions();
     if (ending.completed && !versions.contains(ending.file))
         return QString("completed with %1 bytes that are no version of the file")
             .arg(ending.file.size());
     if (!sequence.sound)
         return checkReplaced(sequence, ending, versions);
+    const QString diskFault = model.diskFaultSeen();
+    if (!diskFault.isEmpty())
+        return diskFault;
     if (!ending.completed)
         return QString("a sound server's file did not complete: %1").arg(ending.text);
     if (ending.file != sequence.first)
@@ -919,7 +1235,8 @@ QString TestDownloadModel::checkSequence(const Sequence& sequence, Ending& endin
             .arg(model.requestCount())
             .arg(cuts)
             .arg(fromList);
-    if (sequence.habits.ranges == Ranges::None && model.wholeTransferCount() > cuts + 2)
+    if ((sequence.habits.ranges == Ranges::None || model.ignoresRanges()) &&
+        model.wholeTransferCount() > cuts + 2)
         return QString("%1 whole transfers for %2 cuts").arg(model.wholeTransferCount()).arg(cuts);
     if (sequence.habits.ranges != Ranges::None && model.wholeOverBytesCount() > 0)
         return QString("the whole file came %1 times to a download that had some of it")
@@ -934,11 +1251,11 @@ QString TestDownloadModel::checkSequence(const Sequence& sequence, Ending& endin
 // service's size, or a part of the one before it under no version that promises bytes.
 QString TestDownloadModel::checkReplaced(const Sequence& sequence, const Ending& ending,
                                          const QList<QByteArray>& versions) {
-    if (model.soundAnswers() < kSoundTail)
-        return QString();
     const QByteArray& now = versions.last();
     if (ending.completed)
         return ending.file == now ? QString() : "completed with a file the server no longer has";
+    if (model.soundAnswers() < kSoundTail)
+        return QString();
     if (ending.text == kChanged)
         return QString();
     const Habits& habits = sequence.habits;
@@ -955,30 +1272,52 @@ QString TestDownloadModel::checkReplaced(const Sequence& sequence, const Ending&
         .arg(ending.text);
 }
 
-void TestDownloadModel::modelServer() {
+// The seeds a run plays: BRISKO_MODEL_SEED's alone; else the first BRISKO_MODEL_SEQUENCES
+// (kSequences by default), and beside them, unless BRISKO_MODEL_SEQUENCES is given, a slice
+// of kSliceSize further seeds: BRISKO_MODEL_SLICE's, or one drawn afresh at every run, so
+// that each run tries sequences no run before it may have tried.
+QList<quint64> TestDownloadModel::seedsToPlay() {
     QList<quint64> seeds;
     const QByteArray only = qgetenv("BRISKO_MODEL_SEED");
     if (!only.isEmpty()) {
         seeds << only.toULongLong();
-    } else {
-        const int count = qEnvironmentVariableIsSet("BRISKO_MODEL_SEQUENCES")
-                              ? qEnvironmentVariableIntValue("BRISKO_MODEL_SEQUENCES")
-                              : kSequences;
-        for (int i = 1; i <= count; ++i)
-            seeds << quint64(i);
+        return seeds;
     }
+    const bool counted = qEnvironmentVariableIsSet("BRISKO_MODEL_SEQUENCES");
+    const int count =
+        counted ? qEnvironmentVariableIntValue("BRISKO_MODEL_SEQUENCES") : kSequences;
+    for (int i = 1; i <= count; ++i)
+        seeds << quint64(i);
+    if (counted)
+        return seeds;
+    const QByteArray given = qgetenv("BRISKO_MODEL_SLICE");
+    const quint64 slice = given.isEmpty() ? std::random_device()() % kSlices : given.toULongLong();
+    const quint64 first = kFirstSliced + slice * kSliceSize;
+    for (quint64 seed = first; seed < first + kSliceSize; ++seed)
+        seeds << seed;
+    qInfo("seeds 1-%d and the slice %llu: %llu-%llu (BRISKO_MODEL_SLICE=%llu plays it again)",
+          count, static_cast<unsigned long long>(slice), static_cast<unsigned long long>(first),
+          static_cast<unsigned long long>(first + kSliceSize - 1),
+          static_cast<unsigned long long>(slice));
+    return seeds;
+}
+
+void TestDownloadModel::modelServer() {
+    const QList<quint64> seeds = seedsToPlay();
+    const bool replay = seeds.size() == 1 && qEnvironmentVariableIsSet("BRISKO_MODEL_SEED");
     QStringList failures;
     int completed = 0;
     int changed = 0;
     int requests = 0;
     int cuts = 0;
     int replaced = 0;
+    int judged = 0;
     int restarts = 0;
     for (const quint64 seed : seeds) {
         bench.clear();
         Sequence sequence(seed);
         const QString path = bench.path();
-        model.reset(sequence.habits, sequence.first, path);
+        model.reset(sequence.habits, sequence.first, path, sequence.sound);
         model.setDecide([&sequence, this](ModelServer& server, const Shape& shape) {
             return sequence.plan(server, shape, bench.waits);
         });
@@ -1016,9 +1355,10 @@ void TestDownloadModel::modelServer() {
         requests += model.requestCount();
         cuts += model.cutCount();
         replaced += sequence.replaced() > 0;
+        judged += sequence.replaced() > 0 &&
+                  (ending.completed || model.soundAnswers() >= kSoundTail);
         restarts += ending.runs - 1;
         const QString failure = checkSequence(sequence, ending);
-        const bool replay = !only.isEmpty();
         if (!failure.isEmpty() || replay) {
             const QString report = QString("%1\n  %2 (state %3, \"%4\", %5 bytes, %6 runs)\n%7")
                                        .arg(QString::fromUtf8(sequence.describe()),
@@ -1033,9 +1373,9 @@ void TestDownloadModel::modelServer() {
                 failures << QString("seed %1: %2").arg(seed).arg(failure);
         }
     }
-    qInfo("%d sequences (%d with the file replaced): %d requests, %d cut, %d restarts from the "
-          "list; %d completed, %d failed",
-          int(seeds.size()), replaced, requests, cuts, restarts, completed, changed);
+    qInfo("%d sequences (%d with the file replaced, %d of them ending where a sound server "
+          "decides): %d requests, %d cut, %d restarts from the list; %d completed, %d failed",
+          int(seeds.size()), replaced, judged, requests, cuts, restarts, completed, changed);
     QVERIFY2(failures.isEmpty(),
              qPrintable(failures.join('\n') +
                         "\nReplay one with BRISKO_MODEL_SEED=<seed> for its trace."));
