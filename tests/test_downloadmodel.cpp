@@ -77,7 +77,9 @@ struct Habits {
     Naming naming = Naming::None;
     bool ifRange = false;   // a mismatched If-Range gets the whole file
     bool sizeGiven = false; // the service gives the first version's length
-    bool starRefusal = false; // without totals, a 416 says "bytes */*" rather than nothing
+    // A 416 says "bytes */*": without totals, rather than nothing; with them, where parts
+    // name the file's length (a front that refuses ranges by itself, say).
+    bool starRefusal = false;
 
     QByteArray describe() const {
         static const char* rangeNames[] = {"no ranges", "ranges", "ranges without totals"};
@@ -321,7 +323,7 @@ public:
         describe(response);
         QString told = QString::number(shape.status);
         if (shape.status == 416) {
-            if (habits.ranges == Ranges::Totals)
+            if (habits.ranges == Ranges::Totals && !habits.starRefusal)
                 response.setHeader("Content-Range", "bytes */" + std::to_string(length));
             else if (habits.starRefusal)
                 response.setHeader("Content-Range", "bytes */*");
@@ -382,7 +384,7 @@ public:
              file.startsWith(disk)))
             maxReach = std::max(maxReach, length);
         if (!cut || (shape.status == 206 && delivered >= 0) ||
-            (shape.status == 416 && habits.ranges == Ranges::Totals))
+            (shape.status == 416 && habits.ranges == Ranges::Totals && !habits.starRefusal))
             ends[length].insert(versions.size() - 1);
         trace << QString("#%1 disk %2, Range %3, If-Range %4 -> %5")
                      .arg(requests)
@@ -517,7 +519,7 @@ public:
         lineAt = line == Line::SameByte ? byteOfTheFile() : countOfBodyBytes();
         if (chance(0.5))
             situate(Situation(1 + pick(kSituations)));
-        habits.starRefusal = habits.ranges == Ranges::NoTotals && chance(0.5);
+        habits.starRefusal = habits.ranges != Ranges::None && chance(0.5);
     }
 
     QByteArray describe() const {
@@ -536,7 +538,10 @@ public:
                     : QByteArray()) +
                ", " + QByteArray::number(first.size()) + " bytes, " +
                (sound ? "sound" : "replaced") + ", at most " + QByteArray::number(mostCuts) +
-               " cuts" + lineText() + (firstWhole ? ", the first answer whole" : "");
+               " cuts" + lineText() + (firstWhole ? ", the first answer whole" : "") +
+               (confirmed ? ", shrank as its end was confirmed, the first answer cut at " +
+                                QByteArray::number(firstCut)
+                          : QByteArray());
     }
 
     // Called twice for each answer: first with the shape unknown (status 0) but for the
@@ -561,6 +566,14 @@ public:
             return {};
         }
         Plan plan;
+        // The first answer cut, the second brings the rest of the file, and the line cuts
+        // the answers to the request that confirms it.
+        if (confirmed && answers <= 2) {
+            if (answers == 2 || shape.status != 200)
+                return plan;
+            ++cuts;
+            return Plan{Plan::After, firstCut};
+        }
         if (cuts >= mostCuts || (firstWhole && answers == 1) || !chance(cutChance))
             return plan;
         plan = cutOf(server, shape);
@@ -576,6 +589,8 @@ public:
     }
 
     int replaced() const { return replacements; }
+    // Whether the file shrank to within the bytes on disk as a request found them.
+    bool shrankWithinDisk() const { return shrankWithin; }
 
     quint64 seed;
     Habits habits;
@@ -595,9 +610,10 @@ private:
         ShrankWithin, // its first bytes, ending within the last stretch of the bytes on disk
         Grew,         // more bytes after its own
         Edited,       // a few bytes other, just before the end of the bytes on disk
+        Shorter,      // other bytes, shorter than it, longer than the bytes on disk
         Renamed,      // the same bytes under a new version
     };
-    static constexpr int kChanges = 7;
+    static constexpr int kChanges = 8;
 
     int pick(int count) { return int(random() % quint64(count)); }
     bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(random) < p; }
@@ -652,12 +668,26 @@ private:
             cutChance = 0.8;
             line = chance(0.7) ? Line::SameByte : Line::Anywhere;
             lineAt = between(0, first.size() / 3);
+            // Or as the request that confirms where the file ends goes out, the line then
+            // cutting every answer after a number of body bytes within the stretch a resume
+            // asks for, parts and whole answers alike.
+            if (chance(0.5)) {
+                habits.ranges = Ranges::NoTotals;
+                confirmed = true;
+                change = Change::ShrankWithin;
+                changeAt = 3;
+                firstCut = between(ServerFile::kStretch, first.size() - ServerFile::kStretch);
+                line = Line::SameCount;
+                lineAt = between(1, ServerFile::kStretch / 4 - 1);
+                cutChance = 0.9;
+                mostCuts = 4 + pick(6);
+            }
             break;
         case Situation::ReplacedAfterParts:
             sound = false;
             habits.ranges = chance(0.7) ? Ranges::NoTotals : Ranges::Totals;
             habits.ifRange = false;
-            change = chance(0.7) ? Change::EveryByte : Change::Another;
+            change = chance(0.5) ? Change::EveryByte : chance(0.6) ? Change::Shorter : Change::Another;
             changeAt = 2 + pick(3);
             ignoreRangesAt = changeAt + 1 + pick(2);
             line = Line::SameByte;
@@ -726,7 +756,14 @@ private:
             (disk <= 1 || disk > old.size()))
             return;
         ++replacements;
+        const int before = server.current().size();
         switch (how) {
+        case Change::Shorter:
+            if (disk + 1 < old.size()) {
+                server.replace(bytes(between(disk + 1, old.size() - 1)), "another, shorter");
+                break;
+            }
+            Q_FALLTHROUGH();
         case Change::Another:
             server.replace(bytes(chance(0.5) ? old.size() : sizeOfClass(pick(4))), "another");
             break;
@@ -767,6 +804,9 @@ private:
             server.replace(old, "the same bytes, a new version");
             break;
         }
+        if (server.current().size() < before && server.current().size() < disk &&
+            old.startsWith(server.current()))
+            shrankWithin = true;
     }
 
     QByteArray lineText() const {
@@ -820,6 +860,8 @@ private:
     Change change = Change::None; // the situation's, at answer changeAt
     int changeAt = 0;
     bool firstWhole = false; // the line never cuts the first answer
+    bool confirmed = false;  // the file changes as its end is confirmed (ShrankAfterParts)
+    qint64 firstCut = 0;     // then where the first answer is cut
     Line line = Line::Anywhere;
     qint64 lineAt = 0;
     int ignoreRangesAt = 0; // the answer from which ranges are ignored; 0: none
@@ -830,6 +872,7 @@ private:
     int cuts = 0;
     int restarts = 0;
     int replacements = 0;
+    bool shrankWithin = false;
 };
 
 // How a sequence ended.
@@ -1260,19 +1303,26 @@ QString TestDownloadModel::checkReplaced(const Sequence& sequence, const Ending&
         return QString();
     const Habits& habits = sequence.habits;
     const bool strong = habits.naming == Naming::Tag || habits.naming == Naming::SettledDate;
-    // Shorter than a file before it, with the same first bytes.
+    // Shorter than a file before it, with the same first bytes: on a server that keeps
+    // ranges, where it shrank to within the bytes on disk, the part or the 416 that answers a
+    // resume says so, and the whole file's answers complete it; else its whole answers short
+    // of where the old file went are cuts.
     bool shrank = false;
     for (const QByteArray& before : versions)
         shrank = shrank || (before.size() > now.size() &&
                             before.startsWith(now.left(std::min(now.size(), 16))));
     if (habits.framing == Framing::Close &&
-        ((habits.sizeGiven && now.size() < sequence.first.size()) || (shrank && !strong)))
+        ((habits.sizeGiven && now.size() < sequence.first.size()) ||
+         (shrank && !strong &&
+          (habits.ranges == Ranges::None || model.ignoresRanges() ||
+           !sequence.shrankWithinDisk()))))
         return QString();
     return QString("a sound server's replaced file neither completed nor was told of: %1")
         .arg(ending.text);
 }
 
-// The seeds a run plays: BRISKO_MODEL_SEED's alone; else the first BRISKO_MODEL_SEQUENCES
+// The seeds a run plays: BRISKO_MODEL_SEED's alone (a number, or "first-last" for a range,
+// as to measure what the test finds); else the first BRISKO_MODEL_SEQUENCES
 // (kSequences by default), and beside them, unless BRISKO_MODEL_SEQUENCES is given, a slice
 // of kSliceSize further seeds: BRISKO_MODEL_SLICE's, or one drawn afresh at every run, so
 // that each run tries sequences no run before it may have tried.
@@ -1280,7 +1330,10 @@ QList<quint64> TestDownloadModel::seedsToPlay() {
     QList<quint64> seeds;
     const QByteArray only = qgetenv("BRISKO_MODEL_SEED");
     if (!only.isEmpty()) {
-        seeds << only.toULongLong();
+        const QList<QByteArray> ends = only.split('-');
+        const quint64 last = ends.last().toULongLong();
+        for (quint64 seed = ends.first().toULongLong(); seed <= last; ++seed)
+            seeds << seed;
         return seeds;
     }
     const bool counted = qEnvironmentVariableIsSet("BRISKO_MODEL_SEQUENCES");
@@ -1305,6 +1358,9 @@ QList<quint64> TestDownloadModel::seedsToPlay() {
 void TestDownloadModel::modelServer() {
     const QList<quint64> seeds = seedsToPlay();
     const bool replay = seeds.size() == 1 && qEnvironmentVariableIsSet("BRISKO_MODEL_SEED");
+    if (qEnvironmentVariableIsSet("BRISKO_MODEL_SEED"))
+        qInfo("seeds %llu-%llu", static_cast<unsigned long long>(seeds.first()),
+              static_cast<unsigned long long>(seeds.last()));
     QStringList failures;
     int completed = 0;
     int changed = 0;
@@ -1372,6 +1428,12 @@ void TestDownloadModel::modelServer() {
             if (!failure.isEmpty())
                 failures << QString("seed %1: %2").arg(seed).arg(failure);
         }
+    }
+    if (!failures.isEmpty()) {
+        QStringList failed;
+        for (const QString& failure : failures)
+            failed << failure.section(':', 0, 0).mid(5);
+        qInfo("failing seeds: %s", qPrintable(failed.join(' ')));
     }
     qInfo("%d sequences (%d with the file replaced, %d of them ending where a sound server "
           "decides): %d requests, %d cut, %d restarts from the list; %d completed, %d failed",
