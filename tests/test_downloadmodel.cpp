@@ -481,7 +481,10 @@ private:
 //    just before the end of the bytes on disk;
 //  - the file grows after a part's total proved its length, and the server then ignores
 //    ranges, its whole answers ending with the connection;
-//  - the file is another at every answer (made for each one).
+//  - the file is another at every answer (made for each one);
+//  - the line cuts every answer after a number of body bytes within the stretch a resume
+//    asks for at first, but past the least one, the server sound: the file comes, a little
+//    at each answer.
 class Sequence {
 public:
     enum class Situation {
@@ -493,8 +496,9 @@ public:
         EditedUnderCutStretches,
         GrewAfterTotal,
         Renewed,
+        CutWithinStretches,
     };
-    static constexpr int kSituations = 7;
+    static constexpr int kSituations = 8;
 
     explicit Sequence(quint64 seed) : seed(seed), random(seed * 0x9E3779B97F4A7C15ULL + 1) {
         habits.ranges = Ranges(pick(3));
@@ -519,7 +523,7 @@ public:
         lineAt = line == Line::SameByte ? byteOfTheFile() : countOfBodyBytes();
         if (chance(0.5))
             situate(Situation(1 + pick(kSituations)));
-        habits.starRefusal = habits.ranges != Ranges::None && chance(0.5);
+        habits.starRefusal = starForced || (habits.ranges != Ranges::None && chance(0.5));
     }
 
     QByteArray describe() const {
@@ -530,7 +534,8 @@ public:
                                            ", replaced after parts",
                                            ", edited under cut stretches",
                                            ", grew after a total",
-                                           ", renewed"};
+                                           ", renewed",
+                                           ", cut within stretches"};
         return "seed " + QByteArray::number(seed) + situations[int(situation)] + ": " +
                habits.describe() + (habits.starRefusal ? ", 416 says bytes */*" : "") +
                (ignoreRangesAt > 0
@@ -539,9 +544,11 @@ public:
                ", " + QByteArray::number(first.size()) + " bytes, " +
                (sound ? "sound" : "replaced") + ", at most " + QByteArray::number(mostCuts) +
                " cuts" + lineText() + (firstWhole ? ", the first answer whole" : "") +
-               (confirmed ? ", shrank as its end was confirmed, the first answer cut at " +
+               (confirmed ? ", changed as its end was confirmed, the first answer cut at " +
                                 QByteArray::number(firstCut)
-                          : QByteArray());
+                          : QByteArray()) +
+               (secondCut > 0 ? ", the second at " + QByteArray::number(secondCut)
+                              : QByteArray());
     }
 
     // Called twice for each answer: first with the shape unknown (status 0) but for the
@@ -569,10 +576,15 @@ public:
         // The first answer cut, the second brings the rest of the file, and the line cuts
         // the answers to the request that confirms it.
         if (confirmed && answers <= 2) {
-            if (answers == 2 || shape.status != 200)
-                return plan;
-            ++cuts;
-            return Plan{Plan::After, firstCut};
+            if (answers == 1 && shape.status == 200) {
+                ++cuts;
+                return Plan{Plan::After, firstCut};
+            }
+            if (answers == 2 && shape.status == 206 && secondCut > shape.from) {
+                ++cuts;
+                return Plan{Plan::After, secondCut - shape.from};
+            }
+            return plan;
         }
         if (cuts >= mostCuts || (firstWhole && answers == 1) || !chance(cutChance))
             return plan;
@@ -628,7 +640,8 @@ private:
     // The situation's habits and events, over those drawn.
     void situate(Situation chosen) {
         situation = chosen;
-        if (chosen != Situation::EditedUnderCutStretches) {
+        if (chosen != Situation::EditedUnderCutStretches &&
+            chosen != Situation::CutWithinStretches) {
             habits.framing = Framing::Close;
             habits.sizeGiven = false;
         }
@@ -681,6 +694,17 @@ private:
                 lineAt = between(1, ServerFile::kStretch / 4 - 1);
                 cutChance = 0.9;
                 mostCuts = 4 + pick(6);
+                // Or, on a server whose parts name the file's length and whose 416 does
+                // not, the second answer is cut too, and the file shrinks to before the
+                // stretch asked for next, past where the first answer was cut: a 416.
+                if (first.size() > 4 * ServerFile::kStretch && chance(0.4)) {
+                    habits.ranges = Ranges::Totals;
+                    starForced = true;
+                    change = Change::Shrank;
+                    firstCut = between(ServerFile::kStretch / 2, first.size() / 4);
+                    secondCut = between(first.size() / 2, first.size() - 1);
+                    shrinkTo = between(firstCut, secondCut - ServerFile::kStretch - 1);
+                }
             }
             break;
         case Situation::ReplacedAfterParts:
@@ -706,6 +730,17 @@ private:
             lineAt = between(1, ServerFile::kLeastStretch);
             cutChance = 0.8;
             mostCuts = 6 + pick(8);
+            // Or as the request that confirms where the file ends goes out, on a server
+            // whose answers name no length.
+            if (chance(0.5)) {
+                habits.framing = Framing::Close;
+                habits.sizeGiven = false;
+                habits.ranges = Ranges::NoTotals;
+                first = bytes(sizeOfClass(3 + pick(2)));
+                confirmed = true;
+                changeAt = 3;
+                firstCut = between(ServerFile::kStretch, first.size() - ServerFile::kStretch);
+            }
             break;
         case Situation::GrewAfterTotal:
             sound = false;
@@ -718,6 +753,16 @@ private:
         case Situation::Renewed:
             sound = false;
             habits.ranges = Ranges::None;
+            break;
+        case Situation::CutWithinStretches:
+            sound = true;
+            habits.ranges = chance(0.5) ? Ranges::NoTotals : Ranges::Totals;
+            ignoreRangesAt = 0;
+            first = bytes(between(ServerFile::kStretch, 2 * ServerFile::kStretch));
+            line = Line::SameCount;
+            lineAt = between(ServerFile::kStretch / 2, ServerFile::kStretch - 1);
+            cutChance = 1;
+            mostCuts = kMostRequests;
             break;
         case Situation::None:
             break;
@@ -776,7 +821,9 @@ private:
         }
         case Change::Shrank:
             if (old.size() > 1) {
-                server.replace(old.left(int(between(1, old.size() - 1))), "shrank");
+                server.replace(
+                    old.left(int(shrinkTo > 0 ? shrinkTo : between(1, old.size() - 1))),
+                    "shrank");
                 break;
             }
             Q_FALLTHROUGH();
@@ -860,8 +907,11 @@ private:
     Change change = Change::None; // the situation's, at answer changeAt
     int changeAt = 0;
     bool firstWhole = false; // the line never cuts the first answer
-    bool confirmed = false;  // the file changes as its end is confirmed (ShrankAfterParts)
+    bool confirmed = false;  // the file changes as its end is confirmed
     qint64 firstCut = 0;     // then where the first answer is cut
+    qint64 secondCut = 0;    // the byte where the second is, if it is
+    qint64 shrinkTo = 0;     // the length the file shrinks to, if given
+    bool starForced = false; // a 416 says "bytes */*"
     Line line = Line::Anywhere;
     qint64 lineAt = 0;
     int ignoreRangesAt = 0; // the answer from which ranges are ignored; 0: none
