@@ -601,8 +601,9 @@ public:
     }
 
     int replaced() const { return replacements; }
-    // Whether the file shrank to within the bytes on disk as a request found them.
-    bool shrankWithinDisk() const { return shrankWithin; }
+    // Whether the file shrank to within the bytes on disk as the request that confirms its
+    // end went out, on a server that keeps ranges: the part or the 416 that answers it says so.
+    bool shrankUnderRanges() const { return confirmed && shrankWithin; }
 
     quint64 seed;
     Habits habits;
@@ -1353,19 +1354,16 @@ QString TestDownloadModel::checkReplaced(const Sequence& sequence, const Ending&
         return QString();
     const Habits& habits = sequence.habits;
     const bool strong = habits.naming == Naming::Tag || habits.naming == Naming::SettledDate;
-    // Shorter than a file before it, with the same first bytes: on a server that keeps
-    // ranges, where it shrank to within the bytes on disk, the part or the 416 that answers a
-    // resume says so, and the whole file's answers complete it; else its whole answers short
-    // of where the old file went are cuts.
+    // Shorter than a file before it, with the same first bytes: where a resume's part or 416
+    // says so, the whole file's answers complete it; else its whole answers short of where
+    // the old file went are cuts.
     bool shrank = false;
     for (const QByteArray& before : versions)
         shrank = shrank || (before.size() > now.size() &&
                             before.startsWith(now.left(std::min(now.size(), 16))));
     if (habits.framing == Framing::Close &&
         ((habits.sizeGiven && now.size() < sequence.first.size()) ||
-         (shrank && !strong &&
-          (habits.ranges == Ranges::None || model.ignoresRanges() ||
-           !sequence.shrankWithinDisk()))))
+         (shrank && !strong && !sequence.shrankUnderRanges())))
         return QString();
     return QString("a sound server's replaced file neither completed nor was told of: %1")
         .arg(ending.text);
