@@ -206,62 +206,35 @@ public:
         return all;
     }
 
-    QList<QByteArray> allVersions() const {
+    // A field the server's thread writes, read under the lock.
+    template <typename T>
+    T locked(const T& field) const {
         std::lock_guard<std::mutex> lock(mutex);
-        return versions;
+        return field;
     }
-    int requestCount() const {
-        std::lock_guard<std::mutex> lock(mutex);
-        return requests;
-    }
-    int cutCount() const {
-        std::lock_guard<std::mutex> lock(mutex);
-        return cuts;
-    }
+    QList<QByteArray> allVersions() const { return locked(versions); }
+    int requestCount() const { return locked(requests); }
+    int cutCount() const { return locked(cuts); }
     // Answers since the last that was cut or came after the file was replaced: a sound
     // server's.
     int soundAnswers() const {
         std::lock_guard<std::mutex> lock(mutex);
         return requests - lastFault;
     }
-    int runRequestCount() const {
-        std::lock_guard<std::mutex> lock(mutex);
-        return runRequests;
-    }
-    int runCutCount() const {
-        std::lock_guard<std::mutex> lock(mutex);
-        return runCuts;
-    }
-    int wholeTransferCount() const {
-        std::lock_guard<std::mutex> lock(mutex);
-        return wholeTransfers;
-    }
-    int wholeOverBytesCount() const {
-        std::lock_guard<std::mutex> lock(mutex);
-        return wholeOverBytes;
-    }
-    bool ranAway() const {
-        std::lock_guard<std::mutex> lock(mutex);
-        return runaway;
-    }
-    bool ignoresRanges() const {
-        std::lock_guard<std::mutex> lock(mutex);
-        return rangesIgnored;
-    }
+    int runRequestCount() const { return locked(runRequests); }
+    int runCutCount() const { return locked(runCuts); }
+    int wholeTransferCount() const { return locked(wholeTransfers); }
+    int wholeOverBytesCount() const { return locked(wholeOverBytes); }
+    bool ranAway() const { return locked(runaway); }
+    bool ignoresRanges() const { return locked(rangesIgnored); }
     // Where a sound server's bytes on disk, as a request found them, were not what the
     // request before it found, or more of it; empty while they were.
-    QString diskFaultSeen() const {
-        std::lock_guard<std::mutex> lock(mutex);
-        return diskFault;
-    }
+    QString diskFaultSeen() const { return locked(diskFault); }
     void note(const QString& line) {
         std::lock_guard<std::mutex> lock(mutex);
         trace << line;
     }
-    QStringList traceLines() const {
-        std::lock_guard<std::mutex> lock(mutex);
-        return trace;
-    }
+    QStringList traceLines() const { return locked(trace); }
 
     Response answer(const Request& request) {
         std::lock_guard<std::mutex> lock(mutex);
