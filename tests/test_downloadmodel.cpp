@@ -660,6 +660,7 @@ private:
             // asks for, parts and whole answers alike.
             if (chance(0.5)) {
                 habits.ranges = Ranges::NoTotals;
+                ignoreRangesAt = 0;
                 confirmed = true;
                 change = Change::ShrankWithin;
                 changeAt = 3;
@@ -710,6 +711,7 @@ private:
                 habits.framing = Framing::Close;
                 habits.sizeGiven = false;
                 habits.ranges = Ranges::NoTotals;
+                ignoreRangesAt = 0;
                 first = bytes(sizeOfClass(3 + pick(2)));
                 confirmed = true;
                 changeAt = 3;
