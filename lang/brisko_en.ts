@@ -2235,6 +2235,14 @@ then open the program again.</translation>
         <source>Hãy để những thư mục đó chỉ root mới ghi được (không cho nhóm, mọi người hay một mục ACL quyền ghi), hoặc mở Brisko Tool với những thư mục chỉ root mới ghi được.</source>
         <translation>Let only root write those folders (no write for the group, for every user or through an ACL entry), or start Brisko Tool with folders that only root may write.</translation>
     </message>
+    <message>
+        <source>Tập tin %1 biến mất trong khi lưu %2: có chương trình khác vừa dời hoặc xóa nó.</source>
+        <translation>The file %1 vanished while %2 was being saved: another program moved or removed it.</translation>
+    </message>
+    <message>
+        <source>Hãy thử lưu lại.</source>
+        <translation>Try saving again.</translation>
+    </message>
 </context>
 <context>
     <name>ReLogin</name>

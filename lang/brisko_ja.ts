@@ -2230,6 +2230,14 @@ rồi mở lại chương trình.</source>
         <source>Hãy để những thư mục đó chỉ root mới ghi được (không cho nhóm, mọi người hay một mục ACL quyền ghi), hoặc mở Brisko Tool với những thư mục chỉ root mới ghi được.</source>
         <translation>それらのフォルダーに root だけが書き込めるようにする（グループ、すべてのユーザー、ACL エントリーに書き込み権限を与えない）か、root だけが書き込めるフォルダーで Brisko Tool を起動してください。</translation>
     </message>
+    <message>
+        <source>Tập tin %1 biến mất trong khi lưu %2: có chương trình khác vừa dời hoặc xóa nó.</source>
+        <translation>%2 の保存中にファイル %1 がなくなりました。別のプログラムが移動または削除しました。</translation>
+    </message>
+    <message>
+        <source>Hãy thử lưu lại.</source>
+        <translation>もう一度保存してください。</translation>
+    </message>
 </context>
 <context>
     <name>QFileSystemModel</name>

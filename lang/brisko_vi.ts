@@ -2230,6 +2230,14 @@ rồi mở lại chương trình.</translation>
         <source>Hãy để những thư mục đó chỉ root mới ghi được (không cho nhóm, mọi người hay một mục ACL quyền ghi), hoặc mở Brisko Tool với những thư mục chỉ root mới ghi được.</source>
         <translation>Hãy để những thư mục đó chỉ root mới ghi được (không cho nhóm, mọi người hay một mục ACL quyền ghi), hoặc mở Brisko Tool với những thư mục chỉ root mới ghi được.</translation>
     </message>
+    <message>
+        <source>Tập tin %1 biến mất trong khi lưu %2: có chương trình khác vừa dời hoặc xóa nó.</source>
+        <translation>Tập tin %1 biến mất trong khi lưu %2: có chương trình khác vừa dời hoặc xóa nó.</translation>
+    </message>
+    <message>
+        <source>Hãy thử lưu lại.</source>
+        <translation>Hãy thử lưu lại.</translation>
+    </message>
 </context>
 <context>
     <name>QFileDialog</name>
