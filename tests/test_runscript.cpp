@@ -174,8 +174,15 @@ struct TerminalRun {
     }
     // Only while the script is a child of ours not yet reaped, whose number is its own.
     bool signal(int number) const { return pid > 0 && ::kill(pid, number) == 0; }
-    // Ctrl+C on its terminal.
-    bool interrupt() const { return ::write(terminal, "\x03", 1) == 1; }
+    // Ctrl+C on its terminal, once the terminal is the script's (before, the terminal would
+    // have no process group to send it to).
+    bool interrupt() const {
+        QElapsedTimer timer;
+        timer.start();
+        while (::tcgetpgrp(terminal) != pid && !timer.hasExpired(60000))
+            QThread::usleep(100);
+        return ::write(terminal, "\x03", 1) == 1;
+    }
     // Whether it ended by `number`, or said so (128 + it) as a shell does.
     bool endedBy(int number) const {
         return pid < 0 && ((WIFSIGNALED(status) && WTERMSIG(status) == number) ||
