@@ -35,7 +35,8 @@ bool detachForkedChild();
 // it) until the event loop hears of the end: meanwhile the number may go to another process.
 // So the child is held by a descriptor of its own (a pidfd), taken while it waits for it before
 // its program starts, and this class's kill() and terminate() go through it alone; its end
-// signals nothing that has ended.
+// signals nothing that has ended. They are QProcess's names, not its overrides: call them
+// through a ChildProcess, never through a QProcess.
 class ChildProcess : public QProcess {
 public:
     using QProcess::QProcess;
