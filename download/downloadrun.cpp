@@ -796,6 +796,11 @@ void DownloadFile::restartProgress() {
     tracker.start(0);
 }
 
+void DownloadFile::showComparing(bool comparing) {
+    setStateAndText(StateRunning, comparing ? tr("Đang kiểm tra phần đã tải") : tr("Downloading"));
+    emitChanged(StatusChanged);
+}
+
 int DownloadFile::onProgress(double dltotal, double dlnow) {
     Q_UNUSED(dltotal);
     if (stopRequested) {
@@ -826,8 +831,8 @@ int DownloadFile::onProgress(double dltotal, double dlnow) {
 
 int DownloadFile::progressCallback(void* clientp, curl_off_t dltotal, curl_off_t dlnow, curl_off_t,
                                    curl_off_t) {
-    // Progress counts what the file gained: the stretch a resume asked for again is no part
-    // of it.
+    // Progress counts the answer's bytes: the stretch a resume asked for again is no part of
+    // them.
     const auto* at = static_cast<const DownloadAttempt*>(clientp);
     return at->job->onProgress(double(dltotal), double(at->fresh(qint64(dlnow))));
 }

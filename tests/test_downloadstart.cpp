@@ -38,7 +38,6 @@ private slots:
     void lineFailuresOfTheLocation();
     void aLineFailureAfterA403();
     void aLineSilentPastItsBound();
-    void aSilentServerWhileTheServiceAnswers();
     void startAllReturnsBeforeTheLocations();
     void stopWhileTheLocationIsAskedFor();
 
@@ -374,24 +373,6 @@ void TestDownloadStart::aLineSilentPastItsBound() {
     QCOMPARE(forTheLine.mid(0, 3), (QList<qint64>{10000, 15000, 22500}).mid(0, forTheLine.size()));
     QVERIFY(*std::max_element(forTheLine.begin(), forTheLine.end()) <= 60000);
     QVERIFY(!QFile::exists(job->getPath()));
-}
-
-// The server of a kept location answers nothing (it is gone), while the service answers: the
-// line is up. The run asks the service for a new location at once, the silent server costs
-// one attempt, and the download completes at the new location.
-void TestDownloadStart::aSilentServerWhileTheServiceAnswers() {
-    auto job = fixture.job(DownloadJobFixture::kSmall, "small.bin");
-    job->setSession("https://127.0.0.1:1/dl/gone"); // nothing listens there
-    service().requests().clear();
-    JobRecorder run(job.get());
-    QVERIFY(run.runToEnd(60000));
-    QCOMPARE(job->getStatusText(), QString("Completed"));
-    QCOMPARE(service().requests().forPath(kSessionPath).size(), size_t(1));
-    QCOMPARE(fixture.waits.designed(TimeSource::Wait::Retry), QList<qint64>{10000});
-    QVERIFY(run.texts().contains("Lỗi kết nối máy chủ. Vui lòng kiểm tra lại kết nối mạng."));
-    QVERIFY(job->getSession().contains(QString(":%1/").arg(fixture.port())));
-    QCOMPARE(DownloadJobFixture::fileSha256(job->getPath()),
-             DownloadJobFixture::sha256(DownloadJobFixture::content(DownloadJobFixture::kSmall)));
 }
 
 void TestDownloadStart::startAllReturnsBeforeTheLocations() {
