@@ -682,7 +682,10 @@ DownloadFile::Outcome DownloadFile::serverSilent(RunContext& run, const QString&
     // The line may be down, or only the location's server. The service tells which: asked
     // for a new location at once, it answers nothing either while the line is down (the run
     // then waits for the line and asks again first), and hands one out while the line is up.
-    // The silent server then cost an attempt, and the next goes to the new location.
+    // The silent server then cost an attempt, and the next goes to the new location. A run
+    // stopped meanwhile asks nothing.
+    if (stopRequested)
+        return failureWait(run, text);
     setSession(QString());
     run.location.clear();
     const Outcome asked = genLinkDownload(run);

@@ -549,7 +549,11 @@ void TestDownloadQueue::aLineDownLongerThanTheAttemptsFailsNoRow() {
             return run->placesGivenBack() > kElevenAttempts + 1;
         });
     };
-    QTRY_VERIFY_WITH_TIMEOUT(waitedLongEnough(), 120000);
+    const auto anyEnded = [&] {
+        return std::any_of(runs.begin(), runs.end(),
+                           [](const auto& run) { return run->releases() > 0; });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(waitedLongEnough() || anyEnded(), 120000);
     QCOMPARE(queue.liveRunCount(), kRows);
     QCOMPARE(idle, 0);
     const QString noConnection = "Lỗi kết nối máy chủ. Vui lòng kiểm tra lại kết nối mạng.";

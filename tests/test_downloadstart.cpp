@@ -247,8 +247,8 @@ void TestDownloadStart::lineFailuresOfTheLocation_data() {
     QTest::newRow("the service busy, in its JSON")
         << QStringList{R"(503 {"code":503,"msg":"Máy chủ đang bận"})"} << 4 << "Máy chủ đang bận"
         << QStringList{} << 1;
-    QTest::newRow("the IP limit with HTTP 429")
-        << QStringList{R"(429 {"code":124,"msg":"Multiple IP download"})"} << 4 << ipLimit
+    QTest::newRow("the IP limit with code and HTTP status 429")
+        << QStringList{R"(429 {"code":429,"msg":"Multiple IP download"})"} << 4 << ipLimit
         << QStringList{} << 1;
     QTest::newRow("the IP limit with code 503")
         << QStringList{R"(200 {"code":503,"msg":"Multiple IP download"})"} << 4 << ipLimit

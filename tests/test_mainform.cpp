@@ -807,7 +807,8 @@ void TestMainForm::powerOffWaitsForTheLine() {
         rows[0]->isFinished() && rows[1]->progress() > 0 && rows[2]->progress() > 0, 30000);
     session.service().stop();
     // More waits than the two rows' eleven attempts each would have made.
-    QTRY_VERIFY_WITH_TIMEOUT(retries.designed().size() > 2 * 12, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(retries.designed().size() > 2 * 12 || poweredOff(), 60000);
+    QVERIFY(!poweredOff());
     QCoreApplication::processEvents();
     QCOMPARE(model->liveRunCount(), 2);
     QVERIFY(tab->isDownloading());

@@ -795,7 +795,11 @@ void TestUploadTransfer::aLineDownLongerThanTheAttemptsFailsNoUpload() {
         const QList<qint64> waits = fx.waits().designed(TimeSource::Wait::Retry);
         return waits.size() > kUploads * kAttempts + 4 && waits.contains(60000);
     };
-    QTRY_VERIFY_WITH_TIMEOUT(waitedLongEnough(), 60000);
+    const auto anyEnded = [&] {
+        return std::any_of(recorders.begin(), recorders.end(),
+                           [](const auto& recorder) { return recorder->releases() > 0; });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(waitedLongEnough() || anyEnded(), 60000);
     QCOMPARE(model.liveRunCount(), 2);
     for (int i = 0; i < kUploads; ++i)
         QCOMPARE(recorders[i]->releases(), 0);
