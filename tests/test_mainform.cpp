@@ -108,6 +108,15 @@ private:
     bool clicked = false;
 };
 
+// Whether the program asked to power the machine off.
+bool asksPowerOff(const platform::RecordingSystemActions& actions) {
+    for (const auto& call : actions.calls()) {
+        if (call.kind == QLatin1String("poweroff"))
+            return true;
+    }
+    return false;
+}
+
 QString labelText(MainForm& window, const char* name) {
     return window.findChild<QLabel*>(QLatin1String(name))->text();
 }
@@ -731,13 +740,7 @@ void TestMainForm::powerOffWaitsForEveryRun() {
     } else {
         session.service().faults().next(waitingPath, devservice::Fault::cutMidReply(1000));
     }
-    const auto poweredOff = [&actions] {
-        for (const auto& call : actions.calls()) {
-            if (call.kind == QLatin1String("poweroff"))
-                return true;
-        }
-        return false;
-    };
+    const auto poweredOff = [&actions] { return asksPowerOff(actions); };
     QSignalSpy queueEnds(tab, &FormDownload::downloadComplete);
     QVERIFY(QMetaObject::invokeMethod(tab, "on_btnStartAll_clicked"));
     if (!anotherWriter)
@@ -793,13 +796,7 @@ void TestMainForm::powerOffWaitsForTheLine() {
         model->addJob(job); // the tab's, which frees it
         rows << job;
     }
-    const auto poweredOff = [&actions] {
-        for (const auto& call : actions.calls()) {
-            if (call.kind == QLatin1String("poweroff"))
-                return true;
-        }
-        return false;
-    };
+    const auto poweredOff = [&actions] { return asksPowerOff(actions); };
     QSignalSpy queueEnds(tab, &FormDownload::downloadComplete);
     session.service().locationFaults().setBandwidth(100000);
     QVERIFY(QMetaObject::invokeMethod(tab, "on_btnStartAll_clicked"));
