@@ -624,6 +624,10 @@ Please check it and try again</translation>
         <source>Tập tin đang được một tải xuống khác trong danh sách (%1) ghi. Đang chờ tải xuống đó xong.</source>
         <translation>Another download in the list (%1) is writing to this file. Waiting for it to finish.</translation>
     </message>
+    <message>
+        <source>Đang kiểm tra phần đã tải</source>
+        <translation>Checking the part already downloaded</translation>
+    </message>
 </context>
 <context>
     <name>FormDownload</name>

@@ -624,6 +624,10 @@ Vui lòng kiểm tra lại</source>
         <source>Tập tin đang được một tải xuống khác trong danh sách (%1) ghi. Đang chờ tải xuống đó xong.</source>
         <translation>一覧の別のダウンロード (%1) がこのファイルに書き込んでいます。そのダウンロードが終わるのを待っています。</translation>
     </message>
+    <message>
+        <source>Đang kiểm tra phần đã tải</source>
+        <translation>ダウンロード済みの部分を確認しています</translation>
+    </message>
 </context>
 <context>
     <name>FormDownload</name>

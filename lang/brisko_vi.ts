@@ -624,6 +624,10 @@ Vui lòng kiểm tra lại</translation>
         <source>Tập tin đang được một tải xuống khác trong danh sách (%1) ghi. Đang chờ tải xuống đó xong.</source>
         <translation>Tập tin đang được một tải xuống khác trong danh sách (%1) ghi. Đang chờ tải xuống đó xong.</translation>
     </message>
+    <message>
+        <source>Đang kiểm tra phần đã tải</source>
+        <translation>Đang kiểm tra phần đã tải</translation>
+    </message>
 </context>
 <context>
     <name>FormDownload</name>

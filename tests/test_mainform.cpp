@@ -112,6 +112,15 @@ private:
     bool clicked = false;
 };
 
+// Whether the program asked to power the machine off.
+bool asksPowerOff(const platform::RecordingSystemActions& actions) {
+    for (const auto& call : actions.calls()) {
+        if (call.kind == QLatin1String("poweroff"))
+            return true;
+    }
+    return false;
+}
+
 QString labelText(MainForm& window, const char* name) {
     return window.findChild<QLabel*>(QLatin1String(name))->text();
 }
@@ -185,6 +194,7 @@ private slots:
     void shutdown();
     void powerOffWaitsForEveryRun_data();
     void powerOffWaitsForEveryRun();
+    void powerOffWaitsForTheLine();
     void powerOffWritesFirstWhileTheWindowGoesOn();
     void sessionSaveCopiesTheListsAtOnce();
     void emptyQueuesStartedAfterLoginOpenNoCountdown();
@@ -805,13 +815,7 @@ void TestMainForm::powerOffWaitsForEveryRun() {
     } else {
         session.service().faults().next(waitingPath, devservice::Fault::cutMidReply(1000));
     }
-    const auto poweredOff = [&actions] {
-        for (const auto& call : actions.calls()) {
-            if (call.kind == QLatin1String("poweroff"))
-                return true;
-        }
-        return false;
-    };
+    const auto poweredOff = [&actions] { return asksPowerOff(actions); };
     QSignalSpy queueEnds(tab, &FormDownload::downloadComplete);
     QVERIFY(QMetaObject::invokeMethod(tab, "on_btnStartAll_clicked"));
     if (!anotherWriter)
@@ -833,6 +837,61 @@ void TestMainForm::powerOffWaitsForEveryRun() {
         retries.release();
     QTRY_VERIFY_WITH_TIMEOUT(poweredOff(), 60000);
     QVERIFY(waiting->isFinished());
+    QCOMPARE(queueEnds.size(), 1);
+    QCOMPARE(modals.answered().size(), 1);
+    QVERIFY(modals.unexpected().isEmpty());
+    window->logout(QStringLiteral("1"));
+}
+
+// With the power-off after downloads on, one download completes, and the line goes down
+// while two others transfer: nothing answers at all for longer than their attempts would
+// have waited. They wait for the line, their runs alive: no countdown opens meanwhile. Once
+// the line is back they complete, and only then the countdown comes and powers off.
+void TestMainForm::powerOffWaitsForTheLine() {
+    SettingsStore().setValue(SettingsKeys::DownloadAutoShutdown, true);
+    HeldRetry retries;
+    retries.release(); // every wait to retry, and for the line, is short
+    platform::RecordingSystemActions actions;
+    auto window = loggedInWindow();
+    QVERIFY(window);
+    ModalAnswerer modals;
+    modals.next([](QDialog*) {}); // the countdown runs out
+    FormDownload* tab = MainFormProbe::formDownload(*window);
+    TableDownloadModel* model = DownloadTabProbe::model(*tab);
+    tab->setDownloadThreads(2);
+    QTemporaryDir folder;
+    QList<DownloadFile*> rows;
+    for (const auto& [name, size] : {std::make_pair(std::string("xong.jpg"), 30000),
+                                     std::make_pair(std::string("một.mp4"), 400000),
+                                     std::make_pair(std::string("hai.mp4"), 400000)}) {
+        const QString link = session.addFile("mất mạng " + name, std::uint64_t(size));
+        auto* job = new DownloadFile(QString::fromStdString(name),
+                                     folder.filePath(QString::fromStdString(name)), "code", "", "1",
+                                     "false", link, "", qint64(size));
+        model->addJob(job); // the tab's, which frees it
+        rows << job;
+    }
+    const auto poweredOff = [&actions] { return asksPowerOff(actions); };
+    QSignalSpy queueEnds(tab, &FormDownload::downloadComplete);
+    session.service().locationFaults().setBandwidth(100000);
+    QVERIFY(QMetaObject::invokeMethod(tab, "on_btnStartAll_clicked"));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        rows[0]->isFinished() && rows[1]->progress() > 0 && rows[2]->progress() > 0, 30000);
+    session.service().stop();
+    // More waits than the two rows' eleven attempts each would have made.
+    QTRY_VERIFY_WITH_TIMEOUT(retries.designed().size() > 2 * 12 || poweredOff(), 60000);
+    QVERIFY(!poweredOff());
+    QCoreApplication::processEvents();
+    QCOMPARE(model->liveRunCount(), 2);
+    QVERIFY(tab->isDownloading());
+    QVERIFY(queueEnds.isEmpty());
+    QCOMPARE(modals.answered().size(), 0);
+    QVERIFY(!poweredOff());
+
+    session.service().locationFaults().setBandwidth(0);
+    QVERIFY(session.service().restart());
+    QTRY_VERIFY_WITH_TIMEOUT(poweredOff(), 60000);
+    QVERIFY(rows[1]->isFinished() && rows[2]->isFinished());
     QCOMPARE(queueEnds.size(), 1);
     QCOMPARE(modals.answered().size(), 1);
     QVERIFY(modals.unexpected().isEmpty());
