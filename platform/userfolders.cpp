@@ -227,10 +227,10 @@ bool makePrivateFolder(const QByteArray& path) {
 }
 
 QString makeFallbackTemp(const QString& base, const QString& name) {
-    // In a folder that stands as a walk finds it (for root, root's alone all the way), which
-    // nobody else can then change.
+    // Only in a temporary folder the walk goes through: for root, one that is root's alone
+    // all the way, which nobody else can change afterwards. Made 0700 whatever the umask.
     QByteArray pattern = QFile::encodeName(base + '/' + name + QStringLiteral("-XXXXXX"));
-    if (openedFolder(base, Making::None) && mkdtemp(pattern.data()))
+    if (openedFolder(base, Making::None) && mkdtemp(pattern.data()) && makePrivateFolder(pattern))
         return QFile::decodeName(pattern);
     // Last resort: a folder inside our own data folder, which nobody else can reach.
     const QString inData = platform::userDataFolder() + QStringLiteral("/tmp");
