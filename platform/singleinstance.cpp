@@ -195,7 +195,7 @@ SingleInstance::Lock SingleInstance::lockAt(Lock::Kind kind, const QString& fold
     lock.folder = folder;
     lock.path = folder + QLatin1Char('/') + name + QStringLiteral(".lock");
     lock.socketPath = folder + QLatin1Char('/') + name + QStringLiteral(".socket");
-    // Nor is anything handed to a socket there.
+    // Root reaches no socket in a folder it may not take, nor opens the folder.
     lock.refused = refused;
     if (refused)
         return lock;
