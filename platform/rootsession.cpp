@@ -343,8 +343,8 @@ std::vector<std::pair<ForeignPlace::Kind, QString>> rootsPlaces() {
             {Kind::Autostart, config + QStringLiteral("/autostart")},
             {Kind::Data, underHome("XDG_DATA_HOME", home, "/.local/share") +
                              QStringLiteral("/Brisko/Brisko Tool")},
-            {Kind::Cache, underHome("XDG_CACHE_HOME", home, "/.cache") +
-                              QStringLiteral("/Brisko/Brisko Tool")},
+            {Kind::Cache,
+             underHome("XDG_CACHE_HOME", home, "/.cache") + QStringLiteral("/Brisko/Brisko Tool")},
             {Kind::Runtime, variable("XDG_RUNTIME_DIR")},
             {Kind::Temporary, variable("TMPDIR")},
             {Kind::DisplayAuthority, variable("XAUTHORITY")}};

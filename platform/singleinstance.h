@@ -175,8 +175,8 @@ private:
         // For root: the way to the folder is not root's alone (makePrivateFolders), and
         // nothing is made or opened there.
         bool refused = false;
-        int fd = -1;           // held while this copy runs
-        int endFd = -1;        // the mark of its end (markEnding)
+        int fd = -1;    // held while this copy runs
+        int endFd = -1; // the mark of its end (markEnding)
         QLocalServer* server = nullptr;
     };
     // Who holds a lock found held.

@@ -71,8 +71,8 @@ public:
 
     // The descriptor of `folder` (the caller's to close), or -1 with `error` set.
     int open(const QString& folder, int* error) {
-        pending_ = QDir::current().absoluteFilePath(folder).split(QLatin1Char('/'),
-                                                                  Qt::SkipEmptyParts);
+        pending_ =
+            QDir::current().absoluteFilePath(folder).split(QLatin1Char('/'), Qt::SkipEmptyParts);
         int code = enter(::open("/", access_));
         while (code == 0 && !pending_.isEmpty()) {
             const QString name = pending_.takeFirst();
@@ -168,8 +168,7 @@ private:
         if (size < 0 || size >= target.size())
             return size < 0 ? errno : ENAMETOOLONG;
         target.resize(int(size));
-        pending_ = QFile::decodeName(target).split(QLatin1Char('/'), Qt::SkipEmptyParts) +
-                   pending_;
+        pending_ = QFile::decodeName(target).split(QLatin1Char('/'), Qt::SkipEmptyParts) + pending_;
         if (!target.startsWith('/'))
             return 0;
         names_.clear();

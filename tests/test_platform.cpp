@@ -205,8 +205,8 @@ void TestPlatform::ownFoldersArePrivateWhateverTheUmask() {
     umask(oldMask);
     qputenv("XDG_CONFIG_HOME", oldConfig);
     QVERIFY(written && made);
-    for (const QString& folder : {config, config + "/autostart", place.filePath("data"),
-                                  place.filePath("data/a b"), deep})
+    for (const QString& folder :
+         {config, config + "/autostart", place.filePath("data"), place.filePath("data/a b"), deep})
         QCOMPARE(QString::number(statOf(folder).st_mode & 07777, 8), QStringLiteral("700"));
 }
 

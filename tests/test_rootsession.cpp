@@ -1256,11 +1256,13 @@ void TestRootSession::rootsFoldersAreCheckedWhereMade() {
     // The user's folder, and in it the folder root would write in, with a link where root
     // would write (or root's own folder would be made).
     const QString dataFolder = usersFolder + QStringLiteral("/data/Brisko/Brisko Tool");
-    const QString usersFile =
-        maker == "autostart" ? config + QStringLiteral("/autostart/briskotool.desktop")
-        : maker == "lock"    ? dataFolder + QStringLiteral("/briskotool.lock")
-        : temporary          ? usersFolder + QStringLiteral("/tmp/briskotool-0")
-                             : config + QStringLiteral("/Brisko/Brisko Tool.conf");
+    QString usersFile = config + QStringLiteral("/Brisko/Brisko Tool.conf");
+    if (maker == "autostart")
+        usersFile = config + QStringLiteral("/autostart/briskotool.desktop");
+    else if (maker == "lock")
+        usersFile = dataFolder + QStringLiteral("/briskotool.lock");
+    else if (temporary)
+        usersFile = usersFolder + QStringLiteral("/tmp/briskotool-0");
     bool played = false;
     const auto play = [&] {
         played = makeOwned(sticky, QFileInfo(usersFile).path(), kUser) &&
@@ -1316,9 +1318,9 @@ void TestRootSession::rootsFoldersAreCheckedWhereMade() {
     // Everything in the user's folder is the user's.
     const QMap<QString, QString> users = snapshot(usersFolder);
     for (auto it = users.cbegin(); it != users.cend(); ++it)
-        QVERIFY2(it.value().contains(QStringLiteral(" owner 1234:")),
-                 qPrintable(it.key() + QStringLiteral(": ") + it.value() + QLatin1Char('\n') +
-                            said));
+        QVERIFY2(
+            it.value().contains(QStringLiteral(" owner 1234:")),
+            qPrintable(it.key() + QStringLiteral(": ") + it.value() + QLatin1Char('\n') + said));
 }
 
 void TestRootSession::anOwnerOutsideTheNamespaceIsSaidSo_data() {
@@ -1342,8 +1344,7 @@ void TestRootSession::anOwnerOutsideTheNamespaceIsSaidSo() {
     QStringList command =
         root && !roots
             ? QStringList{QStringLiteral("setpriv"), QStringLiteral("--reuid=%1").arg(kUser),
-                          QStringLiteral("--regid=%1").arg(kUser),
-                          QStringLiteral("--clear-groups")}
+                          QStringLiteral("--regid=%1").arg(kUser), QStringLiteral("--clear-groups")}
             : QStringList();
     command << QStringLiteral("unshare") << QStringLiteral("-Ur");
     if (!roots)
@@ -1353,9 +1354,9 @@ void TestRootSession::anOwnerOutsideTheNamespaceIsSaidSo() {
     QTemporaryDir place(QStringLiteral("/var/tmp/brisko-rootsession-XXXXXX"));
     QVERIFY(place.isValid() && setMode(place.path(), 0711));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "DISPLAY",
-                             "WAYLAND_DISPLAY", "XAUTHORITY", "XDG_RUNTIME_DIR", "LANGUAGE",
-                             "LC_ALL", "LC_MESSAGES", "LANG"})
+    for (const char* name :
+         {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "DISPLAY", "WAYLAND_DISPLAY",
+          "XAUTHORITY", "XDG_RUNTIME_DIR", "LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
         environment.remove(QString::fromLatin1(name));
     for (const auto& [variable, folder] :
          {std::pair{"HOME", "home"}, std::pair{"TMPDIR", "home/tmp"}}) {
@@ -1364,9 +1365,8 @@ void TestRootSession::anOwnerOutsideTheNamespaceIsSaidSo() {
         environment.insert(QString::fromLatin1(variable), path);
     }
     QProcess started;
-    const Outcome refused =
-        runUntilEndOrReady(started, command.first(), command.mid(1) + QStringList{program},
-                           environment);
+    const Outcome refused = runUntilEndOrReady(started, command.first(),
+                                               command.mid(1) + QStringList{program}, environment);
     endIfRunning(started);
     QVERIFY2(refused.ended && refused.status == 1,
              refused.output.constData() + QByteArray("\n") + refused.errors);
