@@ -2271,6 +2271,22 @@ then open the program again.</translation>
         <source>Hãy mở lại chương trình để chương trình đọc nó.</source>
         <translation>Open the program again, so that the program reads it.</translation>
     </message>
+    <message>
+        <source>%1 (%2) thuộc về một người dùng ở ngoài không gian người dùng (user namespace) này, không gọi được tên từ đây</source>
+        <translation>%1 (%2) belongs to a user outside this user namespace, who cannot be named from here</translation>
+    </message>
+    <message>
+        <source>%1 (%2) là của root, nhưng một nhóm ở ngoài không gian người dùng này có quyền ghi vào đó</source>
+        <translation>%1 (%2) is root&apos;s, but a group outside this user namespace may write in it</translation>
+    </message>
+    <message>
+        <source>%1 (%2) là của root, nhưng một người dùng ở ngoài không gian người dùng này có quyền ghi vào đó</source>
+        <translation>%1 (%2) is root&apos;s, but a user outside this user namespace may write in it</translation>
+    </message>
+    <message>
+        <source>Hãy mở Brisko Tool ở ngoài không gian người dùng này, dưới chính người dùng của phiên làm việc.</source>
+        <translation>Start Brisko Tool outside this user namespace, as the session&apos;s own user.</translation>
+    </message>
 </context>
 <context>
     <name>ReLogin</name>

@@ -2266,6 +2266,22 @@ rồi mở lại chương trình.</source>
         <source>Hãy mở lại chương trình để chương trình đọc nó.</source>
         <translation>プログラムがそれを読み込めるよう、プログラムを開き直してください。</translation>
     </message>
+    <message>
+        <source>%1 (%2) thuộc về một người dùng ở ngoài không gian người dùng (user namespace) này, không gọi được tên từ đây</source>
+        <translation>%1（%2）はこのユーザー名前空間（user namespace）の外のユーザーのもので、ここからはその名前がわかりません</translation>
+    </message>
+    <message>
+        <source>%1 (%2) là của root, nhưng một nhóm ở ngoài không gian người dùng này có quyền ghi vào đó</source>
+        <translation>%1（%2）は root のものですが、このユーザー名前空間の外のグループが書き込めます</translation>
+    </message>
+    <message>
+        <source>%1 (%2) là của root, nhưng một người dùng ở ngoài không gian người dùng này có quyền ghi vào đó</source>
+        <translation>%1（%2）は root のものですが、このユーザー名前空間の外のユーザーが書き込めます</translation>
+    </message>
+    <message>
+        <source>Hãy mở Brisko Tool ở ngoài không gian người dùng này, dưới chính người dùng của phiên làm việc.</source>
+        <translation>このユーザー名前空間の外で、セッションのユーザー自身として Brisko Tool を起動してください。</translation>
+    </message>
 </context>
 <context>
     <name>QFileSystemModel</name>
