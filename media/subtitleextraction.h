@@ -5,6 +5,8 @@
 // regular files move, links are neither followed nor moved, and no file that is not a
 // subtitle is replaced in the save folder (the video least of all). What one archive may
 // unpack is bounded (64 MB, 200 files); the staging folder goes once the members are out.
+#include "platform/processstart.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QProcess>
@@ -68,7 +70,7 @@ private:
     void finish(Outcome outcome, const QString& subtitlePath);
     void removeStage();
 
-    QPointer<QProcess> extractProcess;
+    QPointer<platform::ChildProcess> extractProcess;
     QTimer m_stageWatch;
     qint64 m_maxBytes;
     int m_maxFiles;

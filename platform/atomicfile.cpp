@@ -43,9 +43,13 @@ constexpr char kSavingMark[] = ".saving.";
 constexpr int kRandomLetters = 6;
 
 std::atomic<int> g_stopAt{int(ReplaceStep::None)};
+std::atomic<void (*)(ReplaceStep)> g_stepHook{nullptr};
 std::atomic<void (*)()> g_folderWaitHook{nullptr};
 
+// Whether a replace that reached `step` stops there (a test's crash).
 bool stopsAt(ReplaceStep step) {
+    if (auto* hook = g_stepHook.load())
+        hook(step);
     return g_stopAt.load() == int(step);
 }
 
@@ -61,6 +65,25 @@ QString folderOf(const QString& absolute) {
 // Why a step in `folder` failed (`code`, an errno), as a box tells it.
 QString failureIn(const QString& folder, int code) {
     return writeFailureText(code, folder);
+}
+
+bool isFolder(const QString& path);
+
+// Why a step that gives `temp` (a save's temporary file) a name, or swaps it with `file`,
+// failed (`code`, an errno). ENOENT in a folder that is there means that one of the two went
+// meanwhile (someone moved or removed it), which the folder's own text would not tell.
+QString failureOfRename(const QByteArray& temp, const QString& file, int code) {
+    const QString folder = folderOf(file);
+    if (code != ENOENT || !isFolder(folder))
+        return failureIn(folder, code);
+    struct stat info {};
+    const QString gone = ::lstat(temp.constData(), &info) != 0 ? QFile::decodeName(temp) : file;
+    return sentences(
+        QCoreApplication::translate("QApplication",
+                                    "Tập tin %1 biến mất trong khi lưu %2: có chương trình khác "
+                                    "vừa dời hoặc xóa nó.")
+            .arg(QDir::toNativeSeparators(gone), QDir::toNativeSeparators(file)),
+        QCoreApplication::translate("QApplication", "Hãy thử lưu lại."));
 }
 
 // Syncs the folder, so that a name just given in it is on the disk. A file system that
@@ -276,7 +299,11 @@ bool keepAside(const QByteArray& from, const QString& file, Keep how, QByteArray
             return true;
         }
         if (errno != EEXIST && errno != ENOTEMPTY) {
-            *error = notKeptAside(file, errno);
+            struct stat source {};
+            const int code = errno;
+            *error = code == ENOENT && ::lstat(from.constData(), &source) != 0
+                         ? failureOfRename(from, file, code)
+                         : notKeptAside(file, code);
             return false;
         }
         // Taken meanwhile: the next free place.
@@ -316,19 +343,89 @@ bool isTemporaryName(const QByteArray& name, const QByteArray& prefix, quint64* 
     return ok;
 }
 
-// Writes the new file beside `file` under a name of its own (kSavingMark, with the inode
-// `original` that stands at the path), readable by its owner alone, every byte on the
-// disk. Nothing is left of it on failure.
-bool writeBeside(const QString& file, quint64 original, const QByteArray& bytes, QByteArray* temp,
-                 QString* error) {
-    *temp = encoded(file) + kSavingMark + QByteArray::number(original) + '.' +
-            QByteArray(kRandomLetters, 'X');
-    const int fd = ::mkostemp(temp->data(), O_CLOEXEC);
-    if (fd < 0) {
-        const int code = errno;
-        *error = failureIn(folderOf(file), code);
-        return false;
+// A save's hold on its temporary file: the file's lock, taken as the file is made and held,
+// through a descriptor of its own, until the save is over (or its process ends). What
+// crashes left is told from what a save still writes by that lock alone: a save that goes on
+// without its folder's lock (another holder kept it past the wait) loses nothing to
+// another save's clearing.
+class TemporaryHold {
+public:
+    TemporaryHold() = default;
+    ~TemporaryHold() { release(); }
+    TemporaryHold(const TemporaryHold&) = delete;
+    TemporaryHold& operator=(const TemporaryHold&) = delete;
+    void hold(int fd) {
+        release();
+        m_fd = fd;
     }
+    void release() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+
+private:
+    int m_fd = -1;
+};
+
+// Whether `name` still leads to the file open at `fd`.
+bool stillNamed(const QByteArray& name, int fd) {
+    struct stat named {};
+    struct stat open {};
+    return ::lstat(name.constData(), &named) == 0 && ::fstat(fd, &open) == 0 &&
+           named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+}
+
+// How often a save makes its temporary file again when another save's clearing took it
+// between its making and its lock (a moment's bad luck, not a state that lasts).
+constexpr int kTemporaryTries = 10;
+
+// Makes the temporary file of a save of `file` (kSavingMark, with the inode `original` that
+// stands at the path), readable by its owner alone, and holds it (TemporaryHold). Its
+// descriptor, or -1 (and why).
+int makeTemporary(const QString& file, quint64 original, QByteArray* temp, TemporaryHold* hold,
+                  QString* error) {
+    for (int attempt = 0; attempt < kTemporaryTries; ++attempt) {
+        *temp = encoded(file) + kSavingMark + QByteArray::number(original) + '.' +
+                QByteArray(kRandomLetters, 'X');
+        const int fd = ::mkostemp(temp->data(), O_CLOEXEC);
+        if (fd < 0) {
+            const int code = errno;
+            *error = failureIn(folderOf(file), code);
+            return -1;
+        }
+        const FileLock answer = lockExclusive(fd);
+        if (answer == FileLock::Taken && stillNamed(*temp, fd)) {
+            const int held = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+            if (held < 0) {
+                const int code = errno;
+                *error = failureIn(folderOf(file), code);
+                ::unlink(temp->constData());
+                ::close(fd);
+                return -1;
+            }
+            hold->hold(held);
+            return fd;
+        }
+        // Where the file system has no locks, no save clears anything (it has no folder's
+        // lock either).
+        if (answer != FileLock::Taken && answer != FileLock::Held)
+            return fd;
+        // Held, or gone: another save clearing the folder found it unheld the moment it was
+        // made, and takes it away.
+        ::close(fd);
+    }
+    *error = failureOfRename(*temp, file, ENOENT);
+    return -1;
+}
+
+// Writes the new file beside `file` (makeTemporary), every byte on the disk. Nothing is left
+// of it on failure.
+bool writeBeside(const QString& file, quint64 original, const QByteArray& bytes, QByteArray* temp,
+                 TemporaryHold* hold, QString* error) {
+    const int fd = makeTemporary(file, original, temp, hold, error);
+    if (fd < 0)
+        return false;
     bool written = ::fchmod(fd, 0600) == 0;
     for (qint64 done = 0; written && done < bytes.size();) {
         const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
@@ -349,13 +446,46 @@ bool writeBeside(const QString& file, quint64 original, const QByteArray& bytes,
         return true;
     *error = failureIn(folderOf(file), code);
     ::unlink(temp->constData());
+    hold->release();
     return false;
 }
 
-// What crashes left of earlier saves of `file`, with its folder locked, so that no save is
-// under way there: a temporary file that holds the inode its name gives is an original
-// swapped out of the path and not yet moved aside, and is kept aside now; any other is a
-// new file that never took the path, and goes.
+// Opens the file at `path` (never through a link, nor waiting for a FIFO's peer) and tries
+// its lock, through a descriptor open for writing where the file system asks for one: the
+// descriptor (-1 when none could be opened) and `answer`.
+int tryLock(const QByteArray& path, FileLock* answer) {
+    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = ::open(path.constData(), O_RDONLY | kFlags);
+    if (fd >= 0 && (*answer = lockExclusive(fd)) == FileLock::NeedsWriting) {
+        ::close(fd);
+        fd = ::open(path.constData(), O_RDWR | kFlags);
+        if (fd >= 0)
+            *answer = lockExclusive(fd);
+    }
+    return fd;
+}
+
+// Whether a save under way holds the file at `path` (TemporaryHold), or that cannot be told.
+// A save that swapped its new file in holds it there until its original is kept aside.
+bool heldBySave(const QByteArray& path) {
+    struct stat info {};
+    if (::lstat(path.constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    FileLock answer = FileLock::Unsupported;
+    const int fd = tryLock(path, &answer);
+    if (fd < 0)
+        return errno != ENOENT;
+    const bool held = answer != FileLock::Taken || !stillNamed(path, fd);
+    ::close(fd);
+    return held;
+}
+
+// What crashes left of earlier saves of `file`: a temporary file no save holds
+// (TemporaryHold), its save having ended without taking the path. One that holds the inode
+// its name gives is an original swapped out of the path and not yet moved aside, and is kept
+// aside now (its save, while it lasts, holds its new file at the path); any other is a new
+// file that never took the path, and goes. Run with the folder locked, so that no two
+// clear at once.
 void clearLeftovers(const QString& file) {
     const QByteArray folder = encoded(folderOf(file));
     const QByteArray prefix = savingPrefix(file);
@@ -375,11 +505,21 @@ void clearLeftovers(const QString& file) {
         if (::lstat(at.constData(), &info) != 0)
             continue;
         if (inode != 0 && quint64(info.st_ino) == inode) {
+            if (heldBySave(encoded(file)))
+                continue;
             QByteArray kept;
             QString why;
             keepAside(at, file, Keep::Move, &kept, &why);
         } else if (S_ISREG(info.st_mode) && info.st_uid == ::geteuid()) {
-            ::unlink(at.constData());
+            // Taken away while its lock is ours: a save that made it this moment finds it
+            // gone once it has the lock, and makes another.
+            FileLock answer = FileLock::Unsupported;
+            const int fd = tryLock(at, &answer);
+            if (fd < 0)
+                continue;
+            if (answer == FileLock::Taken && stillNamed(at, fd))
+                ::unlink(at.constData());
+            ::close(fd);
         }
     }
 }
@@ -409,7 +549,7 @@ bool swapIn(const QByteArray& temp, const QString& file, bool regular, QString* 
     }
     if (!unsupported(errno)) {
         const int code = errno;
-        *error = failureIn(folderOf(file), code);
+        *error = failureOfRename(temp, file, code);
         ::unlink(temp.constData());
         return false;
     }
@@ -427,7 +567,7 @@ bool swapIn(const QByteArray& temp, const QString& file, bool regular, QString* 
     if (::rename(temp.constData(), target.constData()) == 0)
         return true;
     const int code = errno;
-    *error = failureIn(folderOf(file), code);
+    *error = failureOfRename(temp, file, code);
     ::unlink(temp.constData());
     if (!linked)
         ::rename(kept.constData(), target.constData());
@@ -435,8 +575,8 @@ bool swapIn(const QByteArray& temp, const QString& file, bool regular, QString* 
 }
 
 // Takes the folder's lock for a save of `file` and clears what crashes left there. Where
-// no lock is to be had, or another holder keeps it, nothing can tell a crash's leftovers
-// from a save under way: they stay, for a later save, and this one goes on without them.
+// no lock is to be had, or another holder keeps it, what they left stays for a later save
+// that has it, and this one goes on without clearing.
 void lockAndClear(FolderLock& lock, const QString& file) {
     if (lock.lockForSave() == FolderLock::State::Held)
         clearLeftovers(file);
@@ -598,7 +738,8 @@ ReplaceResult replaceFile(const QString& path, const QByteArray& bytes,
         return failed(ReplaceResult::NoRoom);
     }
     QByteArray temp;
-    if (!writeBeside(place.file, inodeAt(place.file), bytes, &temp, &why))
+    TemporaryHold hold;
+    if (!writeBeside(place.file, inodeAt(place.file), bytes, &temp, &hold, &why))
         return failed(ReplaceResult::Failed);
     if (stopsAt(ReplaceStep::Written))
         return failed(ReplaceResult::Failed);
@@ -606,7 +747,7 @@ ReplaceResult replaceFile(const QString& path, const QByteArray& bytes,
         if (!swapIn(temp, place.file, place.standing == Place::Regular, &why))
             return failed(ReplaceResult::Failed);
     } else if (::rename(temp.constData(), encoded(place.file).constData()) != 0) {
-        why = failureIn(folder, errno);
+        why = failureOfRename(temp, place.file, errno);
         ::unlink(temp.constData());
         return failed(ReplaceResult::Failed);
     }
@@ -653,6 +794,10 @@ bool removeFile(const QString& path, const ReplaceOptions& options, QString* err
 
 void setReplaceStopForTests(ReplaceStep step) {
     g_stopAt = int(step);
+}
+
+void setReplaceStepHookForTests(void (*hook)(ReplaceStep)) {
+    g_stepHook = hook;
 }
 
 void setFolderWaitHookForTests(void (*hook)()) {

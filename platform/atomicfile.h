@@ -50,8 +50,8 @@ struct ReplaceOptions {
 
 // An exclusive lock on a folder (flock on the folder itself), shared by every writer of the
 // program's files there: the threads of this process, its other copies and the companions.
-// With one save at a time in a folder, what a save finds there of another save's (its
-// temporary file) is what a crash left, never a file still being written. The thread that
+// Only its holder clears what crashes left there (see replaceFile), so that no two clear at
+// once. The thread that
 // holds it takes it again at once (the settings writer holds it around its reading and
 // replacing). The single running copy guards the replacing of what stands at its lock's
 // path with it too.
@@ -106,10 +106,12 @@ void setFolderWaitHookForTests(void (*hook)());
 // is synced after.
 //
 // The new file is written beside the path under a name of the writer's own, with the
-// folder locked (FolderLock::lockForSave). What a crash left of an earlier save of the same
-// file goes first: its temporary file is removed, and an original it had swapped out of
-// the path but not yet moved aside is kept aside now, as above. A folder whose lock another
-// holder keeps past the short wait is saved into all the same, as safely, but what crashes
+// folder locked (FolderLock::lockForSave), and the writer holds that file's own lock until
+// the save is over. What a crash left of an earlier save of the same file goes first: a
+// temporary file whose lock nobody holds is removed, and an original a save had swapped out
+// of the path but not yet moved aside is kept aside now, as above, once no save holds the
+// file at the path. A folder whose lock another holder keeps past the short wait is saved
+// into all the same, as safely: no other save's clearing takes its files, but what crashes
 // left there stays for a later save that has the lock.
 //
 // A store whose last read found it another user's (platform::readStore) is not replaced,
@@ -139,5 +141,8 @@ enum class ReplaceStep { None, Written, Swapped, KeptAside };
 // A replace that reaches `step` returns Failed at once, leaving everything as it stands.
 // None (the default) stops nowhere.
 void setReplaceStopForTests(ReplaceStep step);
+// Called with each step a replace reaches, on its thread, before it would stop there: a test
+// acts in the middle of a save (another save, say). nullptr (the default) calls nothing.
+void setReplaceStepHookForTests(void (*hook)(ReplaceStep));
 
 } // namespace platform

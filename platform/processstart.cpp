@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -169,7 +170,60 @@ bool detachForkedChild() {
     return true;
 }
 
+ChildProcess::~ChildProcess() {
+    // QProcess's own end would kill a child it still counts as running by its number.
+    if (state() != NotRunning) {
+        kill();
+        waitForFinished();
+    }
+    release();
+}
+
+void ChildProcess::start(const QString& program, const QStringList& arguments, OpenMode mode) {
+    release();
+    if (::pipe2(m_gate, O_CLOEXEC) != 0)
+        m_gate[0] = m_gate[1] = -1;
+    QProcess::start(program, arguments, mode);
+    // The child is alive (it waits at the gate), so the number is still its own.
+    if (const pid_t child = pid_t(processId()); child > 0)
+        m_pidfd = int(::syscall(SYS_pidfd_open, child, 0));
+    if (m_gate[1] >= 0) {
+        const char go = 1;
+        while (::write(m_gate[1], &go, 1) < 0 && errno == EINTR) {
+        }
+        ::close(m_gate[1]);
+        ::close(m_gate[0]);
+        m_gate[0] = m_gate[1] = -1;
+    }
+}
+
+void ChildProcess::kill() {
+    signal(SIGKILL);
+}
+
+void ChildProcess::terminate() {
+    signal(SIGTERM);
+}
+
+void ChildProcess::signal(int number) const {
+    if (m_pidfd >= 0)
+        ::syscall(SYS_pidfd_send_signal, m_pidfd, number, nullptr, 0);
+}
+
+void ChildProcess::release() {
+    if (m_pidfd >= 0)
+        ::close(m_pidfd);
+    m_pidfd = -1;
+}
+
 void ChildProcess::setupChildProcess() {
+    // Until the parent holds us: an end before would leave it only our number.
+    if (m_gate[0] >= 0) {
+        ::close(m_gate[1]);
+        char go = 0;
+        while (::read(m_gate[0], &go, 1) < 0 && errno == EINTR) {
+        }
+    }
     // Marked, not closed: QProcess reports a failed exec through a pipe of its own.
     releaseDescriptorsFrom(3, false);
     platform::restoreOpenFileLimit();

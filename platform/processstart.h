@@ -29,12 +29,35 @@ bool detachForkedChild();
 // A QProcess whose program keeps, of our descriptors, only its standard streams; for the
 // programs we wait for or read (7-Zip, an installer). A subclass that prepares the child
 // further calls this one's setupChildProcess() first.
+//
+// Qt starts a QProcess of a subclass with a plain fork, and reaps its child from a SIGCHLD
+// handler as soon as it ends, while QProcess keeps its number (and QProcess::kill() sends to
+// it) until the event loop hears of the end: meanwhile the number may go to another process.
+// So the child is held by a descriptor of its own (a pidfd), taken while it waits for it before
+// its program starts, and this class's kill() and terminate() go through it alone; its end
+// signals nothing that has ended. They are QProcess's names, not its overrides: call them
+// through a ChildProcess, never through a QProcess.
 class ChildProcess : public QProcess {
 public:
     using QProcess::QProcess;
+    ~ChildProcess() override;
+
+    // QProcess's, with the child held from its start.
+    void start(const QString& program, const QStringList& arguments,
+               OpenMode mode = ReadWrite);
+    // Through the descriptor: to the child while it is ours, else to nobody.
+    void kill();
+    void terminate();
 
 protected:
     void setupChildProcess() override;
+
+private:
+    void signal(int number) const;
+    void release();
+
+    int m_pidfd = -1;
+    int m_gate[2] = {-1, -1}; // the child starts its program once the parent holds it
 };
 
 } // namespace platform

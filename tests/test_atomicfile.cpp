@@ -7,6 +7,7 @@
 #include "platform/registry.h"
 #include "platform/settingsstore.h"
 #include "platform/userfolders.h"
+#include "platform/writefailure.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/filesystemkinds.h"
 
@@ -17,8 +18,10 @@
 #include <QtTest>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <dlfcn.h>
+#include <functional>
 #include <fcntl.h>
 #include <mutex>
 #include <sys/file.h>
@@ -162,6 +165,8 @@ private slots:
     void crashAtEachStepLosesNothing();
     void crashesLeaveNothingForTwoWritersAtOnce();
     void peerHoldingTheFolderCostsOneWait();
+    void aSaveWithoutTheLockKeepsItsFiles_data();
+    void aSaveWithoutTheLockKeepsItsFiles();
     void storesAreTheirOwnersAlone();
     void aSaveGivesNothingAway_data();
     void aSaveGivesNothingAway();
@@ -436,6 +441,104 @@ void TestAtomicFile::peerHoldingTheFolderCostsOneWait() {
     QCOMPARE(folderWaits.load(), 1);
 }
 
+namespace {
+
+// What a test does in the middle of a save, once, when the save reaches `at`.
+platform::ReplaceStep midSaveStep = platform::ReplaceStep::None;
+std::function<void()> midSave;
+
+void onReplaceStep(platform::ReplaceStep step) {
+    if (step != midSaveStep || !midSave)
+        return;
+    const std::function<void()> act = std::move(midSave);
+    midSave = nullptr;
+    act();
+}
+
+} // namespace
+
+void TestAtomicFile::aSaveWithoutTheLockKeepsItsFiles_data() {
+    QTest::addColumn<int>("step");
+    QTest::addColumn<bool>("keepOriginal");
+    QTest::addColumn<bool>("removed"); // someone removes its new file, instead of another save
+    const int written = int(platform::ReplaceStep::Written);
+    const int swapped = int(platform::ReplaceStep::Swapped);
+    QTest::newRow("another save as the new file is written") << written << false << false;
+    QTest::newRow("another save as the new file of a damaged one is written")
+        << written << true << false;
+    QTest::newRow("another save as the original is swapped out") << swapped << true << false;
+    QTest::newRow("the new file removed as it is written") << written << false << true;
+}
+
+// A save whose folder another holder keeps past the wait goes on without the folder's lock
+// (the browser host and the program save one store); another save that has the lock then
+// clears what crashes left there, and takes nothing of the first one's: its new file, or the
+// original it swapped out. Both saves are made, the original is kept aside, nothing is left
+// beside the store. A new file that someone else removes fails the save, saying so, and not
+// that its folder does not exist.
+void TestAtomicFile::aSaveWithoutTheLockKeepsItsFiles() {
+    QFETCH(int, step);
+    QFETCH(bool, keepOriginal);
+    QFETCH(bool, removed);
+    QTemporaryDir folder;
+    const QString path = folder.filePath("registry.json");
+    writeWithMode(path, "old", 0600);
+    platform::ReplaceOptions options;
+    options.keepOriginal = keepOriginal;
+    // Held past the save's wait, let go of as the other save starts.
+    int peer = -1;
+    if (!removed) {
+        peer = ::open(QFile::encodeName(folder.path()).constData(),
+                      O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        QCOMPARE(::flock(peer, LOCK_EX), 0);
+    }
+    bool acted = false;
+    platform::ReplaceResult other = platform::ReplaceResult::Failed;
+    QString otherError;
+    midSaveStep = platform::ReplaceStep(step);
+    midSave = [&] {
+        acted = true;
+        if (removed) {
+            for (const QString& name : filesIn(folder.path())) {
+                if (name.startsWith("registry.json.saving."))
+                    QFile::remove(folder.filePath(name));
+            }
+            return;
+        }
+        ::close(peer);
+        peer = -1;
+        other = platform::replaceFile(path, "another", options, &otherError);
+    };
+    platform::setReplaceStepHookForTests(onReplaceStep);
+    QString error;
+    const platform::ReplaceResult result = platform::replaceFile(path, "first", options, &error);
+    platform::setReplaceStepHookForTests(nullptr);
+    midSave = nullptr;
+    if (peer >= 0)
+        ::close(peer);
+    QVERIFY(acted);
+
+    if (removed) {
+        QCOMPARE(result, platform::ReplaceResult::Failed);
+        QVERIFY2(error.contains("registry.json.saving."), qPrintable(error));
+        QVERIFY2(!error.contains(platform::writeFailureText(ENOENT, folder.path())),
+                 qPrintable(error));
+        QCOMPARE(readAll(path), QByteArray("old"));
+        QCOMPARE(besidesKeptCopies(path), QStringList());
+        return;
+    }
+    QCOMPARE(otherError, QString());
+    QCOMPARE(other, platform::ReplaceResult::Replaced);
+    QCOMPARE(error, QString());
+    QCOMPARE(result, platform::ReplaceResult::Replaced);
+    // The last to take the path: the first save, unless it had taken it already.
+    const bool swappedFirst = step == int(platform::ReplaceStep::Swapped);
+    QCOMPARE(readAll(path), QByteArray(swappedFirst ? "another" : "first"));
+    if (keepOriginal)
+        QVERIFY(contentsOf(folder.path()).values().contains("old"));
+    QCOMPARE(besidesKeptCopies(path), QStringList());
+}
+
 // Every store is its owner's alone (0600), also where an older file was open to others;
 // the folders made for them are too (0700), while folders there already stay as they are.
 void TestAtomicFile::storesAreTheirOwnersAlone() {
@@ -476,8 +579,9 @@ void TestAtomicFile::aSaveGivesNothingAway_data() {
     QTest::newRow("a third user's file") << "a third user's";
 }
 
-// A save in a folder of another user's (root's tests in a folder of the user's) makes the
-// writer's own file and folders, its owner's alone: nothing is ever given to another user.
+// A save in a folder of root's inside another user's (root's tests in a folder of the user's)
+// makes the writer's own file, its owner's alone: nothing is ever given to another user. (Root
+// makes no folder of its own there: makePrivateFolders refuses a way that is not root's.)
 void TestAtomicFile::aSaveGivesNothingAway() {
     if (::geteuid() != 0)
         QSKIP("only root can write into a folder of another user's and give files away");
@@ -488,11 +592,8 @@ void TestAtomicFile::aSaveGivesNothingAway() {
     QVERIFY(QDir().mkpath(home));
     QCOMPARE(::chown(QFile::encodeName(home).constData(), kUser, kUser), 0);
     const QString folder = home + "/.config/Brisko";
-    QVERIFY(platform::makePrivateFolders(folder));
-    for (const QString& made : {home + "/.config", folder}) {
-        QCOMPARE(QFileInfo(made).ownerId(), ::geteuid());
-        QCOMPARE(modeOf(made), 0700);
-    }
+    for (const QString& made : {home + "/.config", folder})
+        QCOMPARE(::mkdir(QFile::encodeName(made).constData(), 0700), 0);
     const QString path = folder + "/Brisko Tool.conf";
     if (before != "nothing") {
         QFile file(path);

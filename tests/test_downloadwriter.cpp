@@ -6,6 +6,7 @@
 #include "download/tabledownloadmodel.h"
 #include "platform/systemactions.h"
 #include "tests/scriptedserver.h"
+#include "tests/support/processhandle.h"
 
 #include <QDir>
 #include <QFile>
@@ -94,6 +95,7 @@ private:
     QTemporaryDir programs; // the stand-ins of a player and of xdg-open
     QByteArray path;        // PATH before the test's
     qint64 child = 0;
+    ProcessHandle childHeld; // the child, which is not ours
 };
 
 void TestDownloadWriter::initTestCase() {
@@ -120,8 +122,8 @@ void TestDownloadWriter::init() {
 }
 
 void TestDownloadWriter::cleanup() {
-    if (child > 0)
-        ::kill(pid_t(child), SIGKILL);
+    childHeld.signal(SIGKILL);
+    childHeld.reset();
     child = 0;
     QFile::remove(programs.filePath("child.pid"));
 }
@@ -163,9 +165,17 @@ qint64 TestDownloadWriter::startChild(const QString& how, const QString& media) 
                    fields.mid(fields.lastIndexOf(')') + 1).trimmed().startsWith('S');
         },
         120000);
-    if (!running && pid > 0)
-        ::kill(pid_t(pid), SIGKILL);
-    return running ? pid : 0;
+    // Not our child (its starter ended at once): held by a descriptor of its own while it is
+    // still that sleep, and ended through it whatever became of it.
+    childHeld = ProcessHandle(pid_t(pid), [](pid_t pid) {
+        QFile stat(QString("/proc/%1/stat").arg(pid));
+        return stat.open(QIODevice::ReadOnly) && stat.readAll().contains(" (sleep) ");
+    });
+    if (!running) {
+        childHeld.signal(SIGKILL);
+        childHeld.reset();
+    }
+    return running && childHeld.held() ? pid : 0;
 }
 
 void TestDownloadWriter::startedProgramHoldsNothing_data() {
@@ -210,7 +220,7 @@ void TestDownloadWriter::startedProgramHoldsNothing() {
         bench.server.release();
         QVERIFY(runEnded(*bench.job, 20000));
     }
-    QCOMPARE(::kill(pid_t(child), 0), 0); // it lived all along
+    QVERIFY(childHeld.signal(0)); // it lived all along
     QCOMPARE(bench.job->getStatusText(), kCompleted);
     QCOMPARE(readFile(bench.path()), file.bytes);
     QCOMPARE(bench.server.requests().size(), 2); // the cut answer, then the rest

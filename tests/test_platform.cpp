@@ -2,6 +2,7 @@
 #include "platform/autostart.h"
 #include "platform/filelock.h"
 #include "platform/openfilelimit.h"
+#include "platform/processstart.h"
 #include "platform/recordingsystemactions.h"
 #include "platform/registry.h"
 #include "platform/storefile.h"
@@ -18,11 +19,14 @@
 #include <csignal>
 #include <thread>
 
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 class TestPlatform : public QObject {
@@ -36,6 +40,8 @@ private slots:
     void execQuoting();
     void autostartEntry();
     void autostartWriteFailureIsReported();
+    void ownFoldersArePrivateWhateverTheUmask_data();
+    void ownFoldersArePrivateWhateverTheUmask();
     void privateTempFolder();
     void unsafeTempNameIsAvoided_data();
     void unsafeTempNameIsAvoided();
@@ -45,6 +51,7 @@ private slots:
     void childrenKeepOnlyTheirStandardStreams_data();
     void childrenKeepOnlyTheirStandardStreams();
     void childrenGetTheOpenFileLimitWeStartedWith();
+    void anEndedChildIsNeverSignalled();
     void fileLocks();
     void damagedRegistryIsKeptAside_data();
     void damagedRegistryIsKeptAside();
@@ -177,6 +184,35 @@ void TestPlatform::autostartWriteFailureIsReported() {
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Cannot write .*briskotool.desktop"));
     QVERIFY(!platform::writeAutostartEntry("/opt/briskotool"));
     QVERIFY(blocker.remove());
+}
+
+void TestPlatform::ownFoldersArePrivateWhateverTheUmask_data() {
+    QTest::addColumn<int>("mask");
+    // A session that lets its group write: root's group folders would be open to it.
+    QTest::newRow("umask 002") << 002;
+    // One that takes the owner's own bits away.
+    QTest::newRow("umask 277") << 0277;
+}
+
+// The folders the program makes for itself (the autostart folder, with the settings' folder
+// above it, and its stores' folders) are its owner's alone, and usable, whatever the umask.
+void TestPlatform::ownFoldersArePrivateWhateverTheUmask() {
+    QFETCH(int, mask);
+    QTemporaryDir place;
+    QVERIFY(place.isValid());
+    const QString config = place.filePath("config");
+    const QString deep = place.filePath("data/a b/c");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+    const mode_t oldMask = umask(mode_t(mask));
+    const bool written = platform::writeAutostartEntry("/opt/briskotool");
+    const bool made = platform::makePrivateFolders(deep);
+    umask(oldMask);
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+    QVERIFY(written && made);
+    for (const QString& folder :
+         {config, config + "/autostart", place.filePath("data"), place.filePath("data/a b"), deep})
+        QCOMPARE(QString::number(statOf(folder).st_mode & 07777, 8), QStringLiteral("700"));
 }
 
 void TestPlatform::privateTempFolder() {
@@ -508,5 +544,95 @@ void TestPlatform::onlyARegularFileIsOpened() {
         QCOMPARE(int(statOf(path).st_mode & 07777), 0600);
 }
 
-QTEST_GUILESS_MAIN(TestPlatform)
+namespace {
+
+constexpr char kStaleChildArgument[] = "--stale-child";
+
+// Run in a pid namespace of its own, where no other process takes numbers: a ChildProcess
+// whose program has ended (and which Qt's handler has reaped, unseen by the event loop) is
+// stopped and destroyed after its number was given to another process on purpose. Says
+// "spared" when that process lived on, "killed" when it was signalled, "unset" when the
+// number could not be given again.
+int staleChild(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    auto* process = new platform::ChildProcess;
+    process->start(QStringLiteral("sleep"), {QStringLiteral("600")});
+    if (!process->waitForStarted(30000))
+        return std::puts("unset: not started"), 2;
+    // Ended here, while it sleeps (so its number is its own); gone from /proc once reaped. The
+    // event loop never runs here.
+    const pid_t ended = pid_t(process->processId());
+    ::kill(ended, SIGKILL);
+    const QString stat = QStringLiteral("/proc/%1/stat").arg(ended);
+    for (QElapsedTimer timer; QFile::exists(stat); QThread::usleep(1000)) {
+        if (!timer.isValid())
+            timer.start();
+        if (timer.hasExpired(30000))
+            return std::puts("unset: not reaped"), 2;
+    }
+    pid_t other = -1;
+    for (int attempt = 0; attempt < 10 && other != ended; ++attempt) {
+        if (other > 0) {
+            ::kill(other, SIGKILL); // our child, not yet reaped
+            ::waitpid(other, nullptr, 0);
+        }
+        FILE* last = std::fopen("/proc/sys/kernel/ns_last_pid", "w");
+        if (!last)
+            return std::puts("unset: ns_last_pid"), 2;
+        std::fprintf(last, "%d", int(ended) - 1);
+        std::fclose(last);
+        other = ::fork();
+        if (other == 0) {
+            ::pause();
+            ::_exit(0);
+        }
+    }
+    if (other != ended)
+        return std::puts("unset: the number went elsewhere"), 2;
+    process->kill();
+    process->terminate();
+    delete process;
+    // Ended by our own signal, sent after: unless one came before, which its end then shows.
+    ::kill(other, SIGUSR1); // our child, not yet reaped
+    int status = 0;
+    ::waitpid(other, &status, 0);
+    const bool spared = WIFSIGNALED(status) && WTERMSIG(status) == SIGUSR1;
+    std::puts(spared ? "spared" : "killed");
+    return spared ? 0 : 1;
+}
+
+} // namespace
+
+// A program started through ChildProcess that has ended is never signalled by its number: Qt
+// reaps such a child as it ends, and the number may go to another process before the event
+// loop hears of it. In a pid namespace of its own (a user namespace makes that the test's to
+// own), the test gives the ended child's number to a new process, then kills, terminates and
+// destroys the ChildProcess: the new process lives on.
+void TestPlatform::anEndedChildIsNeverSignalled() {
+    const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
+    if (unshare.isEmpty())
+        QSKIP("unshare (util-linux) is needed");
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(unshare, {QStringLiteral("--user"), QStringLiteral("--map-root-user"),
+                          QStringLiteral("--pid"), QStringLiteral("--mount"),
+                          QStringLiteral("--fork"), QStringLiteral("--mount-proc"),
+                          QCoreApplication::applicationFilePath(),
+                          QString::fromLatin1(kStaleChildArgument)});
+    QVERIFY(child.waitForFinished(120000));
+    const QByteArray said = child.readAllStandardOutput().trimmed();
+    if (said.isEmpty())
+        QSKIP("no pid namespace of our own to be had here");
+    QVERIFY2(!said.startsWith("unset"), said.constData());
+    QCOMPARE(said, QByteArray("spared"));
+}
+
+int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], kStaleChildArgument) == 0)
+        return staleChild(argc, argv);
+    QCoreApplication app(argc, argv);
+    TestPlatform test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_platform.moc"

@@ -3,10 +3,13 @@
 // every copy first. The script runs on a build folder of its own whose programs are
 // stand-ins: a stand-in of the service that notes when it is stopped, and a briskotool whose
 // copies restart one after the other while the script looks for them.
+#include "tests/support/processhandle.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -22,23 +25,24 @@
 
 namespace {
 
-// A build folder's CMake project with the targets the script builds, which build nothing.
+// A build folder's CMake project with the targets the script builds, which build nothing but
+// note that the build ran (in <events>.built).
 const char kProject[] = "cmake_minimum_required(VERSION 3.25)\n"
                         "project(standins NONE)\n"
-                        "foreach(target brisko-devservice brisko-runcopies briskotool "
-                        "translations)\n"
+                        "foreach(target brisko-devservice brisko-runcopies briskotool)\n"
                         "    add_custom_target(${target})\n"
-                        "endforeach()\n";
+                        "endforeach()\n"
+                        "add_custom_target(translations COMMAND sh -c "
+                        "\"echo built >>\\\"$BRISKO_TEST_EVENTS.built\\\"\" VERBATIM)\n";
 
 // The stand-in of the service, as the script reads it: where it listens, then how to stop it.
 const char kService[] = "#!/bin/sh\n"
-                        "trap 'echo stand-in stopped >>\"$BRISKO_TEST_EVENTS\"; kill $sleeper; "
-                        "exit 0' TERM\n"
+                        "trap 'echo stand-in stopped >>\"$BRISKO_TEST_EVENTS\"; "
+                        "[ -z \"$!\" ] || kill $!; exit 0' TERM\n"
                         "echo '    export BRISKO_API_HOST=127.0.0.1:9'\n"
                         "echo 'Stop with Ctrl+C'\n"
                         "sleep 600 &\n"
-                        "sleeper=$!\n"
-                        "wait $sleeper\n";
+                        "wait $!\n";
 
 // A copy runs a fifth of a second, then restarts as the program does: it starts its
 // successor, which runs before the copy ends, and ends. The last copy runs a second more.
@@ -138,7 +142,8 @@ struct TerminalRun {
     int terminal = -1;
     int status = 0;
 
-    bool start(const QProcessEnvironment& environment, const QString& output) {
+    bool start(const QProcessEnvironment& environment, const QString& output,
+               const QString& path = QStringLiteral(BRISKO_SOURCE_DIR "/scripts/run")) {
         std::vector<QByteArray> words;
         for (const QString& variable : environment.toStringList())
             words.push_back(variable.toLocal8Bit());
@@ -146,7 +151,7 @@ struct TerminalRun {
         for (QByteArray& word : words)
             variables.push_back(word.data());
         variables.push_back(nullptr);
-        QByteArray script(BRISKO_SOURCE_DIR "/scripts/run");
+        QByteArray script = QFile::encodeName(path);
         char* arguments[] = {script.data(), nullptr};
         const int log = ::open(QFile::encodeName(output).constData(),
                                O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
@@ -167,6 +172,22 @@ struct TerminalRun {
             pid = -1;
         return pid > 0;
     }
+    // Only while the script is a child of ours not yet reaped, whose number is its own.
+    bool signal(int number) const { return pid > 0 && ::kill(pid, number) == 0; }
+    // Ctrl+C on its terminal, once the terminal is the script's (before, the terminal would
+    // have no process group to send it to).
+    bool interrupt() const {
+        QElapsedTimer timer;
+        timer.start();
+        while (::tcgetpgrp(terminal) != pid && !timer.hasExpired(60000))
+            QThread::usleep(100);
+        return ::write(terminal, "\x03", 1) == 1;
+    }
+    // Whether it ended by `number`, or said so (128 + it) as a shell does.
+    bool endedBy(int number) const {
+        return pid < 0 && ((WIFSIGNALED(status) && WTERMSIG(status) == number) ||
+                           (WIFEXITED(status) && WEXITSTATUS(status) == 128 + number));
+    }
     // Whether it ended within the bound (against a hang only).
     bool waitForEnd(int boundMs) {
         QElapsedTimer timer;
@@ -185,12 +206,17 @@ struct TerminalRun {
     }
 };
 
+// A process found in /proc, held only while its command line still names `name`.
+ProcessHandle holdNaming(pid_t pid, const QByteArray& name) {
+    return ProcessHandle(pid, [&name](pid_t held) { return commandLineOf(held).contains(name); });
+}
+
 // Kills what a run left in its folder, at the end of a test whatever its verdict.
 struct Leftovers {
     QString folder;
     ~Leftovers() {
         for (const pid_t pid : processesIn(folder))
-            ::kill(pid, SIGKILL);
+            holdNaming(pid, QFile::encodeName(folder)).signal(SIGKILL);
     }
 };
 
@@ -207,6 +233,8 @@ private slots:
     void signalWhileCopiesRestart();
     void signalBeforeTheFirstCopyIsNamed_data();
     void signalBeforeTheFirstCopyIsNamed();
+    void signalAtAnyMomentOfTheStart_data();
+    void signalAtAnyMomentOfTheStart();
 
 private:
     QProcessEnvironment environmentFor(const QString& events) const;
@@ -214,6 +242,7 @@ private:
 
     QTemporaryDir place;
     QString build;
+    QString tree; // a source tree of scripts/run and a stand-in of what installs packages
     int runs = 0;
     bool unnamedFirstCopy = false;
 };
@@ -241,6 +270,14 @@ void TestRunScript::initTestCase() {
     const QString setsid = QStandardPaths::findExecutable(QStringLiteral("setsid"));
     QVERIFY(!setsid.isEmpty());
     QVERIFY(QFile::link(setsid, build + QStringLiteral("/bin/restart/briskotool")));
+
+    // Nothing to install: the script's own first moments are what a signal meets.
+    tree = place.filePath(QStringLiteral("tree"));
+    QVERIFY(QDir().mkpath(tree + QStringLiteral("/scripts")));
+    QFile script(QStringLiteral(BRISKO_SOURCE_DIR "/scripts/run"));
+    QVERIFY(script.open(QIODevice::ReadOnly));
+    QVERIFY(writeProgram(tree + QStringLiteral("/scripts/run"), script.readAll()));
+    QVERIFY(writeProgram(tree + QStringLiteral("/scripts/install-deps"), "#!/bin/sh\nexit 0\n"));
 }
 
 QProcessEnvironment TestRunScript::environmentFor(const QString& events) const {
@@ -375,14 +412,13 @@ void TestRunScript::checkSignalEndsEveryCopyFirst() {
         QThread::msleep(20);
     }
     if (target == QLatin1String("terminal")) {
-        QVERIFY(::write(run.terminal, "\x03", 1) == 1);
+        QVERIFY(run.interrupt());
     } else if (target == QLatin1String("script")) {
-        QVERIFY(::kill(run.pid, signalNumber) == 0);
+        QVERIFY(run.signal(signalNumber));
     } else {
         const QList<QByteArray> parent = linesOf(events + QStringLiteral(".runcopies"));
         QVERIFY(!parent.isEmpty());
-        QVERIFY(commandLineOf(parent.first().toInt()).contains("brisko-runcopies"));
-        QVERIFY(::kill(parent.first().toInt(), signalNumber) == 0);
+        QVERIFY(holdNaming(parent.first().toInt(), "brisko-runcopies").signal(signalNumber));
     }
     QVERIFY2(run.waitForEnd(90000), said().constData());
     const QByteArray all = said();
@@ -429,6 +465,86 @@ void TestRunScript::checkSignalEndsEveryCopyFirst() {
             QVERIFY2(restarted || (ended && got == 1), about.constData());
     }
     QVERIFY2(told == lines.size(), all.constData()); // nothing else, no other signal
+}
+
+void TestRunScript::signalAtAnyMomentOfTheStart_data() {
+    QTest::addColumn<int>("signalNumber");
+    QTest::addColumn<QString>("target"); // script, or the terminal's Ctrl+C
+    QTest::addColumn<QByteArray>("from"); // what the 100 ms are counted from
+    QTest::addColumn<int>("runs");
+    // The script's start (its traps, the build); the build's end (the stand-in's start); the
+    // program's start (brisko-runcopies', the first copy's, its restart).
+    for (const char* from : {"the script's start", "the build's end", "the program's start"}) {
+        QTest::newRow(qPrintable(QStringLiteral("SIGTERM to the script, after %1").arg(from)))
+            << int(SIGTERM) << kScript << QByteArray(from) << 12;
+        QTest::newRow(qPrintable(QStringLiteral("SIGHUP to the script, after %1").arg(from)))
+            << int(SIGHUP) << kScript << QByteArray(from) << 6;
+        QTest::newRow(qPrintable(QStringLiteral("Ctrl+C, after %1").arg(from)))
+            << int(SIGINT) << kTerminal << QByteArray(from) << 6;
+    }
+}
+
+// A signal at a random moment of the first 100 ms of the script's start, of the stand-in's or
+// of the program's, many times over: whatever it meets (the traps being set, the build, the
+// stand-in or brisko-runcopies being started, the first copy, its restart), the script ends
+// with the signal's status, and nothing it started is left but the player a copy started.
+// How far the script got is the clock's to decide; the verdict is the same at every moment.
+void TestRunScript::signalAtAnyMomentOfTheStart() {
+    QFETCH(int, signalNumber);
+    QFETCH(QString, target);
+    QFETCH(QByteArray, from);
+    QFETCH(int, runs);
+    for (int i = 0; i < runs; ++i) {
+        const int delayUs = int(QRandomGenerator::global()->bounded(100000));
+        const QString events = place.filePath(QStringLiteral("events-%1").arg(++this->runs));
+        Leftovers leftovers{build};
+        QProcessEnvironment environment = environmentFor(events);
+        environment.insert(QStringLiteral("BRISKO_TEST_COPIES"), QStringLiteral("2"));
+        environment.insert(QStringLiteral("BRISKO_TEST_TICKS"), QStringLiteral("2"));
+        TerminalRun run;
+        const QString output = events + QStringLiteral(".output");
+        const auto said = [&] {
+            QFile file(output);
+            file.open(QIODevice::ReadOnly);
+            return QStringLiteral("run %1, signal %2 us after %3:\n")
+                       .arg(i)
+                       .arg(delayUs)
+                       .arg(QString::fromLatin1(from))
+                       .toUtf8() +
+                   file.readAll() + "\nevents: " + linesOf(events).join(" | ");
+        };
+        // Where the moment counted from shows, and what it says there.
+        QString shows;
+        QByteArray says;
+        if (from == "the build's end") {
+            shows = events + QStringLiteral(".built");
+            says = "built";
+        } else if (from == "the program's start") {
+            shows = output;
+            says = "Starting briskotool";
+        }
+        QVERIFY(run.start(environment, output, tree + QStringLiteral("/scripts/run")));
+        QElapsedTimer timer;
+        timer.start();
+        for (;;) {
+            QFile file(shows);
+            if (shows.isEmpty() || (file.open(QIODevice::ReadOnly) && file.readAll().contains(says)))
+                break;
+            QVERIFY2(run.running() && !timer.hasExpired(60000), said().constData());
+            QThread::usleep(200);
+        }
+        QThread::usleep(ulong(delayUs));
+        // The script runs until a signal comes: the last copy waits for one.
+        QVERIFY2(run.running(), said().constData());
+        QVERIFY(target == kTerminal ? run.interrupt() : run.signal(signalNumber));
+        QVERIFY2(run.waitForEnd(90000), said().constData());
+        QVERIFY2(run.endedBy(signalNumber), said() + "\nstatus " + QByteArray::number(run.status));
+        for (const pid_t pid : processesIn(build)) {
+            const QByteArray left = commandLineOf(pid);
+            QVERIFY2(left.isEmpty() || left.contains("/bin/player"),
+                     said() + "\nleft running: " + left);
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestRunScript)

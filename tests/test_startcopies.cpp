@@ -14,6 +14,7 @@
 #include "tests/support/olderlistener.h"
 #include "tests/support/passedonholder.h"
 #include "tests/support/plainholder.h"
+#include "tests/support/processhandle.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -882,11 +883,19 @@ void TestStartCopies::usersStartAfterRoots() {
     // The start in its own pid namespace is unshare's child, which outlives unshare's kill
     // (setpriv's change of user drops the signal unshare sets for it): it goes first.
     if (olderRoot && user.state() == QProcess::Running) {
-        QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(user.processId()));
+        const pid_t unshare = pid_t(user.processId());
+        QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(unshare));
         if (children.open(QIODevice::ReadOnly)) {
             for (const QByteArray& child : children.readAll().split(' ')) {
-                if (child.trimmed().toLongLong() > 0)
-                    ::kill(pid_t(child.trimmed().toLongLong()), SIGKILL);
+                // Signalled only while still unshare's: once unshare has reaped it, its number
+                // is anyone's.
+                const ProcessHandle held(pid_t(child.trimmed().toLongLong()), [unshare](pid_t pid) {
+                    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+                    const QByteArray line = stat.open(QIODevice::ReadOnly) ? stat.readAll() : "";
+                    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+                    return fields.size() > 1 && fields.at(1).toLongLong() == unshare;
+                });
+                held.signal(SIGKILL);
             }
         }
     }

@@ -5,6 +5,7 @@
 // object. Run as another user (`uid`) through setpriv, which needs root; where that is
 // missing the object is not valid and says why.
 #include "tests/support/childsays.h"
+#include "tests/support/processhandle.h"
 
 #include <QByteArray>
 #include <QDeadlineTimer>
@@ -60,8 +61,15 @@ public:
             return;
         }
         pid_ = pid_t(taker.readLine().trimmed().toLong());
+        // Not our child: held by a descriptor of its own, once it is known to be the one (the
+        // shell that is about to become sleep, or sleep).
+        child_ = ProcessHandle(pid_, [](pid_t pid) {
+            QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+            const QByteArray name = comm.open(QIODevice::ReadOnly) ? comm.readAll().trimmed() : "";
+            return name == "sh" || name == "sleep";
+        });
         if (kind == Kind::FlockKilled)
-            ::kill(pid_t(taker.processId()), SIGKILL); // setpriv became flock (it execs)
+            taker.kill(); // setpriv became flock (it execs)
         taker.waitForFinished(kChildStepMs);
         // The child says its number before it has become sleep.
         QFile name(QStringLiteral("/proc/%1/comm").arg(pid_));
@@ -74,14 +82,11 @@ public:
             }
             QThread::msleep(1);
         }
-        holding_ = name.isOpen();
+        holding_ = name.isOpen() && child_.held();
         if (!holding_)
             why_ = QStringLiteral("the child that holds %1 is gone").arg(file);
     }
-    ~PassedOnHolder() {
-        if (pid_ > 0)
-            ::kill(pid_, SIGKILL);
-    }
+    ~PassedOnHolder() { child_.signal(SIGKILL); }
     PassedOnHolder(const PassedOnHolder&) = delete;
     PassedOnHolder& operator=(const PassedOnHolder&) = delete;
 
@@ -92,6 +97,7 @@ public:
 
 private:
     pid_t pid_ = 0;
+    ProcessHandle child_;
     bool holding_ = false;
     QString why_;
 };

@@ -1,4 +1,4 @@
-// brisko-runcopies PROGRAM [ARGUMENT...]
+// brisko-runcopies [--signal-note FILE] PROGRAM [ARGUMENT...]
 //
 // Runs PROGRAM and ends once it has ended and so has every copy of it that took its place:
 // after a change of language or proxy the program starts a new copy of itself, detached
@@ -20,6 +20,14 @@
 // scripts/run reaches it. A copy that becomes our child later (its predecessor was ending
 // as the signal came) gets the signal then: every look after a signal passes it on to the
 // copies that have not had it. Programs a copy started (a player) are left alone.
+//
+// With --signal-note FILE (scripts/run, which starts us in the background) the caller passes
+// every end signal on to us, noting its number in FILE first. We then take a process group of
+// our own, out of the terminal's reach, so that each signal comes to the copies once, from
+// us; and once ours are blocked we read FILE, for a signal that came while we were being
+// started: one that reached us before (while the shell that forked us still had its own
+// handlers, or we still ignored Ctrl+C as a background job does) is lost to us, but never to
+// the note, and ends us before the program starts.
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -85,11 +93,29 @@ bool findCopies(const std::string& name, std::vector<Copy>& copies) {
     return true;
 }
 
+// The signal number noted in `path`, 0 for none.
+int notedSignal(const char* path) {
+    FILE* file = std::fopen(path, "re");
+    if (!file)
+        return 0;
+    int number = 0;
+    if (std::fscanf(file, "%d", &number) != 1)
+        number = 0;
+    std::fclose(file);
+    return number > 0 && number < NSIG ? number : 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    const char* note = nullptr;
+    if (argc >= 3 && std::strcmp(argv[1], "--signal-note") == 0) {
+        note = argv[2];
+        argc -= 2;
+        argv += 2;
+    }
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s PROGRAM [ARGUMENT...]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--signal-note FILE] PROGRAM [ARGUMENT...]\n", argv[0]);
         return 2;
     }
     if (::prctl(PR_SET_CHILD_SUBREAPER, 1) != 0) {
@@ -119,6 +145,11 @@ int main(int argc, char** argv) {
     }
     sigset_t previous;
     ::sigprocmask(SIG_BLOCK, &waited, &previous);
+    if (note) {
+        ::setpgid(0, 0);
+        if (const int noted = notedSignal(note))
+            return 128 + noted;
+    }
 
     const pid_t first = ::fork();
     if (first < 0) {
@@ -173,8 +204,9 @@ int main(int argc, char** argv) {
                 endSignal = number;
             // What the terminal sends (Ctrl+C, its hang-up) reaches its whole foreground
             // group: a copy there has it already, and a second SIGINT would end it at once,
-            // without its orderly end.
-            const bool fromTerminal = info.si_code == SI_KERNEL;
+            // without its orderly end. In a group of our own (--signal-note) one came before
+            // we left the terminal's, before any copy was made.
+            const bool fromTerminal = info.si_code == SI_KERNEL && !note;
             for (const Copy& copy : copies) {
                 if (!fromTerminal || copy.group != ourGroup)
                     ::kill(copy.pid, number);
