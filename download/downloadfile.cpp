@@ -8,6 +8,8 @@
 #include <QMetaMethod>
 #include <QMutexLocker>
 
+#include <mutex>
+
 DownloadFile::DownloadFile(const QString& name, const QString& path, const QString& linkCode,
                            const QString& desc, const QString& typeFile, const QString& zipFlag,
                            const QString& url, const QString& password, qint64 size)
@@ -193,14 +195,17 @@ QString DownloadFile::getPath() const {
 }
 
 void DownloadFile::setPath(const QString& value) {
+    // A file moved to another disk is another file: the download knows its file as the one
+    // that stands at the new path now (a rename keeps it the same).
+    const WriterLock::Identity moved = WriterLock::identityAt(value);
     QString before;
     {
         QMutexLocker lock(&fieldsMutex);
         before = path;
         path = value;
-        // A file moved to another disk is another file: the next run knows it by what the
-        // download has of it.
-        ownFileKnown = false;
+        ownFileId = moved;
+        ownFileKnown = fileOwned != OwnFile::None && moved.known();
+        leftKnown = false;
         fileMadeHere = false;
     }
     DownloadPaths::givenUp(before);
@@ -212,13 +217,21 @@ DownloadFile::OwnFile DownloadFile::ownFile() const {
     return fileOwned;
 }
 
-void DownloadFile::setOwnFile(OwnFile value) {
+void DownloadFile::setOwnFile(OwnFile value, const WriterLock::Identity& identity,
+                              qint64 length) {
     QMutexLocker lock(&fieldsMutex);
     fileOwned = value;
-    if (value == OwnFile::None) {
-        ownFileKnown = false;
-        fileMadeHere = false;
-    }
+    const bool none = value == OwnFile::None;
+    ownFileId = none ? WriterLock::Identity() : identity;
+    ownFileKnown = !none && identity.known();
+    ownFileLength = none ? -1 : length;
+    leftKnown = false;
+    fileMadeHere = false;
+}
+
+void DownloadFile::setFileKeeper(FileKeeper keeper) {
+    QMutexLocker lock(&fieldsMutex);
+    fileKeeper = std::move(keeper);
 }
 
 QString DownloadFile::getDesc() const {
@@ -316,6 +329,9 @@ DownloadFile::Kept DownloadFile::kept() const {
     copy.progress = tracker.progress();
     copy.finished = finished;
     copy.ownFile = fileOwned;
+    if (ownFileKnown)
+        copy.ownId = ownFileId;
+    copy.ownLength = ownFileLength;
     return copy;
 }
 
@@ -332,16 +348,55 @@ void DownloadFile::setServerRecord(const ServerFile::Record& value) {
 void DownloadFile::keepRecord(const ServerFile::Record& value) {
     {
         QMutexLocker lock(&fieldsMutex);
-        // An answer's bytes reach the file from now on (it is unfinished only once one
-        // took it): the download wrote into it.
-        const bool wrote = value.unfinished && fileOwned != OwnFile::Written;
-        if (wrote)
-            fileOwned = OwnFile::Written;
-        if (record == value && !wrote)
+        if (record == value)
             return;
         record = value;
     }
     emit historyChanged(this);
+}
+
+bool DownloadFile::bytesComing() {
+    FileKeeper keeper;
+    {
+        QMutexLocker lock(&fieldsMutex);
+        // Written once a byte goes in, and only then: an answer that brought none leaves a
+        // file the download made empty, and bytes another program puts there its own.
+        if (fileOwned == OwnFile::Written)
+            return true;
+        fileOwned = OwnFile::Written;
+        keeper = fileKeeper;
+    }
+    // Also in the tab's rhythm: a list that does not hold the download yet does then.
+    emit historyChanged(this);
+    if (!keeper)
+        return true;
+    // A kill after the first byte finds the file the download's in the list. The write may
+    // end after the job is gone (stopped and freed meanwhile): what it calls wakes the job
+    // only while the job waits for it.
+    struct Written {
+        std::atomic<bool> done{false};
+        std::mutex mutex;
+        std::function<void()> wake;
+    };
+    const auto written = std::make_shared<Written>();
+    written->wake = [this] {
+        QMutexLocker lock(&retryMutex);
+        retryWait.wakeAll();
+    };
+    keeper(this, [written] {
+        written->done = true;
+        std::lock_guard<std::mutex> lock(written->mutex);
+        if (written->wake)
+            written->wake();
+    });
+    {
+        QMutexLocker lock(&retryMutex);
+        while (!stopRequested && !written->done)
+            retryWait.wait(&retryMutex);
+    }
+    std::lock_guard<std::mutex> lock(written->mutex);
+    written->wake = nullptr;
+    return !stopRequested;
 }
 
 double DownloadFile::progress() const {

@@ -4,6 +4,7 @@
 // "Completed" only when an answer proved where it ends, and only with bytes of one
 // version of the server's file.
 #include "core/timesource.h"
+#include "download/appendedfile.h"
 #include "download/downloadattempt.h"
 #include "download/downloadfile.h"
 #include "download/downloadruncontext.h"
@@ -27,7 +28,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <memory>
 #include <utility>
 
@@ -45,7 +45,6 @@ constexpr milliseconds kStallLimit{60000};
 // limit the buffer never exceeds one second's worth, so the limit stays smooth.
 constexpr long kReceiveBuffer = 512 * 1024;
 constexpr long kSmallestReceiveBuffer = 1024; // libcurl's minimum
-constexpr size_t kFileBuffer = 1024 * 1024;
 constexpr qint64 kLowDiskSpace = 102400;
 // Names found free and then taken by another program before the download made its file.
 constexpr int kFreeNameRounds = 100;
@@ -198,6 +197,9 @@ DownloadFile::Outcome DownloadFile::holdFile(RunContext& run) {
         if (!run.writer.heldBy().isEmpty() || ownFile() != OwnFile::None)
             return waitForWriter(run.writer.heldBy());
         return takeFreeName(run);
+    case WriterLock::State::Link:
+        // Whatever it leads to (or nowhere) is not the download's: nothing is made through it.
+        return takeFreeName(run);
     case WriterLock::State::NotAFile:
         // Not ours to remove: whatever stands there is the user's. A file that can't be
         // opened stops the run, as any other.
@@ -215,9 +217,31 @@ DownloadFile::Outcome DownloadFile::holdFile(RunContext& run) {
     return openFailure();
 }
 
+namespace {
+
+// When the open file last changed, in nanoseconds.
+qint64 modifiedAt(int fd) {
+    struct stat info {};
+    return ::fstat(fd, &info) == 0 ? qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec
+                                   : 0;
+}
+
+// What the server's file holds stays known; what the bytes on disk were does not: a file the
+// run has just made holds none.
+ServerFile::Record forEmptyFile(ServerFile::Record record) {
+    record.version.clear();
+    record.unfinished = false;
+    record.wholeNeeded = false;
+    record.stretch = 0;
+    return record;
+}
+
+} // namespace
+
 bool DownloadFile::takesAsItsOwn(const WriterLock& writer) {
     const WriterLock::Identity found = writer.identity();
-    const bool empty = lengthOf(writer.descriptor()) == 0;
+    const qint64 length = lengthOf(writer.descriptor());
+    const qint64 modified = modifiedAt(writer.descriptor());
     bool changed = false;
     {
         QMutexLocker lock(&fieldsMutex);
@@ -226,20 +250,54 @@ bool DownloadFile::takesAsItsOwn(const WriterLock& writer) {
             changed = fileOwned != OwnFile::Made;
             fileOwned = OwnFile::Made;
             fileMadeHere = true;
-        } else if (fileOwned == OwnFile::None || (ownFileKnown && ownFileId != found) ||
-                   (fileOwned == OwnFile::Made && !empty)) {
-            // Not the file it made or wrote, or bytes it never wrote in the one it made.
-            return false;
+        } else {
+            // Another file than the one it made or wrote (a file saved over the name, or at
+            // its inode number once it went), or not as the run left it.
+            const bool same = !ownFileKnown || ownFileId == found;
+            bool own = fileOwned != OwnFile::None && same;
+            if (fileOwned == OwnFile::Made)
+                // Bytes in the file it made are not the download's: it wrote none.
+                own = own && length == 0;
+            else if (own && ownFileKnown && !ownFileId.proves(found) && ownFileLength >= 0)
+                // Where the file system names no file for good, its length tells: the
+                // download's never shrinks.
+                own = length >= ownFileLength;
+            if (own && leftKnown)
+                own = length == ownFileLength && modified == leftModified;
+            if (!own)
+                return false;
+            if (!(ownFileKnown && ownFileId == found))
+                fileMadeHere = false;
+            changed = !ownFileKnown || ownFileId.text() != found.text();
         }
-        if (!writer.made() && !(ownFileKnown && ownFileId == found))
-            fileMadeHere = false;
         ownFileId = found;
         ownFileKnown = true;
+        ownFileLength = length;
+        leftModified = modified;
+        leftKnown = true;
     }
     // Saved at once: a start after a crash finds the file the download's.
     if (changed)
         emit historyChanged(this);
     return true;
+}
+
+bool DownloadFile::asLeft(const WriterLock& writer) const {
+    const qint64 length = lengthOf(writer.descriptor());
+    const qint64 modified = modifiedAt(writer.descriptor());
+    QMutexLocker lock(&fieldsMutex);
+    return !leftKnown || (length == ownFileLength && modified == leftModified);
+}
+
+void DownloadFile::noteLeft(const WriterLock& writer) {
+    const qint64 length = lengthOf(writer.descriptor());
+    const qint64 modified = modifiedAt(writer.descriptor());
+    QMutexLocker lock(&fieldsMutex);
+    if (fileOwned == OwnFile::None)
+        return;
+    ownFileLength = length;
+    leftModified = modified;
+    leftKnown = true;
 }
 
 DownloadFile::Outcome DownloadFile::takeFreeName(RunContext& run) {
@@ -262,20 +320,54 @@ DownloadFile::Outcome DownloadFile::takeFreeName(RunContext& run) {
         }
         run.path = folder + name;
         const WriterLock::Identity made = run.writer.identity();
+        const qint64 modified = modifiedAt(run.writer.descriptor());
         setPath(run.path);
+        bool lostBytes = false;
         {
             QMutexLocker lock(&fieldsMutex);
+            lostBytes = fileOwned == OwnFile::Written;
             this->name = name;
             fileOwned = OwnFile::Made;
             ownFileId = made;
             ownFileKnown = true;
+            ownFileLength = 0;
+            leftModified = modified;
+            leftKnown = true;
             fileMadeHere = true;
         }
+        // What the download wrote is gone with the file it lost: the row says so while it
+        // downloads again.
+        if (lostBytes || run.lostFile)
+            run.notice = tr("Tập tin đang tải đã bị một chương trình khác thay đổi hoặc xóa; "
+                            "đang tải lại vào %1.")
+                             .arg(name);
+        run.server = ServerFile(run.sizeKnown ? run.size : -1, forEmptyFile(run.server.record()));
+        keepRecord(run.server.record());
         emit renamed(this, from);
         emit historyChanged(this);
         return Outcome::Again;
     }
     return openFailure();
+}
+
+DownloadFile::Outcome DownloadFile::fileTaken(RunContext& run) {
+    {
+        QMutexLocker lock(&fieldsMutex);
+        fileOwned = OwnFile::None;
+        ownFileId = WriterLock::Identity();
+        ownFileKnown = false;
+        ownFileLength = -1;
+        leftKnown = false;
+        fileMadeHere = false;
+    }
+    run.writer = WriterLock();
+    run.lostFile = true;
+    if (stopRequested) {
+        emit historyChanged(this);
+        setStatusText(tr("Dừng"));
+        return Outcome::Stopped;
+    }
+    return takeFreeName(run);
 }
 
 void DownloadFile::removeMadeFile(WriterLock& writer) {
@@ -414,6 +506,10 @@ DownloadFile::Outcome DownloadFile::attempt(RunContext& run) {
     if (held != Outcome::Again)
         return held;
     const WriterLock& writer = run.writer;
+    // Held between attempts too: one that another program wrote into meanwhile (it takes no
+    // lock) is that program's now.
+    if (!asLeft(writer))
+        return fileTaken(run);
     const qint64 length = lengthOf(writer.descriptor());
     // A file already whole on disk needs no request; once the run has asked, only an
     // answer completes it (a cut one may have brought every byte, but it said no end).
@@ -426,16 +522,11 @@ DownloadFile::Outcome DownloadFile::attempt(RunContext& run) {
         emitChanged(StatusChanged);
         return Outcome::Failed;
     }
-    // A stream of its own descriptor: closing it reports the last write's failure, and
+    // Through a descriptor of its own: closing it reports the last write's failure, and
     // leaves the lock with the run. Like every descriptor of ours, it closes on exec.
-    const int streamFd = ::fcntl(writer.descriptor(), F_DUPFD_CLOEXEC, 0);
-    FILE* file = streamFd < 0 ? nullptr : ::fdopen(streamFd, "ab");
-    if (!file) {
-        if (streamFd >= 0)
-            ::close(streamFd);
+    AppendedFile file;
+    if (!file.open(writer.descriptor(), length))
         return openFailure();
-    }
-    std::setvbuf(file, nullptr, _IOFBF, kFileBuffer);
 
     // The bytes on disk are read for what an answer brings of them again: a resume's
     // stretch, and whatever a whole answer passes. Bytes that can't be read can't be
@@ -444,7 +535,7 @@ DownloadFile::Outcome DownloadFile::attempt(RunContext& run) {
     DownloadAttempt at;
     at.job = this;
     at.server = &run.server;
-    at.file = file;
+    at.file = &file;
     at.disk = reader.fd;
     at.offset = length;
     // Bytes on disk that can't be continued are asked for whole, at whichever location,
@@ -475,7 +566,7 @@ DownloadFile::Outcome DownloadFile::attempt(RunContext& run) {
     curl_easy_setopt(run.handle, CURLOPT_HEADERDATA, &at);
     curl_easy_setopt(run.handle, CURLOPT_WRITEDATA, &at);
     curl_easy_setopt(run.handle, CURLOPT_XFERINFODATA, &at);
-    setStateAndText(StateRunning, tr("Downloading"));
+    setStateAndText(StateRunning, run.notice.isEmpty() ? tr("Downloading") : run.notice);
     emitChanged(StatusChanged);
     {
         QMutexLocker lock(&fieldsMutex);
@@ -484,12 +575,17 @@ DownloadFile::Outcome DownloadFile::attempt(RunContext& run) {
     ++run.requests;
     CURLcode result = curl_easy_perform(run.handle);
     curl_easy_setopt(run.handle, CURLOPT_HTTPHEADER, nullptr);
-    if (std::fclose(file) != 0 && result == CURLE_OK) {
+    if (!file.close() && !file.intruded() && result == CURLE_OK) {
         at.writeFailed = true;
         result = CURLE_WRITE_ERROR;
     }
     qint64 local = lengthOf(writer.descriptor());
+    // Whatever the answer proved, the file at the path must hold exactly what the run wrote:
+    // one another program wrote into, replaced or deleted meanwhile is not the download's.
+    if (at.intruded || file.intruded() || !writer.stillAtPath() || local != file.length())
+        return fileTaken(run);
     if (at.stopped || result == CURLE_ABORTED_BY_CALLBACK) {
+        noteLeft(writer);
         showBytesOnDisk(local);
         setStatusText(tr("Dừng"));
         return Outcome::Stopped;
@@ -508,6 +604,7 @@ DownloadFile::Outcome DownloadFile::attempt(RunContext& run) {
         else
             judgement = {ServerFile::Verdict::Retry, writeFailure(run)};
     }
+    noteLeft(writer);
     showBytesOnDisk(local);
     return act(run, judgement);
 }

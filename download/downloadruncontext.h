@@ -41,4 +41,8 @@ struct DownloadFile::RunContext {
     ServerFile server{-1, ServerFile::Record()};
     // The file, the run's alone from before its first request until the run ends or waits.
     WriterLock writer;
+    // The file the run wrote is lost to another program: the row says so (notice) while the
+    // run downloads again under a free name.
+    bool lostFile = false;
+    QString notice;
 };

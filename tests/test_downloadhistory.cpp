@@ -331,8 +331,10 @@ void TestDownloadHistory::documentAsQtWritesIt() {
         const auto password = DownloadHistory::passwordAttribute(j->getPassword());
         if (!password.first.isEmpty())
             writer.writeAttribute(password.first, password.second);
-        if (!j->isFinished() && j->ownFile() == DownloadFile::OwnFile::None)
-            writer.writeAttribute("own_file", "none");
+        if (!j->isFinished())
+            writer.writeAttribute("own_file", j->ownFile() == DownloadFile::OwnFile::Written ? "written"
+                                              : j->ownFile() == DownloadFile::OwnFile::Made ? "made"
+                                                                                            : "none");
         // A carriage return in text goes as a reference, which survives reading.
         const QStringList lines = j->getName().split('\r');
         for (int k = 0; k < lines.size(); ++k) {
@@ -439,19 +441,27 @@ void TestDownloadHistory::progressAttribute() {
 void TestDownloadHistory::restoredProgress_data() {
     QTest::addColumn<QString>("attribute"); // the stored progress attribute, if any
     QTest::addColumn<int>("onDisk");        // bytes of the partial file; -1: no file
+    QTest::addColumn<QString>("own");       // the own_file attribute, if any
     QTest::addColumn<double>("shown");
     QTest::addColumn<QString>("savedAgain");
-    QTest::newRow("stored fraction") << "0.42" << -1 << 0.42 << "0.42";
-    QTest::newRow("stored fraction over the file") << "0.42" << 2500 << 0.42 << "0.42";
-    QTest::newRow("no fraction: the bytes on disk") << QString() << 2500 << 0.25 << "0.25";
-    QTest::newRow("nothing at all") << QString() << -1 << 0.0 << QString();
-    QTest::newRow("a file of the whole size") << QString() << 10000 << 0.0 << QString();
+    QTest::newRow("stored fraction") << "0.42" << -1 << "" << 0.42 << "0.42";
+    QTest::newRow("stored fraction over the file") << "0.42" << 2500 << "" << 0.42 << "0.42";
+    // Saved as its first bytes went in, killed before the next save.
+    QTest::newRow("no fraction: the bytes on disk")
+        << QString() << 2500 << "written" << 0.25 << "0.25";
+    // A list of an earlier version that shows no byte of the download's: the file at its
+    // path is another's.
+    QTest::newRow("no fraction, an earlier list: not its file")
+        << QString() << 2500 << "" << 0.0 << QString();
+    QTest::newRow("nothing at all") << QString() << -1 << "written" << 0.0 << QString();
+    QTest::newRow("a file of the whole size") << QString() << 10000 << "written" << 0.0 << QString();
 }
 
 // A queue read back shows how far each download had come, and saving it again keeps that.
 void TestDownloadHistory::restoredProgress() {
     QFETCH(QString, attribute);
     QFETCH(int, onDisk);
+    QFETCH(QString, own);
     QFETCH(double, shown);
     QFETCH(QString, savedAgain);
     QTemporaryDir folder;
@@ -462,6 +472,8 @@ void TestDownloadHistory::restoredProgress() {
                     "\" url=\"https://u/phim\" size=\"10000\" type_file=\"1\"";
     if (!attribute.isEmpty())
         entry += " progress=\"" + attribute + "\"";
+    if (!own.isEmpty())
+        entry += " own_file=\"" + own + "\"";
     QVERIFY(writeAll(session->historyPath(),
                      ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<downloadfiles user=\"u\">" +
                       entry + " session=\"\">phim.mkv</file></downloadfiles>\n")

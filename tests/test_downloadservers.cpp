@@ -391,10 +391,13 @@ void TestDownloadServers::interrupt(const ServerKind& kind, const Story& story,
         bench.job->startDownload();
         QVERIFY(bench.server.waitUntilHeld());
         // Until the job has taken the answer, when it brought anything past what is on
-        // disk (a resume's stretch is not taken); then it holds the strong version the
-        // answer named.
+        // disk (a resume's stretch is not taken), and written into its file; then it holds
+        // the strong version the answer named.
         if (bench.server.heldBytes().size() > QFileInfo(bench.job->getPath()).size()) {
-            QVERIFY(waitFor([&] { return bench.job->serverRecord().unfinished; }));
+            QVERIFY(waitFor([&] {
+                return bench.job->serverRecord().unfinished &&
+                       bench.job->ownFile() == DownloadFile::OwnFile::Written;
+            }));
             QCOMPARE(bench.job->serverRecord().version,
                      bench.server.heldFor(story.replacedFirst() ? next : first));
         } else if (kind.ranges == Ranges::Totals) {

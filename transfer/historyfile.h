@@ -126,24 +126,6 @@ private:
 // False when some did not end in time. For the end of the program.
 bool waitForWrites(int timeoutMs);
 
-// The save of `jobs` into `path` as History writes its file: the entries are copied now,
-// on the jobs' thread; the returned task builds the document and commits it, anywhere,
-// after every earlier write of the file, and gives the SaveResult as a number. Empty when
-// there is no path.
-template <class History, class Job>
-std::function<int()> saveTask(const QString& path, const QList<Job*>& jobs, const QString& user) {
-    if (path.isEmpty())
-        return {};
-    const auto entries = History::snapshot(jobs);
-    const QDateTime created = QDateTime::currentDateTime();
-    const auto pending = std::make_shared<PendingWrite>(
-        path, [entries, user, created] { return History::document(entries, user, created); });
-    return [path, pending] {
-        pending->waitForEarlier();
-        return int(History::write(path, pending->document()));
-    };
-}
-
 // A history file's list as last copied for it, which a job may change from its own thread
 // and have written at once, without the list's owner copying the whole list again: what a
 // job needs on disk before it goes on (an upload's new location) gets there without the
