@@ -258,6 +258,11 @@ private:
     // The run's file is not its own any more (another program wrote into it, replaced or
     // deleted it): it stays as it stands, and the download starts again under a free name.
     Outcome fileTaken(RunContext& run);
+    // The run goes on with a file it has just made: what it knew of the bytes on disk goes,
+    // what it knew of the server's file stays.
+    void startsEmpty(RunContext& run);
+    // The row says that the file the run wrote is lost, while it downloads again.
+    void tellFileLost(RunContext& run);
     // The run is about to write the first bytes of an attempt: the file is written from now
     // on, and the list says so before they go in (setFileKeeper). False when the run was
     // stopped while it waited for the list.

@@ -190,7 +190,12 @@ DownloadFile::Outcome DownloadFile::holdFile(RunContext& run) {
     switch (run.writer.state()) {
     case WriterLock::State::Held:
     case WriterLock::State::Unguarded:
-        return takesAsItsOwn(run.writer) ? Outcome::Again : takeFreeName(run);
+        if (!takesAsItsOwn(run.writer))
+            return takeFreeName(run);
+        // Nothing stood there (the file went, or never was): no bytes of it are on disk.
+        if (run.writer.made())
+            startsEmpty(run);
+        return Outcome::Again;
     case WriterLock::State::Busy:
         // Another download of this program is waited for, as is whoever holds a file the
         // download has: it is looked at once it is free. Another program's file is its own.
@@ -258,12 +263,13 @@ bool DownloadFile::takesAsItsOwn(const WriterLock& writer) {
             if (fileOwned == OwnFile::Made)
                 // Bytes in the file it made are not the download's: it wrote none.
                 own = own && length == 0;
-            else if (own && ownFileKnown && !ownFileId.proves(found) && ownFileLength >= 0)
-                // Where the file system names no file for good, its length tells: the
-                // download's never shrinks.
-                own = length >= ownFileLength;
-            if (own && leftKnown)
-                own = length == ownFileLength && modified == leftModified;
+            else if (leftKnown)
+                // Left by a run of this program: nobody wrote into it since.
+                own = own && length == ownFileLength && modified == leftModified;
+            else if (ownFileLength >= 0)
+                // As the list knew it, where its bytes may have gone on after the list's
+                // last save: a file cut shorter is another's.
+                own = own && length >= ownFileLength;
             if (!own)
                 return false;
             if (!(ownFileKnown && ownFileId == found))
@@ -335,14 +341,10 @@ DownloadFile::Outcome DownloadFile::takeFreeName(RunContext& run) {
             leftKnown = true;
             fileMadeHere = true;
         }
-        // What the download wrote is gone with the file it lost: the row says so while it
-        // downloads again.
-        if (lostBytes || run.lostFile)
-            run.notice = tr("Tập tin đang tải đã bị một chương trình khác thay đổi hoặc xóa; "
-                            "đang tải lại vào %1.")
-                             .arg(name);
-        run.server = ServerFile(run.sizeKnown ? run.size : -1, forEmptyFile(run.server.record()));
-        keepRecord(run.server.record());
+        // What the download wrote is gone with the file it lost.
+        if (lostBytes)
+            tellFileLost(run);
+        startsEmpty(run);
         emit renamed(this, from);
         emit historyChanged(this);
         return Outcome::Again;
@@ -361,13 +363,28 @@ DownloadFile::Outcome DownloadFile::fileTaken(RunContext& run) {
         fileMadeHere = false;
     }
     run.writer = WriterLock();
-    run.lostFile = true;
     if (stopRequested) {
         emit historyChanged(this);
         setStatusText(tr("Dừng"));
         return Outcome::Stopped;
     }
-    return takeFreeName(run);
+    // Made again where nothing stands (the file was deleted), else under a free name.
+    const Outcome held = holdFile(run);
+    if (held == Outcome::Again)
+        tellFileLost(run);
+    return held;
+}
+
+void DownloadFile::startsEmpty(RunContext& run) {
+    run.server = ServerFile(run.sizeKnown ? run.size : -1, forEmptyFile(run.server.record()));
+    keepRecord(run.server.record());
+}
+
+void DownloadFile::tellFileLost(RunContext& run) {
+    // Shown while the download starts again, instead of its usual text.
+    run.notice = tr("Tập tin đang tải đã bị một chương trình khác thay đổi hoặc xóa; đang tải "
+                    "lại vào %1.")
+                     .arg(QFileInfo(run.path).fileName());
 }
 
 void DownloadFile::removeMadeFile(WriterLock& writer) {

@@ -41,8 +41,7 @@ struct DownloadFile::RunContext {
     ServerFile server{-1, ServerFile::Record()};
     // The file, the run's alone from before its first request until the run ends or waits.
     WriterLock writer;
-    // The file the run wrote is lost to another program: the row says so (notice) while the
-    // run downloads again under a free name.
-    bool lostFile = false;
+    // What the row shows while it transfers, instead of its usual text; set once the file
+    // the run wrote was lost to another program.
     QString notice;
 };

@@ -251,10 +251,6 @@ WriterLock::Identity WriterLock::identityAt(const QString& path) {
     return found;
 }
 
-bool WriterLock::Identity::proves(const Identity& other) const {
-    return (!handle.isEmpty() && !other.handle.isEmpty()) || (born && other.born);
-}
-
 bool WriterLock::Identity::operator==(const Identity& other) const {
     if (inode != other.inode)
         return false;

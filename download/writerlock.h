@@ -36,10 +36,9 @@ public:
         bool born = false; // the birth time is known
 
         bool known() const { return inode != 0; }
-        // Whether both name what the kernel never gives another file (a handle or a birth
-        // time on both sides): else only the inode number tells, which may be another's.
-        bool proves(const Identity& other) const;
-        // Whether the two may be one file: every part both know is the same.
+        // Whether the two may be one file: every part both know is the same. Where neither
+        // a handle nor a birth time is known on both sides, only the inode number tells,
+        // which may be another's.
         bool operator==(const Identity& other) const;
         bool operator!=(const Identity& other) const { return !(*this == other); }
         // As the download list keeps it (no device), and back; unknown from text that is

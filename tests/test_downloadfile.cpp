@@ -51,6 +51,8 @@ const QString kStopped = "Dừng";
 const QString kServerFileChanged = "Tập tin trên máy chủ đã thay đổi. Vui lòng tải lại tập tin.";
 const QString kWriterElsewhere =
     "Tập tin đang được một chương trình khác ghi. Đang chờ chương trình đó ghi xong.";
+const QString kLostFile =
+    "Tập tin đang tải đã bị một chương trình khác thay đổi hoặc xóa; đang tải lại vào %1.";
 
 // Where a resume of `present` bytes on disk asks the server to start: their last 64 KiB
 // are asked for again (all of them when fewer).
@@ -162,6 +164,19 @@ struct StandingFile {
     }
 };
 
+// The one download a list holds, as the tab reads it.
+std::unique_ptr<DownloadFile> restored(const QByteArray& list) {
+    QXmlStreamReader reader(list);
+    while (!reader.atEnd() && !(reader.isStartElement() && reader.name() == "downloadfiles"))
+        reader.readNext();
+    const QList<DownloadFile*> loaded = DownloadHistory::parseDownloadList(reader, {});
+    if (loaded.size() != 1) {
+        qDeleteAll(loaded);
+        return nullptr;
+    }
+    return std::unique_ptr<DownloadFile>(loaded.first());
+}
+
 // Whether a descriptor of this process has the file at `path` open.
 bool openHere(const QString& path) {
     const QDir fds("/proc/self/fd");
@@ -227,6 +242,8 @@ private slots:
     void anotherProgramsFileStaysAsItIs();
     void aRestartFindsWhatTheListSays_data();
     void aRestartFindsWhatTheListSays();
+    void aRestartAfterAWaitFindsTheFileAsItWasLeft_data();
+    void aRestartAfterAWaitFindsTheFileAsItWasLeft();
     void stopDuringRelink();
     void stopDuringAccountWait();
 
@@ -1253,13 +1270,15 @@ void TestDownloadFile::nothingWrittenLeavesTheFolderAsItWas() {
 
 void TestDownloadFile::anotherProgramsFileStaysAsItIs_data() {
     // When the other program comes: "queued" (before the download's first run), or during
-    // its first wait to retry, after an attempt that brought nothing (an error page) or half
-    // the file.
+    // its first wait to retry, after an attempt that brought nothing (an error page, or an
+    // answer cut before its first byte) or half the file.
     QTest::addColumn<QString>("when");
     // What it does at the download's path: "writes" (its own file, or into the download's
-    // empty one: open, cut and write), "replaces" (writes a file of its own beside it and
-    // renames it over), or "locks" (takes the file's lock, writes, and lets go only once the
-    // download has found it held, or not at all when the download never waits).
+    // file: open, cut and write, as cp does), "replaces" (writes a file of its own beside it
+    // and renames it over), "deletes" (the user deletes the download's file, and the program
+    // saves a new one of that name, which ext4 gives the inode number the deleted one had),
+    // or "locks" (takes the file's lock, writes, and lets go only once the download has found
+    // it held, or not at all when the download never waits).
     QTest::addColumn<QString>("how");
     QTest::addColumn<bool>("waits"); // the download waits for it to let go
     QTest::newRow("a queued download's path") << "queued"
@@ -1273,8 +1292,16 @@ void TestDownloadFile::anotherProgramsFileStaysAsItIs_data() {
     QTest::newRow("into the empty file of a download waiting to retry, locked, then let go")
         << "nothing written"
         << "locks" << true;
+    QTest::newRow("into the empty file of a download whose answer brought no byte")
+        << "nothing came"
+        << "writes" << false;
+    QTest::newRow("into the partial file of a download waiting to retry") << "half written"
+                                                                           << "writes" << false;
     QTest::newRow("over the partial file of a download waiting to retry") << "half written"
                                                                           << "replaces" << false;
+    QTest::newRow("at the name of the partial file deleted during a wait")
+        << "half written"
+        << "deletes" << false;
 }
 
 // Another program saves a file of 50 000 bytes at a download's path, of the download's name
@@ -1294,6 +1321,8 @@ void TestDownloadFile::anotherProgramsFileStaysAsItIs() {
     std::optional<HeldFlock> holder;
     StandingFile left;
     const auto comeAndSave = [&] {
+        if (how == "deletes")
+            QVERIFY(QFile::remove(path));
         if (how == "replaces") {
             QVERIFY(DownloadJobFixture::writeFile(path + ".part", theirs));
             QCOMPARE(::rename(QFile::encodeName(path + ".part").constData(),
@@ -1312,6 +1341,8 @@ void TestDownloadFile::anotherProgramsFileStaysAsItIs() {
         comeAndSave();
     else if (when == "nothing written")
         service().locationFaults().next(LocationFault::withStatus(500));
+    else if (when == "nothing came")
+        service().locationFaults().next(LocationFault::cutShort(0));
     else
         service().locationFaults().next(LocationFault::cutShort(quint64(file.size / 2)));
     int waitsToRetry = 0;
@@ -1338,6 +1369,8 @@ void TestDownloadFile::anotherProgramsFileStaysAsItIs() {
     QTRY_VERIFY_WITH_TIMEOUT(job->isFinished(), 30000);
     QTRY_COMPARE_WITH_TIMEOUT(queue.liveRunCount(), 0, 30000);
     QCOMPARE(run.texts().contains(kWriterElsewhere), waits);
+    // Where the download had written bytes, the row says they went.
+    QCOMPARE(run.texts().contains(kLostFile.arg("small (2).bin")), when == "half written");
     QVERIFY(StandingFile::at(path) == left);
     QCOMPARE(StandingFile::at(path).bytes, theirs);
     QCOMPARE(job->getPath(), beside);
@@ -1350,20 +1383,33 @@ void TestDownloadFile::anotherProgramsFileStaysAsItIs() {
 }
 
 void TestDownloadFile::aRestartFindsWhatTheListSays_data() {
-    // As the list says it: "made", "none", or nothing (a list of an earlier version).
+    // As the list says it: "made", "none", "written", or nothing (a list of an earlier
+    // version, which said "written" by saying nothing).
     QTest::addColumn<QString>("ownFile");
+    QTest::addColumn<double>("progress"); // the fraction done the list keeps
     QTest::addColumn<QByteArray>("found"); // at the path
     QTest::addColumn<bool>("itsOwn");      // the download goes on with it
     const QByteArray empty("");
     const QByteArray theirs(50000, 'o');
+    const QByteArray partial = DownloadJobFixture::content(DownloadJobFixture::kSmall, 0, 100000);
     // Killed while it waited: the empty file it made and kept is its own.
-    QTest::newRow("the empty file it made") << "made" << empty << true;
-    QTest::newRow("the file it made, written by another program") << "made" << theirs << false;
-    QTest::newRow("a download that never wrote, an empty file there") << "none" << empty << false;
-    QTest::newRow("a download that never wrote, a file there") << "none" << theirs << false;
-    // That version took whatever stood at the path for the download's: so does this one.
+    QTest::newRow("the empty file it made") << "made" << 0.0 << empty << true;
+    QTest::newRow("the file it made, written by another program")
+        << "made" << 0.0 << theirs << false;
+    QTest::newRow("a download that never wrote, an empty file there")
+        << "none" << 0.0 << empty << false;
+    QTest::newRow("a download that never wrote, a file there") << "none" << 0.0 << theirs << false;
+    QTest::newRow("a download that wrote, its partial file there")
+        << "written" << 0.0 << partial << true;
+    // That version took whatever stood at the path for the file a download wrote: so does
+    // this one, where the list shows it wrote bytes. One that shows none (a queued download,
+    // or one killed right after it made its file) owns none.
     QTest::newRow("a list of an earlier version, a partial file there")
-        << "" << DownloadJobFixture::content(DownloadJobFixture::kSmall, 0, 100000) << true;
+        << "" << 1.0 / 3.0 << partial << true;
+    QTest::newRow("a list of an earlier version showing no byte, a file there")
+        << "" << 0.0 << theirs << false;
+    QTest::newRow("a list of an earlier version showing no byte, an empty file there")
+        << "" << 0.0 << empty << false;
 }
 
 // The program ends while a download waits (or before it starts), and starts again from its
@@ -1371,6 +1417,7 @@ void TestDownloadFile::aRestartFindsWhatTheListSays_data() {
 // is its own.
 void TestDownloadFile::aRestartFindsWhatTheListSays() {
     QFETCH(QString, ownFile);
+    QFETCH(double, progress);
     QFETCH(QByteArray, found);
     QFETCH(bool, itsOwn);
     const TestFile& file = DownloadJobFixture::kSmall;
@@ -1384,17 +1431,16 @@ void TestDownloadFile::aRestartFindsWhatTheListSays() {
     entry.typeFile = "1";
     entry.session = fixture.issueLocation(file);
     entry.size = file.size;
+    entry.progress = progress;
     entry.ownFile = ownFile == "made"   ? DownloadFile::OwnFile::Made
                     : ownFile == "none" ? DownloadFile::OwnFile::None
                                         : DownloadFile::OwnFile::Written;
-    const QByteArray list = DownloadHistory::document(QVector<DownloadFile::Kept>{entry}, "u");
-    QCOMPARE(list.contains("own_file=\"" + ownFile.toUtf8() + '"'), !ownFile.isEmpty());
-    QXmlStreamReader reader(list);
-    while (!reader.atEnd() && !(reader.isStartElement() && reader.name() == "downloadfiles"))
-        reader.readNext();
-    const QList<DownloadFile*> loaded = DownloadHistory::parseDownloadList(reader, {});
-    QCOMPARE(loaded.size(), 1);
-    const std::unique_ptr<DownloadFile> job(loaded.first());
+    QByteArray list = DownloadHistory::document(QVector<DownloadFile::Kept>{entry}, "u");
+    if (ownFile.isEmpty())
+        list.replace(" own_file=\"written\"", "");
+    QCOMPARE(list.contains("own_file="), !ownFile.isEmpty());
+    const std::unique_ptr<DownloadFile> job = restored(list);
+    QVERIFY(job);
     JobRecorder run(job.get());
     QVERIFY(run.runToEnd());
     QCOMPARE(job->getStatusText(), QString("Completed"));
@@ -1408,6 +1454,66 @@ void TestDownloadFile::aRestartFindsWhatTheListSays() {
         QCOMPARE(job->getPath(), fixture.localPath("small (2).bin"));
         QVERIFY(StandingFile::at(path) == left);
     }
+}
+
+void TestDownloadFile::aRestartAfterAWaitFindsTheFileAsItWasLeft_data() {
+    // What the first answer brought: nothing (cut before its first byte), or half the file.
+    QTest::addColumn<QString>("first");
+    // What another program does while the program is gone: nothing, "writes" into the file
+    // (open, cut and write, as cp does), or "deletes" it and saves one of that name (which
+    // ext4 gives the inode number the deleted one had).
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<bool>("itsOwn");
+    QTest::newRow("the empty file it made") << "nothing came" << "" << true;
+    QTest::newRow("the empty file it made, written by another program")
+        << "nothing came" << "writes" << false;
+    QTest::newRow("its partial file") << "half written" << "" << true;
+    QTest::newRow("its partial file, cut and written by another program")
+        << "half written" << "writes" << false;
+    QTest::newRow("its partial file deleted, another saved at its name")
+        << "half written" << "deletes" << false;
+}
+
+// The program is killed while a download waits to retry, with the list as the download left
+// it then; another program comes; the program starts again from the list. The download goes
+// on with the file it left, and leaves any other file as it stands.
+void TestDownloadFile::aRestartAfterAWaitFindsTheFileAsItWasLeft() {
+    QFETCH(QString, first);
+    QFETCH(QString, meanwhile);
+    QFETCH(bool, itsOwn);
+    const TestFile& file = DownloadJobFixture::kSmall;
+    HeldRetry held; // the killed run stays where it was: parked, holding nothing
+    auto killed = fixture.job(file, "small.bin");
+    const QString path = killed->getPath();
+    killed->setSession(fixture.issueLocation(file));
+    const qint64 came = first == "nothing came" ? 0 : file.size / 2;
+    service().locationFaults().next(LocationFault::cutShort(quint64(came)));
+    killed->startDownload();
+    QVERIFY(held.waitUntilWaiting());
+    QCOMPARE(QFileInfo(path).size(), came);
+    const QByteArray list = DownloadHistory::document(QList<DownloadFile*>{killed.get()}, "u");
+    if (meanwhile == "deletes")
+        QVERIFY(QFile::remove(path));
+    if (!meanwhile.isEmpty())
+        QVERIFY(DownloadJobFixture::writeFile(path, QByteArray(50000, 'o')));
+    const StandingFile left = StandingFile::at(path);
+
+    const std::unique_ptr<DownloadFile> job = restored(list);
+    QVERIFY(job);
+    JobRecorder run(job.get());
+    QVERIFY(run.runToEnd());
+    QCOMPARE(job->getStatusText(), QString("Completed"));
+    QVERIFY(downloaded(*job, file));
+    if (itsOwn) {
+        QCOMPARE(job->getPath(), path);
+        QCOMPARE(QString::fromStdString(
+                     fixture.locationRequests().back().header("Range").value_or("")),
+                 came == 0 ? QString() : QString("bytes=%1-").arg(resumedFrom(came)));
+    } else {
+        QCOMPARE(job->getPath(), fixture.localPath("small (2).bin"));
+        QVERIFY(StandingFile::at(path) == left);
+    }
+    killed->stopDownload();
 }
 
 void TestDownloadFile::stopDuringRelink() {
