@@ -409,7 +409,11 @@ void TestDownloadServers::interrupt(const ServerKind& kind, const Story& story,
         bench.job->stopDownload();
         bench.server.release();
         QVERIFY(bench.job->wait(20000));
-        QVERIFY(DownloadJobFixture::writeFile(bench.job->getPath(), bench.server.heldBytes()));
+        // What came of a whole answer over the bytes on disk as they are was only compared
+        // with them: the file keeps them, past it too.
+        const QByteArray held = bench.server.heldBytes();
+        if (!readFile(bench.job->getPath()).startsWith(held))
+            QVERIFY(DownloadJobFixture::writeFile(bench.job->getPath(), held));
     }
     if (story.replace != Replace::No)
         bench.server.replace(next);
