@@ -51,8 +51,8 @@ struct DownloadAttempt {
     // The run's file has been told it is about to take its first bytes of this attempt
     // (DownloadFile::bytesComing).
     bool told = false;
-    qint64 received = 0;  // body bytes of this attempt, kept, compared or dropped
-    qint64 kept = 0;      // of them, written to the file
+    qint64 received = 0; // body bytes of this attempt, kept, compared or dropped
+    qint64 kept = 0;     // of them, written to the file
     SpeedPacer pacer;
 
     // Called once the final answer's headers are in (or, failing that, on the first body

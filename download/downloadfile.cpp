@@ -217,16 +217,15 @@ DownloadFile::OwnFile DownloadFile::ownFile() const {
     return fileOwned;
 }
 
-void DownloadFile::setOwnFile(OwnFile value, const WriterLock::Identity& identity,
-                              qint64 length) {
+void DownloadFile::setOwnFile(OwnFile value, const WriterLock::Identity& identity, qint64 length) {
     QMutexLocker lock(&fieldsMutex);
+    forgetFile();
+    if (value == OwnFile::None)
+        return;
     fileOwned = value;
-    const bool none = value == OwnFile::None;
-    ownFileId = none ? WriterLock::Identity() : identity;
-    ownFileKnown = !none && identity.known();
-    ownFileLength = none ? -1 : length;
-    leftKnown = false;
-    fileMadeHere = false;
+    ownFileId = identity;
+    ownFileKnown = identity.known();
+    ownFileLength = length;
 }
 
 void DownloadFile::setFileKeeper(FileKeeper keeper) {

@@ -248,6 +248,10 @@ private:
     Outcome holdFile(RunContext& run);
     // Whether the file the lock opened is the download's own (it is then, from now on).
     bool takesAsItsOwn(const WriterLock& writer);
+    // Whether a file of this identity may be the download's: it knows none, or this one.
+    bool mayBeOwn(const WriterLock::Identity& found) const;
+    // The download has no file now; under fieldsMutex.
+    void forgetFile();
     // Whether the file the run holds is as the run left it: the same length and time of
     // change (nobody wrote into it since), where the run knows them.
     bool asLeft(const WriterLock& writer) const;

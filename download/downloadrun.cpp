@@ -54,6 +54,13 @@ qint64 lengthOf(int fd) {
     return ::fstat(fd, &info) == 0 ? qint64(info.st_size) : 0;
 }
 
+// When the open file last changed, in nanoseconds.
+qint64 modifiedAt(int fd) {
+    struct stat info {};
+    return ::fstat(fd, &info) == 0 ? qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec
+                                   : 0;
+}
+
 // The open file `fd` opened again for reading: the writer holds it open for writing alone.
 // Through its own descriptor where /proc shows it, else through its path when that still
 // names the same file. -1 when neither can.
@@ -215,7 +222,8 @@ DownloadFile::Outcome DownloadFile::holdFile(RunContext& run) {
     }
     // A file that can't be written (read-only) is another program's, unless the download
     // wrote it: one made read-only once whole needs no writer.
-    if (ownFile() != OwnFile::Written && DownloadPaths::standsAt(run.path))
+    if (DownloadPaths::standsAt(run.path) &&
+        (ownFile() != OwnFile::Written || !mayBeOwn(WriterLock::identityAt(run.path))))
         return takeFreeName(run);
     if (run.requests == 0 && run.server.wholeOnDisk(QFileInfo(run.path).size()))
         return Outcome::Completed;
@@ -223,13 +231,6 @@ DownloadFile::Outcome DownloadFile::holdFile(RunContext& run) {
 }
 
 namespace {
-
-// When the open file last changed, in nanoseconds.
-qint64 modifiedAt(int fd) {
-    struct stat info {};
-    return ::fstat(fd, &info) == 0 ? qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec
-                                   : 0;
-}
 
 // What the server's file holds stays known; what the bytes on disk were does not: a file the
 // run has just made holds none.
@@ -352,15 +353,24 @@ DownloadFile::Outcome DownloadFile::takeFreeName(RunContext& run) {
     return openFailure();
 }
 
+bool DownloadFile::mayBeOwn(const WriterLock::Identity& found) const {
+    QMutexLocker lock(&fieldsMutex);
+    return !ownFileKnown || ownFileId == found;
+}
+
+void DownloadFile::forgetFile() {
+    fileOwned = OwnFile::None;
+    ownFileId = WriterLock::Identity();
+    ownFileKnown = false;
+    ownFileLength = -1;
+    leftKnown = false;
+    fileMadeHere = false;
+}
+
 DownloadFile::Outcome DownloadFile::fileTaken(RunContext& run) {
     {
         QMutexLocker lock(&fieldsMutex);
-        fileOwned = OwnFile::None;
-        ownFileId = WriterLock::Identity();
-        ownFileKnown = false;
-        ownFileLength = -1;
-        leftKnown = false;
-        fileMadeHere = false;
+        forgetFile();
     }
     run.writer = WriterLock();
     if (stopRequested) {
@@ -414,9 +424,7 @@ void DownloadFile::removeMadeFile(WriterLock& writer) {
         // program, or held by one: not the download's now.
         if (fileOwned == OwnFile::Written && same && !removed)
             return;
-        fileOwned = OwnFile::None;
-        ownFileKnown = false;
-        fileMadeHere = false;
+        forgetFile();
     }
     emit historyChanged(this);
 }

@@ -244,10 +244,10 @@ void FormDownload::get_dir(QList<brisko::file*> listFile, QString downloadZip, Q
         const QString name = downloadFileName(fromUtf8(record->get_name()), zip, taken);
         const QString path = folder + name;
         usedPaths.add(path);
-        auto* job = new DownloadFile(
-            name, path, fromUtf8(record->get_linkcode()), fromUtf8(record->get_description()), type,
-            zip ? QStringLiteral("true") : QStringLiteral("false"), fromUtf8(record->get_url()),
-            password, record->get_size());
+        auto* job = new DownloadFile(name, path, fromUtf8(record->get_linkcode()),
+                                     fromUtf8(record->get_description()), type,
+                                     zip ? QStringLiteral("true") : QStringLiteral("false"),
+                                     fromUtf8(record->get_url()), password, record->get_size());
         keepFilesOf({job});
         downloadModel->addJob(job);
     }

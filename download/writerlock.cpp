@@ -47,9 +47,8 @@ FileId idOf(const struct stat& info) {
 bool stillThere(int fd, const QByteArray& path) {
     struct stat open {};
     struct stat named {};
-    return ::fstat(fd, &open) == 0 && open.st_nlink > 0 &&
-           ::lstat(path.constData(), &named) == 0 && S_ISREG(named.st_mode) &&
-           idOf(open) == idOf(named);
+    return ::fstat(fd, &open) == 0 && open.st_nlink > 0 && ::lstat(path.constData(), &named) == 0 &&
+           S_ISREG(named.st_mode) && idOf(open) == idOf(named);
 }
 
 bool isLink(const QByteArray& path) {
@@ -83,8 +82,8 @@ WriterLock::WriterLock(const QString& path, int access, const QString& holder) :
         if (!onlyNew)
             standing = platform::openRegularFile(path, plain, &fd, &error, false, 0666);
         if (standing == platform::Standing::Missing && create) {
-            standing = platform::openRegularFile(path, plain | O_CREAT | O_EXCL, &fd, &error,
-                                                 false, 0666);
+            standing =
+                platform::openRegularFile(path, plain | O_CREAT | O_EXCL, &fd, &error, false, 0666);
             made = standing == platform::Standing::Opened;
             // Something stands there meanwhile (another writer's file, a link): looked at
             // again, at the next round.
@@ -228,7 +227,7 @@ WriterLock::Identity WriterLock::identityOf(int fd) {
     union {
         struct file_handle head;
         char room[sizeof(struct file_handle) + MAX_HANDLE_SZ];
-    } handle {};
+    } handle{};
     handle.head.handle_bytes = MAX_HANDLE_SZ;
     int mount = 0;
     if (::name_to_handle_at(fd, "", &handle.head, &mount, AT_EMPTY_PATH) == 0 &&
@@ -245,8 +244,8 @@ WriterLock::Identity WriterLock::identityAt(const QString& path) {
     if (fd < 0)
         return {};
     struct stat info {};
-    const Identity found = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? identityOf(fd)
-                                                                            : Identity();
+    const Identity found =
+        ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? identityOf(fd) : Identity();
     ::close(fd);
     return found;
 }
@@ -258,8 +257,8 @@ bool WriterLock::Identity::operator==(const Identity& other) const {
         return false;
     if (!handle.isEmpty() && !other.handle.isEmpty() && handle != other.handle)
         return false;
-    return !(born && other.born) || (bornSeconds == other.bornSeconds &&
-                                     bornNanoseconds == other.bornNanoseconds);
+    return !(born && other.born) ||
+           (bornSeconds == other.bornSeconds && bornNanoseconds == other.bornNanoseconds);
 }
 
 QString WriterLock::Identity::text() const {
@@ -269,8 +268,9 @@ QString WriterLock::Identity::text() const {
     if (!handle.isEmpty())
         out += QLatin1String(" h=") + QString::fromLatin1(handle);
     if (born)
-        out += QStringLiteral(" b=%1.%2").arg(bornSeconds).arg(bornNanoseconds, 9, 10,
-                                                                QLatin1Char('0'));
+        out += QStringLiteral(" b=%1.%2")
+                   .arg(bornSeconds)
+                   .arg(bornNanoseconds, 9, 10, QLatin1Char('0'));
     return out;
 }
 

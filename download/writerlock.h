@@ -48,8 +48,9 @@ public:
     };
 
     // Opens the regular file for appending, made when missing and never cut, and takes its
-    // lock. A link at the path is never followed: nothing is opened or made through it. `holder` names the download that writes, for another download of this program
-    // that finds the file held (see heldBy). Never waits on what stands there (a FIFO).
+    // lock. A link at the path is never followed: nothing is opened or made through it. `holder`
+    // names the download that writes, for another download of this program that finds the file held
+    // (see heldBy). Never waits on what stands there (a FIFO).
     static WriterLock forWriting(const QString& path, const QString& holder = QString());
     // The same for a file it makes, exclusively: NoFile when anything stands at the path
     // already (a link to nowhere too), or the file can't be made.

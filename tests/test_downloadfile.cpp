@@ -1296,12 +1296,11 @@ void TestDownloadFile::anotherProgramsFileStaysAsItIs_data() {
         << "nothing came"
         << "writes" << false;
     QTest::newRow("into the partial file of a download waiting to retry") << "half written"
-                                                                           << "writes" << false;
+                                                                          << "writes" << false;
     QTest::newRow("over the partial file of a download waiting to retry") << "half written"
                                                                           << "replaces" << false;
-    QTest::newRow("at the name of the partial file deleted during a wait")
-        << "half written"
-        << "deletes" << false;
+    QTest::newRow("at the name of the partial file deleted during a wait") << "half written"
+                                                                           << "deletes" << false;
 }
 
 // Another program saves a file of 50 000 bytes at a download's path, of the download's name
@@ -1386,7 +1385,7 @@ void TestDownloadFile::aRestartFindsWhatTheListSays_data() {
     // As the list says it: "made", "none", "written", or nothing (a list of an earlier
     // version, which said "written" by saying nothing).
     QTest::addColumn<QString>("ownFile");
-    QTest::addColumn<double>("progress"); // the fraction done the list keeps
+    QTest::addColumn<double>("progress");  // the fraction done the list keeps
     QTest::addColumn<QByteArray>("found"); // at the path
     QTest::addColumn<bool>("itsOwn");      // the download goes on with it
     const QByteArray empty("");
@@ -1464,14 +1463,16 @@ void TestDownloadFile::aRestartAfterAWaitFindsTheFileAsItWasLeft_data() {
     // ext4 gives the inode number the deleted one had).
     QTest::addColumn<QString>("meanwhile");
     QTest::addColumn<bool>("itsOwn");
-    QTest::newRow("the empty file it made") << "nothing came" << "" << true;
-    QTest::newRow("the empty file it made, written by another program")
-        << "nothing came" << "writes" << false;
-    QTest::newRow("its partial file") << "half written" << "" << true;
-    QTest::newRow("its partial file, cut and written by another program")
-        << "half written" << "writes" << false;
-    QTest::newRow("its partial file deleted, another saved at its name")
-        << "half written" << "deletes" << false;
+    QTest::newRow("the empty file it made") << "nothing came"
+                                            << "" << true;
+    QTest::newRow("the empty file it made, written by another program") << "nothing came"
+                                                                        << "writes" << false;
+    QTest::newRow("its partial file") << "half written"
+                                      << "" << true;
+    QTest::newRow("its partial file, cut and written by another program") << "half written"
+                                                                          << "writes" << false;
+    QTest::newRow("its partial file deleted, another saved at its name") << "half written"
+                                                                         << "deletes" << false;
 }
 
 // The program is killed while a download waits to retry, with the list as the download left
@@ -1506,9 +1507,9 @@ void TestDownloadFile::aRestartAfterAWaitFindsTheFileAsItWasLeft() {
     QVERIFY(downloaded(*job, file));
     if (itsOwn) {
         QCOMPARE(job->getPath(), path);
-        QCOMPARE(QString::fromStdString(
-                     fixture.locationRequests().back().header("Range").value_or("")),
-                 came == 0 ? QString() : QString("bytes=%1-").arg(resumedFrom(came)));
+        QCOMPARE(
+            QString::fromStdString(fixture.locationRequests().back().header("Range").value_or("")),
+            came == 0 ? QString() : QString("bytes=%1-").arg(resumedFrom(came)));
     } else {
         QCOMPARE(job->getPath(), fixture.localPath("small (2).bin"));
         QVERIFY(StandingFile::at(path) == left);

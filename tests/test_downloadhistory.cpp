@@ -332,9 +332,10 @@ void TestDownloadHistory::documentAsQtWritesIt() {
         if (!password.first.isEmpty())
             writer.writeAttribute(password.first, password.second);
         if (!j->isFinished())
-            writer.writeAttribute("own_file", j->ownFile() == DownloadFile::OwnFile::Written ? "written"
-                                              : j->ownFile() == DownloadFile::OwnFile::Made ? "made"
-                                                                                            : "none");
+            writer.writeAttribute("own_file",
+                                  j->ownFile() == DownloadFile::OwnFile::Written ? "written"
+                                  : j->ownFile() == DownloadFile::OwnFile::Made  ? "made"
+                                                                                 : "none");
         // A carriage return in text goes as a reference, which survives reading.
         const QStringList lines = j->getName().split('\r');
         for (int k = 0; k < lines.size(); ++k) {
@@ -454,7 +455,8 @@ void TestDownloadHistory::restoredProgress_data() {
     QTest::newRow("no fraction, an earlier list: not its file")
         << QString() << 2500 << "" << 0.0 << QString();
     QTest::newRow("nothing at all") << QString() << -1 << "written" << 0.0 << QString();
-    QTest::newRow("a file of the whole size") << QString() << 10000 << "written" << 0.0 << QString();
+    QTest::newRow("a file of the whole size")
+        << QString() << 10000 << "written" << 0.0 << QString();
 }
 
 // A queue read back shows how far each download had come, and saving it again keeps that.

@@ -130,8 +130,8 @@ void TestDownloadWriter::init() {
     bench.clear();
     // What an earlier case left beside the download's file (free names, links) goes too.
     QDir folder(bench.fixture.localPath(""));
-    for (const QString& name : folder.entryList(QDir::AllEntries | QDir::System | QDir::Hidden |
-                                                QDir::NoDotAndDotDot))
+    for (const QString& name :
+         folder.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))
         QVERIFY(folder.remove(name));
 }
 
@@ -367,8 +367,8 @@ void TestDownloadWriter::linkAtThePath() {
     bench.server.reset({Ranges::Totals, Framing::Length, Naming::None, false}, file);
     QTemporaryDir elsewhere;
     const QString target = elsewhere.filePath("model.bin");
-    const QByteArray standing = to == "its own" ? file.bytes.left(int(kSize / 2))
-                                                : QByteArray(5000, 'o');
+    const QByteArray standing =
+        to == "its own" ? file.bytes.left(int(kSize / 2)) : QByteArray(5000, 'o');
     bench.job = makeJob("model.bin", bench.path());
     if (to == "its own") {
         // Written by a run of the download, then moved away behind its back.
@@ -451,7 +451,8 @@ void TestDownloadWriter::anotherProgramWritesWhileItDownloads() {
     });
     bench.job = std::make_unique<DownloadFile>("model.bin", bench.path(), "", "", "1", "false",
                                                "https://www.localhost/file/written", "", size);
-    bench.job->setSession(QString("http://127.0.0.1:%1/written/model.bin").arg(bench.storage->port()));
+    bench.job->setSession(
+        QString("http://127.0.0.1:%1/written/model.bin").arg(bench.storage->port()));
     JobRecorder run(bench.job.get());
     bench.job->startDownload();
     {

@@ -814,15 +814,16 @@ void TestDownloadTab::aKillFindsTheFileTheListSays() {
     queued.url = session->link(code);
     queued.typeFile = "1";
     queued.size = size;
-    QCOMPARE(DownloadHistory::write(session->historyPath(),
-                                    DownloadHistory::document(QVector<DownloadHistory::Entry>{queued},
-                                                              "demo")),
+    QCOMPARE(DownloadHistory::write(
+                 session->historyPath(),
+                 DownloadHistory::document(QVector<DownloadHistory::Entry>{queued}, "demo")),
              DownloadHistory::SaveResult::Saved);
     makeTab();
     tab->saveAllDownloadsNow(); // the next save waits for the clock
     QVERIFY(historyfile::waitForWrites(20000));
-    session->service().locationFaults().next(bytesCame ? devservice::LocationFault::cutShort(40000)
-                                                       : devservice::LocationFault::withStatus(500));
+    session->service().locationFaults().next(bytesCame
+                                                 ? devservice::LocationFault::cutShort(40000)
+                                                 : devservice::LocationFault::withStatus(500));
     model()->queueItem(0);
     QVERIFY(held.waitUntilWaiting());
     QCOMPARE(QFileInfo(path).size(), bytesCame ? qint64(40000) : qint64(0));
