@@ -3,12 +3,11 @@
 #include "core/timesource.h"
 #include "download/downloadruncontext.h"
 #include "download/localfilename.h"
+#include "transfer/historyfile.h"
 
 #include <QCoreApplication>
 #include <QMetaMethod>
 #include <QMutexLocker>
-
-#include <mutex>
 
 DownloadFile::DownloadFile(const QString& name, const QString& path, const QString& linkCode,
                            const QString& desc, const QString& typeFile, const QString& zipFlag,
@@ -369,33 +368,10 @@ bool DownloadFile::bytesComing() {
     emit historyChanged(this);
     if (!keeper)
         return true;
-    // A kill after the first byte finds the file the download's in the list. The write may
-    // end after the job is gone (stopped and freed meanwhile): what it calls wakes the job
-    // only while the job waits for it.
-    struct Written {
-        std::atomic<bool> done{false};
-        std::mutex mutex;
-        std::function<void()> wake;
-    };
-    const auto written = std::make_shared<Written>();
-    written->wake = [this] {
-        QMutexLocker lock(&retryMutex);
-        retryWait.wakeAll();
-    };
-    keeper(this, [written] {
-        written->done = true;
-        std::lock_guard<std::mutex> lock(written->mutex);
-        if (written->wake)
-            written->wake();
-    });
-    {
-        QMutexLocker lock(&retryMutex);
-        while (!stopRequested && !written->done)
-            retryWait.wait(&retryMutex);
-    }
-    std::lock_guard<std::mutex> lock(written->mutex);
-    written->wake = nullptr;
-    return !stopRequested;
+    // A kill after the first byte finds the file the download's in the list.
+    return historyfile::waitForWrite(
+        [this, &keeper](std::function<void()> written) { keeper(this, std::move(written)); },
+        retryMutex, retryWait, stopRequested);
 }
 
 double DownloadFile::progress() const {

@@ -9,10 +9,13 @@
 #include <QDateTime>
 #include <QFile>
 #include <QList>
+#include <QMutex>
 #include <QString>
 #include <QVector>
+#include <QWaitCondition>
 #include <QXmlStreamReader>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -125,6 +128,14 @@ private:
 // Waits up to `timeoutMs` for every history write asked for so far, of any file, to end.
 // False when some did not end in time. For the end of the program.
 bool waitForWrites(int timeoutMs);
+
+// On a job's thread: hands `ask` the call that a write of the list makes once it has ended
+// (KeptList::change), and waits on `wake` under `mutex` until it came, or until `stopped`
+// (read under `mutex`: a stopper sets it, then wakes `wake` under `mutex`). False when the
+// job was stopped first. The write may end after the job is gone: its call wakes the job only
+// while the job waits for it.
+bool waitForWrite(const std::function<void(std::function<void()> written)>& ask, QMutex& mutex,
+                  QWaitCondition& wake, const std::atomic<bool>& stopped);
 
 // A history file's list as last copied for it, which a job may change from its own thread
 // and have written at once, without the list's owner copying the whole list again: what a
