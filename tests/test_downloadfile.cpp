@@ -249,6 +249,9 @@ private slots:
 
 private:
     devservice::Service& service() { return fixture.service(); }
+    // The one download of `list` (of the small file, at "small.bin") runs to its end: with the
+    // file it finds standing (`left`), resuming it, when that is its own; else beside it.
+    void restartsFrom(const QByteArray& list, const StandingFile& left, bool itsOwn);
     bool downloaded(const DownloadFile& job, const TestFile& file) {
         return DownloadJobFixture::fileSha256(job.getPath()) ==
                DownloadJobFixture::sha256(DownloadJobFixture::content(file));
@@ -1438,17 +1441,23 @@ void TestDownloadFile::aRestartFindsWhatTheListSays() {
     if (ownFile.isEmpty())
         list.replace(" own_file=\"written\"", "");
     QCOMPARE(list.contains("own_file="), !ownFile.isEmpty());
+    restartsFrom(list, left, itsOwn);
+}
+
+void TestDownloadFile::restartsFrom(const QByteArray& list, const StandingFile& left, bool itsOwn) {
+    const QString path = fixture.localPath("small.bin");
     const std::unique_ptr<DownloadFile> job = restored(list);
     QVERIFY(job);
     JobRecorder run(job.get());
     QVERIFY(run.runToEnd());
     QCOMPARE(job->getStatusText(), QString("Completed"));
-    QVERIFY(downloaded(*job, file));
+    QVERIFY(downloaded(*job, DownloadJobFixture::kSmall));
     if (itsOwn) {
         QCOMPARE(job->getPath(), path);
-        const auto gets = fixture.locationRequests();
-        QCOMPARE(QString::fromStdString(gets.back().header("Range").value_or("")),
-                 found.isEmpty() ? QString() : QString("bytes=%1-").arg(resumedFrom(found.size())));
+        const qint64 found = left.bytes.size();
+        QCOMPARE(
+            QString::fromStdString(fixture.locationRequests().back().header("Range").value_or("")),
+            found == 0 ? QString() : QString("bytes=%1-").arg(resumedFrom(found)));
     } else {
         QCOMPARE(job->getPath(), fixture.localPath("small (2).bin"));
         QVERIFY(StandingFile::at(path) == left);
@@ -1499,21 +1508,7 @@ void TestDownloadFile::aRestartAfterAWaitFindsTheFileAsItWasLeft() {
         QVERIFY(DownloadJobFixture::writeFile(path, QByteArray(50000, 'o')));
     const StandingFile left = StandingFile::at(path);
 
-    const std::unique_ptr<DownloadFile> job = restored(list);
-    QVERIFY(job);
-    JobRecorder run(job.get());
-    QVERIFY(run.runToEnd());
-    QCOMPARE(job->getStatusText(), QString("Completed"));
-    QVERIFY(downloaded(*job, file));
-    if (itsOwn) {
-        QCOMPARE(job->getPath(), path);
-        QCOMPARE(
-            QString::fromStdString(fixture.locationRequests().back().header("Range").value_or("")),
-            came == 0 ? QString() : QString("bytes=%1-").arg(resumedFrom(came)));
-    } else {
-        QCOMPARE(job->getPath(), fixture.localPath("small (2).bin"));
-        QVERIFY(StandingFile::at(path) == left);
-    }
+    restartsFrom(list, left, itsOwn);
     killed->stopDownload();
 }
 
