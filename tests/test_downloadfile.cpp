@@ -20,7 +20,6 @@
 #include <QScopeGuard>
 #include <QTcpServer>
 #include <QUrl>
-#include <QXmlStreamReader>
 #include <QtTest>
 
 #include <algorithm>
@@ -163,19 +162,6 @@ struct StandingFile {
                modified.tv_nsec == other.modified.tv_nsec;
     }
 };
-
-// The one download a list holds, as the tab reads it.
-std::unique_ptr<DownloadFile> restored(const QByteArray& list) {
-    QXmlStreamReader reader(list);
-    while (!reader.atEnd() && !(reader.isStartElement() && reader.name() == "downloadfiles"))
-        reader.readNext();
-    const QList<DownloadFile*> loaded = DownloadHistory::parseDownloadList(reader, {});
-    if (loaded.size() != 1) {
-        qDeleteAll(loaded);
-        return nullptr;
-    }
-    return std::unique_ptr<DownloadFile>(loaded.first());
-}
 
 // Whether a descriptor of this process has the file at `path` open.
 bool openHere(const QString& path) {
@@ -1446,7 +1432,7 @@ void TestDownloadFile::aRestartFindsWhatTheListSays() {
 
 void TestDownloadFile::restartsFrom(const QByteArray& list, const StandingFile& left, bool itsOwn) {
     const QString path = fixture.localPath("small.bin");
-    const std::unique_ptr<DownloadFile> job = restored(list);
+    const std::unique_ptr<DownloadFile> job = DownloadJobFixture::jobOf(list);
     QVERIFY(job);
     JobRecorder run(job.get());
     QVERIFY(run.runToEnd());

@@ -185,6 +185,9 @@ private:
         tab->findChild<QTabWidget*>("SubTabDownload")->setCurrentIndex(index);
     }
     QStringList historyNames();
+    // A queued download of the demo account's file `code` in the test folder, as its list
+    // keeps it.
+    DownloadHistory::Entry queuedEntry(const QString& name, const std::string& code, qint64 size);
     // Whether the history file exists once the saves asked for so far are written.
     bool historyWritten();
     // Removes the history file once the saves asked for so far are written, so that none
@@ -249,6 +252,17 @@ QList<DownloadFile*> TestDownloadTab::addFinished(const QStringList& jobNames) {
     }
     DownloadTabProbe::addLoaded(*tab, jobs);
     return jobs;
+}
+
+DownloadHistory::Entry TestDownloadTab::queuedEntry(const QString& name, const std::string& code,
+                                                    qint64 size) {
+    DownloadHistory::Entry entry;
+    entry.name = name;
+    entry.path = folder->filePath(name);
+    entry.url = session->link(code);
+    entry.typeFile = "1";
+    entry.size = size;
+    return entry;
 }
 
 void TestDownloadTab::select(QAbstractItemView* view, const QList<int>& rows) {
@@ -808,15 +822,9 @@ void TestDownloadTab::aKillFindsTheFileTheListSays() {
     const qint64 size = 100000;
     const std::string code = session->addFile("/", "model.bin", size, 7);
     const QString path = folder->filePath("model.bin");
-    DownloadHistory::Entry queued;
-    queued.name = "model.bin";
-    queued.path = path;
-    queued.url = session->link(code);
-    queued.typeFile = "1";
-    queued.size = size;
     QCOMPARE(DownloadHistory::write(
                  session->historyPath(),
-                 DownloadHistory::document(QVector<DownloadHistory::Entry>{queued}, "demo")),
+                 DownloadHistory::document({queuedEntry("model.bin", code, size)}, "demo")),
              DownloadHistory::SaveResult::Saved);
     makeTab();
     tab->saveAllDownloadsNow(); // the next save waits for the clock
@@ -864,13 +872,8 @@ void TestDownloadTab::rowsOfAnEarlierListStayApart() {
     QFile other(path);
     QVERIFY(other.open(QIODevice::WriteOnly) && other.write(theirs) == theirs.size());
     other.close();
-    DownloadHistory::Entry row;
-    row.name = "phim.mp4";
-    row.path = path;
-    row.url = session->link(code);
-    row.typeFile = "1";
-    row.size = size;
-    QByteArray list = DownloadHistory::document(QVector<DownloadHistory::Entry>(50, row), "demo");
+    QByteArray list = DownloadHistory::document(
+        QVector<DownloadHistory::Entry>(50, queuedEntry("phim.mp4", code, size)), "demo");
     QCOMPARE(list.count(" own_file=\"none\""), 50);
     list.replace(" own_file=\"none\"", "");
     QCOMPARE(DownloadHistory::write(session->historyPath(), list),
