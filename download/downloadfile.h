@@ -84,8 +84,8 @@ public:
     // What the download has of the file at its path. A download writes only into a file it
     // made or wrote: any other file there is another program's (or another download's), and
     // the run takes a free name beside it instead (see holdFile). The file is known by its
-    // identity (WriterLock::Identity), and by its length and time of change as the run left
-    // it: bytes another program wrote into it make it that program's.
+    // identity (WriterLock::Identity), and by its length as the run left it: bytes another
+    // program wrote into it make it that program's.
     enum class OwnFile {
         None,    // nothing: what stands there is not the download's
         Made,    // its run made the file, exclusively, and wrote nothing into it: it is the
@@ -252,8 +252,8 @@ private:
     bool mayBeOwn(const WriterLock::Identity& found) const;
     // The download has no file now; under fieldsMutex.
     void forgetFile();
-    // Whether the file the run holds is as the run left it: the same length and time of
-    // change (nobody wrote into it since), where the run knows them.
+    // Whether the file the run holds is as the run left it: the same length (nobody wrote
+    // into it since), where the run knows it.
     bool asLeft(const WriterLock& writer) const;
     // The run's file is as it stands now: what the next look compares with.
     void noteLeft(const WriterLock& writer);
@@ -379,10 +379,9 @@ private:
     OwnFile fileOwned = OwnFile::None;
     WriterLock::Identity ownFileId;
     bool ownFileKnown = false;
-    // The file's length as the download last knew it (-1: unknown), and, once a run of this
-    // program left it, its time of change then (leftKnown).
+    // The file's length as the download last knew it (-1: unknown); exactly so once a run of
+    // this program left it (leftKnown).
     qint64 ownFileLength = -1;
-    qint64 leftModified = 0; // nanoseconds
     bool leftKnown = false;
     FileKeeper fileKeeper;
     // The file known was made by a run of the download in this program: left empty, it goes

@@ -54,13 +54,6 @@ qint64 lengthOf(int fd) {
     return ::fstat(fd, &info) == 0 ? qint64(info.st_size) : 0;
 }
 
-// When the open file last changed, in nanoseconds.
-qint64 modifiedAt(int fd) {
-    struct stat info {};
-    return ::fstat(fd, &info) == 0 ? qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec
-                                   : 0;
-}
-
 // The open file `fd` opened again for reading: the writer holds it open for writing alone.
 // Through its own descriptor where /proc shows it, else through its path when that still
 // names the same file. -1 when neither can.
@@ -247,7 +240,6 @@ ServerFile::Record forEmptyFile(ServerFile::Record record) {
 bool DownloadFile::takesAsItsOwn(const WriterLock& writer) {
     const WriterLock::Identity found = writer.identity();
     const qint64 length = lengthOf(writer.descriptor());
-    const qint64 modified = modifiedAt(writer.descriptor());
     bool changed = false;
     {
         QMutexLocker lock(&fieldsMutex);
@@ -265,8 +257,9 @@ bool DownloadFile::takesAsItsOwn(const WriterLock& writer) {
                 // Bytes in the file it made are not the download's: it wrote none.
                 own = own && length == 0;
             else if (leftKnown)
-                // Left by a run of this program: nobody wrote into it since.
-                own = own && length == ownFileLength && modified == leftModified;
+                // Left by a run of this program: nobody wrote into it since (a program that
+                // writes a file cuts it first, as cp and curl -o do, or appends to it).
+                own = own && length == ownFileLength;
             else if (ownFileLength >= 0)
                 // As the list knew it, where its bytes may have gone on after the list's
                 // last save: a file cut shorter is another's.
@@ -280,7 +273,6 @@ bool DownloadFile::takesAsItsOwn(const WriterLock& writer) {
         ownFileId = found;
         ownFileKnown = true;
         ownFileLength = length;
-        leftModified = modified;
         leftKnown = true;
     }
     // Saved at once: a start after a crash finds the file the download's.
@@ -291,19 +283,16 @@ bool DownloadFile::takesAsItsOwn(const WriterLock& writer) {
 
 bool DownloadFile::asLeft(const WriterLock& writer) const {
     const qint64 length = lengthOf(writer.descriptor());
-    const qint64 modified = modifiedAt(writer.descriptor());
     QMutexLocker lock(&fieldsMutex);
-    return !leftKnown || (length == ownFileLength && modified == leftModified);
+    return !leftKnown || length == ownFileLength;
 }
 
 void DownloadFile::noteLeft(const WriterLock& writer) {
     const qint64 length = lengthOf(writer.descriptor());
-    const qint64 modified = modifiedAt(writer.descriptor());
     QMutexLocker lock(&fieldsMutex);
     if (fileOwned == OwnFile::None)
         return;
     ownFileLength = length;
-    leftModified = modified;
     leftKnown = true;
 }
 
@@ -327,7 +316,6 @@ DownloadFile::Outcome DownloadFile::takeFreeName(RunContext& run) {
         }
         run.path = folder + name;
         const WriterLock::Identity made = run.writer.identity();
-        const qint64 modified = modifiedAt(run.writer.descriptor());
         setPath(run.path);
         bool lostBytes = false;
         {
@@ -338,7 +326,6 @@ DownloadFile::Outcome DownloadFile::takeFreeName(RunContext& run) {
             ownFileId = made;
             ownFileKnown = true;
             ownFileLength = 0;
-            leftModified = modified;
             leftKnown = true;
             fileMadeHere = true;
         }
