@@ -5,7 +5,8 @@
 // and so does whatever moves or deletes such a file, so that two writers (two jobs, two
 // copies of the program, two users) never append to one partial file. A file system
 // without locks (NFS without its lock daemon) cannot guard the file: it is written
-// unguarded, as it always was.
+// unguarded, as it always was. Nothing is ever opened or made through a symbolic link: a
+// link at the path, whatever it leads to, is not the download's file.
 #include <QByteArray>
 #include <QString>
 
@@ -48,9 +49,10 @@ public:
     };
 
     // Opens the regular file for appending, made when missing and never cut, and takes its
-    // lock. A link at the path is never followed: nothing is opened or made through it. `holder`
-    // names the download that writes, for another download of this program that finds the file held
-    // (see heldBy). Never waits on what stands there (a FIFO).
+    // lock. `holder` names the download that writes, for another download of this program
+    // that finds the file held (see heldBy). Never waits on what stands there (a FIFO).
+    // Appends land at the file's end whatever another program did to it, so that a change of
+    // its length shows what that program did (AppendedFile).
     static WriterLock forWriting(const QString& path, const QString& holder = QString());
     // The same for a file it makes, exclusively: NoFile when anything stands at the path
     // already (a link to nowhere too), or the file can't be made.
