@@ -203,6 +203,8 @@ private slots:
     void unpairedSurrogateKeepsTheDocumentWhole();
     void roundTripWithMoreThanFiveHundredFinished();
     void carriageReturnsInNamesSurvive();
+    void ownFileAttributes_data();
+    void ownFileAttributes();
     void progressAttribute_data();
     void progressAttribute();
     void restoredProgress_data();
@@ -437,6 +439,72 @@ void TestDownloadHistory::progressAttribute() {
     const QXmlStreamAttributes entry = firstEntry(DownloadHistory::document({&at}, "u"));
     QCOMPARE(entry.hasAttribute("progress"), !written.isEmpty());
     QCOMPARE(entry.value("progress").toString(), written);
+}
+
+void TestDownloadHistory::ownFileAttributes_data() {
+    QTest::addColumn<QString>("ownId");   // as the list holds it
+    QTest::addColumn<QString>("ownSize"); // as the list holds it
+    QTest::addColumn<QString>("readId");  // as it is written again; empty: no identity known
+    QTest::addColumn<QString>("readSize");
+    const QString whole = "10953241 h=1:d420a700558a64ff b=1797237395.673509716";
+    QTest::newRow("inode, handle, birth time") << whole << "150000" << whole << "150000";
+    QTest::newRow("an inode alone") << "42"
+                                    << "0"
+                                    << "42"
+                                    << "0";
+    QTest::newRow("a handle in capitals") << "42 h=1:D420"
+                                          << ""
+                                          << "42 h=1:d420"
+                                          << "";
+    // A damaged list: what can't be read is nothing known, and the entry loads.
+    QTest::newRow("no inode") << "h=1:d420"
+                              << "12x"
+                              << ""
+                              << "";
+    QTest::newRow("a handle of odd hex") << "42 h=1:d42"
+                                         << "-5"
+                                         << ""
+                                         << "";
+    QTest::newRow("a handle without a type") << "42 h=:d420"
+                                             << ""
+                                             << ""
+                                             << "";
+    QTest::newRow("nanoseconds past a second") << "42 b=10.1000000000"
+                                               << ""
+                                               << ""
+                                               << "";
+    QTest::newRow("a part of no kind") << "42 x=1"
+                                       << ""
+                                       << ""
+                                       << "";
+}
+
+// Which file is a download's own goes into the list and comes back as it was; what a damaged
+// list holds there reads as nothing known, as a list of the version before reads.
+void TestDownloadHistory::ownFileAttributes() {
+    QFETCH(QString, ownId);
+    QFETCH(QString, ownSize);
+    QFETCH(QString, readId);
+    QFETCH(QString, readSize);
+    QString entry = "<file path=\"/d/a.bin\" url=\"https://u/a\" size=\"300000\" "
+                    "type_file=\"1\" session=\"\" own_file=\"written\" own_id=\"" +
+                    ownId + "\"";
+    if (!ownSize.isEmpty())
+        entry += " own_size=\"" + ownSize + "\"";
+    QVERIFY(writeAll(session->historyPath(),
+                     ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<downloadfiles user=\"u\">" +
+                      entry + ">a.bin</file></downloadfiles>\n")
+                         .toUtf8()));
+    const auto loaded = DownloadHistory::load(session->historyPath());
+    QVERIFY(!loaded.broken);
+    QCOMPARE(loaded.jobs.size(), 1);
+    std::unique_ptr<DownloadFile> job(loaded.jobs.at(0));
+    QCOMPARE(job->ownFile(), DownloadFile::OwnFile::Written);
+    const QXmlStreamAttributes saved = firstEntry(DownloadHistory::document({job.get()}, "u"));
+    QCOMPARE(saved.value("own_file").toString(), QString("written"));
+    QCOMPARE(saved.value("own_id").toString(), readId);
+    QCOMPARE(saved.hasAttribute("own_id"), !readId.isEmpty());
+    QCOMPARE(saved.value("own_size").toString(), readSize);
 }
 
 void TestDownloadHistory::restoredProgress_data() {
