@@ -624,6 +624,10 @@ Please check it and try again</translation>
         <source>Tập tin đang được một tải xuống khác trong danh sách (%1) ghi. Đang chờ tải xuống đó xong.</source>
         <translation>Another download in the list (%1) is writing to this file. Waiting for it to finish.</translation>
     </message>
+    <message>
+        <source>Tập tin đang tải đã bị một chương trình khác thay đổi hoặc xóa; đang tải lại vào %1.</source>
+        <translation>The file being downloaded was changed or deleted by another program; downloading again into %1.</translation>
+    </message>
 </context>
 <context>
     <name>FormDownload</name>

@@ -624,6 +624,10 @@ Vui lòng kiểm tra lại</source>
         <source>Tập tin đang được một tải xuống khác trong danh sách (%1) ghi. Đang chờ tải xuống đó xong.</source>
         <translation>一覧の別のダウンロード (%1) がこのファイルに書き込んでいます。そのダウンロードが終わるのを待っています。</translation>
     </message>
+    <message>
+        <source>Tập tin đang tải đã bị một chương trình khác thay đổi hoặc xóa; đang tải lại vào %1.</source>
+        <translation>ダウンロード中のファイルが別のプログラムによって変更または削除されました。%1 に改めてダウンロードしています。</translation>
+    </message>
 </context>
 <context>
     <name>FormDownload</name>
