@@ -83,25 +83,60 @@ void set_bad_reply(api_error& error, const std::string& what) {
     error.message = "Unexpected reply from the service: " + what;
 }
 
+namespace {
+
+// The statuses a gateway or a proxy answers with for the line or the server behind it: it
+// gave up waiting (408, 504), it has no room for now (429), the server is down or overrun
+// (5xx).
+bool statusOfTheLine(long status) {
+    return status == 408 || status == 429 || (status >= 500 && status <= 599);
+}
+
+} // namespace
+
+bool nothing_answered(int transfer_result, long http_status) {
+    if (http_status != 0)
+        return false;
+    switch (static_cast<CURLcode>(transfer_result)) {
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_SSL_CONNECT_ERROR:
+        return true;
+    default:
+        return false;
+    }
+}
+
 reply_kind read_reply(const utils::http_response& response, Json::Value& root,
                       api_error& error) {
+    const long status = response.get_http_status();
+    error.seen = reply_seen();
+    error.seen.http_status = status;
     if (!response.transfer_completed()) {
         const int result = response.get_transfer_result();
         error.code = kCodeNetworkError;
         error.message = std::string(curl_easy_strerror(static_cast<CURLcode>(result))) +
                         " (curl " + std::to_string(result) + ")";
+        error.seen.line = true;
+        error.seen.transfer_result = result;
         return reply_kind::no_reply;
     }
+    // Only a JSON object is the service's own answer, whatever its status: its code and
+    // message say what the service meant. A page of the line's status that is anything else
+    // (a gateway's, a proxy's; "502 Bad Gateway" reads as the JSON number 502) is the line's.
     if (!json::parse(response.body_ref(), root)) {
-        const long status = response.get_http_status();
         if (status == 200) {
             error.code = kCodeBadReply;
         } else {
             error.code = static_cast<int>(status);
             error.message = "HTTP error code: " + std::to_string(status);
         }
+        error.seen.line = statusOfTheLine(status);
         return reply_kind::not_json;
     }
+    error.seen.line = !root.isObject() && statusOfTheLine(status);
     return reply_kind::json;
 }
 

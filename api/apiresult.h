@@ -18,19 +18,36 @@ constexpr int kCodeSessionExpired = 201;
 constexpr int kCodeServiceOk = 200;  // the service's own success code, sent by some replies
 constexpr int kCodeBadArgument = 98; // refused before sending: the request can't be right
 
-// A call that got no answer of the service's own: no reply at all (no connection, a
-// time-out, a name not resolved, TLS, a reply cut off), a server error (5xx) of the service
-// or of a gateway before it, a request the server gave up waiting for (408), or one it has
-// no room for now (429). The line or the server may answer a moment later.
-inline bool failed_for_the_line(int code) {
-    return code == kCodeNetworkError || code == 408 || code == 429 || (code >= 500 && code <= 599);
-}
+// What came back of a call, beside its code: whether the failure is the line's, not an
+// answer of the service. The code alone can't tell: the service's own JSON may carry 503 or
+// 429 as its code, and a gateway's page its HTTP status.
+struct reply_seen {
+    // No complete reply (no connection, a time-out, a name not resolved, TLS, a reply cut
+    // off), or a page that is not the service's JSON with a status a gateway or proxy sends
+    // for the line (408, 429, 5xx). The line or the server may answer a moment later.
+    bool line = false;
+    int transfer_result = 0; // libcurl's, of a call that got no complete reply
+    long http_status = 0;    // of the reply's status line, 0 when none came
+};
 
 // The outcome an API object keeps for its caller.
 struct api_error {
     int code = kCodeNoCall;
     std::string message;
+    reply_seen seen;
 };
+
+inline bool failed_for_the_line(const reply_seen& seen) {
+    return seen.line;
+}
+
+// A transfer that reached nothing: no connection was made (a name not resolved, a proxy or
+// host not reached, TLS not agreed), or none answered before the time-out. The line is down,
+// or the server is off it; neither has said anything yet.
+bool nothing_answered(int transfer_result, long http_status);
+inline bool nothing_answered(const reply_seen& seen) {
+    return seen.line && nothing_answered(seen.transfer_result, seen.http_status);
+}
 
 namespace json {
 
@@ -48,7 +65,7 @@ bool integer(const Json::Value& value, int& out);
 
 } // namespace json
 
-// How a finished call's reply reads.
+// How a finished call's reply reads; `error.seen` says what came back.
 enum class reply_kind {
     no_reply, // the transfer failed: kCodeNetworkError is stored
     not_json, // HTTP status, or kCodeBadReply for status 200, is stored

@@ -47,6 +47,8 @@ public:
     static void onGetReply(void* owner, utils::http_response* reply, async_callback callback);
 
     int get_error_code() const { return error.code; }
+    // The code and message with what came back (see reply_seen).
+    const api_error& get_error() const { return error; }
     std::string get_error_msg() const { return error.message; }
     std::string get_response() const { return response; }
     client*& get_client() { return owner; }

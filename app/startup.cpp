@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "api/curlhandle.h"
+#include "core/foreignstorenotice.h"
 #include "core/proxysettings.h"
 #include "core/userprompt.h"
 #include "platform/settingskeys.h"
@@ -387,20 +388,8 @@ void tellHolderUnseen(uid_t owner, const QString& lockPath) {
 }
 
 void tellForeignFolder(const QString& folder, uid_t owner) {
-    const QString name = userName(owner);
-    qWarning("the folder %s belongs to user %s: nothing of this user's can be kept there",
-             qUtf8Printable(folder), qUtf8Printable(name));
-    UserPrompt::current()->warning(
-        nullptr, QCoreApplication::translate("QApplication", "Cảnh báo!"),
-        QCoreApplication::translate(
-            "QApplication",
-            "Thư mục %1 thuộc về người dùng %2, nên Brisko Tool không lưu được gì vào đó: "
-            "những gì chương trình giữ ở đây sẽ không được lưu.\nHãy trả thư mục lại cho "
-            "bạn, chẳng hạn bằng lệnh:\n"
-            "sudo chown -R %3 %4")
-            .arg(QDir::toNativeSeparators(folder), name, shellWord(userName(::geteuid())),
-                 shellWord(folder)),
-        QMessageBox::Ok, QMessageBox::NoButton);
+    // The one box for the folder: the settings and lists found behind it later say no more.
+    foreignstorenotice::tellFolder(nullptr, folder, owner);
 }
 
 void installCaBundle(const QString& path) {

@@ -116,8 +116,10 @@ void tellLockHeldByProcess(uid_t owner, const QString& lockPath, pid_t pid, cons
 // cannot be opened, and may be held by a process that cannot be seen from here; what to do
 // either way; and logs it.
 void tellHolderUnseen(uid_t owner, const QString& lockPath);
-// Warns the user that nothing can be kept in `folder`, which belongs to `owner`, and
-// how to give it back (a command quoted for the shell); logs it. The program goes on.
+// Warns the user that nothing can be kept in `folder`, which belongs to `owner`: what the
+// program keeps there that is not read or kept, and how to give it back (a command quoted
+// for the shell); logs it. Once a run for the folder (foreignstorenotice::tellFolder). The
+// program goes on.
 void tellForeignFolder(const QString& folder, uid_t owner);
 
 // Every transfer, and the toolkit's own TLS, trusts the certificates in this PEM file.

@@ -5,7 +5,6 @@
 #include "platform/userfolders.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -34,7 +33,7 @@ int main(int argc, char** argv) {
     const QString mainProgram =
         QFileInfo(self).absolutePath() + QStringLiteral("/briskotool");
     const QString logFolder = platform::userDataFolder();
-    QDir().mkpath(logFolder);
+    platform::makePrivateFolders(logFolder);
 
     capture::NativeHost host(stdin, stdout, mainProgram,
                              capture::browserOf(QCoreApplication::arguments().mid(1)),

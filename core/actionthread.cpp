@@ -217,7 +217,7 @@ bool ActionThread::reLogin(const ReLoginCredentials& credentials, brisko::api_er
     brisko::user_api api(&own);
     if (!api.login(utf8(credentials.email), utf8(credentials.password))) {
         if (failure)
-            *failure = {api.get_error_code(), api.get_error_msg()};
+            *failure = api.get_error();
         return false;
     }
     if (relogin::installSession(credentials.login, own.get_session()))

@@ -81,7 +81,7 @@ public:
     // never gets the fresh session: it is logged out again at the service and the client
     // keeps what it has. True when the client holds a fresh session. Any thread.
     // False also where the login could not be made: `failure`, when given, then holds the
-    // login's code and message (UTF-8).
+    // login's code and message (UTF-8), and what came back.
     static bool reLogin(const ReLoginCredentials& credentials,
                         brisko::api_error* failure = nullptr);
 

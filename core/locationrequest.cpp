@@ -17,6 +17,7 @@ LocationAnswer requestDownloadLocation(const QString& shareLink, const QString& 
     LocationAnswer answer;
     answer.code = result.code == brisko::kCodeServiceOk ? brisko::kCodeSuccess : result.code;
     answer.message = QString::fromUtf8(result.message.c_str());
+    answer.seen = result.seen;
     answer.location = QString::fromLatin1(location.c_str());
     return answer;
 }

@@ -4,6 +4,7 @@
 // caller has the account's credentials and the account has not logged out since) and one
 // repeat; a second expiry, a failed or refused re-login, and a login that ended before the
 // request went out are failures with the expiry's code.
+#include "api/apiresult.h"
 #include "core/relogin.h"
 
 #include <QString>
@@ -12,6 +13,7 @@ struct LocationAnswer {
     QString location;
     int code = 0; // 0 for success (the service's own 200 is mapped to it)
     QString message;
+    brisko::reply_seen seen; // the line's failure, or the service's answer
 };
 
 LocationAnswer requestDownloadLocation(const QString& shareLink, const QString& password, bool zip,

@@ -17,11 +17,12 @@ struct ServiceCallResult {
     bool ok = false;
     int code = -1;
     std::string message; // UTF-8
+    brisko::reply_seen seen; // what came back: the line's failure, or the service's answer
 
     // What a call reports when its login ended before an attempt.
     static ServiceCallResult loginEnded() {
         return {false, brisko::kCodeSessionExpired,
-                relogin::endedLoginMessage().toUtf8().toStdString()};
+                relogin::endedLoginMessage().toUtf8().toStdString(), brisko::reply_seen()};
     }
 };
 
@@ -38,13 +39,14 @@ ServiceCallResult callWithReLogin(const ReLoginCredentials& credentials, Attempt
         result.ok = attempt(api);
         result.code = api.get_error_code();
         result.message = api.get_error_msg();
+        result.seen = api.get_error().seen;
         if (result.ok || result.code != brisko::kCodeSessionExpired || !credentials.present ||
             round > 0)
             return result;
         brisko::api_error failure;
         if (!ActionThread::reLogin(credentials, &failure)) {
-            if (brisko::failed_for_the_line(failure.code))
-                return {false, failure.code, failure.message};
+            if (brisko::failed_for_the_line(failure.seen))
+                return {false, failure.code, failure.message, failure.seen};
             return result;
         }
     }

@@ -23,6 +23,7 @@ public:
         SpeedLimit,        // a pause that holds an upload to its speed limit
         HiddenWindowHold,  // how long an account's teardown waits for hidden windows' runs
         WriterLook,        // how often a download whose file another writer holds looks again
+        LineSilence,       // how long a line may answer nothing before its failures count again
     };
 
     virtual ~TimeSource();

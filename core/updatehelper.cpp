@@ -240,7 +240,7 @@ void UpdateHelper::execute_update(std::string fn) {
     const QString setup = QFile::decodeName(QByteArray::fromStdString(fn));
     const QString script = setup.left(setup.size() - 4) + QStringLiteral(".sh");
     const QString statusFile = installStatusPath();
-    QDir().mkpath(QFileInfo(statusFile).absolutePath());
+    platform::makePrivateFolders(QFileInfo(statusFile).absolutePath());
     QFile::remove(statusFile);
     const bool started =
         QFile::setPermissions(setup, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) &&

@@ -39,6 +39,15 @@ bool DownloadAttempt::decide() {
         if (offset == 0) {
             took = true;
             server->take(answer, admission.take);
+        } else {
+            // The row follows the answer's bytes from its first, also while they pass those
+            // on disk, and says it compares them: a long compare must not look like a
+            // standstill.
+            job->restartProgress();
+            if (disk >= 0) {
+                job->showComparing(true);
+                comparing = true;
+            }
         }
         // From its first byte on, the file holds this answer's bytes, and its length is
         // proven: every save of the job says so.
@@ -128,8 +137,11 @@ size_t DownloadAttempt::pass(const char* data, size_t bytes) {
         }
     }
     passed += qint64(same);
-    if (same == within)
+    if (same == within) {
+        if (passed >= offset)
+            stopComparing();
         return same;
+    }
     // From here on the file is this answer's: the bytes that stood past this one go, so that
     // no byte of another file follows it.
     otherBytes = otherBytes || differs;
@@ -140,8 +152,15 @@ size_t DownloadAttempt::pass(const char* data, size_t bytes) {
     }
     offset = passed;
     replaced = true;
-    job->restartProgress();
+    stopComparing();
     return same;
+}
+
+void DownloadAttempt::stopComparing() {
+    if (!comparing)
+        return;
+    comparing = false;
+    job->showComparing(false);
 }
 
 qint64 DownloadAttempt::fresh(qint64 count) const {
@@ -149,9 +168,9 @@ qint64 DownloadAttempt::fresh(qint64 count) const {
     case ServerFile::Take::Part:
         return std::max<qint64>(0, count - qint64(stretch.size()));
     case ServerFile::Take::Whole:
-        // The progress shows the bytes on disk: until the answer replaces them or goes past
-        // them, they are what they were.
-        return replaced ? count : std::max<qint64>(0, count - offset);
+        // The answer's own bytes, those that pass the bytes on disk too: the row follows
+        // the answer from its first byte.
+        return count;
     case ServerFile::Take::Nothing:
         break;
     }

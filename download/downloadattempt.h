@@ -42,6 +42,8 @@ struct DownloadAttempt {
     qint64 passed = 0;
     // A whole answer over bytes on disk has replaced those past `offset`.
     bool replaced = false;
+    // A whole answer's bytes are being compared with those on disk (the row says so).
+    bool comparing = false;
     QByteArray block;     // the bytes on disk a whole answer is compared with, as they are read
     bool overran = false; // the body went on past the limit: cut there
     bool writeFailed = false;
@@ -62,8 +64,8 @@ struct DownloadAttempt {
     // disk a whole answer passes, writes the rest as far as the file may take it. What
     // libcurl is to be told was taken: short of `bytes` ends the transfer.
     size_t consume(const char* data, size_t bytes);
-    // Of `count` body bytes, those that are new to the file: neither a part's stretch nor
-    // the bytes on disk a whole answer found as they are.
+    // Of `count` body bytes, those the row counts: a part's without its stretch, all of a
+    // whole answer's (the row follows it from byte 0, also over the bytes on disk).
     qint64 fresh(qint64 count) const;
     // Where the body reached in the file (ServerFile::Ending::reached).
     qint64 reached() const;
@@ -75,4 +77,6 @@ private:
     size_t pass(const char* data, size_t bytes);
     // How much of `bytes` more the file may take.
     size_t room(size_t bytes);
+    // The answer has passed the bytes on disk, or replaced them: the row says it downloads.
+    void stopComparing();
 };

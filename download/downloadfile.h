@@ -21,6 +21,9 @@
 #include <memory>
 
 struct DownloadAttempt;
+namespace brisko {
+struct reply_seen;
+}
 
 class DownloadFile : public QThread {
     Q_OBJECT
@@ -285,11 +288,24 @@ private:
     QString writerName(const QString& fileName = QString()) const;
     Judgement judge(RunContext& run, const DownloadAttempt& at, CURLcode result, qint64 local);
     QString transferFailure(RunContext& run, CURLcode result);
+    // What the row shows for a connection of its own that failed: the text of results 5 to
+    // 7 (no proxy, no host, no connection), else libcurl's own.
+    static QString connectionFailure(CURLcode result);
+    // What the row shows for a location request that failed for the line: what the run
+    // shows for the same failure of its transfer.
+    static QString lineFailure(const brisko::reply_seen& seen);
     QString writeFailure(RunContext& run);
     Outcome act(RunContext& run, const Judgement& judgement);
     // An attempt failed with `text`: shown while the run waits to retry (RetryLater), unless
     // it was stopped.
     Outcome failureWait(RunContext& run, const QString& text);
+    // Nothing answered at all: the same, but the wait is one for the line (RunContext::silence),
+    // which spends no attempt.
+    Outcome lineWait(RunContext& run, const QString& text);
+    Outcome waitToRetry(const QString& text);
+    // The location's server answered nothing: the service, asked for a new location, tells
+    // whether the line is down (a wait for the line) or only that server (a failed attempt).
+    Outcome serverSilent(RunContext& run, const QString& text);
     Outcome newLocation(RunContext& run);
     // Shows why the run ends before its first attempt: Failed.
     Outcome failBeforeTransfer(const QString& text);
@@ -314,7 +330,10 @@ private:
     std::unique_ptr<RunContext> takeKeptRun();
 
     int onProgress(double dltotal, double dlnow);
+    // The row follows an answer from its first byte.
     void restartProgress();
+    // While a whole answer's bytes are compared with those on disk, the row says so.
+    void showComparing(bool comparing);
     // What the run knows of the server's file now; a change is worth a save.
     void keepRecord(const ServerFile::Record& record);
     void pause(std::chrono::nanoseconds duration);
@@ -327,7 +346,8 @@ private:
     // Asks the service for the direct location, on the job's own thread: Again once one was
     // stored in `session` and in the run; Ended when the service refused it, or the run was
     // stopped meanwhile (the state says so); RetryLater (or Stopped) when the request failed
-    // for the line, which counts as one of the run's attempts.
+    // for the line: one of the run's attempts, or, when nothing answered at all, a wait for
+    // the line.
     Outcome genLinkDownload(RunContext& run);
     bool startThreadOn(const QString& location);
     void linkRefused(int code, const QString& message);

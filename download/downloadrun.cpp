@@ -3,6 +3,7 @@
 // a new location when the old one expired, and honouring stop requests. A file is
 // "Completed" only when an answer proved where it ends, and only with bytes of one
 // version of the server's file.
+#include "api/apiresult.h"
 #include "core/timesource.h"
 #include "download/appendedfile.h"
 #include "download/downloadattempt.h"
@@ -110,6 +111,8 @@ using HeaderList = std::unique_ptr<curl_slist, HeaderListFree>;
 struct DownloadFile::Judgement {
     ServerFile::Verdict verdict;
     QString text = QString(); // of a failure
+    // Nothing answered at all: no connection, or none answered before the time-out.
+    bool silent = false;
 };
 
 void DownloadFile::run() {
@@ -670,8 +673,10 @@ DownloadFile::Judgement DownloadFile::judge(RunContext& run, const DownloadAttem
     if (at.writeFailed)
         return {Verdict::Retry, writeFailure(run)};
     if (at.answer.kind() == ServerAnswer::Kind::None)
-        return {Verdict::Retry, transferFailure(run, result)};
+        return {Verdict::Retry, transferFailure(run, result),
+                brisko::nothing_answered(result, at.answer.status)};
     run.answered = true;
+    run.silence.answered();
     switch (judgement.failure) {
     case Failure::None:
         return {judgement.verdict};
@@ -694,13 +699,25 @@ DownloadFile::Judgement DownloadFile::judge(RunContext& run, const DownloadAttem
 }
 
 QString DownloadFile::transferFailure(RunContext& run, CURLcode result) {
-    if (result >= CURLE_COULDNT_RESOLVE_PROXY && result <= CURLE_COULDNT_CONNECT)
-        return tr("Lỗi kết nối máy chủ. Vui lòng kiểm tra lại kết nối mạng.");
     if (result == CURLE_WRITE_ERROR)
         return writeFailure(run);
     if (result == CURLE_PARTIAL_FILE)
         return tr("Partial file downloaded");
+    return connectionFailure(result);
+}
+
+QString DownloadFile::connectionFailure(CURLcode result) {
+    if (result >= CURLE_COULDNT_RESOLVE_PROXY && result <= CURLE_COULDNT_CONNECT)
+        return tr("Lỗi kết nối máy chủ. Vui lòng kiểm tra lại kết nối mạng.");
     return QString::fromLatin1(curl_easy_strerror(result));
+}
+
+QString DownloadFile::lineFailure(const brisko::reply_seen& seen) {
+    // As the run shows the same failure of its own transfer: a row says the same thing of
+    // the same line whichever request met it, in the user's language.
+    if (seen.transfer_result != CURLE_OK)
+        return connectionFailure(static_cast<CURLcode>(seen.transfer_result));
+    return tr("Service is not available");
 }
 
 QString DownloadFile::writeFailure(RunContext& run) {
@@ -738,13 +755,28 @@ DownloadFile::Outcome DownloadFile::act(RunContext& run, const Judgement& judgem
     case ServerFile::Verdict::Retry:
         break;
     }
-    return failureWait(run, judgement.text);
+    return judgement.silent ? serverSilent(run, judgement.text) : failureWait(run, judgement.text);
 }
 
 DownloadFile::Outcome DownloadFile::failureWait(RunContext& run, const QString& text) {
+    ++run.failures;
+    run.waitMs = run.retryMs;
+    run.retryMs += RunContext::kRetryWaitStepMs;
+    return waitToRetry(text);
+}
+
+DownloadFile::Outcome DownloadFile::lineWait(RunContext& run, const QString& text) {
+    std::chrono::milliseconds wait{0};
+    // Silent for longer than the line's bound: a failure as any other.
+    if (!run.silence.next(std::chrono::milliseconds(run.retryMs), wait))
+        return failureWait(run, text);
+    run.waitMs = int(wait.count());
+    return waitToRetry(text);
+}
+
+DownloadFile::Outcome DownloadFile::waitToRetry(const QString& text) {
     setStateAndText(StateFailed, text);
     emitChanged(StatusChanged);
-    ++run.failures;
     if (stopRequested) {
         setStatusText(tr("Dừng"));
         return Outcome::Stopped;
@@ -752,9 +784,23 @@ DownloadFile::Outcome DownloadFile::failureWait(RunContext& run, const QString& 
     // The wait holds nothing: the run parks, and the queue may start another job while
     // this one waits to retry. It transfers again only with a place, which it takes before
     // any queued job. The wait after the last attempt is made too, and ends the run.
-    run.waitMs = run.retryMs;
-    run.retryMs += RunContext::kRetryWaitStepMs;
     return Outcome::RetryLater;
+}
+
+DownloadFile::Outcome DownloadFile::serverSilent(RunContext& run, const QString& text) {
+    // The line may be down, or only the location's server. The service tells which: asked
+    // for a new location at once, it answers nothing either while the line is down (the run
+    // then waits for the line and asks again first), and hands one out while the line is up.
+    // The silent server then cost an attempt, and the next goes to the new location. A run
+    // stopped meanwhile asks nothing.
+    if (stopRequested)
+        return failureWait(run, text);
+    setSession(QString());
+    run.location.clear();
+    const Outcome asked = genLinkDownload(run);
+    if (asked != Outcome::Again)
+        return asked;
+    return failureWait(run, text);
 }
 
 DownloadFile::Outcome DownloadFile::newLocation(RunContext& run) {
@@ -862,6 +908,11 @@ void DownloadFile::restartProgress() {
     tracker.start(0);
 }
 
+void DownloadFile::showComparing(bool comparing) {
+    setStateAndText(StateRunning, comparing ? tr("Đang kiểm tra phần đã tải") : tr("Downloading"));
+    emitChanged(StatusChanged);
+}
+
 int DownloadFile::onProgress(double dltotal, double dlnow) {
     Q_UNUSED(dltotal);
     if (stopRequested) {
@@ -892,8 +943,8 @@ int DownloadFile::onProgress(double dltotal, double dlnow) {
 
 int DownloadFile::progressCallback(void* clientp, curl_off_t dltotal, curl_off_t dlnow, curl_off_t,
                                    curl_off_t) {
-    // Progress counts what the file gained: the stretch a resume asked for again is no part
-    // of it.
+    // Progress counts the answer's bytes: the stretch a resume asked for again is no part of
+    // them.
     const auto* at = static_cast<const DownloadAttempt*>(clientp);
     return at->job->onProgress(double(dltotal), double(at->fresh(qint64(dlnow))));
 }

@@ -6,6 +6,7 @@
 #include "download/downloadfile.h"
 #include "download/serverfile.h"
 #include "download/writerlock.h"
+#include "transfer/linesilence.h"
 
 #include <QByteArray>
 #include <QString>
@@ -38,6 +39,9 @@ struct DownloadFile::RunContext {
     int requests = 0;      // attempts that asked the server
     int failures = 0;      // attempts that failed
     bool answered = false; // whether any attempt got an answer
+    // While nothing answers at all (neither the location's server nor the service), the run
+    // waits for the line without spending attempts.
+    LineSilence silence;
     ServerFile server{-1, ServerFile::Record()};
     // The file, the run's alone from before its first request until the run ends or waits.
     WriterLock writer;

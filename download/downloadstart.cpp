@@ -109,9 +109,17 @@ DownloadFile::Outcome DownloadFile::genLinkDownload(RunContext& run) {
         account = credentials;
     }
     const LocationAnswer answer = requestDownloadLocation(shareLink, filePassword, zip, account);
-    // The line may answer a moment later; whatever the service itself answers ends the row.
-    if (brisko::failed_for_the_line(answer.code))
-        return failureWait(run, answer.message);
+    // The line may answer a moment later: a failed attempt, or, while nothing answers at all,
+    // a wait for the line that spends none. Whatever the service itself answers (its JSON,
+    // whatever its code or status) ends the row.
+    if (brisko::failed_for_the_line(answer.seen)) {
+        const QString text = lineFailure(answer.seen);
+        if (brisko::nothing_answered(answer.seen))
+            return lineWait(run, text);
+        run.silence.answered();
+        return failureWait(run, text);
+    }
+    run.silence.answered();
     if (answer.code != brisko::kCodeSuccess) {
         linkRefused(answer.code, answer.message);
         return Outcome::Ended;

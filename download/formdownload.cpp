@@ -1,5 +1,6 @@
 #include "download/formdownload.h"
 
+#include "core/foreignstorenotice.h"
 #include "core/ganalytics.h"
 #include "core/globals.h"
 #include "core/ruridudi.h"
@@ -254,6 +255,8 @@ void FormDownload::get_dir(QList<brisko::file*> listFile, QString downloadZip, Q
     saveAllDownloads();
     emit addCompleted();
     ui->SubTabDownload->setCurrentIndex(1);
+    // Last: the box is a loop of its own.
+    foreignstorenotice::tellNotKept(this, foreignstorenotice::Store::Downloads, historyPath());
 }
 
 void FormDownload::addLoadedDownloads(QList<DownloadFile*> jobs) {

@@ -628,6 +628,10 @@ Please check it and try again</translation>
         <source>Tập tin đang tải đã bị một chương trình khác thay đổi hoặc xóa; đang tải lại vào %1.</source>
         <translation>The file being downloaded was changed or deleted by another program; downloading again into %1.</translation>
     </message>
+    <message>
+        <source>Đang kiểm tra phần đã tải</source>
+        <translation>Checking the part already downloaded</translation>
+    </message>
 </context>
 <context>
     <name>FormDownload</name>
@@ -1901,14 +1905,6 @@ Remove it (this may need administrator rights), for example with the command:
 then open the program again.</translation>
     </message>
     <message>
-        <source>Thư mục %1 thuộc về người dùng %2, nên Brisko Tool không lưu được gì vào đó: những gì chương trình giữ ở đây sẽ không được lưu.
-Hãy trả thư mục lại cho bạn, chẳng hạn bằng lệnh:
-sudo chown -R %3 %4</source>
-        <translation>The folder %1 belongs to user %2, so Brisko Tool cannot save anything there: what the program keeps there will not be saved.
-Give the folder back to yourself, for example with the command:
-sudo chown -R %3 %4</translation>
-    </message>
-    <message>
         <source>Hủy</source>
         <translation>Cancel</translation>
     </message>
@@ -2057,14 +2053,6 @@ The changes will be lost when the program restarts.</translation>
     <message>
         <source>%1 %2 thuộc về người dùng %3 (có thể do một lần mở chương trình bằng sudo), nên Brisko Tool không đọc được nó.</source>
         <translation>%1 %2 belongs to user %3 (perhaps after the program was opened with sudo), so Brisko Tool cannot read it.</translation>
-    </message>
-    <message>
-        <source>%1 %2 nằm trong thư mục %3 của người dùng %4 (có thể do một lần mở chương trình bằng sudo), nên Brisko Tool không đọc được nó.</source>
-        <translation>%1 %2 is in the folder %3, which belongs to user %4 (perhaps after the program was opened with sudo), so Brisko Tool cannot read it.</translation>
-    </message>
-    <message>
-        <source>%1 %2 nằm trong thư mục %3, là thư mục của bạn nhưng chính bạn không có quyền mở nó, nên Brisko Tool không đọc được nó.</source>
-        <translation>%1 %2 is in the folder %3, which is yours but which you yourself may not open, so Brisko Tool cannot read it.</translation>
     </message>
     <message>
         <source>Lần đăng nhập này bắt đầu với danh sách trống và không ghi gì vào tập tin đó, để các dòng trong đó được giữ nguyên; những gì thêm vào danh sách lần này sẽ không được lưu.</source>
@@ -2238,6 +2226,70 @@ then open the program again.</translation>
     <message>
         <source>Hãy để những thư mục đó chỉ root mới ghi được (không cho nhóm, mọi người hay một mục ACL quyền ghi), hoặc mở Brisko Tool với những thư mục chỉ root mới ghi được.</source>
         <translation>Let only root write those folders (no write for the group, for every user or through an ACL entry), or start Brisko Tool with folders that only root may write.</translation>
+    </message>
+    <message>
+        <source>Thư mục %1 là thư mục của bạn nhưng chính bạn không có quyền mở nó, nên Brisko Tool không đọc và không lưu được gì trong đó.</source>
+        <translation>The folder %1 is yours, but you yourself may not open it, so Brisko Tool can neither read nor save anything in it.</translation>
+    </message>
+    <message>
+        <source>Thư mục %1 thuộc về người dùng %2 (có thể do một lần mở chương trình bằng sudo), nên Brisko Tool không đọc và không lưu được gì trong đó.</source>
+        <translation>The folder %1 belongs to user %2 (perhaps after the program was opened with sudo), so Brisko Tool can neither read nor save anything in it.</translation>
+    </message>
+    <message>
+        <source>Thư mục %1 thuộc về người dùng %2 (có thể do một lần mở chương trình bằng sudo), nên Brisko Tool không lưu được gì vào đó.</source>
+        <translation>The folder %1 belongs to user %2 (perhaps after the program was opened with sudo), so Brisko Tool cannot save anything there.</translation>
+    </message>
+    <message>
+        <source>Những gì chương trình lưu ở đây sẽ không được lưu.</source>
+        <translation>What the program keeps there will not be saved.</translation>
+    </message>
+    <message>
+        <source>Lần chạy này dùng các tùy chỉnh mặc định và không ghi gì vào tập tin tùy chỉnh trong đó, để nó được giữ nguyên; những gì bạn thay đổi trong tùy chỉnh sẽ không được lưu.</source>
+        <translation>This run uses the default settings and writes nothing into the settings file there, so it stays as it is; what you change in the settings will not be saved.</translation>
+    </message>
+    <message>
+        <source>Mỗi lần đăng nhập bắt đầu với danh sách tải xuống và tải lên trống và không ghi gì vào các danh sách trong đó, để các dòng trong đó được giữ nguyên; những gì thêm vào danh sách sẽ không được lưu.</source>
+        <translation>Each login starts with empty download and upload lists and writes nothing into the lists there, so the rows in them stay as they are; what is added to the lists will not be saved.</translation>
+    </message>
+    <message>
+        <source>Lần chạy này không tải tự động thể loại nào trong danh sách thể loại tải xuống tự động trong đó và không ghi gì vào nó.</source>
+        <translation>This run downloads none of the categories in the list of categories for automatic downloads there, and writes nothing into it.</translation>
+    </message>
+    <message>
+        <source>Những tải xuống vừa thêm chỉ có trong lần đăng nhập này và sẽ không được lưu, vì lần đăng nhập này không đọc và không ghi gì vào danh sách tải xuống.</source>
+        <translation>The downloads just added are only in this login and will not be saved, as this login neither reads nor writes the download list.</translation>
+    </message>
+    <message>
+        <source>Những tải lên vừa thêm chỉ có trong lần đăng nhập này và sẽ không được lưu, vì lần đăng nhập này không đọc và không ghi gì vào danh sách tải lên.</source>
+        <translation>The uploads just added are only in this login and will not be saved, as this login neither reads nor writes the upload list.</translation>
+    </message>
+    <message>
+        <source>Khi chương trình đọc tập tin %1, bạn chưa mở được nó, nên chương trình không đọc và không ghi gì vào nó; giờ bạn đã mở được nó.</source>
+        <translation>When the program read the file %1, you could not open it, so the program neither reads nor writes it; you can open it now.</translation>
+    </message>
+    <message>
+        <source>Hãy đăng nhập lại để chương trình đọc nó.</source>
+        <translation>Log in again, so that the program reads it.</translation>
+    </message>
+    <message>
+        <source>Hãy mở lại chương trình để chương trình đọc nó.</source>
+        <translation>Open the program again, so that the program reads it.</translation>
+    </message>
+    <message>
+        <source>%1 (%2) thuộc về một người dùng ở ngoài không gian người dùng (user namespace) này, không gọi được tên từ đây</source>
+        <translation>%1 (%2) belongs to a user outside this user namespace, who cannot be named from here</translation>
+    </message>
+    <message>
+        <source>%1 (%2) là của root, nhưng một nhóm ở ngoài không gian người dùng này có quyền ghi vào đó</source>
+        <translation>%1 (%2) is root&apos;s, but a group outside this user namespace may write in it</translation>
+    </message>
+    <message>
+        <source>%1 (%2) là của root, nhưng một người dùng ở ngoài không gian người dùng này có quyền ghi vào đó</source>
+        <translation>%1 (%2) is root&apos;s, but a user outside this user namespace may write in it</translation>
+    </message>
+    <message>
+        <source>Hãy mở Brisko Tool ở ngoài không gian người dùng này, dưới chính người dùng của phiên làm việc.</source>
+        <translation>Start Brisko Tool outside this user namespace, as the session&apos;s own user.</translation>
     </message>
 </context>
 <context>

@@ -628,6 +628,10 @@ Vui lòng kiểm tra lại</source>
         <source>Tập tin đang tải đã bị một chương trình khác thay đổi hoặc xóa; đang tải lại vào %1.</source>
         <translation>ダウンロード中のファイルが別のプログラムによって変更または削除されました。%1 に改めてダウンロードしています。</translation>
     </message>
+    <message>
+        <source>Đang kiểm tra phần đã tải</source>
+        <translation>ダウンロード済みの部分を確認しています</translation>
+    </message>
 </context>
 <context>
     <name>FormDownload</name>
@@ -1896,14 +1900,6 @@ rồi mở lại chương trình.</source>
 その後、プログラムを開き直してください。</translation>
     </message>
     <message>
-        <source>Thư mục %1 thuộc về người dùng %2, nên Brisko Tool không lưu được gì vào đó: những gì chương trình giữ ở đây sẽ không được lưu.
-Hãy trả thư mục lại cho bạn, chẳng hạn bằng lệnh:
-sudo chown -R %3 %4</source>
-        <translation>フォルダー %1 はユーザー %2 のものなので、Brisko Tool はそこに何も保存できません: プログラムがそこに置くものは保存されません。
-次のようなコマンドでフォルダーの所有者を自分に戻してください:
-sudo chown -R %3 %4</translation>
-    </message>
-    <message>
         <source>Hủy</source>
         <translation>キャンセル</translation>
     </message>
@@ -2052,14 +2048,6 @@ Các thay đổi sẽ mất khi chương trình khởi động lại.</source>
     <message>
         <source>%1 %2 thuộc về người dùng %3 (có thể do một lần mở chương trình bằng sudo), nên Brisko Tool không đọc được nó.</source>
         <translation>%1 %2 はユーザー %3 のもので（sudo でプログラムを開いたためかもしれません）、Brisko Tool はそれを読めません。</translation>
-    </message>
-    <message>
-        <source>%1 %2 nằm trong thư mục %3 của người dùng %4 (có thể do một lần mở chương trình bằng sudo), nên Brisko Tool không đọc được nó.</source>
-        <translation>%1 %2 はユーザー %4 のフォルダー %3 の中にあるので（sudo でプログラムを開いたためかもしれません）、Brisko Tool はそれを読めません。</translation>
-    </message>
-    <message>
-        <source>%1 %2 nằm trong thư mục %3, là thư mục của bạn nhưng chính bạn không có quyền mở nó, nên Brisko Tool không đọc được nó.</source>
-        <translation>%1 %2 はフォルダー %3 の中にあります。このフォルダーはあなたのものですが、あなた自身にも開く権限がないため、Brisko Tool はそれを読めません。</translation>
     </message>
     <message>
         <source>Lần đăng nhập này bắt đầu với danh sách trống và không ghi gì vào tập tin đó, để các dòng trong đó được giữ nguyên; những gì thêm vào danh sách lần này sẽ không được lưu.</source>
@@ -2233,6 +2221,70 @@ rồi mở lại chương trình.</source>
     <message>
         <source>Hãy để những thư mục đó chỉ root mới ghi được (không cho nhóm, mọi người hay một mục ACL quyền ghi), hoặc mở Brisko Tool với những thư mục chỉ root mới ghi được.</source>
         <translation>それらのフォルダーに root だけが書き込めるようにする（グループ、すべてのユーザー、ACL エントリーに書き込み権限を与えない）か、root だけが書き込めるフォルダーで Brisko Tool を起動してください。</translation>
+    </message>
+    <message>
+        <source>Thư mục %1 là thư mục của bạn nhưng chính bạn không có quyền mở nó, nên Brisko Tool không đọc và không lưu được gì trong đó.</source>
+        <translation>フォルダー %1 はあなたのものですが、あなた自身にも開けない設定なので、Brisko Tool はその中の何も読めず、何も保存できません。</translation>
+    </message>
+    <message>
+        <source>Thư mục %1 thuộc về người dùng %2 (có thể do một lần mở chương trình bằng sudo), nên Brisko Tool không đọc và không lưu được gì trong đó.</source>
+        <translation>フォルダー %1 はユーザー %2 のもの（sudo でプログラムを開いたためかもしれません）なので、Brisko Tool はその中の何も読めず、何も保存できません。</translation>
+    </message>
+    <message>
+        <source>Thư mục %1 thuộc về người dùng %2 (có thể do một lần mở chương trình bằng sudo), nên Brisko Tool không lưu được gì vào đó.</source>
+        <translation>フォルダー %1 はユーザー %2 のもの（sudo でプログラムを開いたためかもしれません）なので、Brisko Tool はそこに何も保存できません。</translation>
+    </message>
+    <message>
+        <source>Những gì chương trình lưu ở đây sẽ không được lưu.</source>
+        <translation>プログラムがそこに置くものは保存されません。</translation>
+    </message>
+    <message>
+        <source>Lần chạy này dùng các tùy chỉnh mặc định và không ghi gì vào tập tin tùy chỉnh trong đó, để nó được giữ nguyên; những gì bạn thay đổi trong tùy chỉnh sẽ không được lưu.</source>
+        <translation>今回は既定の設定で実行し、そこにある設定ファイルには何も書き込まないので、ファイルはそのまま残ります。設定で変更した内容は保存されません。</translation>
+    </message>
+    <message>
+        <source>Mỗi lần đăng nhập bắt đầu với danh sách tải xuống và tải lên trống và không ghi gì vào các danh sách trong đó, để các dòng trong đó được giữ nguyên; những gì thêm vào danh sách sẽ không được lưu.</source>
+        <translation>ログインのたびにダウンロードとアップロードの一覧は空で始まり、そこにある一覧には何も書き込まないので、中の行はそのまま残ります。一覧に追加したものは保存されません。</translation>
+    </message>
+    <message>
+        <source>Lần chạy này không tải tự động thể loại nào trong danh sách thể loại tải xuống tự động trong đó và không ghi gì vào nó.</source>
+        <translation>今回はそこにある自動ダウンロードのカテゴリー一覧のどのカテゴリーも自動でダウンロードせず、一覧には何も書き込みません。</translation>
+    </message>
+    <message>
+        <source>Những tải xuống vừa thêm chỉ có trong lần đăng nhập này và sẽ không được lưu, vì lần đăng nhập này không đọc và không ghi gì vào danh sách tải xuống.</source>
+        <translation>追加したダウンロードは今回のログインの間だけのもので、保存されません。今回のログインではダウンロード一覧を読み込まず、何も書き込まないためです。</translation>
+    </message>
+    <message>
+        <source>Những tải lên vừa thêm chỉ có trong lần đăng nhập này và sẽ không được lưu, vì lần đăng nhập này không đọc và không ghi gì vào danh sách tải lên.</source>
+        <translation>追加したアップロードは今回のログインの間だけのもので、保存されません。今回のログインではアップロード一覧を読み込まず、何も書き込まないためです。</translation>
+    </message>
+    <message>
+        <source>Khi chương trình đọc tập tin %1, bạn chưa mở được nó, nên chương trình không đọc và không ghi gì vào nó; giờ bạn đã mở được nó.</source>
+        <translation>プログラムがファイル %1 を読み込んだとき、あなたはそれを開けなかったため、プログラムはそれを読み込まず、何も書き込みません。今は開けるようになっています。</translation>
+    </message>
+    <message>
+        <source>Hãy đăng nhập lại để chương trình đọc nó.</source>
+        <translation>プログラムがそれを読み込めるよう、もう一度ログインしてください。</translation>
+    </message>
+    <message>
+        <source>Hãy mở lại chương trình để chương trình đọc nó.</source>
+        <translation>プログラムがそれを読み込めるよう、プログラムを開き直してください。</translation>
+    </message>
+    <message>
+        <source>%1 (%2) thuộc về một người dùng ở ngoài không gian người dùng (user namespace) này, không gọi được tên từ đây</source>
+        <translation>%1（%2）はこのユーザー名前空間（user namespace）の外のユーザーのもので、ここからはその名前がわかりません</translation>
+    </message>
+    <message>
+        <source>%1 (%2) là của root, nhưng một nhóm ở ngoài không gian người dùng này có quyền ghi vào đó</source>
+        <translation>%1（%2）は root のものですが、このユーザー名前空間の外のグループが書き込めます</translation>
+    </message>
+    <message>
+        <source>%1 (%2) là của root, nhưng một người dùng ở ngoài không gian người dùng này có quyền ghi vào đó</source>
+        <translation>%1（%2）は root のものですが、このユーザー名前空間の外のユーザーが書き込めます</translation>
+    </message>
+    <message>
+        <source>Hãy mở Brisko Tool ở ngoài không gian người dùng này, dưới chính người dùng của phiên làm việc.</source>
+        <translation>このユーザー名前空間の外で、セッションのユーザー自身として Brisko Tool を起動してください。</translation>
     </message>
 </context>
 <context>

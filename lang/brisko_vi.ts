@@ -628,6 +628,10 @@ Vui lòng kiểm tra lại</translation>
         <source>Tập tin đang tải đã bị một chương trình khác thay đổi hoặc xóa; đang tải lại vào %1.</source>
         <translation>Tập tin đang tải đã bị một chương trình khác thay đổi hoặc xóa; đang tải lại vào %1.</translation>
     </message>
+    <message>
+        <source>Đang kiểm tra phần đã tải</source>
+        <translation>Đang kiểm tra phần đã tải</translation>
+    </message>
 </context>
 <context>
     <name>FormDownload</name>
@@ -1896,14 +1900,6 @@ Hãy xóa nó (có thể cần quyền quản trị), chẳng hạn bằng lện
 rồi mở lại chương trình.</translation>
     </message>
     <message>
-        <source>Thư mục %1 thuộc về người dùng %2, nên Brisko Tool không lưu được gì vào đó: những gì chương trình giữ ở đây sẽ không được lưu.
-Hãy trả thư mục lại cho bạn, chẳng hạn bằng lệnh:
-sudo chown -R %3 %4</source>
-        <translation>Thư mục %1 thuộc về người dùng %2, nên Brisko Tool không lưu được gì vào đó: những gì chương trình giữ ở đây sẽ không được lưu.
-Hãy trả thư mục lại cho bạn, chẳng hạn bằng lệnh:
-sudo chown -R %3 %4</translation>
-    </message>
-    <message>
         <source>Hủy</source>
         <translation>Hủy</translation>
     </message>
@@ -2052,14 +2048,6 @@ Các thay đổi sẽ mất khi chương trình khởi động lại.</translati
     <message>
         <source>%1 %2 thuộc về người dùng %3 (có thể do một lần mở chương trình bằng sudo), nên Brisko Tool không đọc được nó.</source>
         <translation>%1 %2 thuộc về người dùng %3 (có thể do một lần mở chương trình bằng sudo), nên Brisko Tool không đọc được nó.</translation>
-    </message>
-    <message>
-        <source>%1 %2 nằm trong thư mục %3 của người dùng %4 (có thể do một lần mở chương trình bằng sudo), nên Brisko Tool không đọc được nó.</source>
-        <translation>%1 %2 nằm trong thư mục %3 của người dùng %4 (có thể do một lần mở chương trình bằng sudo), nên Brisko Tool không đọc được nó.</translation>
-    </message>
-    <message>
-        <source>%1 %2 nằm trong thư mục %3, là thư mục của bạn nhưng chính bạn không có quyền mở nó, nên Brisko Tool không đọc được nó.</source>
-        <translation>%1 %2 nằm trong thư mục %3, là thư mục của bạn nhưng chính bạn không có quyền mở nó, nên Brisko Tool không đọc được nó.</translation>
     </message>
     <message>
         <source>Lần đăng nhập này bắt đầu với danh sách trống và không ghi gì vào tập tin đó, để các dòng trong đó được giữ nguyên; những gì thêm vào danh sách lần này sẽ không được lưu.</source>
@@ -2233,6 +2221,70 @@ rồi mở lại chương trình.</translation>
     <message>
         <source>Hãy để những thư mục đó chỉ root mới ghi được (không cho nhóm, mọi người hay một mục ACL quyền ghi), hoặc mở Brisko Tool với những thư mục chỉ root mới ghi được.</source>
         <translation>Hãy để những thư mục đó chỉ root mới ghi được (không cho nhóm, mọi người hay một mục ACL quyền ghi), hoặc mở Brisko Tool với những thư mục chỉ root mới ghi được.</translation>
+    </message>
+    <message>
+        <source>Thư mục %1 là thư mục của bạn nhưng chính bạn không có quyền mở nó, nên Brisko Tool không đọc và không lưu được gì trong đó.</source>
+        <translation>Thư mục %1 là thư mục của bạn nhưng chính bạn không có quyền mở nó, nên Brisko Tool không đọc và không lưu được gì trong đó.</translation>
+    </message>
+    <message>
+        <source>Thư mục %1 thuộc về người dùng %2 (có thể do một lần mở chương trình bằng sudo), nên Brisko Tool không đọc và không lưu được gì trong đó.</source>
+        <translation>Thư mục %1 thuộc về người dùng %2 (có thể do một lần mở chương trình bằng sudo), nên Brisko Tool không đọc và không lưu được gì trong đó.</translation>
+    </message>
+    <message>
+        <source>Thư mục %1 thuộc về người dùng %2 (có thể do một lần mở chương trình bằng sudo), nên Brisko Tool không lưu được gì vào đó.</source>
+        <translation>Thư mục %1 thuộc về người dùng %2 (có thể do một lần mở chương trình bằng sudo), nên Brisko Tool không lưu được gì vào đó.</translation>
+    </message>
+    <message>
+        <source>Những gì chương trình lưu ở đây sẽ không được lưu.</source>
+        <translation>Những gì chương trình lưu ở đây sẽ không được lưu.</translation>
+    </message>
+    <message>
+        <source>Lần chạy này dùng các tùy chỉnh mặc định và không ghi gì vào tập tin tùy chỉnh trong đó, để nó được giữ nguyên; những gì bạn thay đổi trong tùy chỉnh sẽ không được lưu.</source>
+        <translation>Lần chạy này dùng các tùy chỉnh mặc định và không ghi gì vào tập tin tùy chỉnh trong đó, để nó được giữ nguyên; những gì bạn thay đổi trong tùy chỉnh sẽ không được lưu.</translation>
+    </message>
+    <message>
+        <source>Mỗi lần đăng nhập bắt đầu với danh sách tải xuống và tải lên trống và không ghi gì vào các danh sách trong đó, để các dòng trong đó được giữ nguyên; những gì thêm vào danh sách sẽ không được lưu.</source>
+        <translation>Mỗi lần đăng nhập bắt đầu với danh sách tải xuống và tải lên trống và không ghi gì vào các danh sách trong đó, để các dòng trong đó được giữ nguyên; những gì thêm vào danh sách sẽ không được lưu.</translation>
+    </message>
+    <message>
+        <source>Lần chạy này không tải tự động thể loại nào trong danh sách thể loại tải xuống tự động trong đó và không ghi gì vào nó.</source>
+        <translation>Lần chạy này không tải tự động thể loại nào trong danh sách thể loại tải xuống tự động trong đó và không ghi gì vào nó.</translation>
+    </message>
+    <message>
+        <source>Những tải xuống vừa thêm chỉ có trong lần đăng nhập này và sẽ không được lưu, vì lần đăng nhập này không đọc và không ghi gì vào danh sách tải xuống.</source>
+        <translation>Những tải xuống vừa thêm chỉ có trong lần đăng nhập này và sẽ không được lưu, vì lần đăng nhập này không đọc và không ghi gì vào danh sách tải xuống.</translation>
+    </message>
+    <message>
+        <source>Những tải lên vừa thêm chỉ có trong lần đăng nhập này và sẽ không được lưu, vì lần đăng nhập này không đọc và không ghi gì vào danh sách tải lên.</source>
+        <translation>Những tải lên vừa thêm chỉ có trong lần đăng nhập này và sẽ không được lưu, vì lần đăng nhập này không đọc và không ghi gì vào danh sách tải lên.</translation>
+    </message>
+    <message>
+        <source>Khi chương trình đọc tập tin %1, bạn chưa mở được nó, nên chương trình không đọc và không ghi gì vào nó; giờ bạn đã mở được nó.</source>
+        <translation>Khi chương trình đọc tập tin %1, bạn chưa mở được nó, nên chương trình không đọc và không ghi gì vào nó; giờ bạn đã mở được nó.</translation>
+    </message>
+    <message>
+        <source>Hãy đăng nhập lại để chương trình đọc nó.</source>
+        <translation>Hãy đăng nhập lại để chương trình đọc nó.</translation>
+    </message>
+    <message>
+        <source>Hãy mở lại chương trình để chương trình đọc nó.</source>
+        <translation>Hãy mở lại chương trình để chương trình đọc nó.</translation>
+    </message>
+    <message>
+        <source>%1 (%2) thuộc về một người dùng ở ngoài không gian người dùng (user namespace) này, không gọi được tên từ đây</source>
+        <translation>%1 (%2) thuộc về một người dùng ở ngoài không gian người dùng (user namespace) này, không gọi được tên từ đây</translation>
+    </message>
+    <message>
+        <source>%1 (%2) là của root, nhưng một nhóm ở ngoài không gian người dùng này có quyền ghi vào đó</source>
+        <translation>%1 (%2) là của root, nhưng một nhóm ở ngoài không gian người dùng này có quyền ghi vào đó</translation>
+    </message>
+    <message>
+        <source>%1 (%2) là của root, nhưng một người dùng ở ngoài không gian người dùng này có quyền ghi vào đó</source>
+        <translation>%1 (%2) là của root, nhưng một người dùng ở ngoài không gian người dùng này có quyền ghi vào đó</translation>
+    </message>
+    <message>
+        <source>Hãy mở Brisko Tool ở ngoài không gian người dùng này, dưới chính người dùng của phiên làm việc.</source>
+        <translation>Hãy mở Brisko Tool ở ngoài không gian người dùng này, dưới chính người dùng của phiên làm việc.</translation>
     </message>
 </context>
 <context>

@@ -7,6 +7,8 @@
 #include "mainwindow/dialogoption_formgeneral.h"
 #include "mainwindow/dialogoption_formupload.h"
 #include "mainwindow/settingssavereport.h"
+#include "platform/settingsstore.h"
+#include "platform/storefile.h"
 #include "ui_dialogoption.h"
 
 #include <QCoreApplication>
@@ -114,6 +116,10 @@ void DialogOption::btn_ok_clicked() {
     for (int index : {Connection, Download, Upload, General})
         pages[index]->saveSettings();
     emit settingChange();
+    // Settings this run is kept out of are not written: a restart would not apply them, and
+    // the box that says why tells what to do instead.
+    if (restartNeeded && platform::foundForeign(SettingsStore().fileName()))
+        restartNeeded = false;
     if (restartNeeded) {
         restartNeeded = false;
         const auto answer = UserPrompt::current()->warningWithButtons(

@@ -1,11 +1,13 @@
 #include "platform/autostart.h"
 
 #include "platform/atomicfile.h"
+#include "platform/userfolders.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#include <cstring>
 
 namespace {
 
@@ -73,7 +75,12 @@ QString desktopExecLine(const QString& program, const QStringList& arguments) {
 
 bool writeAutostartEntry(const QString& program, const QStringList& arguments) {
     const QString path = autostartEntryPath();
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    QString error;
+    int folderError = 0;
+    if (!makePrivateFolders(QFileInfo(path).absolutePath(), &folderError)) {
+        qWarning("Cannot write %s: %s", qPrintable(path), std::strerror(folderError));
+        return false;
+    }
     const QString entry = QStringLiteral("[Desktop Entry]\n"
                                          "Type=Application\n"
                                          "Name=Brisko Tool\n"
@@ -81,7 +88,6 @@ bool writeAutostartEntry(const QString& program, const QStringList& arguments) {
                                          "Terminal=false\n"
                                          "X-GNOME-Autostart-enabled=true\n")
                               .arg(desktopExecLine(program, arguments));
-    QString error;
     if (!writeFileAtomically(path, entry.toUtf8(), &error)) {
         qWarning("Cannot write %s: %s", qPrintable(path), qPrintable(error));
         return false;

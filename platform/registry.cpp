@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QtEndian>
 
+#include <cstring>
 #include <vector>
 
 namespace platform {
@@ -320,7 +321,13 @@ bool Registry::save() {
     QJsonObject stored;
     for (int i = 0; i < 3; ++i)
         stored.insert(QString::fromLatin1(rootName(i)), toJson(*m_roots[i]));
-    makePrivateFolders(QFileInfo(m_file).absolutePath());
+    const QString folder = QFileInfo(m_file).absolutePath();
+    int folderError = 0;
+    if (!makePrivateFolders(folder, &folderError)) {
+        qWarning("registry: %s was not written: %s", qUtf8Printable(m_file),
+                 std::strerror(folderError));
+        return false;
+    }
     ReplaceOptions options;
     options.keepOriginal = m_damaged;
     QString error;

@@ -1,5 +1,6 @@
 #include "platform/rootsession.h"
 
+#include "platform/userfolders.h"
 #include "platform/usertext.h"
 
 #include <QCoreApplication>
@@ -14,6 +15,11 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <grp.h>
+#include <map>
+#include <mutex>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -41,54 +47,92 @@ constexpr quint32 kAclVersion = 2;
 constexpr quint16 kAclUser = 0x02, kAclOwningGroup = 0x04, kAclGroup = 0x08;
 constexpr quint16 kWrite = 2;
 
-// The access ACL of `name` (followed where it is a link); false where it has none, or none
-// can be read.
-bool readAcl(const QByteArray& name, bool follow, QByteArray* acl) {
-    const auto get = [&](void* value, size_t size) {
-        return follow ? ::getxattr(name.constData(), kAccessAcl, value, size)
-                      : ::lgetxattr(name.constData(), kAccessAcl, value, size);
-    };
+// What the kernel keeps of a file's access ACL: none (the mode says it all), the entries,
+// or something that cannot be read.
+enum class AclRead { None, Read, Unreadable };
+
+// The access ACL through `get` (getxattr's way of reading, at a name or a descriptor).
+AclRead readAcl(const std::function<ssize_t(void*, size_t)>& get, QByteArray* acl) {
     for (int attempt = 0; attempt < 3; ++attempt) {
         const ssize_t size = get(nullptr, 0);
         if (size < 0)
-            return false;
+            return errno == ENODATA || errno == ENOTSUP ? AclRead::None : AclRead::Unreadable;
         acl->resize(int(size));
         const ssize_t read = get(acl->data(), size_t(acl->size()));
         if (read >= 0) {
             acl->resize(int(read));
             return acl->size() >= 4 && (acl->size() - 4) % 8 == 0 &&
-                   qFromLittleEndian<quint32>(acl->constData()) == kAclVersion;
+                           qFromLittleEndian<quint32>(acl->constData()) == kAclVersion
+                       ? AclRead::Read
+                       : AclRead::Unreadable;
         }
         if (errno != ERANGE) // else it grew meanwhile
-            return false;
+            return AclRead::Unreadable;
     }
-    return false;
+    return AclRead::Unreadable;
 }
 
-// Who besides root may write in the folder of root's that `info` describes: every user where
-// others may; else, where the mode's group bits allow writing (the group's, or an ACL's mask,
-// which every entry but the owner's and others' passes through), a user an ACL entry names,
-// else the group an entry names or the folder's own. Group root counts too: a group has
-// whatever members the group database lists, and every process started with it. In a sticky
-// folder nobody else may move or remove root's entries. False where root alone may write.
-bool othersMayWrite(const QByteArray& name, const struct stat& info, bool follow,
+// The number of a proc file (/proc/sys/kernel/overflowuid), `fallback` where it says none.
+qulonglong numberIn(const char* file, qulonglong fallback) {
+    QFile read(QString::fromLatin1(file));
+    bool number = false;
+    const qulonglong value =
+        read.open(QIODevice::ReadOnly) ? read.readAll().trimmed().toULongLong(&number) : 0;
+    return number ? value : fallback;
+}
+
+QByteArray contentOf(const char* file) {
+    QFile read(QString::fromLatin1(file));
+    return read.open(QIODevice::ReadOnly) ? read.readAll() : QByteArray();
+}
+
+// Whether a user or group id the kernel gave is one it could not map into this user namespace:
+// the overflow id, which no line of the namespace's map takes in.
+bool outsideUser(uid_t uid) {
+    return uid == numberIn("/proc/sys/kernel/overflowuid", 65534) &&
+           isUnmapped(contentOf("/proc/self/uid_map"), uid);
+}
+
+bool outsideGroup(gid_t gid) {
+    return gid == numberIn("/proc/sys/kernel/overflowgid", 65534) &&
+           isUnmapped(contentOf("/proc/self/gid_map"), gid);
+}
+
+void namesGroup(gid_t group, ForeignPlace* place) {
+    place->writer = ForeignPlace::Writer::Group;
+    place->group = group;
+    place->outside = outsideGroup(group);
+}
+
+// Who besides root may write in the folder of root's that `info` describes, its ACL read
+// through `getAcl`: every user where others may; else, where the mode's group bits allow
+// writing (the group's, or an ACL's mask, which every entry but the owner's and others'
+// passes through), a user an ACL entry names, or a group an entry names or the folder's own,
+// unless that group is root's alone (isRootsGroup). In a sticky folder nobody else may move
+// or remove root's entries. False where root alone may write.
+bool othersMayWrite(const struct stat& info, const std::function<ssize_t(void*, size_t)>& getAcl,
                     ForeignPlace* place) {
-    using Writer = ForeignPlace::Writer;
     if (!S_ISDIR(info.st_mode) || (info.st_mode & S_ISVTX))
         return false;
     if (info.st_mode & S_IWOTH) {
-        place->writer = Writer::Everyone;
+        place->writer = ForeignPlace::Writer::Everyone;
         return true;
     }
     if (!(info.st_mode & S_IWGRP))
         return false;
-    // Where the ACL cannot be read, its mask stands for all of it.
-    place->writer = Writer::Group;
-    place->group = info.st_gid;
     QByteArray acl;
-    if (!readAcl(name, follow, &acl))
+    switch (readAcl(getAcl, &acl)) {
+    case AclRead::None: // the group bits are the group's own
+        if (isRootsGroup(info.st_gid))
+            return false;
+        namesGroup(info.st_gid, place);
         return true;
-    bool group = false;
+    case AclRead::Unreadable: // its mask stands for all of it
+        namesGroup(info.st_gid, place);
+        return true;
+    case AclRead::Read:
+        break;
+    }
     for (int at = 4; at < acl.size(); at += 8) {
         const quint16 tag = qFromLittleEndian<quint16>(acl.constData() + at);
         const quint16 permissions = qFromLittleEndian<quint16>(acl.constData() + at + 2);
@@ -96,16 +140,18 @@ bool othersMayWrite(const QByteArray& name, const struct stat& info, bool follow
         if (!(permissions & kWrite))
             continue;
         if (tag == kAclUser && id != 0) {
-            place->writer = Writer::User;
+            place->writer = ForeignPlace::Writer::User;
             place->user = uid_t(id);
+            place->outside = outsideUser(uid_t(id));
             return true;
         }
-        if (!group && (tag == kAclOwningGroup || tag == kAclGroup)) {
-            place->group = tag == kAclGroup ? gid_t(id) : info.st_gid;
-            group = true;
+        const gid_t group = tag == kAclGroup ? gid_t(id) : info.st_gid;
+        if ((tag == kAclOwningGroup || tag == kAclGroup) && !isRootsGroup(group)) {
+            namesGroup(group, place);
+            return true;
         }
     }
-    return group;
+    return false;
 }
 
 // What stands at `path`, and what a link of root's there leads to: not root's alone where
@@ -121,11 +167,14 @@ Standing standingAt(const QString& path, ForeignPlace* place) {
     if (follow)
         placed = led;
     if (placed.st_uid != 0) {
-        place->writer = ForeignPlace::Writer::Owner;
-        place->user = placed.st_uid;
+        place->setOwner(placed.st_uid);
         return Standing::Foreign;
     }
-    return othersMayWrite(name, placed, follow, place) ? Standing::Foreign : Standing::Roots;
+    const auto getAcl = [&name, follow](void* value, size_t size) {
+        return follow ? ::getxattr(name.constData(), kAccessAcl, value, size)
+                      : ::lgetxattr(name.constData(), kAccessAcl, value, size);
+    };
+    return othersMayWrite(placed, getAcl, place) ? Standing::Foreign : Standing::Roots;
 }
 
 // The folder a path names its last part in, as written: nothing is cleaned away (".." after
@@ -180,16 +229,20 @@ bool foreignOnTheWay(const QString& named, ForeignPlace* place) {
     return false;
 }
 
-void look(ForeignPlace::Kind kind, const QString& named, std::vector<ForeignPlace>* found) {
-    ForeignPlace place;
-    place.kind = kind;
-    if (!foreignOnTheWay(named, &place))
-        return;
+// Each place is told once, for the first kind that found it.
+void note(const ForeignPlace& place, std::vector<ForeignPlace>* found) {
     for (const ForeignPlace& known : *found) {
         if (known.path == place.path)
             return;
     }
     found->push_back(place);
+}
+
+void look(ForeignPlace::Kind kind, const QString& named, std::vector<ForeignPlace>* found) {
+    ForeignPlace place;
+    place.kind = kind;
+    if (foreignOnTheWay(named, &place))
+        note(place, found);
 }
 
 const char* kindText(ForeignPlace::Kind kind) {
@@ -219,6 +272,12 @@ QString runningProgramFolder() {
 }
 
 } // namespace
+
+void ForeignPlace::setOwner(uid_t owner) {
+    writer = Writer::Owner;
+    user = owner;
+    outside = outsideUser(owner);
+}
 
 namespace {
 
@@ -265,27 +324,54 @@ bool hasRootsPower() {
     return !map.open(QIODevice::ReadOnly) || mapsRootToRoot(map.readAll());
 }
 
+bool isUnmapped(const QByteArray& idMap, qulonglong id) {
+    qulonglong outside = 0;
+    return !idMap.trimmed().isEmpty() && !mapThrough(idMap, uid_t(id), &outside);
+}
+
+namespace {
+
+// Each place root's process would use, as the toolkit places them, and the kind it is.
+std::vector<std::pair<ForeignPlace::Kind, QString>> rootsPlaces() {
+    using Kind = ForeignPlace::Kind;
+    // No HOME is the root folder.
+    QString home = variable("HOME");
+    home = home.isEmpty() ? QStringLiteral("/") : home;
+    const QString config = underHome("XDG_CONFIG_HOME", home, "/.config");
+    return {{Kind::Home, home},
+            {Kind::Settings, config + QStringLiteral("/Brisko")},
+            {Kind::Autostart, config + QStringLiteral("/autostart")},
+            {Kind::Data, underHome("XDG_DATA_HOME", home, "/.local/share") +
+                             QStringLiteral("/Brisko/Brisko Tool")},
+            {Kind::Cache,
+             underHome("XDG_CACHE_HOME", home, "/.cache") + QStringLiteral("/Brisko/Brisko Tool")},
+            {Kind::Runtime, variable("XDG_RUNTIME_DIR")},
+            {Kind::Temporary, variable("TMPDIR")},
+            {Kind::DisplayAuthority, variable("XAUTHORITY")}};
+}
+
+// Root's settings and data folders, which every start makes (its lock is in each), made
+// now through makePrivateFolders: each one found not root's alone, made by another user
+// since the look, joins `found`.
+void makeRootsFolders(std::vector<ForeignPlace>* found) {
+    for (const auto& [kind, path] : rootsPlaces()) {
+        if (kind != ForeignPlace::Kind::Settings && kind != ForeignPlace::Kind::Data)
+            continue;
+        ForeignPlace place;
+        place.kind = kind;
+        if (!makePrivateFolders(path, nullptr, &place) && !place.path.isEmpty())
+            note(place, found);
+    }
+}
+
+} // namespace
+
 std::vector<ForeignPlace> foreignPlacesOfRoot() {
     std::vector<ForeignPlace> found;
     if (!hasRootsPower())
         return found;
-    using Kind = ForeignPlace::Kind;
-    // As the toolkit places them: no HOME is the root folder.
-    QString home = variable("HOME");
-    home = home.isEmpty() ? QStringLiteral("/") : home;
-    const QString config = underHome("XDG_CONFIG_HOME", home, "/.config");
-    look(Kind::Home, home, &found);
-    look(Kind::Settings, config + QStringLiteral("/Brisko"), &found);
-    look(Kind::Autostart, config + QStringLiteral("/autostart"), &found);
-    look(Kind::Data,
-         underHome("XDG_DATA_HOME", home, "/.local/share") + QStringLiteral("/Brisko/Brisko Tool"),
-         &found);
-    look(Kind::Cache,
-         underHome("XDG_CACHE_HOME", home, "/.cache") + QStringLiteral("/Brisko/Brisko Tool"),
-         &found);
-    look(Kind::Runtime, variable("XDG_RUNTIME_DIR"), &found);
-    look(Kind::Temporary, variable("TMPDIR"), &found);
-    look(Kind::DisplayAuthority, variable("XAUTHORITY"), &found);
+    for (const auto& [kind, path] : rootsPlaces())
+        look(kind, path, &found);
     return found;
 }
 
@@ -294,54 +380,151 @@ bool isRootsAllTheWay(const QString& path) {
     return !foreignOnTheWay(path, &place);
 }
 
+bool isRootsAloneFolder(int fd, ForeignPlace* place) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return false;
+    if (info.st_uid != 0) {
+        place->setOwner(info.st_uid);
+        return false;
+    }
+    const auto getAcl = [fd](void* value, size_t size) {
+        return ::fgetxattr(fd, kAccessAcl, value, size);
+    };
+    return !othersMayWrite(info, getAcl, place);
+}
+
+bool isRootsGroup(gid_t gid) {
+    if (outsideGroup(gid))
+        return false;
+    static std::mutex mutex;
+    static std::map<gid_t, bool> known;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (const auto it = known.find(gid); it != known.end())
+        return it->second;
+    const auto decide = [gid] {
+        std::vector<char> buffer(16384);
+        group entry{};
+        group* found = nullptr;
+        int error = 0;
+        while ((error = ::getgrgid_r(gid, &entry, buffer.data(), buffer.size(), &found)) ==
+                   ERANGE &&
+               buffer.size() < (size_t(1) << 24))
+            buffer.resize(buffer.size() * 4);
+        if (error != 0 || !found)
+            return false;
+        std::vector<char> userBuffer(16384);
+        for (char** member = found->gr_mem; member && *member; ++member) {
+            passwd user{};
+            passwd* named = nullptr;
+            if (::getpwnam_r(*member, &user, userBuffer.data(), userBuffer.size(), &named) != 0 ||
+                !named || named->pw_uid != 0)
+                return false;
+        }
+        // Every user whose own group it is. The enumeration is the process's one: the mutex
+        // keeps this one whole.
+        // A list that cannot be read to its end may hold one.
+        bool others = false;
+        bool whole = false;
+        ::setpwent();
+        while (!others && !whole) {
+            passwd user{};
+            passwd* next = nullptr;
+            const int read = ::getpwent_r(&user, userBuffer.data(), userBuffer.size(), &next);
+            if (read == ERANGE && userBuffer.size() < (size_t(1) << 24))
+                userBuffer.resize(userBuffer.size() * 4);
+            else if (read == ENOENT)
+                whole = true;
+            else if (read != 0 || !next)
+                break;
+            else
+                others = next->pw_gid == gid && next->pw_uid != 0;
+        }
+        ::endpwent();
+        return whole && !others;
+    };
+    return known[gid] = decide();
+}
+
+namespace {
+
+using Translated = std::function<QString(const char*)>;
+
+// The line that names `place` and whose it is, or who may write in it. An id from outside the
+// user namespace is the overflow id, which names nobody: so it is said.
+QString placeLine(const ForeignPlace& place, const Translated& translated) {
+    using Writer = ForeignPlace::Writer;
+    QString kind = translated(kindText(place.kind));
+    if (place.above)
+        kind = translated(QT_TRANSLATE_NOOP("QApplication", "thư mục chứa %1")).arg(kind);
+    const QString path = QDir::toNativeSeparators(place.path);
+    switch (place.writer) {
+    case Writer::Owner:
+        if (place.outside)
+            return translated(QT_TRANSLATE_NOOP("QApplication",
+                                                "%1 (%2) thuộc về một người dùng ở ngoài không "
+                                                "gian người dùng (user namespace) này, không gọi "
+                                                "được tên từ đây"))
+                .arg(path, kind);
+        return translated(QT_TRANSLATE_NOOP("QApplication", "%1 (%2) thuộc về người dùng %3"))
+            .arg(path, kind, userName(place.user));
+    case Writer::Group:
+        if (place.outside)
+            return translated(QT_TRANSLATE_NOOP("QApplication",
+                                                "%1 (%2) là của root, nhưng một nhóm ở ngoài "
+                                                "không gian người dùng này có quyền ghi vào đó"))
+                .arg(path, kind);
+        return translated(QT_TRANSLATE_NOOP("QApplication",
+                                            "%1 (%2) là của root, nhưng nhóm %3 có quyền ghi "
+                                            "vào đó"))
+            .arg(path, kind, groupName(place.group));
+    case Writer::User:
+        if (place.outside)
+            return translated(QT_TRANSLATE_NOOP("QApplication",
+                                                "%1 (%2) là của root, nhưng một người dùng ở "
+                                                "ngoài không gian người dùng này có quyền ghi "
+                                                "vào đó"))
+                .arg(path, kind);
+        return translated(QT_TRANSLATE_NOOP("QApplication",
+                                            "%1 (%2) là của root, nhưng người dùng %3 có quyền "
+                                            "ghi vào đó"))
+            .arg(path, kind, userName(place.user));
+    case Writer::Everyone:
+        return translated(QT_TRANSLATE_NOOP("QApplication",
+                                            "%1 (%2) là của root, nhưng mọi người dùng đều có "
+                                            "quyền ghi vào đó"))
+            .arg(path, kind);
+    }
+    return QString();
+}
+
+} // namespace
+
 Refusal rootRefusal(const std::vector<ForeignPlace>& places, const QString& languageFolder) {
     QTranslator catalogue;
     const QString language = sessionLanguage();
     if (language != QLatin1String("vi"))
         catalogue.load(QStringLiteral("brisko_") + language, languageFolder);
-    const auto translated = [&catalogue](const char* source) {
+    const Translated translated = [&catalogue](const char* source) {
         const QString text = catalogue.translate("QApplication", source);
         return text.isEmpty() ? QString::fromUtf8(source) : text;
     };
-    using Writer = ForeignPlace::Writer;
     Refusal refusal;
     QStringList lines;
+    bool ownedOutside = false;
     for (const ForeignPlace& place : places) {
-        QString kind = translated(kindText(place.kind));
-        if (place.above)
-            kind = translated(QT_TRANSLATE_NOOP("QApplication", "thư mục chứa %1")).arg(kind);
-        const QString path = QDir::toNativeSeparators(place.path);
-        switch (place.writer) {
-        case Writer::Owner:
-            lines << translated(QT_TRANSLATE_NOOP("QApplication", "%1 (%2) thuộc về người dùng %3"))
-                         .arg(path, kind, userName(place.user));
-            // The display's user is the one who sits at it.
-            if (refusal.user == 0 || place.kind == ForeignPlace::Kind::DisplayAuthority)
-                refusal.user = place.user;
-            break;
-        case Writer::Group:
-            lines << translated(QT_TRANSLATE_NOOP("QApplication",
-                                                  "%1 (%2) là của root, nhưng nhóm %3 có quyền "
-                                                  "ghi vào đó"))
-                         .arg(path, kind, groupName(place.group));
-            break;
-        case Writer::User:
-            lines << translated(QT_TRANSLATE_NOOP("QApplication",
-                                                  "%1 (%2) là của root, nhưng người dùng %3 có "
-                                                  "quyền ghi vào đó"))
-                         .arg(path, kind, userName(place.user));
-            break;
-        case Writer::Everyone:
-            lines << translated(QT_TRANSLATE_NOOP("QApplication",
-                                                  "%1 (%2) là của root, nhưng mọi người dùng đều "
-                                                  "có quyền ghi vào đó"))
-                         .arg(path, kind);
-            break;
-        }
+        lines << placeLine(place, translated);
+        if (place.writer != ForeignPlace::Writer::Owner)
+            continue;
+        ownedOutside = ownedOutside || place.outside;
+        // The display's user is the one who sits at it; one outside has no number here.
+        if (!place.outside &&
+            (refusal.user == 0 || place.kind == ForeignPlace::Kind::DisplayAuthority))
+            refusal.user = place.user;
     }
     refusal.title = translated(QT_TRANSLATE_NOOP("QApplication", "Lỗi!"));
     const QString opening =
-        refusal.user != 0
+        refusal.user != 0 || ownedOutside
             ? translated(QT_TRANSLATE_NOOP(
                   "QApplication",
                   "Brisko Tool không chạy dưới người dùng root trong phiên làm việc của người "
@@ -356,20 +539,24 @@ Refusal rootRefusal(const std::vector<ForeignPlace>& places, const QString& lang
         "được động đến, hoặc mở chúng cho người đó."));
     // Debian's sudo keeps the display's variables, as sudo does by default: a start through
     // it in a desktop session is refused too.
-    const QString instead =
-        refusal.user != 0
-            ? translated(
-                  QT_TRANSLATE_NOOP(
-                      "QApplication",
-                      "Hãy mở Brisko Tool dưới chính người dùng %1. Đừng dùng sudo hay sudo -E: "
-                      "sudo giữ lại tệp cấp quyền màn hình (XAUTHORITY) của phiên làm việc, "
-                      "sudo -E giữ mọi biến môi trường của nó, và su cũng vậy khi giữ chúng."))
-                  .arg(userName(refusal.user))
-            : translated(QT_TRANSLATE_NOOP(
-                  "QApplication",
-                  "Hãy để những thư mục đó chỉ root mới ghi được (không cho nhóm, mọi người "
-                  "hay một mục ACL quyền ghi), hoặc mở Brisko Tool với những thư mục chỉ root "
-                  "mới ghi được."));
+    QString instead;
+    if (refusal.user != 0)
+        instead = translated(QT_TRANSLATE_NOOP(
+                                 "QApplication",
+                                 "Hãy mở Brisko Tool dưới chính người dùng %1. Đừng dùng sudo hay "
+                                 "sudo -E: sudo giữ lại tệp cấp quyền màn hình (XAUTHORITY) của "
+                                 "phiên làm việc, sudo -E giữ mọi biến môi trường của nó, và su "
+                                 "cũng vậy khi giữ chúng."))
+                      .arg(userName(refusal.user));
+    else if (ownedOutside)
+        instead = translated(QT_TRANSLATE_NOOP("QApplication",
+                                               "Hãy mở Brisko Tool ở ngoài không gian người dùng "
+                                               "này, dưới chính người dùng của phiên làm việc."));
+    else
+        instead = translated(QT_TRANSLATE_NOOP(
+            "QApplication",
+            "Hãy để những thư mục đó chỉ root mới ghi được (không cho nhóm, mọi người hay một mục "
+            "ACL quyền ghi), hoặc mở Brisko Tool với những thư mục chỉ root mới ghi được."));
     refusal.text =
         QStringList{opening, lines.join(QLatin1Char('\n')), why, instead}.join(QLatin1Char('\n'));
     // A terminal's text is copied as it stands; a box breaks its lines where a word allows.
@@ -379,7 +566,9 @@ Refusal rootRefusal(const std::vector<ForeignPlace>& places, const QString& lang
 }
 
 bool refuseRootInAnotherUsersSession(const QString& languageFolder, Refusal* refusal) {
-    const std::vector<ForeignPlace> places = foreignPlacesOfRoot();
+    std::vector<ForeignPlace> places = foreignPlacesOfRoot();
+    if (places.empty() && hasRootsPower())
+        makeRootsFolders(&places);
     if (places.empty())
         return false;
     const Refusal said = rootRefusal(places, languageFolder.isEmpty()

@@ -36,6 +36,12 @@ struct ForeignPlace {
     Writer writer = Writer::Owner;
     uid_t user = 0;  // the owner (Owner), or the user an ACL entry lets write (User)
     gid_t group = 0; // the group that may write (Group)
+    // That user or group is outside this process's user namespace: the kernel shows every
+    // id it cannot map as the same overflow id (65534), which names nobody there.
+    bool outside = false;
+
+    // Makes it a place that `owner` owns.
+    void setOwner(uid_t owner);
 };
 
 // Whether this process has root's power over other users' files: its effective user is
@@ -68,6 +74,22 @@ std::vector<ForeignPlace> foreignPlacesOfRoot();
 // looks at a place: where it is, no other user can put anything of its own in root's way.
 bool isRootsAllTheWay(const QString& path);
 
+// Whether the folder open at `fd` (for reading, not O_PATH) is root's alone, as
+// foreignPlacesOfRoot asks of each folder on the way: root's, and nobody else may write in it
+// (or it is sticky). Where not, `place` says whose it is or who may write in it. For the
+// folders root makes and goes through, looked at through their descriptors.
+bool isRootsAloneFolder(int fd, ForeignPlace* place);
+
+// Whether group `gid` is root's alone: the user database lists it, names no member but root,
+// and gives it to no other user as the primary group. A group it does not list, or the
+// overflow group of ids this user namespace cannot map, may be anyone's.
+bool isRootsGroup(gid_t gid);
+
+// Whether `id` is outside the user namespace whose map (/proc/PID/uid_map or gid_map) is
+// `idMap`: no line of the map takes it in. An empty map is the first namespace's, which has
+// every id.
+bool isUnmapped(const QByteArray& idMap, qulonglong id);
+
 // What root is told when it may not run here.
 struct Refusal {
     QString title;
@@ -86,7 +108,12 @@ Refusal rootRefusal(const std::vector<ForeignPlace>& places, const QString& lang
 
 // The one check of the program and its companions, before anything else: true when this
 // process is root in another user's session, having said why on standard error (and in
-// `refusal`, when given). `languageFolder` holds the catalogues; empty: the "lang" folder
+// `refusal`, when given). Where the places pass the look, root makes its settings and data
+// folders at once, each opened without following a link and looked at through its
+// descriptor: another user who made a folder in the way since the look (where a missing
+// one in a sticky folder such as /tmp counted as root's) is found there, before anything is
+// written in it, and refused alike. What root makes later goes through the same make
+// (makePrivateFolders). `languageFolder` holds the catalogues; empty: the "lang" folder
 // beside the running program.
 bool refuseRootInAnotherUsersSession(const QString& languageFolder = QString(),
                                      Refusal* refusal = nullptr);

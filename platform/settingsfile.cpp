@@ -69,7 +69,6 @@ struct Reading {
     // start under sudo that kept the environment): not damaged, only not this user's to
     // read or to replace.
     bool foreign = false;
-    ForeignStore keptOut;
 };
 
 // One that is there but cannot be read counts as damaged, so that nothing replaces it before
@@ -80,7 +79,7 @@ struct Reading {
 Reading readFile(const QString& path) {
     Reading reading;
     QByteArray bytes;
-    switch (readStore(path, storebound::kKeyStore, &bytes, nullptr, &reading.keptOut)) {
+    switch (readStore(path, storebound::kKeyStore, &bytes)) {
     case StoreOpening::Missing:
         return reading;
     case StoreOpening::Foreign:
@@ -171,7 +170,6 @@ struct SettingsFile::Data {
     // the rest of the run nothing of it is read and no write replaces it, whether or not it
     // is given back meanwhile. What this run holds of the settings was never read from it.
     bool foreign = false;
-    ForeignStore keptOut;
     // Changes not yet on disk, in the order made. Not an implicitly shared container: the
     // writer reads its own copy while this one grows.
     std::vector<Change> pending;
@@ -194,7 +192,6 @@ struct SettingsFile::Data {
     void install(const Reading& reading, const Stamp& now) {
         install(reading.parsed.values, now, reading.parsed.damaged);
         foreign = reading.foreign;
-        keptOut = reading.keptOut;
     }
     void applyLast() {
         Map next = view; // copied, not changed where a reader's copy may share it
@@ -360,7 +357,6 @@ bool SettingsFile::writeNow(QString* error) {
     bool loaded = false;
     bool damaged = false;
     bool foreign = false;
-    ForeignStore keptOut;
     quint64 generation = 0;
     {
         std::lock_guard<std::mutex> lock(d->mutex);
@@ -374,7 +370,6 @@ bool SettingsFile::writeNow(QString* error) {
         loaded = d->loaded;
         damaged = d->damaged;
         foreign = d->foreign;
-        keptOut = d->keptOut;
         generation = d->generation;
     }
     const quint64 upTo = changes.empty() ? 0 : changes.back().serial; // this thread's own
@@ -400,7 +395,6 @@ bool SettingsFile::writeNow(QString* error) {
         known = reading.parsed.values;
         damaged = reading.parsed.damaged;
         foreign = reading.foreign;
-        keptOut = reading.keptOut;
     }
     const Map target = withChanges(known, changes);
     const QByteArray bytes = settingsformat::text(target);
@@ -408,8 +402,9 @@ bool SettingsFile::writeNow(QString* error) {
     options.keepOriginal = damaged;
     bool written = false;
     if (foreign) {
-        // Kept as it stands, for the rest of the run.
-        why = foreignReason(d->path, keptOut);
+        // Kept as it stands, for the rest of the run. What keeps the user out is told as it
+        // stands now (given back meanwhile, or not), with what to do about it.
+        why = foreignRefusal(d->path, ReadAgain::AtStart);
     } else if (changes.empty() && !damaged) {
         written = true; // sound again (another program wrote it): nothing to mend
     } else if (!readsBackAs(bytes, target)) {

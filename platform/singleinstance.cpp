@@ -159,9 +159,10 @@ SingleInstance::SingleInstance(const QString& id, const QStringList& folders, QO
         }
     }
     for (const QString& folder : qAsConst(shared)) {
-        platform::makePrivateFolders(folder);
+        platform::ForeignPlace foreign;
+        const bool made = platform::makePrivateFolders(folder, nullptr, &foreign);
         const int group = int(locks_.size());
-        locks_.push_back(lockAt(Lock::Kind::Shared, folder, id));
+        locks_.push_back(lockAt(Lock::Kind::Shared, folder, id, !made && !foreign.path.isEmpty()));
         locks_.back().group = group;
         for (const platform::LockPlace& place : places) {
             if (place.state != platform::LockPlace::State::Usable)
@@ -188,12 +189,16 @@ SingleInstance::~SingleInstance() {
 }
 
 SingleInstance::Lock SingleInstance::lockAt(Lock::Kind kind, const QString& folder,
-                                            const QString& name) const {
+                                            const QString& name, bool refused) const {
     Lock lock;
     lock.kind = kind;
     lock.folder = folder;
     lock.path = folder + QLatin1Char('/') + name + QStringLiteral(".lock");
     lock.socketPath = folder + QLatin1Char('/') + name + QStringLiteral(".socket");
+    // Root reaches no socket in a folder it may not take, nor opens the folder.
+    lock.refused = refused;
+    if (refused)
+        return lock;
     lock.socketAddress = lock.socketPath;
     if (fitsAnAddress(lock.socketPath))
         return lock;
@@ -345,6 +350,13 @@ bool SingleInstance::takeAll() {
 }
 
 SingleInstance::Attempt SingleInstance::tryLock(Lock& lock) {
+    // Root takes no lock in a folder whose way is not root's alone (one another user made
+    // since root's start looked), as in a folder of another user's: its stand-ins serve.
+    // Nobody else can change a way that is, and root opens its lock files there by path.
+    if (lock.refused) {
+        openError_ = EPERM;
+        return Attempt::Unusable;
+    }
     const QByteArray path = QFile::encodeName(lock.path);
     int fd = -1;
     int error = 0;

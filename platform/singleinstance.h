@@ -172,8 +172,11 @@ private:
         QString socketAddress; // what the socket is reached by (see lockAt)
         int group = -1;        // the shared lock a stand-in stands for, and the shared one itself
         int folderFd = -1;     // the folder, for a socket address too long for a path
-        int fd = -1;           // held while this copy runs
-        int endFd = -1;        // the mark of its end (markEnding)
+        // For root: the way to the folder is not root's alone (makePrivateFolders), and
+        // nothing is made or opened there.
+        bool refused = false;
+        int fd = -1;    // held while this copy runs
+        int endFd = -1; // the mark of its end (markEnding)
         QLocalServer* server = nullptr;
     };
     // Who holds a lock found held.
@@ -187,7 +190,8 @@ private:
     };
     enum class Attempt { Taken, Held, InTheWay, Moved, Unusable, Failed };
 
-    Lock lockAt(Lock::Kind kind, const QString& folder, const QString& name) const;
+    Lock lockAt(Lock::Kind kind, const QString& folder, const QString& name,
+                bool refused = false) const;
     void acquire();
     // Takes every lock it can; false when the attempt is to be made again (something at
     // a path changed meanwhile).

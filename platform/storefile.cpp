@@ -1,6 +1,7 @@
 #include "platform/storefile.h"
 
 #include "platform/usertext.h"
+#include "platform/writefailure.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -68,6 +69,7 @@ struct ForeignStores {
     QHash<QString, ForeignStore> found;
     QSet<QString> told;
     QSet<QString> logged;
+    QHash<QString, uid_t> toldFolders; // and whose each was
 };
 
 ForeignStores& foreignStores() {
@@ -170,7 +172,20 @@ bool isForeign(const QString& path, int code, ForeignStore* found) {
 
 } // namespace
 
-QString foreignReason(const QString& path, const ForeignStore& found) {
+bool keptOutNow(const QString& path, ForeignStore* now) {
+    int fd = -1;
+    int code = 0;
+    const Standing standing = openRegularFile(path, O_RDONLY, &fd, &code);
+    if (fd >= 0)
+        ::close(fd);
+    return (standing == Standing::Failed || standing == Standing::Missing) &&
+           isForeign(path, code, now);
+}
+
+namespace {
+
+// What keeps the user out of the store at `path` while `found` does.
+QString reasonKeptOut(const QString& path, const ForeignStore& found) {
     if (found.folder.isEmpty())
         return QCoreApplication::translate("QApplication",
                                            "Tập tin %1 thuộc về người dùng %2, bạn không đọc "
@@ -186,6 +201,60 @@ QString foreignReason(const QString& path, const ForeignStore& found) {
         .arg(QDir::toNativeSeparators(found.folder));
 }
 
+// The store at `path`, which kept the user out when it was read, given back since: this run
+// (or login) never read it, and so writes nothing into it.
+QString reasonGivenBack(const QString& path) {
+    return QCoreApplication::translate("QApplication",
+                                       "Khi chương trình đọc tập tin %1, bạn chưa mở được nó, nên "
+                                       "chương trình không đọc và không ghi gì vào nó; giờ bạn đã "
+                                       "mở được nó.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+QString reasonNow(const QString& path, const ForeignStore* now) {
+    return now ? reasonKeptOut(path, *now) : reasonGivenBack(path);
+}
+
+// What lets the user in again while `now` keeps the user out (or nothing does: null), and
+// when the store is read then.
+QString whatToDoNow(const QString& path, const ForeignStore* now, ReadAgain when) {
+    const bool login = when == ReadAgain::AtLogin;
+    if (!now)
+        return login ? QCoreApplication::translate("QApplication",
+                                                   "Hãy đăng nhập lại để chương trình đọc nó.")
+                     : QCoreApplication::translate(
+                           "QApplication", "Hãy mở lại chương trình để chương trình đọc nó.");
+    QString text;
+    if (now->folder.isEmpty())
+        text =
+            login
+                ? QCoreApplication::translate("QApplication",
+                                              "Hãy trả tập tin lại cho bạn, chẳng hạn bằng lệnh:\n"
+                                              "%1\nrồi đăng nhập lại.")
+                : QCoreApplication::translate("QApplication",
+                                              "Hãy trả tập tin lại cho bạn, chẳng hạn bằng lệnh:\n"
+                                              "%1\nrồi mở lại chương trình.");
+    else if (now->owner != ::geteuid())
+        text =
+            login ? QCoreApplication::translate("QApplication",
+                                                "Hãy trả thư mục đó và mọi thứ trong nó lại cho "
+                                                "bạn, chẳng hạn bằng lệnh:\n%1\nrồi đăng nhập lại.")
+                  : QCoreApplication::translate("QApplication",
+                                                "Hãy trả thư mục đó và mọi thứ trong nó lại cho "
+                                                "bạn, chẳng hạn bằng lệnh:\n%1\nrồi mở lại chương "
+                                                "trình.");
+    else
+        text = login ? QCoreApplication::translate(
+                           "QApplication", "Hãy cho phép chính bạn mở thư mục đó, chẳng hạn bằng "
+                                           "lệnh:\n%1\nrồi đăng nhập lại.")
+                     : QCoreApplication::translate(
+                           "QApplication", "Hãy cho phép chính bạn mở thư mục đó, chẳng hạn bằng "
+                                           "lệnh:\n%1\nrồi mở lại chương trình.");
+    return text.arg(foreignMend(path, *now));
+}
+
+} // namespace
+
 QString foreignMend(const QString& path, const ForeignStore& found) {
     const QString user = shellWord(userName(::geteuid()));
     if (found.folder.isEmpty())
@@ -193,6 +262,22 @@ QString foreignMend(const QString& path, const ForeignStore& found) {
     if (found.owner != ::geteuid())
         return QStringLiteral("sudo chown -R %1 %2").arg(user, shellWord(found.folder));
     return QStringLiteral("chmod u+rwx ") + shellWord(found.folder);
+}
+
+QString foreignReason(const QString& path, const ForeignStore&) {
+    ForeignStore now;
+    return reasonNow(path, keptOutNow(path, &now) ? &now : nullptr);
+}
+
+QString foreignWhatToDo(const QString& path, const ForeignStore& now, ReadAgain when) {
+    return whatToDoNow(path, &now, when);
+}
+
+QString foreignRefusal(const QString& path, ReadAgain when) {
+    // Looked at once, so that both say the same.
+    ForeignStore seen;
+    const ForeignStore* now = keptOutNow(path, &seen) ? &seen : nullptr;
+    return sentences(reasonNow(path, now), whatToDoNow(path, now, when));
 }
 
 bool foundForeign(const QString& path, ForeignStore* found) {
@@ -229,6 +314,31 @@ bool foreignTold(const QString& path) {
     const QString key = keyOf(path);
     std::lock_guard<std::mutex> lock(stores.mutex);
     return stores.found.contains(key) && stores.told.contains(key);
+}
+
+bool takeFolderNotice(const QString& folder, uid_t owner) {
+    ForeignStores& stores = foreignStores();
+    const QString key = QDir::cleanPath(keyOf(folder));
+    std::lock_guard<std::mutex> lock(stores.mutex);
+    if (stores.toldFolders.contains(key))
+        return false;
+    stores.toldFolders.insert(key, owner);
+    return true;
+}
+
+bool folderTold(const QString& folder) {
+    ForeignStores& stores = foreignStores();
+    const QString key = QDir::cleanPath(keyOf(folder));
+    std::lock_guard<std::mutex> lock(stores.mutex);
+    for (auto at = stores.toldFolders.cbegin(); at != stores.toldFolders.cend(); ++at) {
+        if (at.key() == key)
+            return true;
+        // `sudo chown -R` gives back all that another user's folder holds.
+        const QString inside = at.key() == QLatin1String("/") ? at.key() : at.key() + '/';
+        if (at.value() != ::geteuid() && key.startsWith(inside))
+            return true;
+    }
+    return false;
 }
 
 Standing openRegularFile(const QString& path, int flags, int* fd, int* error, bool followLinks,

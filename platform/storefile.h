@@ -94,12 +94,37 @@ void renewForeignNotice(const QString& path);
 // Whether the user was told (takeForeignNotice) that the store at `path` is another user's
 // and the last read still found it so: a save of it that fails has nothing new to tell.
 bool foreignTold(const QString& path);
-// Why nothing of the Foreign store at `path` is read or written: one sentence, naming the
-// file or folder that keeps the user out and whose it is.
+// Whether this user is kept out of the store at `path` now, looked at again (no read is
+// noted): true, with what keeps the user out now, while it is so; false once the user may
+// read it (given back since a read found it Foreign), or when nothing is there.
+bool keptOutNow(const QString& path, ForeignStore* now);
+// Why nothing of the Foreign store at `path` is read or written, as it stands now
+// (keptOutNow, not `found` as the read found it): one sentence, naming the file or folder
+// that keeps the user out and whose it is; or, given back since, that the user could not
+// open it when it was read, and can now.
 QString foreignReason(const QString& path, const ForeignStore& found);
 // The command that lets the user into the Foreign store at `path` again: the chown that
 // gives the file, or the folder and all it holds, back to this user; the chmod that opens
 // the user's own folder again. Its words quoted for the shell.
 QString foreignMend(const QString& path, const ForeignStore& found);
+
+// When a store that a read found Foreign is read again: the settings at the next start, a
+// transfer list at the next login.
+enum class ReadAgain { AtStart, AtLogin };
+// What the user does to have the store at `path` read again while `now` (as the caller just
+// found it) keeps the user out: the command (foreignMend) on a line of its own, then the
+// start or login that reads it.
+QString foreignWhatToDo(const QString& path, const ForeignStore& now, ReadAgain when);
+// Why a save of the Foreign store at `path` was refused and what the user can do, as the
+// store stands now (looked at again): foreignReason, then foreignWhatToDo; or, where nothing
+// keeps the user out any more, the start or login that reads it.
+QString foreignRefusal(const QString& path, ReadAgain when);
+
+// The folders the user was told of (a box naming the folder, its owner and the command
+// that lets the user in): true once a run for each, the first time it is asked of it.
+bool takeFolderNotice(const QString& folder, uid_t owner);
+// Whether the user was told of `folder` (takeFolderNotice), or of another user's folder
+// that holds it, which the command given (`sudo chown -R`) gives back with all it holds.
+bool folderTold(const QString& folder);
 
 } // namespace platform

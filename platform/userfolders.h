@@ -13,15 +13,30 @@ namespace platform {
 // names are set). Not created here.
 QString userDataFolder();
 
-// Makes the folder, and every missing one above it, readable by its owner alone (0700):
-// they hold the program's stores, remembered passwords among them. Folders there already
-// are left as they are. False when the folder is not there afterwards, and `error` then
-// holds the errno of the first folder that could not be made.
-bool makePrivateFolders(const QString& folder, int* error = nullptr);
+struct ForeignPlace;
+
+// Makes the folder, and every missing one above it, readable by its owner alone (0700,
+// whatever the umask): they hold the program's stores, remembered passwords among them.
+// Folders there already are left as they are. It goes from the root folder down, each
+// folder made where missing and then opened without following a link, a link on the way
+// followed by what it says: a folder or a link that somebody else put in place of one
+// meanwhile is what gets looked at. For a process with root's power (hasRootsPower) every
+// folder on the way, found or made, must be root's alone (isRootsAloneFolder); where one is
+// not, nothing more is made, `foreign` (when given) says what was found, with the path
+// the way reached it, and `error` is EPERM. No other user can change a way that is root's
+// alone, so root then opens what it keeps there by its path. False when the folder is not
+// there afterwards, and `error` then holds the errno of the folder that could not be made.
+bool makePrivateFolders(const QString& folder, int* error = nullptr,
+                        ForeignPlace* foreign = nullptr);
+// Tests play another user between root's look at a missing folder and its make: called with
+// each folder about to be made. Empty: none.
+void setBeforeMakingFolderForTests(std::function<void(const QString& folder)> hook);
 
 // A temporary folder private to this user (mode 0700) under $TMPDIR or /tmp, created
 // on first use. A name in the shared temporary folder that someone else holds, or that
-// is a link or open to others, is never used: a fresh private folder replaces it.
+// is a link or open to others, is never used: a fresh private folder replaces it. Root's
+// is made as makePrivateFolders makes root's folders, in a temporary folder root's alone
+// all the way, else in its data folder.
 QString privateTempFolder();
 
 // The places of the user's own lock folder, a folder private to this user (0700) that every

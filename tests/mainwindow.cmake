@@ -6,7 +6,7 @@ add_library(mainwindowtestsupport STATIC
 target_link_libraries(mainwindowtestsupport PUBLIC uitestsupport mainwindow Qt5::Test)
 
 brisko_add_test(test_loginform SOURCES test_loginform.cpp LIBS mainwindowtestsupport)
-brisko_add_test(test_mainform SOURCES test_mainform.cpp LIBS mainwindowtestsupport)
+brisko_add_test(test_mainform SOURCES test_mainform.cpp LIBS mainwindowtestsupport app)
 # The windows' own service calls at a scripted latency, and the end of a login's re-logins.
 brisko_add_test(test_windowcalls SOURCES test_windowcalls.cpp LIBS mainwindowtestsupport)
 # Starts two copies of briskotool besides the in-process cases.

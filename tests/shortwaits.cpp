@@ -44,6 +44,9 @@ std::chrono::milliseconds ShortWaits::duration(Wait kind, std::chrono::milliseco
     case Wait::WriterLook:
         set = &writerLook;
         break;
+    case Wait::LineSilence:
+        set = &lineSilence;
+        break;
     default: // kinds the tests don't shorten
         return designed;
     }

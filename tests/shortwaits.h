@@ -33,6 +33,7 @@ public:
     Duration speedLimit{std::chrono::milliseconds(1)};
     Duration fetchDeadline{std::chrono::milliseconds(0)}; // as designed unless a test sets it
     Duration writerLook{std::chrono::milliseconds(5)};
+    Duration lineSilence{std::chrono::milliseconds(0)}; // as designed unless a test sets it
 
 private:
     mutable QMutex mutex;

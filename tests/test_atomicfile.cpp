@@ -476,8 +476,9 @@ void TestAtomicFile::aSaveGivesNothingAway_data() {
     QTest::newRow("a third user's file") << "a third user's";
 }
 
-// A save in a folder of another user's (root's tests in a folder of the user's) makes the
-// writer's own file and folders, its owner's alone: nothing is ever given to another user.
+// A save in a folder of root's inside another user's (root's tests in a folder of the user's)
+// makes the writer's own file, its owner's alone: nothing is ever given to another user. (Root
+// makes no folder of its own there: makePrivateFolders refuses a way that is not root's.)
 void TestAtomicFile::aSaveGivesNothingAway() {
     if (::geteuid() != 0)
         QSKIP("only root can write into a folder of another user's and give files away");
@@ -488,11 +489,8 @@ void TestAtomicFile::aSaveGivesNothingAway() {
     QVERIFY(QDir().mkpath(home));
     QCOMPARE(::chown(QFile::encodeName(home).constData(), kUser, kUser), 0);
     const QString folder = home + "/.config/Brisko";
-    QVERIFY(platform::makePrivateFolders(folder));
-    for (const QString& made : {home + "/.config", folder}) {
-        QCOMPARE(QFileInfo(made).ownerId(), ::geteuid());
-        QCOMPARE(modeOf(made), 0700);
-    }
+    for (const QString& made : {home + "/.config", folder})
+        QCOMPARE(::mkdir(QFile::encodeName(made).constData(), 0700), 0);
     const QString path = folder + "/Brisko Tool.conf";
     if (before != "nothing") {
         QFile file(path);

@@ -7,13 +7,16 @@
 #include "api/httputil.h"
 #include "api/sessionapi.h"
 #include "api/userapi.h"
+#include "media/rssfeed.h"
 #include "platform/hostconfig.h"
 #include "tests/support/devservicefixture.h"
 #include "tests/support/locationfetch.h"
 #include "tools/devservice/demoaccount.h"
 #include "tools/devservice/filecontent.h"
+#include "tools/devservice/mediasite.h"
 #include "tools/devservice/replies.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QUrl>
 #include <QtTest>
@@ -77,6 +80,7 @@ private slots:
     void downloadLocationExpires_data();
     void downloadLocationExpires();
     void folderDownloadsAsZip();
+    void demoFeedLinksDownload();
     void uploadSession();
     void versionAndLogCollector();
     void treePersistsInDataFolder();
@@ -181,10 +185,11 @@ void TestDevServiceFiles::demoAccountHasSeededTree() {
     QCOMPARE(files, (std::set<std::string>{"ghi chú.txt", "trống.bin"}));
 
     std::vector<brisko::file*> movies = api.list(0, encoded("/Phim hay"));
-    QCOMPARE(movies.size(), size_t(2)); // the trailer and the subtitle folder
+    // The trailer, the subtitle folder, and each film of the film feed in two sizes.
+    QCOMPARE(movies.size(), size_t(2 + 2 * std::size(devservice::demo::kFilms)));
     for (const brisko::file* entry : movies) {
         QCOMPARE(entry->get_path(), std::string("/Phim hay"));
-        if (entry->get_type() == "1")
+        if (entry->get_name() == "Mắt biếc (2019) - trailer.mp4")
             QCOMPARE(entry->get_size(), std::int64_t(5 * 1024 * 1024));
     }
     brisko::delete_all(movies);
@@ -673,6 +678,52 @@ void TestDevServiceFiles::folderDownloadsAsZip() {
     const Fetched tail = fetch(where, "bytes=100-");
     QCOMPARE(tail.status, 206L);
     QVERIFY(tail.body == whole.body.substr(100));
+}
+
+// Every link of the stand-in's film feed, as the film tab reads it, is a file of the demo
+// account: its download location answers with the whole file, whose name the link's title
+// gives (the subtitle's title is the feed's mark for one).
+void TestDevServiceFiles::demoFeedLinksDownload() {
+    login(devservice::demo::kEmail, devservice::demo::kPassword);
+    devservice::MediaSite site;
+    std::string error;
+    QVERIFY2(site.start("127.0.0.1", 0, &error), error.c_str());
+    site.addDemoFeed("https://www.localhost:" + std::to_string(fixture.port()));
+    const Fetched feed = fetch("http://" + site.hostPort() + "/");
+    QCOMPARE(feed.status, 200L);
+    QBuffer body;
+    body.setData(QByteArray::fromStdString(feed.body));
+    QVERIFY(body.open(QIODevice::ReadOnly));
+    const rssfeed::FilmFeed read = rssfeed::readFilmFeed(body);
+    QVERIFY(read.ok);
+    QCOMPARE(read.films.size(), int(std::size(devservice::demo::kFilms)));
+    int subtitles = 0;
+    for (const RssFilm& film : read.films) {
+        const QStringList links = film.links.split('\n');
+        const QStringList titles = film.linkTitles.split('\n');
+        QCOMPARE(titles.size(), links.size());
+        QStringList all = links;
+        if (!film.subtitleLinks.isEmpty()) {
+            all += film.subtitleLinks.split('\n');
+            ++subtitles;
+        }
+        for (int i = 0; i < all.size(); ++i) {
+            const std::string link = all.at(i).toStdString();
+            brisko::file_api files(client.get());
+            const std::unique_ptr<brisko::file> record(files.get(link));
+            QVERIFY2(record, link.c_str());
+            if (i < titles.size())
+                QCOMPARE(QString::fromStdString(record->get_name()), titles.at(i));
+            brisko::sessionapi session(client.get());
+            const std::string where = session.download(link, "", false);
+            QVERIFY2(session.get_error_code() == 0,
+                     (link + ": " + session.get_error_msg()).c_str());
+            const Fetched got = fetch(where);
+            QCOMPARE(got.status, 200L);
+            QCOMPARE(std::int64_t(got.body.size()), record->get_size());
+        }
+    }
+    QCOMPARE(subtitles, 1);
 }
 
 void TestDevServiceFiles::uploadSession() {

@@ -209,6 +209,7 @@ private slots:
     void unknownSizeTrustsTheServer_data();
     void unknownSizeTrustsTheServer();
     void wholeAnswerToAResume();
+    void wholeAnswerOverTheBytesOnDiskIsFollowed();
     void serverFileShrank();
     void silentLocationReplaced();
     void stallIsRetried();
@@ -904,6 +905,59 @@ void TestDownloadFile::wholeAnswerToAResume() {
     QCOMPARE(QFileInfo(job.getPath()).size(), 0LL);
 }
 
+// A server that can't resume sends the file whole: while its bytes pass those on disk, the
+// row follows them (a fraction from 0, a speed, a time left) and says it checks the part it
+// has; once past them, it downloads as ever.
+void TestDownloadFile::wholeAnswerOverTheBytesOnDiskIsFollowed() {
+    const TestFile& file = DownloadJobFixture::kSmall;
+    const qint64 onDisk = 200000;
+    service().locationFaults().setBandwidth(60000);
+    auto job = fixture.job(file, "small.bin");
+    QVERIFY(DownloadJobFixture::writePartial(*job, DownloadJobFixture::content(file, 0, onDisk)));
+    job->setSession(fixture.issueLocation(file));
+    service().locationFaults().next(LocationFault::ignoreRange());
+    struct Refresh {
+        QString text;
+        double progress;
+        double speed;
+        QString remaining;
+    };
+    QMutex mutex;
+    QList<Refresh> refreshes; // at each refresh of the row's figures
+    connect(
+        job.get(), &DownloadFile::dataChanged, job.get(),
+        [&](DownloadFile* changed, DownloadFile::DownloadFileFlags flag) {
+            if (flag != DownloadFile::RemainingChanged)
+                return;
+            const Refresh shown{changed->getStatusText(), changed->progress(), changed->speed(),
+                                changed->remainingText()};
+            QMutexLocker lock(&mutex);
+            refreshes.append(shown);
+        },
+        Qt::DirectConnection);
+    JobRecorder run(job.get());
+    QVERIFY(run.runToEnd(60000));
+    QCOMPARE(job->getStatusText(), QString("Completed"));
+    QVERIFY(downloaded(*job, file));
+    const QString checking = "Đang kiểm tra phần đã tải";
+    const QStringList texts = run.texts();
+    QCOMPARE(texts.mid(texts.size() - 4),
+             (QStringList{"Downloading", checking, "Downloading", "Completed"}));
+    // As at any start, the first refresh comes before a second's worth of bytes.
+    QMutexLocker lock(&mutex);
+    QList<double> whileChecking;
+    bool moving = false;
+    for (const Refresh& shown : qAsConst(refreshes)) {
+        if (shown.text != checking)
+            continue;
+        whileChecking << shown.progress;
+        moving = moving || (shown.progress > 0 && shown.speed > 0 && !shown.remaining.isEmpty());
+    }
+    QVERIFY(moving);
+    QVERIFY(std::is_sorted(whileChecking.begin(), whileChecking.end()));
+    QVERIFY(whileChecking.last() <= double(onDisk) / double(file.size));
+}
+
 void TestDownloadFile::serverFileShrank() {
     // The server's file is now shorter than what was downloaded of it: not a disk fault,
     // and no retry can mend it.
@@ -929,8 +983,9 @@ void TestDownloadFile::serverFileShrank() {
 }
 
 void TestDownloadFile::silentLocationReplaced() {
-    // A kept location nobody answers at: the run spends its attempts, and the next start
-    // asks the service for a new location and resumes the partial file there.
+    // A kept location nobody answers at, while the service answers: the line is up, so the
+    // run asks the service for a new location at once. The silent server cost one attempt,
+    // and the partial file is resumed at the new location.
     QTcpServer closed;
     QVERIFY(closed.listen(QHostAddress::LocalHost));
     const quint16 port = closed.serverPort();
@@ -942,15 +997,12 @@ void TestDownloadFile::silentLocationReplaced() {
     job->setSession(silent);
     JobRecorder run(job.get());
     QVERIFY(run.runToEnd());
-    QCOMPARE(job->getState(), 2);
-    QCOMPARE(fixture.waits.designed(TimeSource::Wait::Retry), retryWaits(11));
-    QCOMPARE(fixture.sessionRequests(), 0);
-    QVERIFY(job->getSession() != silent);
-
-    QVERIFY(run.runToEnd());
     QCOMPARE(job->getStatusText(), QString("Completed"));
     QVERIFY(downloaded(*job, DownloadJobFixture::kSmall));
+    QVERIFY(run.texts().contains("Lỗi kết nối máy chủ. Vui lòng kiểm tra lại kết nối mạng."));
+    QCOMPARE(fixture.waits.designed(TimeSource::Wait::Retry), retryWaits(1));
     QCOMPARE(fixture.sessionRequests(), 1);
+    QVERIFY(job->getSession() != silent);
     const auto gets = fixture.locationRequests();
     QCOMPARE(gets.size(), size_t(1));
     QCOMPARE(QString::fromStdString(gets[0].header("Range").value_or("")),

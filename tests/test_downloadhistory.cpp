@@ -10,11 +10,13 @@
 #include "platform/settingskeys.h"
 #include "platform/settingsstore.h"
 #include "platform/userfolders.h"
+#include "platform/usertext.h"
 #include "tests/downloadtabprobe.h"
 #include "tests/downloadtabsession.h"
 #include "tests/fakesaveclock.h"
 #include "tests/helddisk.h"
 #include "tests/support/anotheruser.h"
+#include "tests/support/environmentvalue.h"
 #include "tests/support/scripteduserprompt.h"
 #include "tools/devservice/demoaccount.h"
 #include "transfer/transferenvironment.h"
@@ -788,10 +790,13 @@ void TestDownloadHistory::anotherUsersListIsKeptAndToldEachLogin_data() {
 
 // A list another user left (root's, 0600, or behind root's folder, from a start under sudo
 // that kept the environment; or behind the user's own folder closed to the user) is not
-// damaged: the tab runs with an empty list and says at each login what keeps the user out
-// and how to mend it, and its saves, refused, tell nothing more. The file stays as it
-// stands, also once given back in the middle of a login, whose list never read its rows;
-// the next login's tab reads every row.
+// damaged: the tab runs with an empty list. A file of another user's is told at each login;
+// a folder in one box a run, which names what the program keeps there (both lists), its
+// owner and the command, and is not told again by the next login. A download added meanwhile
+// is told, when it is added, not to be kept, with what keeps the user out as it stands then
+// (given back meanwhile, the next login reads the list). What the tab hands over as it
+// closes is no list the next login reads in place of the file, even while it waits for the
+// writer: the next login finds the file as it stands, and its rows once given back.
 void TestDownloadHistory::anotherUsersListIsKeptAndToldEachLogin() {
     QFETCH(QString, where);
     const bool ownFolder = where == QLatin1String("own folder");
@@ -799,6 +804,9 @@ void TestDownloadHistory::anotherUsersListIsKeptAndToldEachLogin() {
     if (!ownFolder && !anotheruser::possible())
         QSKIP("giving a file to another user needs root (chown); the row of the user's own "
               "closed folder runs for an ordinary user");
+    // A data folder of this row's own: a folder is told once a run.
+    QTemporaryDir data;
+    EnvironmentValue dataHome("XDG_DATA_HOME", QFile::encodeName(data.path()));
     // An installed copy, whose lists are in the data folder.
     SettingsStore().setValue(SettingsKeys::Path, platform::programFilePath());
     const auto portable = qScopeGuard([] { SettingsStore().remove(SettingsKeys::Path); });
@@ -816,39 +824,74 @@ void TestDownloadHistory::anotherUsersListIsKeptAndToldEachLogin() {
                                  path, folder);
     QVERIFY(keptOut.valid());
     const uid_t owner = keptOut.owner();
+    brisko::file record;
+    record.set_name("added.bin");
+    record.set_linkcode("ADDED");
+    record.set_type("1");
+    record.set_size("10");
+    QTemporaryDir target;
     ScriptedUserPrompt prompt;
+    std::unique_ptr<historyfile::PendingWrite> held;
     for (int login = 1; login <= 2; ++login) {
-        QVERIFY(historyfile::waitForWrites(20000)); // what the last tab handed over
-        prompt.answer(QMessageBox::Ok);
+        const int before = prompt.asked().size();
+        const int atLogin = !inFolder || login == 1 ? 1 : 0;
+        if (atLogin)
+            prompt.answer(QMessageBox::Ok);
         std::unique_ptr<FormDownload> tab;
         {
             FileModesHere modes;
             tab = std::make_unique<FormDownload>(nullptr);
         }
-        QCOMPARE(prompt.asked().size(), login);
+        QCOMPARE(prompt.asked().size(), before + atLogin);
         QVERIFY(DownloadTabProbe::model(*tab)->getJobs().isEmpty());
         QVERIFY(DownloadTabProbe::finished(*tab).isEmpty());
-        Jobs added;
-        DownloadTabProbe::model(*tab)->addJob(job(added, "added", false));
-        added.front().release();
-        // Given back, as the warning says, while the second login goes on.
+        if (atLogin) {
+            const auto box = prompt.asked().last();
+            QCOMPARE(box.kind, ScriptedUserPrompt::Kind::Warning);
+            QCOMPARE(box.title, QString::fromUtf8("Cảnh báo!"));
+            QCOMPARE(inFolder ? anotheruser::whyNotFolderBox(
+                                    box.text, QString::fromUtf8("Thư mục "), folder, owner,
+                                    {QString::fromUtf8("Mỗi lần đăng nhập bắt đầu với danh "
+                                                       "sách tải xuống và tải lên trống")})
+                              : anotheruser::whyNotWarning(
+                                    box.text, QString::fromUtf8("Danh sách tải xuống "), path),
+                     QString());
+        }
+        // Given back, as the box says, while the second login goes on.
         if (login == 2)
             QVERIFY(keptOut.letIn());
+        prompt.answer(QMessageBox::Ok);
+        {
+            FileModesHere modes;
+            DownloadTabProbe::getDir(*tab, {&record}, "false", target.path());
+        }
+        QCOMPARE(DownloadTabProbe::model(*tab)->rowCount(), 1);
+        QCOMPARE(prompt.asked().size(), before + atLogin + 1);
+        const QString added = prompt.asked().last().text;
+        QVERIFY2(added.startsWith(QString::fromUtf8("Những tải xuống vừa thêm")),
+                 qPrintable(added));
+        // As it stands now: whose it is and the command; or, given back, the next login.
+        if (login == 1) {
+            QVERIFY2(added.contains(ownFolder ? QStringLiteral("chmod u+rwx ")
+                                              : QStringLiteral("sudo chown ")),
+                     qPrintable(added));
+            QVERIFY2(ownFolder || added.contains(platform::userName(owner)), qPrintable(added));
+        } else {
+            QVERIFY2(added.contains(QString::fromUtf8("Hãy đăng nhập lại")), qPrintable(added));
+            QVERIFY2(!added.contains(QStringLiteral("chown")) && !added.contains("chmod"),
+                     qPrintable(added));
+        }
         tab->saveAllDownloads();
         tab->waitForSaves();
-        QCOMPARE(prompt.asked().size(), login);
+        QCOMPARE(prompt.asked().size(), before + atLogin + 1);
+        // An earlier write of the list that has not run yet: what the tab hands over as it
+        // closes waits behind it.
+        if (login == 1)
+            held = std::make_unique<historyfile::PendingWrite>(path, [] { return QByteArray(); });
     }
+    const int told = prompt.asked().size();
+    held.reset();
     QVERIFY(historyfile::waitForWrites(20000)); // what the closed tabs handed over
-    QCOMPARE(prompt.asked().size(), 2);
-    for (const auto& box : prompt.asked()) {
-        QCOMPARE(box.kind, ScriptedUserPrompt::Kind::Warning);
-        QCOMPARE(box.title, QString::fromUtf8("Cảnh báo!"));
-        const QString opening = QString::fromUtf8("Danh sách tải xuống ");
-        QCOMPARE(inFolder ? anotheruser::whyNotFolderWarning(box.text, opening, path, folder, owner)
-                          : anotheruser::whyNotWarning(box.text, opening, path),
-                 QString());
-        QVERIFY2(box.text.contains(QString::fromUtf8("Lần đăng nhập này")), qPrintable(box.text));
-    }
     QCOMPARE(readAll(path), document);
     QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden),
              QStringList{QFileInfo(path).fileName()});
@@ -859,7 +902,7 @@ void TestDownloadHistory::anotherUsersListIsKeptAndToldEachLogin() {
         QCOMPARE(names(DownloadTabProbe::model(next)->getJobs()), QStringList{"queued"});
         QCOMPARE(names(DownloadTabProbe::finished(next)), QStringList{"finished"});
     }
-    QCOMPARE(prompt.asked().size(), 2);
+    QCOMPARE(prompt.asked().size(), told);
 }
 
 void TestDownloadHistory::saveWithoutRoomKeepsOldFile() {

@@ -179,6 +179,8 @@ private slots:
     void startRightAfterAPauseIsKept();
     void aLineDownForAMomentFailsNoRow();
     void aServiceDownForAWhileFailsNoRow();
+    void aLineDownLongerThanTheAttemptsFailsNoRow_data();
+    void aLineDownLongerThanTheAttemptsFailsNoRow();
     void aHungShareHoldsBackOnlyItsDownloads_data();
     void aHungShareHoldsBackOnlyItsDownloads();
 
@@ -430,7 +432,7 @@ void TestDownloadQueue::aLineDownForAMomentFailsNoRow() {
     QTRY_VERIFY_WITH_TIMEOUT(rows[0]->progress() > 0, 30000);
     service().stop();
     const auto metTheDeadLine = [](const JobRecorder& run) {
-        return !run.texts().filter("(curl ").isEmpty();
+        return run.texts().contains("Lỗi kết nối máy chủ. Vui lòng kiểm tra lại kết nối mạng.");
     };
     QTRY_VERIFY_WITH_TIMEOUT(metTheDeadLine(second) && metTheDeadLine(third), 60000);
     QCOMPARE(queue.liveRunCount(), 3);
@@ -498,6 +500,78 @@ void TestDownloadQueue::aServiceDownForAWhileFailsNoRow() {
     QVERIFY2(past.isEmpty(), qPrintable(past));
     const QByteArray wanted = DownloadJobFixture::sha256(DownloadJobFixture::content(file));
     for (const DownloadFile* job : rows)
+        QCOMPARE(DownloadJobFixture::fileSha256(job->getPath()), wanted);
+    QTRY_COMPARE_WITH_TIMEOUT(idle, 1, 30000);
+}
+
+void TestDownloadQueue::aLineDownLongerThanTheAttemptsFailsNoRow_data() {
+    QTest::addColumn<int>("places");
+    QTest::newRow("one place") << 1;
+    QTest::newRow("two places") << 2;
+}
+
+// Downloads, some with a location kept from before and some without, the first transferring
+// when the line goes down: nothing answers at all (no connection to the storage nor to the
+// service) for longer than a row's eleven attempts would wait. No row spends its attempts
+// meanwhile: each waits for the line, holding nothing, with waits that grow to a minute and
+// no more, the queue never runs empty, and every row completes once the line is back.
+void TestDownloadQueue::aLineDownLongerThanTheAttemptsFailsNoRow() {
+    QFETCH(int, places);
+    constexpr int kRows = 6;
+    constexpr int kElevenAttempts = 11;
+    const TestFile file{"/mất kết nối.bin", 300000, 47, ""};
+    QVERIFY(fixture.addFile(file));
+    std::vector<std::unique_ptr<DownloadFile>> jobs;
+    std::vector<std::unique_ptr<JobRecorder>> runs;
+    QList<DownloadFile*> rows;
+    for (int i = 0; i < kRows; ++i) {
+        jobs.push_back(fixture.job(file, QString("tệp %1.bin").arg(i)));
+        if (i % 2 == 0)
+            jobs.back()->setSession(fixture.issueLocation(file));
+        rows << jobs.back().get();
+        runs.push_back(std::make_unique<JobRecorder>(jobs.back().get()));
+    }
+    // The first still transfers when the line goes down.
+    service().locationFaults().setBandwidth(100000);
+    ResourceSampler used;
+
+    TableDownloadModel queue; // gone before the jobs
+    int idle = 0;
+    connect(&queue, &TableDownloadModel::queueDownloadComplete, [&idle] { ++idle; });
+    queue.setMaxThreads(places);
+    queue.addJobs(rows);
+    queue.queueItem(-1);
+    QTRY_VERIFY_WITH_TIMEOUT(rows[0]->progress() > 0, 30000);
+    service().stop();
+    // Every row has waited more often than its attempts would have let it.
+    const auto waitedLongEnough = [&] {
+        return std::all_of(runs.begin(), runs.end(), [](const auto& run) {
+            return run->placesGivenBack() > kElevenAttempts + 1;
+        });
+    };
+    const auto anyEnded = [&] {
+        return std::any_of(runs.begin(), runs.end(),
+                           [](const auto& run) { return run->releases() > 0; });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(waitedLongEnough() || anyEnded(), 120000);
+    QCOMPARE(queue.liveRunCount(), kRows);
+    QCOMPARE(idle, 0);
+    const QString noConnection = "Lỗi kết nối máy chủ. Vui lòng kiểm tra lại kết nối mạng.";
+    for (int i = 0; i < kRows; ++i) {
+        QCOMPARE(runs[i]->releases(), 0);
+        QVERIFY2(runs[i]->texts().contains(noConnection), qPrintable(runs[i]->texts().join("|")));
+    }
+    // The waits grew to a minute, never more.
+    const QList<qint64> waits = fixture.waits.designed(TimeSource::Wait::Retry);
+    QCOMPARE(*std::max_element(waits.begin(), waits.end()), qint64(60000));
+    service().locationFaults().setBandwidth(0);
+    QVERIFY(service().restart());
+
+    QTRY_VERIFY_WITH_TIMEOUT(allFinished(rows), 120000);
+    const QString past = used.pastThePlaces();
+    QVERIFY2(past.isEmpty(), qPrintable(past));
+    const QByteArray wanted = DownloadJobFixture::sha256(DownloadJobFixture::content(file));
+    for (const DownloadFile* job : qAsConst(rows))
         QCOMPARE(DownloadJobFixture::fileSha256(job->getPath()), wanted);
     QTRY_COMPARE_WITH_TIMEOUT(idle, 1, 30000);
 }

@@ -37,6 +37,7 @@ private slots:
     void lineFailuresOfTheLocation_data();
     void lineFailuresOfTheLocation();
     void aLineFailureAfterA403();
+    void aLineSilentPastItsBound();
     void startAllReturnsBeforeTheLocations();
     void stopWhileTheLocationIsAskedFor();
 
@@ -195,57 +196,89 @@ void TestDownloadStart::sessionReplies() {
 void TestDownloadStart::lineFailuresOfTheLocation_data() {
     // What the first location requests meet, one each: "cut" (the reply cut off after its
     // headers; libcurl sends a request again by itself only when a kept connection brought
-    // nothing), or "STATUS BODY"; with "login:" before it, what the first re-login meets.
-    // The requests after them are answered by the service. No connection at all is the
-    // queue's test (test_downloadqueue).
+    // nothing), or "STATUS BODY" (a body in braces is sent as JSON); with "login:" before it,
+    // what the first re-login meets. The requests after them are answered by the service. No
+    // connection at all is the queue's test (test_downloadqueue).
     QTest::addColumn<QStringList>("faults");
     QTest::addColumn<int>("state");
     QTest::addColumn<QString>("status");    // at the end
-    QTest::addColumn<QStringList>("shown"); // while the row waited, in order; "network": libcurl's
+    QTest::addColumn<QStringList>("shown"); // while the row waited, in order
     QTest::addColumn<int>("asked");         // location requests
 
-    const QString http502 = "HTTP error code: 502";
+    // As the run shows the same failures of its own transfer, in the user's language.
+    const QString cut = "Transferred a partial file"; // libcurl's text
+    const QString unavailable = "Service is not available";
     // The line's: the row waits to retry, as after a cut, and completes once it answers.
-    QTest::newRow("a reply cut off")
-        << QStringList{"cut"} << 3 << "Completed" << QStringList{"network"} << 2;
+    QTest::newRow("a reply cut off") << QStringList{"cut"} << 3 << "Completed" << QStringList{cut}
+                                     << 2;
     QTest::newRow("cut off twice")
-        << QStringList{"cut", "cut"} << 3 << "Completed" << QStringList{"network", "network"} << 3;
-    QTest::newRow("server errors, a gateway's and the service's")
+        << QStringList{"cut", "cut"} << 3 << "Completed" << QStringList{cut, cut} << 3;
+    QTest::newRow("gateways' server errors")
         << QStringList{"500 <html>Internal Server Error</html>", "502 <html>Bad gateway</html>",
-                       R"(503 {"code":503,"msg":"Máy chủ đang bận"})"}
-        << 3 << "Completed" << QStringList{"HTTP error code: 500", http502, "Máy chủ đang bận"}
-        << 4;
+                       "504 <html>Gateway Timeout</html>"}
+        << 3 << "Completed" << QStringList{unavailable, unavailable, unavailable} << 4;
+    // A page of a gateway is the line's, even one whose text reads as a JSON number.
+    QTest::newRow("a gateway's page that reads as JSON")
+        << QStringList{"502 502 Bad Gateway"} << 3 << "Completed" << QStringList{unavailable}
+        << 2;
     // Eleven attempts in all, as after cuts; the row then stops with the failure shown.
     QTest::newRow("a line that never answers: eleven attempts")
         << QStringList(QVector<QString>(11, "502 <html>Bad gateway</html>").toList())
-        << int(DownloadFile::StateStopped) << http502
-        << QStringList(QVector<QString>(11, http502).toList()) << 11;
+        << int(DownloadFile::StateStopped) << unavailable
+        << QStringList(QVector<QString>(11, unavailable).toList()) << 11;
     // What the service answers ends the row, whatever came before it.
     QTest::newRow("a server error, then the file is gone")
         << QStringList{"503 <html>busy</html>", R"(200 {"code":21,"msg":"Liên kết không tồn tại"})"}
-        << 4 << "Liên kết không tồn tại" << QStringList{"HTTP error code: 503"} << 2;
+        << 4 << "Liên kết không tồn tại" << QStringList{unavailable} << 2;
     QTest::newRow("no reply, then a password asked for")
         << QStringList{"cut", R"(200 {"code":123,"msg":"Sai mật khẩu"})"} << 7
-        << "Tập tin có mật khẩu. Double click để nhập mật khẩu!" << QStringList{"network"} << 2;
+        << "Tập tin có mật khẩu. Double click để nhập mật khẩu!" << QStringList{cut} << 2;
     QTest::newRow("a page that is no answer of the service's, not a server error (404)")
         << QStringList{"404 <html>Not Found</html>"} << 4 << "HTTP error code: 404" << QStringList{}
         << 1;
     QTest::newRow("a timed-out request, then one refused for the moment")
         << QStringList{"408 <html>Request Timeout</html>", "429 <html>Too Many Requests</html>"}
-        << 3 << "Completed" << QStringList{"HTTP error code: 408", "HTTP error code: 429"} << 3;
+        << 3 << "Completed" << QStringList{unavailable, unavailable} << 3;
+    // The service's own answer in its JSON, whatever its code or HTTP status, is no failure
+    // of the line: one request, and the row ends with what the service said. The IP limit is
+    // told by its text, whatever the code.
+    const QString ipLimit =
+        "Quá số IP cho phép. Tài khoản của quý khách đang được sử dụng quá số IP cho phép.";
+    QTest::newRow("the service busy, in its JSON")
+        << QStringList{R"(503 {"code":503,"msg":"Máy chủ đang bận"})"} << 4 << "Máy chủ đang bận"
+        << QStringList{} << 1;
+    QTest::newRow("the IP limit with code and HTTP status 429")
+        << QStringList{R"(429 {"code":429,"msg":"Multiple IP download"})"} << 4 << ipLimit
+        << QStringList{} << 1;
+    QTest::newRow("the IP limit with code 503")
+        << QStringList{R"(200 {"code":503,"msg":"Multiple IP download"})"} << 4 << ipLimit
+        << QStringList{} << 1;
+    QTest::newRow("a removed file with code 500")
+        << QStringList{R"(200 {"code":500,"msg":"Tập tin đã bị xoá"})"} << 4 << "Tập tin đã bị xoá"
+        << QStringList{} << 1;
+    QTest::newRow("the service's own 408")
+        << QStringList{R"(408 {"code":408,"msg":"Hết thời gian chờ"})"} << 4 << "Hết thời gian chờ"
+        << QStringList{} << 1;
+    QTest::newRow("a server error in the service's JSON")
+        << QStringList{R"(500 {"code":500,"msg":"Lỗi máy chủ"})"} << 4 << "Lỗi máy chủ"
+        << QStringList{} << 1;
     // An expired session logs in again: a re-login the line keeps from the service is the
     // line's failure too; one the service refuses ends the row with the expiry.
     const QString expired = R"(200 {"code":201,"msg":"Phiên làm việc đã hết hạn"})";
     QTest::newRow("expired, and the re-login's reply cut off")
-        << QStringList{expired, "login:cut"} << 3 << "Completed" << QStringList{"network"} << 2;
+        << QStringList{expired, "login:cut"} << 3 << "Completed" << QStringList{cut} << 2;
     QTest::newRow("expired, and the re-login refused")
         << QStringList{expired, R"(login:200 {"code":7,"msg":"Sai mật khẩu"})"} << 4
         << "Phiên làm việc đã hết hạn" << QStringList{} << 1;
+    QTest::newRow("expired, and the re-login refused in JSON with 503")
+        << QStringList{expired, R"(login:503 {"code":503,"msg":"Máy chủ đang bận"})"} << 4
+        << "Phiên làm việc đã hết hạn" << QStringList{} << 1;
 }
 
-// A location request that fails for the line (no reply, a server error) is a failed attempt
-// of the run: the row shows the failure, waits to retry holding nothing, with the waits of a
-// run that was cut, and asks again. What the service answers ends the row at once.
+// A location request that fails for the line after something answered (a reply cut off, a
+// gateway's page) is a failed attempt of the run: the row shows the failure as the run shows
+// its own, waits to retry holding nothing, with the waits of a run that was cut, and asks
+// again. What the service answers in its JSON ends the row at once.
 void TestDownloadStart::lineFailuresOfTheLocation() {
     QFETCH(QStringList, faults);
     QFETCH(QStringList, shown);
@@ -284,12 +317,7 @@ void TestDownloadStart::lineFailuresOfTheLocation() {
         if (!QStringList{"Starting", "Downloading", "Completed"}.contains(text))
             failures << text;
     }
-    for (int i = 0; i < shown.size(); ++i) {
-        if (shown.at(i) == "network")
-            QVERIFY2(failures.value(i).contains("(curl "), qPrintable(failures.value(i)));
-        else
-            QCOMPARE(failures.value(i), shown.at(i));
-    }
+    QCOMPARE(failures.mid(0, shown.size()), shown);
 
     const bool completed = job->getState() == 3;
     QCOMPARE(fixture.locationRequests().size(), size_t(completed ? 1 : 0));
@@ -318,6 +346,33 @@ void TestDownloadStart::aLineFailureAfterA403() {
     QCOMPARE(fixture.locationRequests().size(), size_t(2));
     QCOMPARE(DownloadJobFixture::fileSha256(job->getPath()),
              DownloadJobFixture::sha256(DownloadJobFixture::content(DownloadJobFixture::kSmall)));
+}
+
+// Nothing answers at all (the service is gone: no connection), for longer than the bound of
+// a silent line (made short here): the first failures wait for the line without spending
+// attempts; past the bound, every failure spends one again, and the row stops after its
+// eleven attempts, with the run's own text of a connection that could not be made.
+void TestDownloadStart::aLineSilentPastItsBound() {
+    fixture.waits.lineSilence = std::chrono::milliseconds(300);
+    auto job = fixture.job(DownloadJobFixture::kSmall, "small.bin");
+    service().stop();
+    JobRecorder run(job.get());
+    QVERIFY(run.runToEnd(60000));
+    QCOMPARE(job->getState(), int(DownloadFile::StateStopped));
+    QCOMPARE(job->getStatusText(),
+             QString("Lỗi kết nối máy chủ. Vui lòng kiểm tra lại kết nối mạng."));
+    QCOMPARE(run.releases(), 1);
+    // Waits for the line first (10 s, 15 s, ... a minute at most), then the eleven attempts'.
+    const QList<qint64> waits = fixture.waits.designed(TimeSource::Wait::Retry);
+    QList<qint64> attempts;
+    for (int i = 0; i < 11; ++i)
+        attempts << 10000 + 1000 * i;
+    QVERIFY2(waits.size() > attempts.size(), qPrintable(QString::number(waits.size())));
+    QCOMPARE(waits.mid(waits.size() - attempts.size()), attempts);
+    const QList<qint64> forTheLine = waits.mid(0, waits.size() - attempts.size());
+    QCOMPARE(forTheLine.mid(0, 3), (QList<qint64>{10000, 15000, 22500}).mid(0, forTheLine.size()));
+    QVERIFY(*std::max_element(forTheLine.begin(), forTheLine.end()) <= 60000);
+    QVERIFY(!QFile::exists(job->getPath()));
 }
 
 void TestDownloadStart::startAllReturnsBeforeTheLocations() {

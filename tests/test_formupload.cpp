@@ -933,7 +933,8 @@ void TestFormUpload::historySavesLeaveTheGuiThread() {
 
 // A list another user left (root's, 0600, from a start under sudo that kept the
 // environment) is not damaged: the tab runs with an empty list, says at each login whose the
-// file is and how to give it back, and its saves, refused, tell nothing more. The file stays
+// file is and how to give it back, says of an upload added that it is not kept, and its
+// saves, refused, tell nothing more. The file stays
 // as it stands, and once given back the next login's tab reads every row.
 void TestFormUpload::anotherUsersListIsKeptAndToldEachLogin() {
     if (!anotheruser::possible())
@@ -964,20 +965,33 @@ void TestFormUpload::anotherUsersListIsKeptAndToldEachLogin() {
             FileModesHere modes;
             tab = std::make_unique<FormUpload>();
         }
-        QCOMPARE(prompt->asked().size(), login);
+        QCOMPARE(prompt->asked().size(), 2 * login - 1);
         QCOMPARE(UploadTabProbe::model(*tab)->rowCount(), 0);
         QVERIFY(UploadTabProbe::finished(*tab).isEmpty());
-        UploadTabProbe::place(*tab,
-                              {new UploadFile(fx.folder(), "added", queued.path, "", "", "")});
+        // Added as the upload dialog adds it: told at once that it is not kept.
+        prompt->answer(QMessageBox::Ok);
+        {
+            FileModesHere modes;
+            tab->getUploadInforFromDlg(fx.folder(), {queued.path}, "", "", false, false);
+        }
+        QCOMPARE(UploadTabProbe::model(*tab)->rowCount(), 1);
+        QCOMPARE(prompt->asked().size(), 2 * login);
         tab->saveUploads();
         tab->waitForSaves();
-        QCOMPARE(prompt->asked().size(), login);
+        QCOMPARE(prompt->asked().size(), 2 * login);
     }
     QVERIFY(historyfile::waitForWrites(kUploadWaitMs));
-    QCOMPARE(prompt->asked().size(), 2);
-    for (const auto& box : prompt->asked()) {
+    QCOMPARE(prompt->asked().size(), 4);
+    for (int i = 0; i < prompt->asked().size(); ++i) {
+        const auto& box = prompt->asked().at(i);
         QCOMPARE(box.kind, ScriptedUserPrompt::Kind::Warning);
         QCOMPARE(box.title, QString::fromUtf8("Cảnh báo!"));
+        if (i % 2) {
+            QVERIFY2(box.text.startsWith(QString::fromUtf8("Những tải lên vừa thêm")) &&
+                         box.text.contains(QStringLiteral("sudo chown ")),
+                     qPrintable(box.text));
+            continue;
+        }
         QCOMPARE(
             anotheruser::whyNotWarning(box.text, QString::fromUtf8("Danh sách tải lên "), path),
             QString());
@@ -1002,7 +1016,7 @@ void TestFormUpload::anotherUsersListIsKeptAndToldEachLogin() {
         QCOMPARE(UploadTabProbe::finished(next).size(), 1);
         QCOMPARE(UploadTabProbe::finished(next).first()->getName(), finished.name);
     }
-    QCOMPARE(prompt->asked().size(), 2);
+    QCOMPARE(prompt->asked().size(), 4);
 }
 
 QTEST_MAIN(TestFormUpload)

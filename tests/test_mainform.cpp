@@ -2,6 +2,7 @@
 // every tab built and wired, logout with the history written, login again with the queue
 // back), the tray, the banner, the status labels and statistics, the power-off after a
 // queue ran empty, the options, logging out and quitting.
+#include "app/startup.h"
 #include "core/briskologger.h"
 #include "core/dialogmsg.h"
 #include "core/userprompt.h"
@@ -31,12 +32,15 @@
 #include "platform/recordingsystemactions.h"
 #include "platform/settingskeys.h"
 #include "platform/settingsstore.h"
+#include "platform/userfolders.h"
 #include "tests/downloadtabprobe.h"
 #include "tests/fakesaveclock.h"
 #include "tests/heldretry.h"
 #include "tests/mainformprobe.h"
 #include "tests/mainwindowsession.h"
 #include "tests/modalanswerer.h"
+#include "tests/support/anotheruser.h"
+#include "tests/support/environmentvalue.h"
 #include "tests/support/heldflock.h"
 #include "tests/support/windowsystemstub.h"
 #include "tools/devservice/demoaccount.h"
@@ -108,6 +112,15 @@ private:
     bool clicked = false;
 };
 
+// Whether the program asked to power the machine off.
+bool asksPowerOff(const platform::RecordingSystemActions& actions) {
+    for (const auto& call : actions.calls()) {
+        if (call.kind == QLatin1String("poweroff"))
+            return true;
+    }
+    return false;
+}
+
 QString labelText(MainForm& window, const char* name) {
     return window.findChild<QLabel*>(QLatin1String(name))->text();
 }
@@ -175,10 +188,13 @@ private slots:
     void bannerLoadsOverVerifiedHttps();
     void statusLabels();
     void statistics();
+    void aFolderKeptOutOfIsToldInOneBox_data();
+    void aFolderKeptOutOfIsToldInOneBox();
     void shutdown_data();
     void shutdown();
     void powerOffWaitsForEveryRun_data();
     void powerOffWaitsForEveryRun();
+    void powerOffWaitsForTheLine();
     void powerOffWritesFirstWhileTheWindowGoesOn();
     void sessionSaveCopiesTheListsAtOnce();
     void emptyQueuesStartedAfterLoginOpenNoCountdown();
@@ -569,6 +585,75 @@ void TestMainForm::statusLabels() {
     QCOMPARE(labelText(window, "labelUploadSpeed"), zeroUp);
 }
 
+void TestMainForm::aFolderKeptOutOfIsToldInOneBox_data() {
+    QTest::addColumn<bool>("anotherUsers");
+    // ~/.local/share/Brisko root's, 0700, as a start of an older version under sudo -E left it.
+    QTest::newRow("another user's") << true;
+    // The user's own, closed to the user: the same for an ordinary user.
+    QTest::newRow("the user's own, closed") << false;
+}
+
+// The data folder that holds both transfer lists keeps the user out: one box says so, the
+// start's where the start finds it (another user's: its lock cannot be taken there), else
+// the login's, naming the folder, its owner, that the lists are not kept and the one
+// command; neither list says more at the login. A link handed over meanwhile becomes a
+// download that is told, as it is added, not to be kept.
+void TestMainForm::aFolderKeptOutOfIsToldInOneBox() {
+    QFETCH(bool, anotherUsers);
+    if (anotherUsers && !anotheruser::possible())
+        QSKIP("giving a folder to another user needs root (chown); the row of the user's own "
+              "closed folder runs for an ordinary user");
+    // A data folder of this row's own: a folder is told once a run.
+    QTemporaryDir data;
+    EnvironmentValue dataHome("XDG_DATA_HOME", QFile::encodeName(data.path()));
+    // An installed copy, whose lists are in the data folder.
+    SettingsStore().setValue(SettingsKeys::Path, platform::programFilePath());
+    const auto portable = qScopeGuard([] { SettingsStore().remove(SettingsKeys::Path); });
+    const qint64 account = session.accountId().toLongLong();
+    for (const QString& list : {downloadHistoryFilePath(account), uploadHistoryFilePath(account)}) {
+        QFile file(list);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    const QString folder = QFileInfo(platform::userDataFolder()).absolutePath();
+    anotheruser::KeptOut keptOut(anotherUsers ? anotheruser::KeptOutBy::Folder
+                                              : anotheruser::KeptOutBy::OwnFolder,
+                                 downloadHistoryFilePath(account), folder);
+    QVERIFY(keptOut.valid());
+    ScriptedUserPrompt prompt;
+    prompt.answer(QMessageBox::Ok); // the folder's box
+    prompt.answer(QMessageBox::Ok); // the download added
+    if (anotherUsers) {
+        FileModesHere modes;
+        startup::tellForeignFolder(folder, keptOut.owner());
+    }
+    TrayMainForm window;
+    window.handleMessage(QStringLiteral("-d|") + session.linkOf(devservice::demo::kBigFile));
+    ModalAnswerer modals;
+    modals.next([&](QDialog* dialog) {
+        dialog->findChild<QLineEdit*>(QStringLiteral("txt_luu"))->setText(downloads.path());
+        dialog->findChild<QPushButton*>(QStringLiteral("btn_download"))->click();
+    });
+    const auto user = session.logIn();
+    QVERIFY(user);
+    {
+        FileModesHere modes;
+        window.loginDone(*user);
+        QTRY_COMPARE_WITH_TIMEOUT(downloadCount(MainFormProbe::formDownload(window)), 1, 20000);
+    }
+    QCOMPARE(prompt.asked().size(), 2);
+    const auto box = prompt.asked().first();
+    QCOMPARE(box.kind, ScriptedUserPrompt::Kind::Warning);
+    QCOMPARE(anotheruser::whyNotFolderBox(box.text, QString::fromUtf8("Thư mục "), folder,
+                                          keptOut.owner(),
+                                          {QString::fromUtf8("Mỗi lần đăng nhập bắt đầu với danh "
+                                                             "sách tải xuống và tải lên trống")}),
+             QString());
+    const QString added = prompt.asked().last().text;
+    QVERIFY2(added.startsWith(QString::fromUtf8("Những tải xuống vừa thêm")), qPrintable(added));
+    QVERIFY(modals.unexpected().isEmpty());
+    window.logout(QStringLiteral("1"));
+}
+
 void TestMainForm::statistics() {
     auto window = loggedInWindow();
     QVERIFY(window);
@@ -730,13 +815,7 @@ void TestMainForm::powerOffWaitsForEveryRun() {
     } else {
         session.service().faults().next(waitingPath, devservice::Fault::cutMidReply(1000));
     }
-    const auto poweredOff = [&actions] {
-        for (const auto& call : actions.calls()) {
-            if (call.kind == QLatin1String("poweroff"))
-                return true;
-        }
-        return false;
-    };
+    const auto poweredOff = [&actions] { return asksPowerOff(actions); };
     QSignalSpy queueEnds(tab, &FormDownload::downloadComplete);
     QVERIFY(QMetaObject::invokeMethod(tab, "on_btnStartAll_clicked"));
     if (!anotherWriter)
@@ -758,6 +837,61 @@ void TestMainForm::powerOffWaitsForEveryRun() {
         retries.release();
     QTRY_VERIFY_WITH_TIMEOUT(poweredOff(), 60000);
     QVERIFY(waiting->isFinished());
+    QCOMPARE(queueEnds.size(), 1);
+    QCOMPARE(modals.answered().size(), 1);
+    QVERIFY(modals.unexpected().isEmpty());
+    window->logout(QStringLiteral("1"));
+}
+
+// With the power-off after downloads on, one download completes, and the line goes down
+// while two others transfer: nothing answers at all for longer than their attempts would
+// have waited. They wait for the line, their runs alive: no countdown opens meanwhile. Once
+// the line is back they complete, and only then the countdown comes and powers off.
+void TestMainForm::powerOffWaitsForTheLine() {
+    SettingsStore().setValue(SettingsKeys::DownloadAutoShutdown, true);
+    HeldRetry retries;
+    retries.release(); // every wait to retry, and for the line, is short
+    platform::RecordingSystemActions actions;
+    auto window = loggedInWindow();
+    QVERIFY(window);
+    ModalAnswerer modals;
+    modals.next([](QDialog*) {}); // the countdown runs out
+    FormDownload* tab = MainFormProbe::formDownload(*window);
+    TableDownloadModel* model = DownloadTabProbe::model(*tab);
+    tab->setDownloadThreads(2);
+    QTemporaryDir folder;
+    QList<DownloadFile*> rows;
+    for (const auto& [name, size] : {std::make_pair(std::string("xong.jpg"), 30000),
+                                     std::make_pair(std::string("một.mp4"), 400000),
+                                     std::make_pair(std::string("hai.mp4"), 400000)}) {
+        const QString link = session.addFile("mất mạng " + name, std::uint64_t(size));
+        auto* job = new DownloadFile(QString::fromStdString(name),
+                                     folder.filePath(QString::fromStdString(name)), "code", "", "1",
+                                     "false", link, "", qint64(size));
+        model->addJob(job); // the tab's, which frees it
+        rows << job;
+    }
+    const auto poweredOff = [&actions] { return asksPowerOff(actions); };
+    QSignalSpy queueEnds(tab, &FormDownload::downloadComplete);
+    session.service().locationFaults().setBandwidth(100000);
+    QVERIFY(QMetaObject::invokeMethod(tab, "on_btnStartAll_clicked"));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        rows[0]->isFinished() && rows[1]->progress() > 0 && rows[2]->progress() > 0, 30000);
+    session.service().stop();
+    // More waits than the two rows' eleven attempts each would have made.
+    QTRY_VERIFY_WITH_TIMEOUT(retries.designed().size() > 2 * 12 || poweredOff(), 60000);
+    QVERIFY(!poweredOff());
+    QCoreApplication::processEvents();
+    QCOMPARE(model->liveRunCount(), 2);
+    QVERIFY(tab->isDownloading());
+    QVERIFY(queueEnds.isEmpty());
+    QCOMPARE(modals.answered().size(), 0);
+    QVERIFY(!poweredOff());
+
+    session.service().locationFaults().setBandwidth(0);
+    QVERIFY(session.service().restart());
+    QTRY_VERIFY_WITH_TIMEOUT(poweredOff(), 60000);
+    QVERIFY(rows[1]->isFinished() && rows[2]->isFinished());
     QCOMPARE(queueEnds.size(), 1);
     QCOMPARE(modals.answered().size(), 1);
     QVERIFY(modals.unexpected().isEmpty());

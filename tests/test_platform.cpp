@@ -36,6 +36,8 @@ private slots:
     void execQuoting();
     void autostartEntry();
     void autostartWriteFailureIsReported();
+    void ownFoldersArePrivateWhateverTheUmask_data();
+    void ownFoldersArePrivateWhateverTheUmask();
     void privateTempFolder();
     void unsafeTempNameIsAvoided_data();
     void unsafeTempNameIsAvoided();
@@ -177,6 +179,35 @@ void TestPlatform::autostartWriteFailureIsReported() {
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Cannot write .*briskotool.desktop"));
     QVERIFY(!platform::writeAutostartEntry("/opt/briskotool"));
     QVERIFY(blocker.remove());
+}
+
+void TestPlatform::ownFoldersArePrivateWhateverTheUmask_data() {
+    QTest::addColumn<int>("mask");
+    // A session that lets its group write: root's group folders would be open to it.
+    QTest::newRow("umask 002") << 002;
+    // One that takes the owner's own bits away.
+    QTest::newRow("umask 277") << 0277;
+}
+
+// The folders the program makes for itself (the autostart folder, with the settings' folder
+// above it, and its stores' folders) are its owner's alone, and usable, whatever the umask.
+void TestPlatform::ownFoldersArePrivateWhateverTheUmask() {
+    QFETCH(int, mask);
+    QTemporaryDir place;
+    QVERIFY(place.isValid());
+    const QString config = place.filePath("config");
+    const QString deep = place.filePath("data/a b/c");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+    const mode_t oldMask = umask(mode_t(mask));
+    const bool written = platform::writeAutostartEntry("/opt/briskotool");
+    const bool made = platform::makePrivateFolders(deep);
+    umask(oldMask);
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+    QVERIFY(written && made);
+    for (const QString& folder :
+         {config, config + "/autostart", place.filePath("data"), place.filePath("data/a b"), deep})
+        QCOMPARE(QString::number(statOf(folder).st_mode & 07777, 8), QStringLiteral("700"));
 }
 
 void TestPlatform::privateTempFolder() {

@@ -7,10 +7,13 @@
 // anyone else.
 #include "download/downloadhistory.h"
 #include "mainwindow/rememberedpassword.h"
+#include "platform/autostart.h"
 #include "platform/hostconfig.h"
 #include "platform/rootsession.h"
 #include "platform/settingskeys.h"
 #include "platform/settingsstore.h"
+#include "platform/singleinstance.h"
+#include "platform/userfolders.h"
 #include "platform/usertext.h"
 #include "tests/support/childenvironment.h"
 #include "tests/support/childsays.h"
@@ -34,6 +37,7 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <memory>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -203,6 +207,10 @@ private slots:
     void aFolderOthersMayWriteIsNotRootsAlone();
     void rootInItsOwnSessionRuns_data();
     void rootInItsOwnSessionRuns();
+    void rootsFoldersAreCheckedWhereMade_data();
+    void rootsFoldersAreCheckedWhereMade();
+    void anOwnerOutsideTheNamespaceIsSaidSo_data();
+    void anOwnerOutsideTheNamespaceIsSaidSo();
 
 private:
     // A home of the user's in `place`, where root's start finds the user's environment.
@@ -306,7 +314,8 @@ void TestRootSession::initTestCase() {
 void TestRootSession::init() {
     static const QSet<QByteArray> anyones{
         "theBoxBreaksNoCommand", "theSessionsLanguageIsTheToolkits",
-        "rootOfANamespaceHasTheMappedUsersPower", "theUsersStartAsRootOfItsOwnNamespaceRuns"};
+        "rootOfANamespaceHasTheMappedUsersPower", "theUsersStartAsRootOfItsOwnNamespaceRuns",
+        "anOwnerOutsideTheNamespaceIsSaidSo"};
     if (::geteuid() != 0 && !anyones.contains(QTest::currentTestFunction()))
         QSKIP("a start of root's in another user's session needs root (and chown to make one); "
               "an ordinary user's starts are the rest of the suite");
@@ -556,8 +565,12 @@ void TestRootSession::rootRefusesBeforeTouchingAnything() {
     } else if (trap == "list entry") {
         const auto account = fixture.service().accounts().findByLogin(devservice::demo::kEmail);
         QVERIFY(account);
+        // Written where root may write, then put in place: root writes nothing in the
+        // user's folders, the test's own writes included.
+        QTemporaryDir written;
+        const QString settingsFile = written.filePath(QStringLiteral("Brisko Tool.conf"));
         {
-            SettingsStore settings(session.settingsFile);
+            SettingsStore settings(settingsFile);
             const QString salt = RememberedPassword::makeSalt();
             const QByteArray savedName = qgetenv("USERNAME");
             qputenv("USERNAME", "root");
@@ -575,7 +588,8 @@ void TestRootSession::rootRefusesBeforeTouchingAnything() {
             settings.setValue(SettingsKeys::Path, program);
             QVERIFY(settings.sync());
         }
-        QVERIFY(own(session.settingsFile, kUser, kUser));
+        QVERIFY(QFile::copy(settingsFile, session.settingsFile));
+        QVERIFY(own(session.settingsFile, kUser, kUser) && setMode(session.settingsFile, 0600));
         DownloadHistory::Entry entry;
         entry.name = QStringLiteral("stolen.mp3");
         entry.path = session.root + QStringLiteral("/private/downloads/stolen.mp3");
@@ -1041,8 +1055,12 @@ void TestRootSession::aFolderOthersMayWriteIsNotRootsAlone_data() {
     };
     QTest::newRow("the user's group may write")
         << 0775 << int(kUser) << Acl() << "nhóm 1234 có quyền ghi vào đó";
-    // Group root may have members too, and any process started with it.
-    QTest::newRow("group root may write") << 0775 << 0 << Acl() << "nhóm root có quyền ghi vào đó";
+    // A group the user database gives to another user: that user's processes have it.
+    const passwd* daemon = ::getpwnam("daemon");
+    const gid_t daemons = daemon ? daemon->pw_gid : gid_t(1);
+    QTest::newRow("a group of another user's may write")
+        << 0775 << int(daemons) << Acl()
+        << QStringLiteral("nhóm %1 có quyền ghi vào đó").arg(platform::groupName(daemons));
     QTest::newRow("every user may write, not sticky")
         << 0777 << 0 << Acl() << "mọi người dùng đều có quyền ghi vào đó";
     QTest::newRow("an ACL entry lets the user write") << 0755 << 0
@@ -1061,6 +1079,15 @@ void TestRootSession::aFolderOthersMayWriteIsNotRootsAlone_data() {
                                                            << "nhóm 4321 có quyền ghi vào đó";
     // Nobody else may move or remove root's entries there.
     QTest::newRow("every user may write, sticky") << 01777 << 0 << Acl() << QString();
+    // No user but root has group root (a root session with umask 002 makes its folders so).
+    QTest::newRow("group root may write") << 0775 << 0 << Acl() << QString();
+    QTest::newRow("an ACL entry lets group root write") << 0755 << 0
+                                                        << Acl{{UserObj, 7, kAnyId},
+                                                               {GroupObj, 5, kAnyId},
+                                                               {Group, 7, 0},
+                                                               {Mask, 7, kAnyId},
+                                                               {Other, 5, kAnyId}}
+                                                        << QString();
     QTest::newRow("an ACL entry whose write the mask takes away") << 0755 << 0
                                                                   << Acl{{UserObj, 7, kAnyId},
                                                                          {User, 7, kUser},
@@ -1179,6 +1206,181 @@ void TestRootSession::rootInItsOwnSessionRuns() {
              QStringList{QStringLiteral("briskotool")});
     QVERIFY(QFileInfo::exists(
         place.filePath(QStringLiteral("data/Brisko/Brisko Tool/briskotool.lock"))));
+}
+
+void TestRootSession::rootsFoldersAreCheckedWhereMade_data() {
+    QTest::addColumn<QString>("maker");
+    // Root's start makes its settings and data folders right after its look.
+    QTest::newRow("the start") << "start";
+    // So does each of root's stores that makes its folder later.
+    QTest::newRow("the settings store's save") << "settings";
+    QTest::newRow("the autostart entry") << "autostart";
+    QTest::newRow("the single-copy lock") << "lock";
+    // It makes nothing above its own folder: the user's is there when it looks.
+    QTest::newRow("the private temporary folder") << "temporary";
+}
+
+// Root's places in a folder that does not exist yet inside a sticky folder (/tmp), which the
+// look counts as root's. Between that look and root's make another user makes that folder,
+// with the folder root would write in and a link there at root's file, to a file only root
+// may touch. Root writes nothing through the link and keeps nothing of its own in the user's
+// folder; its start refuses, naming that folder and its owner.
+void TestRootSession::rootsFoldersAreCheckedWhereMade() {
+    QFETCH(QString, maker);
+    QTemporaryDir place(QStringLiteral("/var/tmp/brisko-rootsession-XXXXXX"));
+    QVERIFY(place.isValid() && setMode(place.path(), 0711));
+    const QString sticky = place.filePath(QStringLiteral("tmp"));
+    const QString rootsHome = place.filePath(QStringLiteral("home"));
+    const QString secret = place.filePath(QStringLiteral("root/secret"));
+    QVERIFY(QDir().mkpath(sticky) && setMode(sticky, 01777));
+    QVERIFY(QDir().mkpath(rootsHome) && setMode(rootsHome, 0700));
+    QVERIFY(QDir().mkpath(QFileInfo(secret).path()) && setMode(QFileInfo(secret).path(), 0700));
+    QVERIFY(writeFile(secret, "root's own\n", 0, 0, 0600));
+    const QString usersFolder = sticky + QStringLiteral("/x");
+    const QString config = usersFolder + QStringLiteral("/config");
+    const bool temporary = maker == "temporary";
+    EnvironmentValue home("HOME", QFile::encodeName(rootsHome));
+    EnvironmentValue configHome("XDG_CONFIG_HOME", QFile::encodeName(config));
+    EnvironmentValue dataHome("XDG_DATA_HOME",
+                              QFile::encodeName(temporary ? rootsHome + QStringLiteral("/data")
+                                                          : usersFolder + QStringLiteral("/data")));
+    EnvironmentValue temporaryFolder(
+        "TMPDIR", QFile::encodeName(temporary ? usersFolder + QStringLiteral("/tmp") : rootsHome));
+    std::vector<std::unique_ptr<EnvironmentValue>> unset;
+    for (const char* name : {"XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "XAUTHORITY", "LANGUAGE",
+                             "LC_ALL", "LC_MESSAGES", "LANG"})
+        unset.push_back(std::make_unique<EnvironmentValue>(name, QByteArray()));
+    // The look: root's, or missing in a sticky folder.
+    QVERIFY(platform::foreignPlacesOfRoot().empty());
+
+    // The user's folder, and in it the folder root would write in, with a link where root
+    // would write (or root's own folder would be made).
+    const QString dataFolder = usersFolder + QStringLiteral("/data/Brisko/Brisko Tool");
+    QString usersFile = config + QStringLiteral("/Brisko/Brisko Tool.conf");
+    if (maker == "autostart")
+        usersFile = config + QStringLiteral("/autostart/briskotool.desktop");
+    else if (maker == "lock")
+        usersFile = dataFolder + QStringLiteral("/briskotool.lock");
+    else if (temporary)
+        usersFile = usersFolder + QStringLiteral("/tmp/briskotool-0");
+    bool played = false;
+    const auto play = [&] {
+        played = makeOwned(sticky, QFileInfo(usersFile).path(), kUser) &&
+                 QFile::link(secret, usersFile) && own(usersFile, kUser, kUser);
+    };
+    struct Restore {
+        ~Restore() {
+            platform::setBeforeMakingFolderForTests({});
+            platform::setUserLockRootsForTests(QString(), QString());
+        }
+    } restore;
+    if (temporary)
+        play();
+    else
+        platform::setBeforeMakingFolderForTests([&](const QString& folder) {
+            if (!played && folder == usersFolder)
+                play();
+        });
+    const QMap<QString, QString> secretBefore = snapshot(QFileInfo(secret).path());
+
+    QString said;
+    if (maker == "start") {
+        platform::Refusal refusal;
+        QVERIFY(platform::refuseRootInAnotherUsersSession(QString(), &refusal));
+        said = refusal.text;
+        const QString line = usersFolder + QStringLiteral(" (thư mục chứa thư mục tùy chỉnh) "
+                                                          "thuộc về người dùng 1234\n");
+        QVERIFY2(said.contains(line), qPrintable(said));
+        QCOMPARE(said.count(usersFolder), 1);
+        QCOMPARE(refusal.user, kUser);
+    } else if (maker == "settings") {
+        SettingsStore settings;
+        settings.setValue(SettingsKeys::AccountEmail, QStringLiteral("root@example.com"));
+        QVERIFY(!settings.sync(&said));
+    } else if (maker == "autostart") {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Cannot write .*briskotool.desktop"));
+        QVERIFY(!platform::writeAutostartEntry(QStringLiteral("/opt/briskotool")));
+    } else if (maker == "lock") {
+        // Its stand-in in root's lock folder serves, and the folder is told as the user's.
+        platform::setUserLockRootsForTests(place.filePath(QStringLiteral("run")), sticky);
+        SingleInstance instance(QStringLiteral("briskotool"), {dataFolder});
+        QVERIFY(!instance.lockFailed() && !instance.isRunning());
+        QVERIFY(QFileInfo::exists(sticky + QStringLiteral("/briskotool-0")));
+        QCOMPARE(instance.foreignFolders().size(), size_t(1));
+        QCOMPARE(instance.foreignFolders().front().owner, kUser);
+    } else {
+        said = platform::privateTempFolder();
+        QVERIFY2(said.startsWith(rootsHome + QLatin1Char('/')), qPrintable(said));
+    }
+    QVERIFY2(played, "the user's folder was never made");
+    const QMap<QString, QString> secretAfter = snapshot(QFileInfo(secret).path());
+    QVERIFY2(secretBefore == secretAfter, qPrintable(differences(secretBefore, secretAfter)));
+    // Everything in the user's folder is the user's.
+    const QMap<QString, QString> users = snapshot(usersFolder);
+    for (auto it = users.cbegin(); it != users.cend(); ++it)
+        QVERIFY2(
+            it.value().contains(QStringLiteral(" owner 1234:")),
+            qPrintable(it.key() + QStringLiteral(": ") + it.value() + QLatin1Char('\n') + said));
+}
+
+void TestRootSession::anOwnerOutsideTheNamespaceIsSaidSo_data() {
+    QTest::addColumn<bool>("roots"); // root's namespace, else the user's, nested in its own
+    // Root maps only itself: the user's places show as the overflow user's.
+    QTest::newRow("root's namespace with the user's places") << true;
+    // Root of the inner one is root of the outer one, which is the user outside; the real
+    // root's folders show as the overflow user's.
+    QTest::newRow("a namespace of the user's in one of its own") << false;
+}
+
+// Root of a user namespace sees every owner it cannot map as the overflow user (65534,
+// "nobody" in the first namespace). The refusal says the owner is outside the namespace,
+// names nobody, and does not ask for a start as "nobody".
+void TestRootSession::anOwnerOutsideTheNamespaceIsSaidSo() {
+    QFETCH(bool, roots);
+    const bool root = ::geteuid() == 0;
+    if (roots && !root)
+        QSKIP("root's own namespace needs root");
+    const uid_t user = root ? kUser : ::geteuid();
+    QStringList command =
+        root && !roots
+            ? QStringList{QStringLiteral("setpriv"), QStringLiteral("--reuid=%1").arg(kUser),
+                          QStringLiteral("--regid=%1").arg(kUser), QStringLiteral("--clear-groups")}
+            : QStringList();
+    command << QStringLiteral("unshare") << QStringLiteral("-Ur");
+    if (!roots)
+        command << QStringLiteral("unshare") << QStringLiteral("-Ur");
+    if (QProcess::execute(command.first(), command.mid(1) + QStringList{"true"}) != 0)
+        QSKIP("user namespaces are not open here");
+    QTemporaryDir place(QStringLiteral("/var/tmp/brisko-rootsession-XXXXXX"));
+    QVERIFY(place.isValid() && setMode(place.path(), 0711));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name :
+         {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "DISPLAY", "WAYLAND_DISPLAY",
+          "XAUTHORITY", "XDG_RUNTIME_DIR", "LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
+        environment.remove(QString::fromLatin1(name));
+    for (const auto& [variable, folder] :
+         {std::pair{"HOME", "home"}, std::pair{"TMPDIR", "home/tmp"}}) {
+        const QString path = place.filePath(QString::fromLatin1(folder));
+        QVERIFY(root ? makeOwned(place.path(), path, user) : QDir().mkpath(path));
+        environment.insert(QString::fromLatin1(variable), path);
+    }
+    QProcess started;
+    const Outcome refused = runUntilEndOrReady(started, command.first(),
+                                               command.mid(1) + QStringList{program}, environment);
+    endIfRunning(started);
+    QVERIFY2(refused.ended && refused.status == 1,
+             refused.output.constData() + QByteArray("\n") + refused.errors);
+    const QString text = QString::fromUtf8(refused.errors);
+    QVERIFY2(text.contains(QStringLiteral("thuộc về một người dùng ở ngoài không gian người "
+                                          "dùng (user namespace) này, không gọi được tên từ "
+                                          "đây")),
+             qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Hãy mở Brisko Tool ở ngoài không gian người dùng "
+                                          "này, dưới chính người dùng của phiên làm việc.")),
+             qPrintable(text));
+    for (const QString& overflow :
+         {platform::userName(65534), QStringLiteral("65534"), QStringLiteral("nobody")})
+        QVERIFY2(!text.contains(overflow), qPrintable(text));
 }
 
 int main(int argc, char** argv) {

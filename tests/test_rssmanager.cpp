@@ -617,7 +617,11 @@ void TestRssManager::anotherUsersChoicesAreKeptAndToldOnce() {
     prompt.answerPath(QStringLiteral("/phim/bộ"));
     prompt.answer(QMessageBox::Ok);
     child<QPushButton>(*dialog, "selectFolder")->click();
-    child<QPushButton>(*dialog, "pushButton")->click();
+    {
+        // The refusal looks at the file again, as the user would see it.
+        FileModesHere modes;
+        child<QPushButton>(*dialog, "pushButton")->click();
+    }
     QCOMPARE(prompt.asked().size(), 3);
     const auto refused = prompt.asked().last();
     QCOMPARE(refused.kind, ScriptedUserPrompt::Kind::Critical);

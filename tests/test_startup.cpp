@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -470,7 +471,7 @@ void TestStartup::commandsInBoxesAreQuotedForTheShell() {
     QString command;
     QStringList expected;
     if (box == QLatin1String("foreign folder")) {
-        startup::tellForeignFolder(path, 0);
+        startup::tellForeignFolder(path, ::geteuid() + 1);
         command = QStringLiteral("sudo chown -R ");
         expected = QStringList{platform::userName(::geteuid()), path};
     } else {
@@ -742,29 +743,34 @@ void TestStartup::anotherUsersSettingsAreToldOnceARun_data() {
         << file << QByteArray("fr_FR.UTF-8") << "Cảnh báo!" << vietnamese;
     QTest::newRow("none: Vietnamese") << file << QByteArray() << "Cảnh báo!" << vietnamese;
     // ~/.config/Brisko root's, 0700, as a start of an older version under sudo -E left it.
+    // The folder's box names the folder first.
     const QString folder = QStringLiteral("its folder, another user's");
+    const QString vietnameseFolder = QString::fromUtf8("Thư mục ");
     QTest::newRow("its folder, another user's: Vietnamese")
-        << folder << QByteArray("vi_VN.UTF-8") << "Cảnh báo!" << vietnamese;
+        << folder << QByteArray("vi_VN.UTF-8") << "Cảnh báo!" << vietnameseFolder;
     QTest::newRow("its folder, another user's: Japanese")
         << folder << QByteArray("ja_JP.UTF-8") << "警告"
-        << "設定ファイル ";
+        << "フォルダー ";
     // The user's own folder whose modes keep the user out: the same for an ordinary user.
     const QString own = QStringLiteral("its folder, the user's own, closed");
     QTest::newRow("its folder, the user's own: English")
         << own << QByteArray("en_US.UTF-8") << "Warning"
-        << "The settings file ";
+        << "The folder ";
     QTest::newRow("its folder, the user's own: Vietnamese")
-        << own << QByteArray("vi_VN.UTF-8") << "Cảnh báo!" << vietnamese;
+        << own << QByteArray("vi_VN.UTF-8") << "Cảnh báo!" << vietnameseFolder;
 }
 
 // Settings another user left (root's, 0600, or behind ~/.config/Brisko root's, 0700, from a
 // start under sudo that kept the environment; or behind the user's own folder closed to the
 // user) hold the language too, which cannot be read: the warning before the login is in the
 // language the environment asks for, and names what keeps the user out. It is the one
-// warning of the run: the login's save of the remembered account fails without a second
-// box, while a save asked for in the options still says that it failed. The file stays as
-// it stands, also once given back while the program runs: this run never read it, and the
-// language and the analytics id it holds are not replaced by this run's defaults.
+// warning of the run: the start's box for the folder is that box, and the login's save of the
+// remembered account fails without a second box, while a save asked for in the options still
+// says that it failed, as things stand then: once given back, that it is the user's now and
+// the next start reads it, naming nobody as its owner and giving no command; and the options
+// ask for no restart that could not apply what they hold. The file stays as it stands, also
+// once given back while the program runs: this run never read it, and the language and the
+// analytics id it holds are not replaced by this run's defaults.
 void TestStartup::anotherUsersSettingsAreToldOnceARun() {
     QFETCH(QString, where);
     const bool ownFolder = where.contains(QStringLiteral("own"));
@@ -818,13 +824,20 @@ void TestStartup::anotherUsersSettingsAreToldOnceARun() {
         FileModesHere modes;
         SettingsStore settings;
         startup::loadTranslation(translator, settings, false); // as a start before its hand-over
-        settingssavereport::tellIfDamaged(nullptr);            // as the start's login does
+        // The start's box for a folder it cannot keep its lock in (another user's).
+        if (inFolder && !ownFolder)
+            startup::tellForeignFolder(folder, owner);
+        settingssavereport::tellIfDamaged(nullptr); // as the start's login does
     }
     QCOMPARE(prompt.asked().size(), 1);
     const auto warning = prompt.asked().first();
     QCOMPARE(warning.kind, ScriptedUserPrompt::Kind::Warning);
     QCOMPARE(warning.title, title);
-    QCOMPARE(inFolder ? anotheruser::whyNotFolderWarning(warning.text, opening, path, folder, owner)
+    const QStringList notKept =
+        lang == "vi_VN.UTF-8"
+            ? QStringList{QString::fromUtf8("Lần chạy này dùng các tùy chỉnh mặc định")}
+            : QStringList();
+    QCOMPARE(inFolder ? anotheruser::whyNotFolderBox(warning.text, opening, folder, owner, notKept)
                       : anotheruser::whyNotWarning(warning.text, opening, path),
              QString());
     // Given back as the warning says, while the program runs on.
@@ -858,12 +871,15 @@ void TestStartup::anotherUsersSettingsAreToldOnceARun() {
     }
     QCOMPARE(prompt.asked().size(), 1);
 
-    // What the user saves in the options is told to have failed, in its own box.
+    // What the user saves in the options (a new language too) is told to have failed, in its
+    // own box, and no restart is asked for.
     prompt.answer(QMessageBox::Ok);
     QWidget window;
     {
         auto* dialog = new DialogOption(DialogOption::AllPages, &window);
         dialog->findChild<QCheckBox*>(QStringLiteral("chk_ontop"))->click();
+        auto* languages = dialog->findChild<QComboBox*>(QStringLiteral("cmbLanguage"));
+        languages->setCurrentIndex((languages->currentIndex() + 1) % languages->count());
         dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))
             ->button(QDialogButtonBox::Ok)
             ->click();
@@ -873,8 +889,15 @@ void TestStartup::anotherUsersSettingsAreToldOnceARun() {
     const auto failure = prompt.asked().last();
     QCOMPARE(failure.kind, ScriptedUserPrompt::Kind::Critical);
     QCOMPARE(failure.parent.data(), &window);
-    QVERIFY2(failure.text.contains(inFolder ? folder : path), qPrintable(failure.text));
-    QVERIFY2(ownFolder || failure.text.contains(platform::userName(anotheruser::kOwner)),
+    // Looked at again: the user's now, to be read at the next start.
+    QVERIFY2(failure.text.contains(path), qPrintable(failure.text));
+    QVERIFY2(!failure.text.contains(platform::userName(anotheruser::kOwner)),
+             qPrintable(failure.text));
+    QVERIFY2(!failure.text.contains(QStringLiteral("chown")) &&
+                 !failure.text.contains(QStringLiteral("chmod")),
+             qPrintable(failure.text));
+    QVERIFY2(failure.text.contains(QCoreApplication::translate(
+                 "QApplication", "Hãy mở lại chương trình để chương trình đọc nó.")),
              qPrintable(failure.text));
 
     QFile file(path);

@@ -42,6 +42,7 @@ private slots:
     void keptLocationSkipsSession();
     void forcedSessionAsksAgain();
     void aNewLocationMeetsTheLine();
+    void aLineDownAtTheStartSpendsNoAttempt();
     void startReturnsBeforeTheLocation();
     void stopOfJobNotRunning();
     void endedLoginOrStopAsksNothing_data();
@@ -144,6 +145,22 @@ void TestUploadFile::startFailures_data() {
     QTest::newRow("a line that never answers: the attempts (3)")
         << QStringList{"500", "500", "500"} << QStringList{} << true << kNetwork << 0 << 3 << 0
         << false;
+    // What the service answers in its JSON ends the start, whatever its code or HTTP status;
+    // a session refused without a code is the service's "Server error".
+    QTest::newRow("account query answered in JSON with code 500")
+        << QStringList{R"({"code":500,"msg":"Lỗi máy chủ"})"} << QStringList{} << true << kNetwork
+        << 0 << 1 << 0 << false;
+    QTest::newRow("account query answered in JSON with HTTP 503")
+        << QStringList{R"(503 {"code":503,"msg":"Máy chủ đang bận"})"} << QStringList{} << true
+        << kNetwork << 0 << 1 << 0 << false;
+    QTest::newRow("session refused in JSON without a code")
+        << QStringList{} << QStringList{"{}"} << true << "Server error" << 0 << 1 << 1 << false;
+    QTest::newRow("session refused in JSON with code 500")
+        << QStringList{} << QStringList{R"({"code":500,"msg":"Lỗi máy chủ"})"} << true
+        << "Lỗi máy chủ" << 0 << 1 << 1 << false;
+    QTest::newRow("session refused in JSON with HTTP 429")
+        << QStringList{} << QStringList{R"(429 {"code":429,"msg":"Quá nhiều yêu cầu"})"} << true
+        << "Quá nhiều yêu cầu" << 0 << 1 << 1 << false;
     QTest::newRow("account query expired once")
         << QStringList{expired} << QStringList{} << true << "" << 1 << 2 << 1 << false;
     QTest::newRow("account query expired twice") << QStringList{expired, expired} << QStringList{}
@@ -176,12 +193,15 @@ void TestUploadFile::startFailures() {
     if (reLoginFails)
         service().faults().next("/api/user/login",
                                 Fault::status(200, R"({"code":5,"msg":"Sai mật khẩu"})"));
-    // A reply: JSON of the service's; "cut", the reply cut off; or an HTTP status with a page.
+    // A reply: JSON of the service's, after an HTTP status or with 200; "cut", the reply cut
+    // off; or an HTTP status with a page.
     const auto fault = [](const QString& reply) {
         if (reply == "cut")
             return Fault::cutMidReply(0);
-        if (reply.startsWith('{'))
-            return Fault::status(200, reply.toStdString());
+        const int json = reply.indexOf('{');
+        if (json >= 0)
+            return Fault::status(json == 0 ? 200 : reply.left(json).trimmed().toInt(),
+                                 reply.mid(json).toStdString());
         return Fault::status(reply.toInt(), "broken", "text/plain");
     };
     for (const QString& reply : accountReplies)
@@ -275,6 +295,25 @@ void TestUploadFile::aNewLocationMeetsTheLine() {
     QVERIFY(job->isFinished());
     QCOMPARE(fx.sent("/api/session/upload"), std::size_t(2));
     QVERIFY(recorder.texts().contains("HTTP error code: 502"));
+}
+
+// Nothing answers the account query at all (the service is gone) for longer than the
+// attempts would wait: the start waits for the line without spending them, showing the
+// failure, and the upload completes once the service is back.
+void TestUploadFile::aLineDownAtTheStartSpendsNoAttempt() {
+    UploadFixture::setSetting(SettingsKeys::UploadFailTry, 2);
+    const auto job = fx.job(fx.writeFile("chờ mạng.bin", 1000));
+    UploadRecorder recorder(job.get());
+    service().stop();
+    job->startUpload();
+    QTRY_VERIFY_WITH_TIMEOUT(fx.waits().designed(TimeSource::Wait::Retry).size() > 4, 30000);
+    QCOMPARE(recorder.releases(), 0);
+    QCOMPARE(job->getStatusText(), QString(kNetwork));
+    QCOMPARE(fx.waits().designed(TimeSource::Wait::Retry).mid(0, 3),
+             (QList<qint64>{10000, 15000, 22500}));
+    QVERIFY(service().restart());
+    QVERIFY(recorder.waitForEnd());
+    QVERIFY(job->isFinished());
 }
 
 void TestUploadFile::stopOfJobNotRunning() {

@@ -10,6 +10,7 @@
 #include "tests/support/locationfetch.h"
 #include "tests/uploadfixture.h"
 #include "tools/devservice/urltext.h"
+#include "upload/tableuploadmodel.h"
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
@@ -102,6 +103,7 @@ private slots:
     void uploadOnAStalledLine();
     void cappedUploadResumesAfterTheServiceDied();
     void chunkTimedInFractionsOfASecond();
+    void aLineDownLongerThanTheAttemptsFailsNoUpload();
 
 private:
     devservice::Service& service() { return fx.service(); }
@@ -755,6 +757,67 @@ void TestUploadTransfer::chunkTimedInFractionsOfASecond() {
     QVERIFY(job->isFinished());
     QCOMPARE(fx.locationSteps(), (QStringList{"GET", range(0, kChunk - 1, size), "GET",
                                               range(kChunk, size - 1, size)}));
+}
+
+// The upload queue with two places and four uploads of three chunks, three attempts each;
+// the line goes down after the first upload's first chunk: nothing answers at all (the
+// account query, the offset query, the stand-in gone) for longer than the attempts would
+// wait. The two running uploads wait for the line without spending their attempts, with
+// waits that grow to a minute and no more, keeping their places; once the line is back,
+// every upload completes.
+void TestUploadTransfer::aLineDownLongerThanTheAttemptsFailsNoUpload() {
+    constexpr int kAttempts = 3;
+    constexpr int kUploads = 4;
+    UploadFixture::setSetting(SettingsKeys::UploadFailTry, kAttempts);
+    const qint64 size = 3 * kChunk;
+    std::vector<std::unique_ptr<UploadFile>> jobs;
+    std::vector<std::unique_ptr<UploadRecorder>> recorders;
+    std::vector<std::string> contents(kUploads);
+    TableUploadModel model; // gone before the jobs
+    model.setMaxThreads(2);
+    for (int i = 0; i < kUploads; ++i) {
+        jobs.push_back(fx.job(fx.writeFile(QString("mất mạng %1.bin").arg(i), size,
+                                           std::uint64_t(20 + i), &contents[i])));
+        recorders.push_back(std::make_unique<UploadRecorder>(jobs.back().get()));
+        model.addJob(jobs.back().get());
+    }
+    service().uploadStore().setBandwidthCap(4 * kChunk); // a chunk every quarter second
+    model.queueItem(-1);
+    const auto firstChunkTaken = [&] {
+        const std::string token = jobs[0]->getRealUrl().section('/', -1).toStdString();
+        return !token.empty() && service().uploadStore().progress(token).received >= kChunk;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(firstChunkTaken(), 30000);
+    service().stop();
+    service().uploadStore().setBandwidthCap(0);
+    // More waits than every upload's attempts could have made, up to waits of a minute.
+    const auto waitedLongEnough = [&] {
+        const QList<qint64> waits = fx.waits().designed(TimeSource::Wait::Retry);
+        return waits.size() > kUploads * kAttempts + 4 && waits.contains(60000);
+    };
+    const auto anyEnded = [&] {
+        return std::any_of(recorders.begin(), recorders.end(),
+                           [](const auto& recorder) { return recorder->releases() > 0; });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(waitedLongEnough() || anyEnded(), 60000);
+    QCOMPARE(model.liveRunCount(), 2);
+    for (int i = 0; i < kUploads; ++i)
+        QCOMPARE(recorders[i]->releases(), 0);
+    QCOMPARE(jobs[2]->getState(), int(UploadFile::StateQueued));
+    const QList<qint64> waits = fx.waits().designed(TimeSource::Wait::Retry);
+    QVERIFY(*std::max_element(waits.begin(), waits.end()) <= 60000);
+    std::string error;
+    QVERIFY2(service().restart(&error), error.c_str());
+
+    for (int i = 0; i < kUploads; ++i)
+        QVERIFY(recorders[i]->waitForEnd(60000));
+    for (int i = 0; i < kUploads; ++i) {
+        QVERIFY(jobs[i]->isFinished());
+        const auto entry = service().files().find(
+            devservice::parseShareLink(jobs[i]->getMlink().toStdString())->code);
+        QVERIFY(entry);
+        QCOMPARE(fileSha256(entry->contentFile), sha256(QByteArray::fromStdString(contents[i])));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestUploadTransfer)

@@ -95,7 +95,10 @@ bool waitForWrites(int timeoutMs) {
 
 bool readDocument(const QString& path, QByteArray* bytes, QString* unreadable, bool* foreign) {
     *foreign = false;
-    if (pendingDocument(path, bytes))
+    // A write waiting for its turn stands for the file, but not where the last read found the
+    // file another user's: such a write is refused when it runs, and the file is read as it
+    // stands now.
+    if (!platform::foundForeign(path) && pendingDocument(path, bytes))
         return true;
     // No file (a link to none too) is an empty list; one that is there but will not open
     // or be read, or is no file, is damaged, unless it is another user's.

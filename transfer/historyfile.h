@@ -4,6 +4,7 @@
 // save that refuses to fill the disk.
 #include "platform/atomicfile.h"
 #include "platform/storedtext.h"
+#include "platform/storefile.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -137,6 +138,30 @@ bool waitForWrites(int timeoutMs);
 bool waitForWrite(const std::function<void(std::function<void()> written)>& ask, QMutex& mutex,
                   QWaitCondition& wake, const std::atomic<bool>& stopped);
 
+// The save of `jobs` into `path` as History writes its file: the entries are copied now,
+// on the jobs' thread; the returned task builds the document and commits it, anywhere,
+// after every earlier write of the file, and gives the SaveResult as a number. Empty when
+// there is no path.
+// A list the last read found another user's (this login was kept out of it) is not
+// written: its save is refused (Foreign) and pends for no reader, whatever a later read
+// finds, so that the next login, given the file back or not, reads the file and not what
+// this login could not keep.
+template <class History, class Job>
+std::function<int()> saveTask(const QString& path, const QList<Job*>& jobs, const QString& user) {
+    if (path.isEmpty())
+        return {};
+    if (platform::foundForeign(path))
+        return [] { return int(SaveResult::Foreign); };
+    const auto entries = History::snapshot(jobs);
+    const QDateTime created = QDateTime::currentDateTime();
+    const auto pending = std::make_shared<PendingWrite>(
+        path, [entries, user, created] { return History::document(entries, user, created); });
+    return [path, pending] {
+        pending->waitForEarlier();
+        return int(History::write(path, pending->document()));
+    };
+}
+
 // A history file's list as last copied for it, which a job may change from its own thread
 // and have written at once, without the list's owner copying the whole list again: what a
 // job needs on disk before it goes on (an upload's new location) gets there without the
@@ -253,19 +278,23 @@ private:
         }
         if (path.isEmpty())
             return {};
+        // Refused, as saveTask's is, without a pending write.
+        const bool keptOut = platform::foundForeign(path);
         const auto now = [state] {
             std::lock_guard<std::mutex> lock(state->mutex);
             return std::make_pair(state->entries, state->user);
         };
-        const auto pending = std::make_shared<PendingWrite>(
-            path,
-            [now] {
-                const auto list = now();
-                return History::document(list.first, list.second);
-            },
-            state.get());
+        const auto pending = keptOut ? nullptr
+                                     : std::make_shared<PendingWrite>(
+                                           path,
+                                           [now] {
+                                               const auto list = now();
+                                               return History::document(list.first, list.second);
+                                           },
+                                           state.get());
         return [state, pending, path] {
-            pending->waitForEarlier();
+            if (pending)
+                pending->waitForEarlier();
             QVector<Entry> entries;
             QString user;
             QVector<const Job*> jobs;
@@ -277,7 +306,8 @@ private:
                 jobs = state->jobs;
                 covered = state->made;
             }
-            const int result = int(History::write(path, History::document(entries, user)));
+            const int result = pending ? int(History::write(path, History::document(entries, user)))
+                                       : int(SaveResult::Foreign);
             std::vector<Written> done;
             {
                 std::lock_guard<std::mutex> lock(state->mutex);
@@ -302,7 +332,8 @@ template <class Job> struct Loaded {
     QString error; // why, when broken or foreign: the file's error or the XML reader's text
 };
 
-// What the file at `path` holds, or is about to hold (pendingDocument). False when there is
+// What the file at `path` holds, or is about to hold (pendingDocument, unless the last read
+// found it another user's, which no pending write replaces). False when there is
 // no file, or, with the reason in `unreadable`, when there is one that cannot be read, and
 // then `foreign` says whether it is another user's.
 bool readDocument(const QString& path, QByteArray* bytes, QString* unreadable, bool* foreign);

@@ -1,5 +1,6 @@
 #include "upload/formupload.h"
 
+#include "core/foreignstorenotice.h"
 #include "core/ganalytics.h"
 #include "core/globals.h"
 #include "core/ruridudi.h"
@@ -153,6 +154,8 @@ void FormUpload::getUploadInforFromDlg(MegaFile folder, QStringList localFile, Q
     saveUploads();
     emit addCompleted();
     ui->SubTabUpload->setCurrentIndex(1);
+    // Last: the box is a loop of its own.
+    foreignstorenotice::tellNotKept(this, foreignstorenotice::Store::Uploads, historyPath());
 }
 
 void FormUpload::fillFinishedRow(int row, const UploadFile* job) {

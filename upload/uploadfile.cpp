@@ -52,31 +52,52 @@ void UploadFile::startUpload() {
 bool UploadFile::beginRun() {
     const bool canReLogin = jobCredentials().present;
     const int attempts = attemptsAllowed();
+    silence = LineSilence();
     for (int failures = 0;;) {
         bool gotLocation = false;
         // One re-login and one repeat of the whole sequence when the session expired.
         StartStep step = tryStart(!canReLogin, gotLocation);
         if (step == StartStep::Expired)
             step = tryStart(true, gotLocation);
-        if (step != StartStep::LineDown)
+        if (step != StartStep::LineDown && step != StartStep::Silent)
             return gotLocation && !endIfStopped();
         // A failure of the line, not the service's answer: an attempt of the run, retried
-        // after the wait a failed chunk waits. The upload keeps its place meanwhile.
-        if (++failures >= attempts || !waitAfterFailure()) {
+        // after the wait a failed chunk waits, or a wait for the line while nothing answers
+        // at all. The upload keeps its place meanwhile.
+        std::chrono::milliseconds wait{0};
+        if ((failureCounts(step == StartStep::Silent, wait) && ++failures >= attempts) ||
+            !pauseAfterFailure(wait)) {
             endIfStopped();
             return false;
         }
     }
 }
 
+UploadFile::StartStep UploadFile::lineStep(const brisko::reply_seen& seen) {
+    if (!brisko::nothing_answered(seen))
+        silence.answered();
+    if (!brisko::failed_for_the_line(seen))
+        return StartStep::Done;
+    return brisko::nothing_answered(seen) ? StartStep::Silent : StartStep::LineDown;
+}
+
+QString UploadFile::lineFailureText(const brisko::reply_seen& seen) {
+    // As the run shows the same failure of its own requests.
+    if (seen.transfer_result != 0)
+        return QString::fromLatin1(curl_easy_strerror(static_cast<CURLcode>(seen.transfer_result)));
+    return QStringLiteral("HTTP error code: %1").arg(seen.http_status);
+}
+
 UploadFile::StartStep UploadFile::afterExpiry() {
     brisko::api_error failure;
-    if (reLogin(&failure))
+    if (reLogin(&failure)) {
+        silence.answered();
         return StartStep::Expired;
-    if (!brisko::failed_for_the_line(failure.code))
-        return StartStep::Done;
-    refuseStart(QString::fromStdString(failure.message));
-    return StartStep::LineDown;
+    }
+    const StartStep step = lineStep(failure.seen);
+    if (step != StartStep::Done)
+        refuseStart(lineFailureText(failure.seen));
+    return step;
 }
 
 bool UploadFile::endIfStopped() {
@@ -104,6 +125,9 @@ UploadFile::StartStep UploadFile::tryStart(bool lastRound, bool& gotLocation) {
         storedSpeed = 0;
     }
     const int code = api.get_error_code();
+    // What the service answers in its JSON ends the run, whatever its code; the line's
+    // failures are retried.
+    const StartStep answered = lineStep(api.get_error().seen);
     // A re-login that is refused ends the run as a second expiry would.
     if (code == brisko::kCodeSessionExpired && !lastRound) {
         const StartStep step = afterExpiry();
@@ -112,7 +136,7 @@ UploadFile::StartStep UploadFile::tryStart(bool lastRound, bool& gotLocation) {
     }
     if (code != brisko::kCodeSuccess) {
         refuseStart(tr("Lỗi kết nối mạng."));
-        return brisko::failed_for_the_line(code) ? StartStep::LineDown : StartStep::Done;
+        return answered;
     }
     if (!account) {
         refuseStart(tr("Lấy không được thông tin user"));
@@ -164,6 +188,7 @@ UploadFile::StartStep UploadFile::askForSession(bool force, bool lastRound, bool
     const std::string location =
         api.upload(toUtf8StdString(fileName), fileSize, toUtf8StdString(folderPath), secured);
     const int code = api.get_error_code();
+    const StartStep answered = lineStep(api.get_error().seen);
     if (code == brisko::kCodeSuccess && !location.empty()) {
         {
             QMutexLocker lock(&fieldsMutex);
@@ -181,9 +206,13 @@ UploadFile::StartStep UploadFile::askForSession(bool force, bool lastRound, bool
         if (step != StartStep::Done)
             return step;
     }
-    setStateAndText(StateFailed, QString::fromStdString(api.get_error_msg()));
+    // The service's refusal says why in its message ("Server error" when it gave none); a
+    // failure of the line is shown as the run shows the same failure of its own requests.
+    setStateAndText(StateFailed, answered == StartStep::Done
+                                     ? QString::fromStdString(api.get_error_msg())
+                                     : lineFailureText(api.get_error().seen));
     emitChanged(StatusChanged);
-    return brisko::failed_for_the_line(code) ? StartStep::LineDown : StartStep::Done;
+    return answered;
 }
 
 void UploadFile::setLocationKeeper(LocationKeeper keeper) {

@@ -7,6 +7,7 @@
 #include "api/apiresult.h"
 #include "core/megafile.h"
 #include "core/relogin.h"
+#include "transfer/linesilence.h"
 #include "transfer/speedpacer.h"
 #include "transfer/transferprogress.h"
 #include "upload/uploadconnection.h"
@@ -183,8 +184,9 @@ private:
     };
     // Expired: the session expired and has been logged in again, so that another round may
     // help. LineDown: the line kept the service's answer away (the failure is shown): an
-    // attempt of the run, retried after the failure wait.
-    enum class StartStep { Done, Expired, LineDown };
+    // attempt of the run, retried after the failure wait. Silent: the same where nothing
+    // answered at all: a wait for the line, which spends no attempt (see LineSilence).
+    enum class StartStep { Done, Expired, LineDown, Silent };
     struct RunContext;
 
     // The start sequence, on the worker thread: false when the run ends there (the state
@@ -193,14 +195,22 @@ private:
     // One round of it.
     StartStep tryStart(bool lastRound, bool& gotLocation);
     // What an expired session answered with a re-login: Expired when it was made, LineDown
-    // (shown) when the line kept it from the service, else Done (the expiry stands).
+    // or Silent (shown) when the line kept it from the service, else Done (the expiry stands).
     StartStep afterExpiry();
+    // How a request of the start that failed ended: Done for the service's own answer, else
+    // LineDown or Silent. A request that reached anything ends a silence of the line.
+    StartStep lineStep(const brisko::reply_seen& seen);
+    static QString lineFailureText(const brisko::reply_seen& seen);
     // createUploadSession, with how its last round ended.
     StartStep renewSession(bool force, bool& gotLocation);
-    // The attempts a run may make ("Upload_fail_try"), and the wait after a failed one: false
-    // when a stop ended it.
+    // The attempts a run may make ("Upload_fail_try").
     static int attemptsAllowed();
-    bool waitAfterFailure();
+    // After a failure: whether it spends an attempt, and the wait before the next (`wait`).
+    // One where nothing answered at all spends none while the line's silence is within its
+    // bound: its wait is one for the line.
+    bool failureCounts(bool nothingAnswered, std::chrono::milliseconds& wait);
+    // False when a stop ended the wait.
+    bool pauseAfterFailure(std::chrono::milliseconds wait);
     // A stop asked for before the file is sent: state 2, "Dừng". True when there was one.
     bool endIfStopped();
     StartStep askForSession(bool force, bool lastRound, bool& gotLocation);
@@ -222,7 +232,8 @@ private:
     Outcome newSession(RunContext& run, bool& again);
     Outcome sendChunk(RunContext& run, qint64 offset, bool& again);
     Outcome readChunkReply(RunContext& run, long status, bool& again);
-    Outcome transportFailure(RunContext& run, const QString& text, bool& again);
+    Outcome transportFailure(RunContext& run, const QString& text, bool& again,
+                             bool nothingAnswered = false);
     Outcome serverRefusal(RunContext& run, const QString& reason, bool& again);
     Outcome chunkTaken(RunContext& run, bool& again);
     bool applyLocation(RunContext& run);
@@ -283,6 +294,8 @@ private:
     ReLoginCredentials credentials;
     LocationKeeper locationKeeper;
 
+    // Worker thread only: the line's silence, from the start's requests to the chunks'.
+    LineSilence silence;
     // Worker thread only: the chunk being sent.
     UploadConnection connection; // of the run's handle
     std::FILE* fileStream = nullptr;

@@ -226,8 +226,12 @@ bool UploadFile::queryOffset(RunContext& run, qint64& offset, Outcome& outcome, 
     const std::unique_ptr<utils::http_response> answer(
         utils::http_util::get(run.location.toStdString(), utils::httpReqData()));
     run.offsetBody = QByteArray::fromStdString(answer->get_body());
+    const int result = answer->get_transfer_result();
+    const bool silent = brisko::nothing_answered(result, answer->get_http_status());
+    if (!silent)
+        silence.answered();
     if (!answer->transfer_completed()) {
-        outcome = transportFailure(run, curlText(answer->get_transfer_result()), again);
+        outcome = transportFailure(run, curlText(result), again, silent);
         return false;
     }
     if (uploadprotocol::isInvalidSession(run.offsetBody)) {
@@ -260,8 +264,9 @@ UploadFile::Outcome UploadFile::newSession(RunContext& run, bool& again) {
     if (stopRequested)
         return Outcome::Stopped;
     bool gotLocation = false;
-    if (renewSession(true, gotLocation) == StartStep::LineDown && !gotLocation)
-        return transportFailure(run, getStatusText(), again);
+    const StartStep step = renewSession(true, gotLocation);
+    if ((step == StartStep::LineDown || step == StartStep::Silent) && !gotLocation)
+        return transportFailure(run, getStatusText(), again, step == StartStep::Silent);
     if (!gotLocation)
         return Outcome::Failed; // the refusal has been reported
     if (!applyLocation(run)) {
@@ -367,15 +372,18 @@ UploadFile::Outcome UploadFile::readChunkReply(RunContext& run, long status, boo
 }
 
 UploadFile::Outcome UploadFile::transportFailure(RunContext& run, const QString& text,
-                                                 bool& again) {
+                                                 bool& again, bool nothingAnswered) {
     endProgress();
     setStateAndText(StateFailed, text);
     emitChanged(StatusChanged);
     run.reply.clear();
     run.lastFailure = text;
-    if (!waitAfterFailure())
+    milliseconds wait{0};
+    const bool counts = failureCounts(nothingAnswered, wait);
+    if (!pauseAfterFailure(wait))
         return Outcome::Stopped;
-    ++run.attempts;
+    if (counts)
+        ++run.attempts;
     again = true;
     return Outcome::Failed;
 }
@@ -418,9 +426,13 @@ int UploadFile::attemptsAllowed() {
     return SettingsStore().integer(SettingsKeys::UploadFailTry, kDefaultAttempts);
 }
 
-bool UploadFile::waitAfterFailure() {
-    return pauseUnlessStopped(
-        TimeSource::current().duration(TimeSource::Wait::Retry, kFailureWait));
+bool UploadFile::failureCounts(bool nothingAnswered, milliseconds& wait) {
+    wait = kFailureWait;
+    return !(nothingAnswered && silence.next(kFailureWait, wait));
+}
+
+bool UploadFile::pauseAfterFailure(milliseconds wait) {
+    return pauseUnlessStopped(TimeSource::current().duration(TimeSource::Wait::Retry, wait));
 }
 
 bool UploadFile::pauseUnlessStopped(milliseconds wait) {

@@ -105,15 +105,17 @@ bool KeptOut::letIn() {
            ::chmod(name.constData(), 0700) == 0;
 }
 
-QString whyNotFolderWarning(const QString& text, const QString& opening, const QString& path,
-                            const QString& folder, uid_t owner) {
-    if (!text.startsWith(opening + QDir::toNativeSeparators(path) + QLatin1Char(' ')))
-        return QStringLiteral("it does not start with the file: ") + text;
-    if (!text.contains(QLatin1Char(' ') + QDir::toNativeSeparators(folder)))
-        return QStringLiteral("it does not name the folder: ") + text;
+QString whyNotFolderBox(const QString& text, const QString& opening, const QString& folder,
+                        uid_t owner, const QStringList& notKept) {
+    if (!text.startsWith(opening + QDir::toNativeSeparators(folder) + ' '))
+        return QStringLiteral("it does not start with the folder: ") + text;
     const bool own = owner == self();
     if (!own && !text.contains(QLatin1Char(' ') + nameOf(owner) + QLatin1Char(' ')))
         return QStringLiteral("it does not name the owner: ") + text;
+    for (const QString& said : notKept) {
+        if (!text.contains(said))
+            return QStringLiteral("it does not say \"") + said + QStringLiteral("\": ") + text;
+    }
     const QStringList words =
         commandWords(text, own ? QStringLiteral("chmod u+rwx ") : QStringLiteral("sudo chown -R "));
     const QStringList expected = own ? QStringList{folder} : QStringList{nameOf(self()), folder};

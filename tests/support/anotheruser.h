@@ -56,13 +56,14 @@ private:
 // this user, quoted for the shell (its words as the shell reads them). Empty when it is.
 QString whyNotWarning(const QString& text, const QString& opening, const QString& path);
 
-// Why `text` is not the warning that the file at `path` lies in `folder`, which keeps this
-// user out: one that starts with `opening` and the file, names the folder (and `owner`,
-// where that is another user), and gives the command, quoted for the shell, that lets the
-// user in again: `sudo chown -R` to this user for another user's folder, `chmod u+rwx` for
-// the user's own. Empty when it is.
-QString whyNotFolderWarning(const QString& text, const QString& opening, const QString& path,
-                            const QString& folder, uid_t owner);
+// Why `text` is not the one box for `folder`, which keeps this user out of what the program
+// keeps in it: one that starts with `opening` and the folder, names `owner` (where that is
+// another user),
+// says each of `notKept`, and gives the command, quoted for the shell, that lets the user in
+// again: `sudo chown -R` to this user for another user's folder, `chmod u+rwx` for the user's
+// own. Empty when it is.
+QString whyNotFolderBox(const QString& text, const QString& opening, const QString& folder,
+                        uid_t owner, const QStringList& notKept);
 
 } // namespace anotheruser
 

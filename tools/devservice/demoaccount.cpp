@@ -1,6 +1,8 @@
 #include "tools/devservice/demoaccount.h"
 
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace devservice::demo {
 
@@ -32,7 +34,7 @@ namespace {
 
 struct SeedFile {
     const char* folder;
-    const char* name;
+    std::string name;
     std::uint64_t size;
     const char* code;
     const char* password = "";
@@ -50,7 +52,7 @@ void seedFiles(FileStore& files, const std::string& accountId) {
         {"Phim hay", "DEMOFPHIMHAY"}, {"Phim hay/Phụ đề", "DEMOFPHUDE00"},
         {"Tài liệu", "DEMOFTAILIEU"},
     };
-    const SeedFile seeds[] = {
+    std::vector<SeedFile> seeds = {
         {"/Music", "Trịnh Công Sơn - Diễm xưa.mp3", 3481234, kMusicCode},
         {"/Photos", "Vịnh Hạ Long.jpg", 358912, kPhotoCode},
         {"/Photos", "Sa Pa mùa đông.png", 204800, "DEMOPNGSAPA0"},
@@ -61,6 +63,14 @@ void seedFiles(FileStore& files, const std::string& accountId) {
         {"/", "ghi chú.txt", 1000, "DEMOTXTGHICH"},
         {"/", "trống.bin", 0, "DEMOBINTRONG"},
     };
+    // The feed's films: small, so that the README's tour downloads one in a moment.
+    for (const Film& film : kFilms) {
+        const std::string title = film.title;
+        seeds.push_back({"/Phim hay", title + ".720p.mkv", 2 * 1024 * 1024, film.code720p});
+        seeds.push_back({"/Phim hay", title + ".1080p.mkv", 4 * 1024 * 1024, film.code1080p});
+        if (*film.subtitleCode)
+            seeds.push_back({"/Phim hay/Phụ đề", title + ".vi.srt", 2048, film.subtitleCode});
+    }
     files.fill(accountId, [&](FileTree& tree) {
         for (const auto& [path, code] : folders) {
             const std::string text = path;

@@ -24,4 +24,20 @@ inline constexpr char kMusicCode[] = "DEMOMP3DIEMX";
 inline constexpr char kPhotoCode[] = "DEMOJPGHALON";
 void seedFiles(FileStore& files, const std::string& accountId);
 
+// The films of the stand-in's film feed (MediaSite::addDemoFeed). Each is a file of this
+// account in "/Phim hay" for 720p and one for 1080p, named "<title>.720p.mkv" and
+// "<title>.1080p.mkv"; one has a Vietnamese subtitle in "/Phim hay/Phụ đề",
+// "<title>.vi.srt". The feed names these link codes, so every link it names downloads.
+struct Film {
+    const char* title;
+    const char* code720p;
+    const char* code1080p;
+    const char* subtitleCode; // "" for none
+};
+inline constexpr Film kFilms[] = {
+    {"Demo Film (2016)", "DEMOMKVFILM7", "DEMOMKVFILM1", "DEMOSRTFILM0"},
+    {"Phim hay Việt Nam", "DEMOMKVPHIM7", "DEMOMKVPHIM1", ""},
+    {"Hoạt hình vui nhộn", "DEMOMKVHOAT7", "DEMOMKVHOAT1", ""},
+};
+
 } // namespace devservice::demo

@@ -1,5 +1,6 @@
 #include "tools/devservice/mediasite.h"
 
+#include "tools/devservice/demoaccount.h"
 #include "tools/devservice/replies.h"
 #include "tools/devservice/zipstream.h"
 
@@ -150,32 +151,27 @@ Response MediaSite::handle(const Request& request) {
 }
 
 void MediaSite::addDemoFeed(const std::string& shareBase) {
-    struct Film {
-        const char* title;
-        const char* code;
-        std::uint32_t colour;
-        bool subtitle;
-    };
-    const Film films[] = {{"Demo Film (2016)", "DEMOFILM0001", 0x3b6fb6, true},
-                          {"Phim hay Việt Nam", "DEMOFILM0002", 0xc0392b, false},
-                          {"Hoạt hình vui nhộn", "DEMOFILM0003", 0x27ae60, false}};
+    // The films are the demo account's files, so every link here downloads.
+    const std::uint32_t colours[] = {0x3b6fb6, 0xc0392b, 0x27ae60};
     const std::string site = "http://" + hostPort();
     std::string items;
     int n = 0;
-    for (const Film& film : films) {
+    for (const demo::Film& film : demo::kFilms) {
         const std::string poster = "/posters/" + std::to_string(++n) + ".png";
-        setPage(poster, solidPng(90, 128, film.colour), "image/png");
-        const std::string link = shareBase + "/file/" + film.code;
-        items += std::string("<item><title>") + film.title + "</title><link>" + site + "/film/" +
-                 std::to_string(n) + "</link><guid>" + site + "/film/" + std::to_string(n) +
+        setPage(poster, solidPng(90, 128, colours[(n - 1) % 3]), "image/png");
+        const auto link = [&](const std::string& code, const std::string& title) {
+            return "<link url=\"" + shareBase + "/file/" + code + "\" title=\"" + title + "\"/>";
+        };
+        const std::string title = film.title;
+        items += "<item><title>" + title + "</title><link>" + site + "/film/" + std::to_string(n) +
+                 "</link><guid>" + site + "/film/" + std::to_string(n) +
                  "</guid><pubDate>Mon, 06 Feb 2017 10:0" + std::to_string(n) +
                  ":00 +0000</pubDate><description>A film of the demo feed.</description>"
                  "<enclosure url=\"" +
-                 site + poster + "\" type=\"image/png\"/><brisko>" + "<link url=\"" + link +
-                 "\" title=\"" + film.code + ".720p.mkv\"/>" + "<link url=\"" + link +
-                 "B\" title=\"" + film.code + ".1080p.mkv\"/>" +
-                 (film.subtitle ? "<link url=\"" + link + "S\" title=\"Phụ đề Việt\"/>"
-                                : std::string()) +
+                 site + poster + "\" type=\"image/png\"/><brisko>" +
+                 link(film.code720p, title + ".720p.mkv") +
+                 link(film.code1080p, title + ".1080p.mkv") +
+                 (*film.subtitleCode ? link(film.subtitleCode, "Phụ đề Việt") : std::string()) +
                  "</brisko></item>\n";
     }
     setPage("/",

@@ -52,8 +52,9 @@ public:
     // The demo: a subtitle site that finds "Demo Film" for any keyword and serves its
     // Vietnamese, English and Arabic subtitles as zip archives.
     void addDemoSubtitles();
-    // The demo film feed, for any keyword: a few films with posters served here, whose
-    // download links are share links under `shareBase` ("https://www.localhost:PORT").
+    // The demo film feed, for any keyword: the demo account's films (demo::kFilms) with
+    // posters served here, whose download links are share links of the demo account's files
+    // under `shareBase` ("https://www.localhost:PORT").
     // Call once the site listens, as the posters' addresses name its port.
     void addDemoFeed(const std::string& shareBase);
 
