@@ -45,7 +45,7 @@ bool DownloadAttempt::decide() {
             // standstill.
             job->restartProgress();
             if (disk >= 0) {
-                job->showComparing(true);
+                job->showComparing(true, transferring);
                 comparing = true;
             }
         }
@@ -160,7 +160,7 @@ void DownloadAttempt::stopComparing() {
     if (!comparing)
         return;
     comparing = false;
-    job->showComparing(false);
+    job->showComparing(false, transferring);
 }
 
 qint64 DownloadAttempt::fresh(qint64 count) const {

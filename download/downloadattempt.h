@@ -9,6 +9,7 @@
 #include "transfer/speedpacer.h"
 
 #include <QByteArray>
+#include <QString>
 #include <QtGlobal>
 
 class DownloadFile;
@@ -44,6 +45,8 @@ struct DownloadAttempt {
     bool replaced = false;
     // A whole answer's bytes are being compared with those on disk (the row says so).
     bool comparing = false;
+    // What the row says while the answer's bytes go in, and again once a compare ended.
+    QString transferring;
     QByteArray block;     // the bytes on disk a whole answer is compared with, as they are read
     bool overran = false; // the body went on past the limit: cut there
     bool writeFailed = false;

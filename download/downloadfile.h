@@ -332,8 +332,9 @@ private:
     int onProgress(double dltotal, double dlnow);
     // The row follows an answer from its first byte.
     void restartProgress();
-    // While a whole answer's bytes are compared with those on disk, the row says so.
-    void showComparing(bool comparing);
+    // While a whole answer's bytes are compared with those on disk, the row says so; then
+    // it says `transferring` again.
+    void showComparing(bool comparing, const QString& transferring);
     // What the run knows of the server's file now; a change is worth a save.
     void keepRecord(const ServerFile::Record& record);
     void pause(std::chrono::nanoseconds duration);

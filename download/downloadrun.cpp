@@ -581,7 +581,8 @@ DownloadFile::Outcome DownloadFile::attempt(RunContext& run) {
     curl_easy_setopt(run.handle, CURLOPT_HEADERDATA, &at);
     curl_easy_setopt(run.handle, CURLOPT_WRITEDATA, &at);
     curl_easy_setopt(run.handle, CURLOPT_XFERINFODATA, &at);
-    setStateAndText(StateRunning, run.notice.isEmpty() ? tr("Downloading") : run.notice);
+    at.transferring = run.notice.isEmpty() ? tr("Downloading") : run.notice;
+    setStateAndText(StateRunning, at.transferring);
     emitChanged(StatusChanged);
     {
         QMutexLocker lock(&fieldsMutex);
@@ -908,8 +909,8 @@ void DownloadFile::restartProgress() {
     tracker.start(0);
 }
 
-void DownloadFile::showComparing(bool comparing) {
-    setStateAndText(StateRunning, comparing ? tr("Đang kiểm tra phần đã tải") : tr("Downloading"));
+void DownloadFile::showComparing(bool comparing, const QString& transferring) {
+    setStateAndText(StateRunning, comparing ? tr("Đang kiểm tra phần đã tải") : transferring);
     emitChanged(StatusChanged);
 }
 

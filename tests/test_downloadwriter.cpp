@@ -408,10 +408,14 @@ void TestDownloadWriter::anotherProgramWritesWhileItDownloads_data() {
     QTest::addColumn<QString>("how");
     // The download's bytes came past its buffer, so that part of them is on disk.
     QTest::addColumn<bool>("onDisk");
-    QTest::newRow("written, nothing of the download on disk yet") << "writes" << false;
-    QTest::newRow("written, part of the download on disk") << "writes" << true;
-    QTest::newRow("replaced") << "replaces" << true;
-    QTest::newRow("deleted") << "deletes" << true;
+    // The answer after the loss is cut, and the next brings the file whole over the bytes
+    // on disk: the row still says where the download went, after the compare too.
+    QTest::addColumn<bool>("cutAgain");
+    QTest::newRow("written, nothing of the download on disk yet") << "writes" << false << false;
+    QTest::newRow("written, part of the download on disk") << "writes" << true << false;
+    QTest::newRow("replaced") << "replaces" << true << false;
+    QTest::newRow("replaced, then cut and sent whole") << "replaces" << true << true;
+    QTest::newRow("deleted") << "deletes" << true << false;
 }
 
 // The file changes behind a running download's back. Whatever the answer proved, the download
@@ -421,6 +425,7 @@ void TestDownloadWriter::anotherProgramWritesWhileItDownloads_data() {
 void TestDownloadWriter::anotherProgramWritesWhileItDownloads() {
     QFETCH(QString, how);
     QFETCH(bool, onDisk);
+    QFETCH(bool, cutAgain);
     const qint64 size = onDisk ? 3 * 1024 * 1024 : 200000;
     const QByteArray body = makeVersion(1, size).bytes;
     // The first answer stops once two thirds of it went out, until the other program is done.
@@ -433,6 +438,8 @@ void TestDownloadWriter::anotherProgramWritesWhileItDownloads() {
         devservice::Response answer;
         answer.body = body.toStdString();
         std::lock_guard<std::mutex> lock(mutex);
+        if (answers == 1 && cutAgain)
+            answer.cutAfter = quint64(size / 2);
         if (answers++ == 0) {
             answer.holdAfter = quint64(size * 2 / 3);
             answer.hold = [&] {
@@ -488,6 +495,12 @@ void TestDownloadWriter::anotherProgramWritesWhileItDownloads() {
     QCOMPARE(bench.job->getPath(), bench.fixture.localPath(name));
     QVERIFY(readFile(bench.job->getPath()) == body);
     QVERIFY(run.texts().contains(kLostFile.arg(name)));
+    if (cutAgain) {
+        const QStringList texts = run.texts();
+        QCOMPARE(texts.mid(texts.size() - 4),
+                 (QStringList{kLostFile.arg(name), "Đang kiểm tra phần đã tải",
+                              kLostFile.arg(name), kCompleted}));
+    }
     if (how != "deletes") {
         struct stat now {};
         QCOMPARE(::stat(QFile::encodeName(bench.path()).constData(), &now), 0);
@@ -495,7 +508,7 @@ void TestDownloadWriter::anotherProgramWritesWhileItDownloads() {
         QCOMPARE(now.st_mtim.tv_nsec, left.st_mtim.tv_nsec);
         QCOMPARE(readFile(bench.path()), theirs);
     }
-    QCOMPARE(answers, 2);
+    QCOMPARE(answers, cutAgain ? 3 : 2);
 }
 
 QTEST_GUILESS_MAIN(TestDownloadWriter)
