@@ -498,8 +498,8 @@ void TestDownloadWriter::anotherProgramWritesWhileItDownloads() {
     if (cutAgain) {
         const QStringList texts = run.texts();
         QCOMPARE(texts.mid(texts.size() - 4),
-                 (QStringList{kLostFile.arg(name), "Đang kiểm tra phần đã tải",
-                              kLostFile.arg(name), kCompleted}));
+                 (QStringList{kLostFile.arg(name), "Đang kiểm tra phần đã tải", kLostFile.arg(name),
+                              kCompleted}));
     }
     if (how != "deletes") {
         struct stat now {};
