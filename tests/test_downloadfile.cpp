@@ -1357,7 +1357,9 @@ void TestDownloadFile::anotherProgramsFileStaysAsItIs() {
     const QString path = job->getPath();
     const QString beside = fixture.localPath("small (2).bin");
     job->setSession(fixture.issueLocation(file));
-    const QByteArray theirs = QByteArray(50000, 'o');
+    // Saved at the name of a file the user deleted, it has the length that file had: only
+    // which file it is tells it from the download's.
+    const QByteArray theirs = QByteArray(how == "deletes" ? int(file.size / 2) : 50000, 'o');
     std::optional<HeldFlock> holder;
     StandingFile left;
     const auto comeAndSave = [&] {
@@ -1540,10 +1542,13 @@ void TestDownloadFile::aRestartAfterAWaitFindsTheFileAsItWasLeft() {
     QVERIFY(held.waitUntilWaiting());
     QCOMPARE(QFileInfo(path).size(), came);
     const QByteArray list = DownloadHistory::document(QList<DownloadFile*>{killed.get()}, "u");
+    // Saved at the name of a file the user deleted, it has the length that file had: only
+    // which file it is tells it from the download's.
     if (meanwhile == "deletes")
         QVERIFY(QFile::remove(path));
     if (!meanwhile.isEmpty())
-        QVERIFY(DownloadJobFixture::writeFile(path, QByteArray(50000, 'o')));
+        QVERIFY(DownloadJobFixture::writeFile(
+            path, QByteArray(meanwhile == "deletes" ? int(came) : 50000, 'o')));
     const StandingFile left = StandingFile::at(path);
 
     restartsFrom(list, left, itsOwn);
