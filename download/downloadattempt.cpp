@@ -45,7 +45,7 @@ bool DownloadAttempt::decide() {
             // standstill.
             job->restartProgress();
             if (disk >= 0) {
-                job->showComparing(true);
+                job->showComparing(true, transferring);
                 comparing = true;
             }
         }
@@ -92,11 +92,23 @@ size_t DownloadAttempt::consume(const char* data, size_t bytes) {
         server->take(answer, admission.take);
         job->keepRecord(server->record());
     }
-    const size_t written = toWrite > 0 ? std::fwrite(data + used, 1, toWrite, file) : 0;
-    kept += qint64(written);
-    if (written != toWrite)
-        writeFailed = true;
-    return used + written;
+    if (toWrite == 0)
+        return used;
+    // The list says the file is the download's before its first byte goes in.
+    if (!told) {
+        told = true;
+        if (!job->bytesComing()) {
+            stopped = true;
+            return used;
+        }
+    }
+    if (!file->write(data + used, toWrite)) {
+        intruded = file->intruded();
+        writeFailed = !intruded;
+        return used;
+    }
+    kept += qint64(toWrite);
+    return used + toWrite;
 }
 
 size_t DownloadAttempt::pass(const char* data, size_t bytes) {
@@ -133,8 +145,9 @@ size_t DownloadAttempt::pass(const char* data, size_t bytes) {
     // From here on the file is this answer's: the bytes that stood past this one go, so that
     // no byte of another file follows it.
     otherBytes = otherBytes || differs;
-    if (std::fflush(file) != 0 || ::ftruncate(fileno(file), off_t(passed)) != 0) {
-        writeFailed = true;
+    if (!file->cutAt(passed)) {
+        intruded = file->intruded();
+        writeFailed = !intruded;
         return same;
     }
     offset = passed;
@@ -147,7 +160,7 @@ void DownloadAttempt::stopComparing() {
     if (!comparing)
         return;
     comparing = false;
-    job->showComparing(false);
+    job->showComparing(false, transferring);
 }
 
 qint64 DownloadAttempt::fresh(qint64 count) const {

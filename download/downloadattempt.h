@@ -3,21 +3,21 @@
 // they come, the decision on them before the first body byte reaches the file, the stretch
 // of a resumed part (or the bytes on disk a whole answer passes) compared with the disk,
 // and what became of the body.
+#include "download/appendedfile.h"
 #include "download/serveranswer.h"
 #include "download/serverfile.h"
 #include "transfer/speedpacer.h"
 
 #include <QByteArray>
+#include <QString>
 #include <QtGlobal>
-
-#include <cstdio>
 
 class DownloadFile;
 
 struct DownloadAttempt {
     DownloadFile* job = nullptr;
     ServerFile* server = nullptr;
-    FILE* file = nullptr;
+    AppendedFile* file = nullptr;
     // The file open for reading, -1 when it can't be: a whole answer is compared with the
     // bytes on disk as it passes them.
     int disk = -1;
@@ -45,12 +45,19 @@ struct DownloadAttempt {
     bool replaced = false;
     // A whole answer's bytes are being compared with those on disk (the row says so).
     bool comparing = false;
+    // What the row says while the answer's bytes go in, and again once a compare ended.
+    QString transferring;
     QByteArray block;     // the bytes on disk a whole answer is compared with, as they are read
     bool overran = false; // the body went on past the limit: cut there
     bool writeFailed = false;
+    // Another program changed the file while the answer came (AppendedFile::intruded).
+    bool intruded = false;
     bool stopped = false; // the write callback saw the stop
-    qint64 received = 0;  // body bytes of this attempt, kept, compared or dropped
-    qint64 kept = 0;      // of them, written to the file
+    // The run's file has been told it is about to take its first bytes of this attempt
+    // (DownloadFile::bytesComing).
+    bool told = false;
+    qint64 received = 0; // body bytes of this attempt, kept, compared or dropped
+    qint64 kept = 0;     // of them, written to the file
     SpeedPacer pacer;
 
     // Called once the final answer's headers are in (or, failing that, on the first body

@@ -3,6 +3,7 @@
 #include "core/timesource.h"
 #include "download/downloadruncontext.h"
 #include "download/localfilename.h"
+#include "transfer/historyfile.h"
 
 #include <QCoreApplication>
 #include <QMetaMethod>
@@ -193,14 +194,17 @@ QString DownloadFile::getPath() const {
 }
 
 void DownloadFile::setPath(const QString& value) {
+    // A file moved to another disk is another file: the download knows its file as the one
+    // that stands at the new path now (a rename keeps it the same).
+    const WriterLock::Identity moved = WriterLock::identityAt(value);
     QString before;
     {
         QMutexLocker lock(&fieldsMutex);
         before = path;
         path = value;
-        // A file moved to another disk is another file: the next run knows it by what the
-        // download has of it.
-        ownFileKnown = false;
+        ownFileId = moved;
+        ownFileKnown = fileOwned != OwnFile::None && moved.known();
+        leftKnown = false;
         fileMadeHere = false;
     }
     DownloadPaths::givenUp(before);
@@ -212,13 +216,20 @@ DownloadFile::OwnFile DownloadFile::ownFile() const {
     return fileOwned;
 }
 
-void DownloadFile::setOwnFile(OwnFile value) {
+void DownloadFile::setOwnFile(OwnFile value, const WriterLock::Identity& identity, qint64 length) {
     QMutexLocker lock(&fieldsMutex);
+    forgetFile();
+    if (value == OwnFile::None)
+        return;
     fileOwned = value;
-    if (value == OwnFile::None) {
-        ownFileKnown = false;
-        fileMadeHere = false;
-    }
+    ownFileId = identity;
+    ownFileKnown = identity.known();
+    ownFileLength = length;
+}
+
+void DownloadFile::setFileKeeper(FileKeeper keeper) {
+    QMutexLocker lock(&fieldsMutex);
+    fileKeeper = std::move(keeper);
 }
 
 QString DownloadFile::getDesc() const {
@@ -316,6 +327,9 @@ DownloadFile::Kept DownloadFile::kept() const {
     copy.progress = tracker.progress();
     copy.finished = finished;
     copy.ownFile = fileOwned;
+    if (ownFileKnown)
+        copy.ownId = ownFileId;
+    copy.ownLength = ownFileLength;
     return copy;
 }
 
@@ -332,16 +346,32 @@ void DownloadFile::setServerRecord(const ServerFile::Record& value) {
 void DownloadFile::keepRecord(const ServerFile::Record& value) {
     {
         QMutexLocker lock(&fieldsMutex);
-        // An answer's bytes reach the file from now on (it is unfinished only once one
-        // took it): the download wrote into it.
-        const bool wrote = value.unfinished && fileOwned != OwnFile::Written;
-        if (wrote)
-            fileOwned = OwnFile::Written;
-        if (record == value && !wrote)
+        if (record == value)
             return;
         record = value;
     }
     emit historyChanged(this);
+}
+
+bool DownloadFile::bytesComing() {
+    FileKeeper keeper;
+    {
+        QMutexLocker lock(&fieldsMutex);
+        // Written once a byte goes in, and only then: an answer that brought none leaves a
+        // file the download made empty, and bytes another program puts there its own.
+        if (fileOwned == OwnFile::Written)
+            return true;
+        fileOwned = OwnFile::Written;
+        keeper = fileKeeper;
+    }
+    // Also in the tab's rhythm: a list that does not hold the download yet does then.
+    emit historyChanged(this);
+    if (!keeper)
+        return true;
+    // A kill after the first byte finds the file the download's in the list.
+    return historyfile::waitForWrite(
+        [this, &keeper](std::function<void()> written) { keeper(this, std::move(written)); },
+        retryMutex, retryWait, stopRequested);
 }
 
 double DownloadFile::progress() const {

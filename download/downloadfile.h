@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 
 struct DownloadAttempt;
@@ -85,22 +86,35 @@ public:
 
     // What the download has of the file at its path. A download writes only into a file it
     // made or wrote: any other file there is another program's (or another download's), and
-    // the run takes a free name beside it instead (see holdFile).
+    // the run takes a free name beside it instead (see holdFile). The file is known by its
+    // identity (WriterLock::Identity), and by its length as the run left it: bytes another
+    // program wrote into it make it that program's.
     enum class OwnFile {
         None,    // nothing: what stands there is not the download's
-        Made,    // its run made the file, exclusively, and wrote nothing into it
-        Written, // it wrote bytes into the file (a partial file, or the whole one)
+        Made,    // its run made the file, exclusively, and wrote nothing into it: it is the
+                 // download's only while it is empty
+        Written, // it wrote bytes into the file (a partial file, or the whole one); the list
+                 // says so before the first of them goes in
     };
     OwnFile ownFile() const;
-    // As the history file says it, or as a re-download that removed the file, or a move
-    // without a file, leaves it.
-    void setOwnFile(OwnFile value);
+    // As the history file says it (with the file's identity and the length the download
+    // knew it to have, when it says them), or as a re-download that removed the file, or a
+    // move without a file, leaves it.
+    void setOwnFile(OwnFile value, const WriterLock::Identity& identity = {}, qint64 length = -1);
+
+    // What puts the download's file into the list on disk, from the run's thread, before the
+    // run's first byte goes into it: it calls `written` once a write of the list that holds
+    // it has ended (whatever became of it). Set on the GUI thread, before the job starts;
+    // without one, nothing is waited for.
+    using FileKeeper = std::function<void(DownloadFile* job, std::function<void()> written)>;
+    void setFileKeeper(FileKeeper keeper);
 
     // Accessors: getters return copies; setters signal nothing.
     QString getName() const;
     void setName(const QString& value);
     QString getPath() const;
-    // The download's file moved with it, or it had none (then setOwnFile says so).
+    // The download's file moved with it (it is known as the file now at `value`), or it had
+    // none (then setOwnFile says so).
     void setPath(const QString& value);
     QString getDesc() const;
     QString getTypeFile() const;
@@ -146,6 +160,8 @@ public:
         double progress = 0.0;
         bool finished = false;
         OwnFile ownFile = OwnFile::None;
+        WriterLock::Identity ownId; // of the file, when known
+        qint64 ownLength = -1;      // the file's length as the download last knew it
     };
     Kept kept() const;
 
@@ -235,8 +251,29 @@ private:
     Outcome holdFile(RunContext& run);
     // Whether the file the lock opened is the download's own (it is then, from now on).
     bool takesAsItsOwn(const WriterLock& writer);
+    // Whether a file of this identity may be the download's: it knows none, or this one.
+    bool mayBeOwn(const WriterLock::Identity& found) const;
+    // The download has no file now; under fieldsMutex.
+    void forgetFile();
+    // Whether the file the run holds is as the run left it: the same length (nobody wrote
+    // into it since), where the run knows it.
+    bool asLeft(const WriterLock& writer) const;
+    // The run's file is as it stands now: what the next look compares with.
+    void noteLeft(const WriterLock& writer);
     // Makes a file of a free name beside the one at the path, and goes on with it.
     Outcome takeFreeName(RunContext& run);
+    // The run's file is not its own any more (another program wrote into it, replaced or
+    // deleted it): it stays as it stands, and the download starts again under a free name.
+    Outcome fileTaken(RunContext& run);
+    // The run goes on with a file it has just made: what it knew of the bytes on disk goes,
+    // what it knew of the server's file stays.
+    void startsEmpty(RunContext& run);
+    // The row says that the file the run wrote is lost, while it downloads again.
+    void tellFileLost(RunContext& run);
+    // The run is about to write the first bytes of an attempt: the file is written from now
+    // on, and the list says so before they go in (setFileKeeper). False when the run was
+    // stopped while it waited for the list.
+    bool bytesComing();
     // At the end of a run that wrote nothing: the file the download made goes, while it is
     // still empty and still the one it made (looked at through `writer` when that holds it,
     // else through a lock of its own). It is the download's no longer.
@@ -295,8 +332,9 @@ private:
     int onProgress(double dltotal, double dlnow);
     // The row follows an answer from its first byte.
     void restartProgress();
-    // While a whole answer's bytes are compared with those on disk, the row says so.
-    void showComparing(bool comparing);
+    // While a whole answer's bytes are compared with those on disk, the row says so; then
+    // it says `transferring` again.
+    void showComparing(bool comparing, const QString& transferring);
     // What the run knows of the server's file now; a change is worth a save.
     void keepRecord(const ServerFile::Record& record);
     void pause(std::chrono::nanoseconds duration);
@@ -357,12 +395,16 @@ private:
     // GUI thread: counts the retry waits started, so that a stopped one's timer ends nothing.
     int retryTicket = 0;
     bool retryTimerOn = false;
-    // Under fieldsMutex. The file is known by its identity once a run took it (for as long
-    // as the program runs), so that another file put at the path meanwhile is not taken for
-    // it.
+    // Under fieldsMutex. The file is known by its identity once a run took it (and from the
+    // list), so that another file put at the path meanwhile is not taken for it.
     OwnFile fileOwned = OwnFile::None;
     WriterLock::Identity ownFileId;
     bool ownFileKnown = false;
+    // The file's length as the download last knew it (-1: unknown); exactly so once a run of
+    // this program left it (leftKnown).
+    qint64 ownFileLength = -1;
+    bool leftKnown = false;
+    FileKeeper fileKeeper;
     // The file known was made by a run of the download in this program: left empty, it goes
     // at the run's end, also once an answer was taken into it that brought nothing.
     bool fileMadeHere = false;

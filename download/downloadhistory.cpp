@@ -90,15 +90,23 @@ QByteArray strongText(const QString& text) {
 
 using OwnFile = DownloadFile::OwnFile;
 
-// What an unfinished download has of the file at its path: said where it has not written
-// it. A list of an earlier version says nothing: what stands at its path is its own, as
-// that version took it.
-OwnFile readOwnFile(const QStringRef& text) {
+// What an unfinished download has of the file at its path. A list of an earlier version
+// says it only where the download has not written it, and the version before says nothing:
+// there, a download that shows no byte of its file (no fraction done, no stretch a resume
+// asked for again) owns none, and whatever stands at its path is another's; one that shows
+// bytes has the file it wrote, as those versions took it.
+OwnFile readOwnFile(const QXmlStreamAttributes& attributes) {
+    const QStringRef text = attributes.value(QLatin1String("own_file"));
     if (text == QLatin1String("none"))
         return OwnFile::None;
     if (text == QLatin1String("made"))
         return OwnFile::Made;
-    return OwnFile::Written;
+    if (text == QLatin1String("written"))
+        return OwnFile::Written;
+    const bool showsBytes =
+        progressFromText(attributes.value(QLatin1String("progress")).toString()) > 0.0 ||
+        countFromText(attributes.value(QLatin1String("stretch")).toString()) > 0;
+    return showsBytes ? OwnFile::Written : OwnFile::None;
 }
 
 // The stored fraction of an unfinished download; without one, what its partial file on
@@ -147,10 +155,15 @@ void DownloadHistory::writeEntry(QString& out, const Entry& entry) {
         appendAttribute(out, password.first.toLatin1().constData(), password.second);
     if (!entry.finished) {
         appendRecord(out, entry.record);
-        if (entry.ownFile != OwnFile::Written)
-            appendAttribute(out, "own_file",
-                            entry.ownFile == OwnFile::Made ? QStringLiteral("made")
-                                                           : QStringLiteral("none"));
+        appendAttribute(out, "own_file",
+                        entry.ownFile == OwnFile::Written ? QStringLiteral("written")
+                        : entry.ownFile == OwnFile::Made  ? QStringLiteral("made")
+                                                          : QStringLiteral("none"));
+        // Which file is the download's, and how long it knew it to be.
+        if (entry.ownFile != OwnFile::None && entry.ownId.known())
+            appendAttribute(out, "own_id", entry.ownId.text());
+        if (entry.ownFile != OwnFile::None && entry.ownLength >= 0)
+            appendAttribute(out, "own_size", QString::number(entry.ownLength));
     }
     out += QLatin1Char('>');
     appendEscaped(out, entry.name, false);
@@ -319,9 +332,14 @@ DownloadFile* DownloadHistory::readEntry(QXmlStreamReader& reader, int& finished
                                  sizeFromText(size, finished, url, sizeOf));
     job->setSession(session);
     // A finished download's file is the whole one it wrote.
-    const OwnFile own =
-        finished ? OwnFile::Written : readOwnFile(attributes.value(QLatin1String("own_file")));
-    job->setOwnFile(own);
+    const OwnFile own = finished ? OwnFile::Written : readOwnFile(attributes);
+    if (finished)
+        job->setOwnFile(own);
+    else
+        job->setOwnFile(
+            own,
+            WriterLock::Identity::fromText(attributes.value(QLatin1String("own_id")).toString()),
+            countFromText(attributes.value(QLatin1String("own_size")).toString()));
     if (!finished)
         job->setServerRecord(readRecord(attributes));
     job->setProgress(finished ? 0.0 : restoredProgress(progress, path, job->getSize(), own));

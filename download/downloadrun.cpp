@@ -5,6 +5,7 @@
 // version of the server's file.
 #include "api/apiresult.h"
 #include "core/timesource.h"
+#include "download/appendedfile.h"
 #include "download/downloadattempt.h"
 #include "download/downloadfile.h"
 #include "download/downloadruncontext.h"
@@ -28,7 +29,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <memory>
 #include <utility>
 
@@ -46,7 +46,6 @@ constexpr milliseconds kStallLimit{60000};
 // limit the buffer never exceeds one second's worth, so the limit stays smooth.
 constexpr long kReceiveBuffer = 512 * 1024;
 constexpr long kSmallestReceiveBuffer = 1024; // libcurl's minimum
-constexpr size_t kFileBuffer = 1024 * 1024;
 constexpr qint64 kLowDiskSpace = 102400;
 // Names found free and then taken by another program before the download made its file.
 constexpr int kFreeNameRounds = 100;
@@ -194,12 +193,20 @@ DownloadFile::Outcome DownloadFile::holdFile(RunContext& run) {
     switch (run.writer.state()) {
     case WriterLock::State::Held:
     case WriterLock::State::Unguarded:
-        return takesAsItsOwn(run.writer) ? Outcome::Again : takeFreeName(run);
+        if (!takesAsItsOwn(run.writer))
+            return takeFreeName(run);
+        // Nothing stood there (the file went, or never was): no bytes of it are on disk.
+        if (run.writer.made())
+            startsEmpty(run);
+        return Outcome::Again;
     case WriterLock::State::Busy:
         // Another download of this program is waited for, as is whoever holds a file the
         // download has: it is looked at once it is free. Another program's file is its own.
         if (!run.writer.heldBy().isEmpty() || ownFile() != OwnFile::None)
             return waitForWriter(run.writer.heldBy());
+        return takeFreeName(run);
+    case WriterLock::State::Link:
+        // Whatever it leads to (or nowhere) is not the download's: nothing is made through it.
         return takeFreeName(run);
     case WriterLock::State::NotAFile:
         // Not ours to remove: whatever stands there is the user's. A file that can't be
@@ -211,16 +218,31 @@ DownloadFile::Outcome DownloadFile::holdFile(RunContext& run) {
     }
     // A file that can't be written (read-only) is another program's, unless the download
     // wrote it: one made read-only once whole needs no writer.
-    if (ownFile() != OwnFile::Written && DownloadPaths::standsAt(run.path))
+    if (DownloadPaths::standsAt(run.path) &&
+        (ownFile() != OwnFile::Written || !mayBeOwn(WriterLock::identityAt(run.path))))
         return takeFreeName(run);
     if (run.requests == 0 && run.server.wholeOnDisk(QFileInfo(run.path).size()))
         return Outcome::Completed;
     return openFailure();
 }
 
+namespace {
+
+// What the server's file holds stays known; what the bytes on disk were does not: a file the
+// run has just made holds none.
+ServerFile::Record forEmptyFile(ServerFile::Record record) {
+    record.version.clear();
+    record.unfinished = false;
+    record.wholeNeeded = false;
+    record.stretch = 0;
+    return record;
+}
+
+} // namespace
+
 bool DownloadFile::takesAsItsOwn(const WriterLock& writer) {
     const WriterLock::Identity found = writer.identity();
-    const bool empty = lengthOf(writer.descriptor()) == 0;
+    const qint64 length = lengthOf(writer.descriptor());
     bool changed = false;
     {
         QMutexLocker lock(&fieldsMutex);
@@ -229,20 +251,52 @@ bool DownloadFile::takesAsItsOwn(const WriterLock& writer) {
             changed = fileOwned != OwnFile::Made;
             fileOwned = OwnFile::Made;
             fileMadeHere = true;
-        } else if (fileOwned == OwnFile::None || (ownFileKnown && ownFileId != found) ||
-                   (fileOwned == OwnFile::Made && !empty)) {
-            // Not the file it made or wrote, or bytes it never wrote in the one it made.
-            return false;
+        } else {
+            // Another file than the one it made or wrote (a file saved over the name, or at
+            // its inode number once it went), or not as the run left it.
+            const bool same = !ownFileKnown || ownFileId == found;
+            bool own = fileOwned != OwnFile::None && same;
+            if (fileOwned == OwnFile::Made)
+                // Bytes in the file it made are not the download's: it wrote none.
+                own = own && length == 0;
+            else if (leftKnown)
+                // Left by a run of this program: nobody wrote into it since (a program that
+                // writes a file cuts it first, as cp and curl -o do, or appends to it).
+                own = own && length == ownFileLength;
+            else if (ownFileLength >= 0)
+                // As the list knew it, where its bytes may have gone on after the list's
+                // last save: a file cut shorter is another's.
+                own = own && length >= ownFileLength;
+            if (!own)
+                return false;
+            if (!(ownFileKnown && ownFileId == found))
+                fileMadeHere = false;
+            changed = !ownFileKnown || ownFileId.text() != found.text();
         }
-        if (!writer.made() && !(ownFileKnown && ownFileId == found))
-            fileMadeHere = false;
         ownFileId = found;
         ownFileKnown = true;
+        ownFileLength = length;
+        leftKnown = true;
     }
     // Saved at once: a start after a crash finds the file the download's.
     if (changed)
         emit historyChanged(this);
     return true;
+}
+
+bool DownloadFile::asLeft(const WriterLock& writer) const {
+    const qint64 length = lengthOf(writer.descriptor());
+    QMutexLocker lock(&fieldsMutex);
+    return !leftKnown || length == ownFileLength;
+}
+
+void DownloadFile::noteLeft(const WriterLock& writer) {
+    const qint64 length = lengthOf(writer.descriptor());
+    QMutexLocker lock(&fieldsMutex);
+    if (fileOwned == OwnFile::None)
+        return;
+    ownFileLength = length;
+    leftKnown = true;
 }
 
 DownloadFile::Outcome DownloadFile::takeFreeName(RunContext& run) {
@@ -266,19 +320,71 @@ DownloadFile::Outcome DownloadFile::takeFreeName(RunContext& run) {
         run.path = folder + name;
         const WriterLock::Identity made = run.writer.identity();
         setPath(run.path);
+        bool lostBytes = false;
         {
             QMutexLocker lock(&fieldsMutex);
+            lostBytes = fileOwned == OwnFile::Written;
             this->name = name;
             fileOwned = OwnFile::Made;
             ownFileId = made;
             ownFileKnown = true;
+            ownFileLength = 0;
+            leftKnown = true;
             fileMadeHere = true;
         }
+        // What the download wrote is gone with the file it lost.
+        if (lostBytes)
+            tellFileLost(run);
+        startsEmpty(run);
         emit renamed(this, from);
         emit historyChanged(this);
         return Outcome::Again;
     }
     return openFailure();
+}
+
+bool DownloadFile::mayBeOwn(const WriterLock::Identity& found) const {
+    QMutexLocker lock(&fieldsMutex);
+    return !ownFileKnown || ownFileId == found;
+}
+
+void DownloadFile::forgetFile() {
+    fileOwned = OwnFile::None;
+    ownFileId = WriterLock::Identity();
+    ownFileKnown = false;
+    ownFileLength = -1;
+    leftKnown = false;
+    fileMadeHere = false;
+}
+
+DownloadFile::Outcome DownloadFile::fileTaken(RunContext& run) {
+    {
+        QMutexLocker lock(&fieldsMutex);
+        forgetFile();
+    }
+    run.writer = WriterLock();
+    if (stopRequested) {
+        emit historyChanged(this);
+        setStatusText(tr("Dừng"));
+        return Outcome::Stopped;
+    }
+    // Made again where nothing stands (the file was deleted), else under a free name.
+    const Outcome held = holdFile(run);
+    if (held == Outcome::Again)
+        tellFileLost(run);
+    return held;
+}
+
+void DownloadFile::startsEmpty(RunContext& run) {
+    run.server = ServerFile(run.sizeKnown ? run.size : -1, forEmptyFile(run.server.record()));
+    keepRecord(run.server.record());
+}
+
+void DownloadFile::tellFileLost(RunContext& run) {
+    // Shown while the download starts again, instead of its usual text.
+    run.notice = tr("Tập tin đang tải đã bị một chương trình khác thay đổi hoặc xóa; đang tải "
+                    "lại vào %1.")
+                     .arg(QFileInfo(run.path).fileName());
 }
 
 void DownloadFile::removeMadeFile(WriterLock& writer) {
@@ -308,9 +414,7 @@ void DownloadFile::removeMadeFile(WriterLock& writer) {
         // program, or held by one: not the download's now.
         if (fileOwned == OwnFile::Written && same && !removed)
             return;
-        fileOwned = OwnFile::None;
-        ownFileKnown = false;
-        fileMadeHere = false;
+        forgetFile();
     }
     emit historyChanged(this);
 }
@@ -417,6 +521,10 @@ DownloadFile::Outcome DownloadFile::attempt(RunContext& run) {
     if (held != Outcome::Again)
         return held;
     const WriterLock& writer = run.writer;
+    // Held between attempts too: one that another program wrote into meanwhile (it takes no
+    // lock) is that program's now.
+    if (!asLeft(writer))
+        return fileTaken(run);
     const qint64 length = lengthOf(writer.descriptor());
     // A file already whole on disk needs no request; once the run has asked, only an
     // answer completes it (a cut one may have brought every byte, but it said no end).
@@ -429,16 +537,11 @@ DownloadFile::Outcome DownloadFile::attempt(RunContext& run) {
         emitChanged(StatusChanged);
         return Outcome::Failed;
     }
-    // A stream of its own descriptor: closing it reports the last write's failure, and
+    // Through a descriptor of its own: closing it reports the last write's failure, and
     // leaves the lock with the run. Like every descriptor of ours, it closes on exec.
-    const int streamFd = ::fcntl(writer.descriptor(), F_DUPFD_CLOEXEC, 0);
-    FILE* file = streamFd < 0 ? nullptr : ::fdopen(streamFd, "ab");
-    if (!file) {
-        if (streamFd >= 0)
-            ::close(streamFd);
+    AppendedFile file;
+    if (!file.open(writer.descriptor(), length))
         return openFailure();
-    }
-    std::setvbuf(file, nullptr, _IOFBF, kFileBuffer);
 
     // The bytes on disk are read for what an answer brings of them again: a resume's
     // stretch, and whatever a whole answer passes. Bytes that can't be read can't be
@@ -447,7 +550,7 @@ DownloadFile::Outcome DownloadFile::attempt(RunContext& run) {
     DownloadAttempt at;
     at.job = this;
     at.server = &run.server;
-    at.file = file;
+    at.file = &file;
     at.disk = reader.fd;
     at.offset = length;
     // Bytes on disk that can't be continued are asked for whole, at whichever location,
@@ -478,7 +581,8 @@ DownloadFile::Outcome DownloadFile::attempt(RunContext& run) {
     curl_easy_setopt(run.handle, CURLOPT_HEADERDATA, &at);
     curl_easy_setopt(run.handle, CURLOPT_WRITEDATA, &at);
     curl_easy_setopt(run.handle, CURLOPT_XFERINFODATA, &at);
-    setStateAndText(StateRunning, tr("Downloading"));
+    at.transferring = run.notice.isEmpty() ? tr("Downloading") : run.notice;
+    setStateAndText(StateRunning, at.transferring);
     emitChanged(StatusChanged);
     {
         QMutexLocker lock(&fieldsMutex);
@@ -487,12 +591,17 @@ DownloadFile::Outcome DownloadFile::attempt(RunContext& run) {
     ++run.requests;
     CURLcode result = curl_easy_perform(run.handle);
     curl_easy_setopt(run.handle, CURLOPT_HTTPHEADER, nullptr);
-    if (std::fclose(file) != 0 && result == CURLE_OK) {
+    if (!file.close() && !file.intruded() && result == CURLE_OK) {
         at.writeFailed = true;
         result = CURLE_WRITE_ERROR;
     }
     qint64 local = lengthOf(writer.descriptor());
+    // Whatever the answer proved, the file at the path must hold exactly what the run wrote:
+    // one another program wrote into, replaced or deleted meanwhile is not the download's.
+    if (at.intruded || file.intruded() || !writer.stillAtPath() || local != file.length())
+        return fileTaken(run);
     if (at.stopped || result == CURLE_ABORTED_BY_CALLBACK) {
+        noteLeft(writer);
         showBytesOnDisk(local);
         setStatusText(tr("Dừng"));
         return Outcome::Stopped;
@@ -511,6 +620,7 @@ DownloadFile::Outcome DownloadFile::attempt(RunContext& run) {
         else
             judgement = {ServerFile::Verdict::Retry, writeFailure(run)};
     }
+    noteLeft(writer);
     showBytesOnDisk(local);
     return act(run, judgement);
 }
@@ -799,8 +909,8 @@ void DownloadFile::restartProgress() {
     tracker.start(0);
 }
 
-void DownloadFile::showComparing(bool comparing) {
-    setStateAndText(StateRunning, comparing ? tr("Đang kiểm tra phần đã tải") : tr("Downloading"));
+void DownloadFile::showComparing(bool comparing, const QString& transferring) {
+    setStateAndText(StateRunning, comparing ? tr("Đang kiểm tra phần đã tải") : transferring);
     emitChanged(StatusChanged);
 }
 

@@ -45,4 +45,7 @@ struct DownloadFile::RunContext {
     ServerFile server{-1, ServerFile::Record()};
     // The file, the run's alone from before its first request until the run ends or waits.
     WriterLock writer;
+    // What the row shows while it transfers, instead of its usual text; set once the file
+    // the run wrote was lost to another program.
+    QString notice;
 };

@@ -53,7 +53,9 @@ FormDownload::FormDownload(QWidget* parent)
     connect(downloadModel, &TableDownloadModel::dataChangedRC, this, &FormDownload::dataChanged);
     // What a crash would lose of a running job is written within a second (the saver's
     // spacing), however many answers its jobs get: a resume proves its bytes by the bytes,
-    // so a list that lags the disk costs a request, never a file.
+    // so a list that lags the disk costs a request at most. Which file is a job's own goes
+    // in before the job's first byte does (keepFilesOf): a crash loses at most an empty file
+    // the job made, which its next start takes back when the list has it.
     connect(downloadModel, &TableDownloadModel::historyChanged, this,
             &FormDownload::saveAllDownloads);
     downloadModel->setHeaderLabels({tr("Tập tin"), tr("Dung lượng"), tr("Trạng thái"),
@@ -243,10 +245,12 @@ void FormDownload::get_dir(QList<brisko::file*> listFile, QString downloadZip, Q
         const QString name = downloadFileName(fromUtf8(record->get_name()), zip, taken);
         const QString path = folder + name;
         usedPaths.add(path);
-        downloadModel->addJob(new DownloadFile(
-            name, path, fromUtf8(record->get_linkcode()), fromUtf8(record->get_description()), type,
-            zip ? QStringLiteral("true") : QStringLiteral("false"), fromUtf8(record->get_url()),
-            password, record->get_size()));
+        auto* job = new DownloadFile(name, path, fromUtf8(record->get_linkcode()),
+                                     fromUtf8(record->get_description()), type,
+                                     zip ? QStringLiteral("true") : QStringLiteral("false"),
+                                     fromUtf8(record->get_url()), password, record->get_size());
+        keepFilesOf({job});
+        downloadModel->addJob(job);
     }
     saveAllDownloads();
     emit addCompleted();
@@ -269,7 +273,11 @@ void FormDownload::addLoadedDownloads(QList<DownloadFile*> jobs) {
     }
     // In one insertion: the table's view handles each insertion in time that grows with
     // the rows it has.
+    keepFilesOf(jobs);
     downloadModel->addJobs(unfinished);
+    // The list as loaded is the one a job's file goes into, without waiting for the tab's
+    // first copy; nothing needs writing yet.
+    saveDownloadList(downloadModel->getJobs() + downloadedFiles);
 }
 
 void FormDownload::sendClick(const QString& action, const QString& label) {

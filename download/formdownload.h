@@ -7,6 +7,7 @@
 #include "core/megafile.h"
 #include "core/queueviewcommands.h"
 #include "download/downloadfile.h"
+#include "download/downloadhistory.h"
 #include "download/tabledownloadmodel.h"
 
 #include <QList>
@@ -120,7 +121,10 @@ private:
     // History file.
     // Copies what the file keeps of the jobs, in list order, and returns the write of that
     // copy, which the history's own thread runs; its result comes back to reportSave.
-    BackgroundSaver::Task saveDownloadList(const QList<DownloadFile*>& jobs) const;
+    BackgroundSaver::Task saveDownloadList(const QList<DownloadFile*>& jobs);
+    // The jobs put their files into the list themselves, before their first byte goes in
+    // (DownloadFile::setFileKeeper).
+    void keepFilesOf(const QList<DownloadFile*>& jobs);
     QList<DownloadFile*> loadDownloadList();
     QList<DownloadFile*> parseDownloadList(QXmlStreamReader& reader);
     void reportSave(int result);
@@ -152,6 +156,9 @@ private:
     // Writes the history file off the GUI thread; saves asked for while one runs end in
     // one more write with the newest lists.
     BackgroundSaver* historySaver;
+    // The list as last copied, which a job changes from its own thread to have its file in
+    // the list at once.
+    historyfile::KeptList<DownloadHistory, DownloadFile> keptList;
     int playingRow = 0;
     // The job handed to the play dialog last; its requests reach this job wherever its
     // row is now, and nothing once it has left the queue.

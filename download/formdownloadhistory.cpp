@@ -21,9 +21,26 @@ void FormDownload::saveAllDownloadsNow() {
     historySaver->saveNow();
 }
 
-BackgroundSaver::Task FormDownload::saveDownloadList(const QList<DownloadFile*>& jobs) const {
-    return historyfile::saveTask<DownloadHistory>(
-        historyPath(), jobs, currentUser ? currentUser->getEmail() : QString());
+BackgroundSaver::Task FormDownload::saveDownloadList(const QList<DownloadFile*>& jobs) {
+    return keptList.copy(historyPath(), jobs, currentUser ? currentUser->getEmail() : QString());
+}
+
+void FormDownload::keepFilesOf(const QList<DownloadFile*>& jobs) {
+    // Nobody logged in: no list is written.
+    if (historyPath().isEmpty())
+        return;
+    for (DownloadFile* job : jobs) {
+        job->setFileKeeper([list = keptList, write = historySaver->writer()](
+                               DownloadFile* job, std::function<void()> written) mutable {
+            const DownloadFile::Kept now = job->kept();
+            const auto task = list.change(
+                job, [now](DownloadFile::Kept& entry) { entry = now; },
+                [written](int) { written(); });
+            // Not in the list yet: the tab's next copy holds it, and writes it.
+            if (task)
+                write(task);
+        });
+    }
 }
 
 void FormDownload::waitForSaves() {

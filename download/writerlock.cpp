@@ -5,6 +5,7 @@
 #include "transfer/transferenvironment.h"
 
 #include <QFile>
+#include <QStringList>
 
 #include <cerrno>
 #include <map>
@@ -41,12 +42,18 @@ FileId idOf(const struct stat& info) {
 }
 
 // Whether the open file is still the one at `path`: its holder may have deleted or moved
-// it between the open and the lock, leaving the lock on a file nobody will see.
+// it between the open and the lock, leaving the lock on a file nobody will see. A link at
+// the path, even to the file, is not the file there.
 bool stillThere(int fd, const QByteArray& path) {
     struct stat open {};
     struct stat named {};
-    return ::fstat(fd, &open) == 0 && open.st_nlink > 0 && ::stat(path.constData(), &named) == 0 &&
-           idOf(open) == idOf(named);
+    return ::fstat(fd, &open) == 0 && open.st_nlink > 0 && ::lstat(path.constData(), &named) == 0 &&
+           S_ISREG(named.st_mode) && idOf(open) == idOf(named);
+}
+
+bool isLink(const QByteArray& path) {
+    struct stat info {};
+    return ::lstat(path.constData(), &info) == 0 && S_ISLNK(info.st_mode);
 }
 
 bool writingRefused(int error) {
@@ -67,33 +74,31 @@ WriterLock::WriterLock(const QString& path, int access, const QString& holder) :
         int fd = -1;
         int error = 0;
         bool made = false;
-        // Nothing but a regular file is opened, without waiting: a FIFO there would hold
-        // the open until a reader came. A file to be made is made here alone (exclusively),
-        // so that the lock knows it made it.
+        // Nothing but a regular file is opened, without waiting, and never through a link: a
+        // FIFO there would hold the open until a reader came, and a link would lead the
+        // download into a file of another folder, or make one there. A file to be made is
+        // made here alone (exclusively), so that the lock knows it made it.
         platform::Standing standing = platform::Standing::Missing;
         if (!onlyNew)
-            standing = platform::openRegularFile(path, plain, &fd, &error, true, 0666);
+            standing = platform::openRegularFile(path, plain, &fd, &error, false, 0666);
         if (standing == platform::Standing::Missing && create) {
             standing =
-                platform::openRegularFile(path, plain | O_CREAT | O_EXCL, &fd, &error, true, 0666);
+                platform::openRegularFile(path, plain | O_CREAT | O_EXCL, &fd, &error, false, 0666);
             made = standing == platform::Standing::Opened;
-            // Made meanwhile by another writer: opened as it stands, at the next round. A
-            // link that leads nowhere stands there too: its file is made as it always was.
+            // Something stands there meanwhile (another writer's file, a link): looked at
+            // again, at the next round.
             if (standing == platform::Standing::Failed && error == EEXIST) {
                 if (onlyNew) {
                     m_state = State::NoFile;
                     return;
                 }
-                if (::access(name.constData(), F_OK) == 0)
-                    continue;
-                standing =
-                    platform::openRegularFile(path, plain | O_CREAT, &fd, &error, true, 0666);
+                continue;
             }
         }
         if (standing == platform::Standing::Failed && !create && writingRefused(error))
-            standing = platform::openRegularFile(path, O_RDONLY, &fd, &error);
+            standing = platform::openRegularFile(path, O_RDONLY, &fd, &error, false);
         if (standing == platform::Standing::NotAFile) {
-            m_state = State::NotAFile;
+            m_state = isLink(name) ? State::Link : State::NotAFile;
             return;
         }
         if (standing != platform::Standing::Opened) {
@@ -201,10 +206,107 @@ bool WriterLock::removeIfEmpty() {
 }
 
 WriterLock::Identity WriterLock::identity() const {
+    return identityOf(m_fd);
+}
+
+WriterLock::Identity WriterLock::identityOf(int fd) {
     struct stat open {};
-    if (m_fd < 0 || ::fstat(m_fd, &open) != 0)
+    if (fd < 0 || ::fstat(fd, &open) != 0)
         return {};
-    return {open.st_dev, open.st_ino};
+    Identity found;
+    found.device = open.st_dev;
+    found.inode = open.st_ino;
+    struct statx born {};
+    if (::statx(fd, "", AT_EMPTY_PATH, STATX_INO | STATX_BTIME, &born) == 0 &&
+        (born.stx_mask & STATX_BTIME) && born.stx_ino == open.st_ino) {
+        found.born = true;
+        found.bornSeconds = born.stx_btime.tv_sec;
+        found.bornNanoseconds = qint32(born.stx_btime.tv_nsec);
+    }
+    // No privilege is needed to name a file's handle, only to open one.
+    union {
+        struct file_handle head;
+        char room[sizeof(struct file_handle) + MAX_HANDLE_SZ];
+    } handle{};
+    handle.head.handle_bytes = MAX_HANDLE_SZ;
+    int mount = 0;
+    if (::name_to_handle_at(fd, "", &handle.head, &mount, AT_EMPTY_PATH) == 0 &&
+        handle.head.handle_bytes > 0)
+        found.handle = QByteArray::number(handle.head.handle_type) + ':' +
+                       QByteArray(reinterpret_cast<const char*>(handle.head.f_handle),
+                                  int(handle.head.handle_bytes))
+                           .toHex();
+    return found;
+}
+
+WriterLock::Identity WriterLock::identityAt(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    struct stat info {};
+    const Identity found =
+        ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? identityOf(fd) : Identity();
+    ::close(fd);
+    return found;
+}
+
+bool WriterLock::Identity::operator==(const Identity& other) const {
+    if (inode != other.inode)
+        return false;
+    if (device != 0 && other.device != 0 && device != other.device)
+        return false;
+    if (!handle.isEmpty() && !other.handle.isEmpty() && handle != other.handle)
+        return false;
+    return !(born && other.born) ||
+           (bornSeconds == other.bornSeconds && bornNanoseconds == other.bornNanoseconds);
+}
+
+QString WriterLock::Identity::text() const {
+    if (!known())
+        return QString();
+    QString out = QString::number(quint64(inode));
+    if (!handle.isEmpty())
+        out += QLatin1String(" h=") + QString::fromLatin1(handle);
+    if (born)
+        out += QStringLiteral(" b=%1.%2")
+                   .arg(bornSeconds)
+                   .arg(bornNanoseconds, 9, 10, QLatin1Char('0'));
+    return out;
+}
+
+WriterLock::Identity WriterLock::Identity::fromText(const QString& text) {
+    const QStringList parts = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    Identity read;
+    bool number = false;
+    if (parts.isEmpty() || (read.inode = ino_t(parts.first().toULongLong(&number)), !number) ||
+        read.inode == 0)
+        return {};
+    for (int i = 1; i < parts.size(); ++i) {
+        const QString& part = parts.at(i);
+        if (part.startsWith(QLatin1String("h="))) {
+            const QByteArray handle = part.mid(2).toLatin1().toLower();
+            const int colon = handle.indexOf(':');
+            const QByteArray hex = handle.mid(colon + 1);
+            bool typed = false;
+            handle.left(colon).toInt(&typed);
+            if (!typed || hex.isEmpty() || QByteArray::fromHex(hex).toHex() != hex)
+                return {};
+            read.handle = handle;
+        } else if (part.startsWith(QLatin1String("b="))) {
+            const QStringList time = part.mid(2).split(QLatin1Char('.'));
+            bool seconds = false;
+            bool nanoseconds = false;
+            read.bornSeconds = time.value(0).toLongLong(&seconds);
+            read.bornNanoseconds = time.value(1).toInt(&nanoseconds);
+            if (time.size() != 2 || !seconds || !nanoseconds || read.bornNanoseconds < 0 ||
+                read.bornNanoseconds > 999999999)
+                return {};
+            read.born = true;
+        } else {
+            return {};
+        }
+    }
+    return read;
 }
 
 bool WriterLock::stillAtPath() const {

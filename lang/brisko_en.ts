@@ -625,6 +625,10 @@ Please check it and try again</translation>
         <translation>Another download in the list (%1) is writing to this file. Waiting for it to finish.</translation>
     </message>
     <message>
+        <source>Tập tin đang tải đã bị một chương trình khác thay đổi hoặc xóa; đang tải lại vào %1.</source>
+        <translation>The file being downloaded was changed or deleted by another program; downloading again into %1.</translation>
+    </message>
+    <message>
         <source>Đang kiểm tra phần đã tải</source>
         <translation>Checking the part already downloaded</translation>
     </message>

@@ -625,6 +625,10 @@ Vui lòng kiểm tra lại</source>
         <translation>一覧の別のダウンロード (%1) がこのファイルに書き込んでいます。そのダウンロードが終わるのを待っています。</translation>
     </message>
     <message>
+        <source>Tập tin đang tải đã bị một chương trình khác thay đổi hoặc xóa; đang tải lại vào %1.</source>
+        <translation>ダウンロード中のファイルが別のプログラムによって変更または削除されました。%1 に改めてダウンロードしています。</translation>
+    </message>
+    <message>
         <source>Đang kiểm tra phần đã tải</source>
         <translation>ダウンロード済みの部分を確認しています</translation>
     </message>

@@ -625,6 +625,10 @@ Vui lòng kiểm tra lại</translation>
         <translation>Tập tin đang được một tải xuống khác trong danh sách (%1) ghi. Đang chờ tải xuống đó xong.</translation>
     </message>
     <message>
+        <source>Tập tin đang tải đã bị một chương trình khác thay đổi hoặc xóa; đang tải lại vào %1.</source>
+        <translation>Tập tin đang tải đã bị một chương trình khác thay đổi hoặc xóa; đang tải lại vào %1.</translation>
+    </message>
+    <message>
         <source>Đang kiểm tra phần đã tải</source>
         <translation>Đang kiểm tra phần đã tải</translation>
     </message>

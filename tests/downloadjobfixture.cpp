@@ -5,6 +5,7 @@
 #include "api/userapi.h"
 #include "core/globals.h"
 #include "core/ruridudi.h"
+#include "download/downloadhistory.h"
 #include "tools/devservice/filecontent.h"
 
 #include <QCryptographicHash>
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QMutexLocker>
 #include <QTest>
+#include <QXmlStreamReader>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -139,6 +141,18 @@ bool DownloadJobFixture::writeFile(const QString& path, const QByteArray& bytes)
 bool DownloadJobFixture::writePartial(DownloadFile& job, const QByteArray& bytes) {
     job.setOwnFile(DownloadFile::OwnFile::Written);
     return writeFile(job.getPath(), bytes);
+}
+
+std::unique_ptr<DownloadFile> DownloadJobFixture::jobOf(const QByteArray& document) {
+    QXmlStreamReader reader(document);
+    while (!reader.atEnd() && !(reader.isStartElement() && reader.name() == "downloadfiles"))
+        reader.readNext();
+    const QList<DownloadFile*> jobs = DownloadHistory::parseDownloadList(reader, {});
+    if (jobs.size() != 1) {
+        qDeleteAll(jobs);
+        return nullptr;
+    }
+    return std::unique_ptr<DownloadFile>(jobs.first());
 }
 
 std::vector<devservice::Request> DownloadJobFixture::locationRequests() {

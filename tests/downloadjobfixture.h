@@ -56,6 +56,8 @@ public:
     // Bytes an earlier run of the job wrote at its path, as its list gives them back: the
     // file there is the job's own.
     static bool writePartial(DownloadFile& job, const QByteArray& bytes);
+    // The one job a history document holds, read as the tab reads its file; none otherwise.
+    static std::unique_ptr<DownloadFile> jobOf(const QByteArray& document);
 
     // Requests of download locations ("/dl/..."), oldest first.
     std::vector<devservice::Request> locationRequests();

@@ -6,7 +6,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
-#include <QXmlStreamReader>
 
 #include <utility>
 
@@ -479,15 +478,7 @@ QByteArray readFile(const QString& path) {
 }
 
 std::unique_ptr<DownloadFile> jobOf(const QByteArray& document) {
-    QXmlStreamReader reader(document);
-    while (!reader.atEnd() && !(reader.isStartElement() && reader.name() == "downloadfiles"))
-        reader.readNext();
-    const QList<DownloadFile*> jobs = DownloadHistory::parseDownloadList(reader, {});
-    if (jobs.size() != 1) {
-        qDeleteAll(jobs);
-        return nullptr;
-    }
-    return std::unique_ptr<DownloadFile>(jobs.first());
+    return DownloadJobFixture::jobOf(document);
 }
 
 QByteArray entryDocument(const QString& path, qint64 size, const QString& location,

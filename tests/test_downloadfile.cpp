@@ -20,7 +20,6 @@
 #include <QScopeGuard>
 #include <QTcpServer>
 #include <QUrl>
-#include <QXmlStreamReader>
 #include <QtTest>
 
 #include <algorithm>
@@ -51,6 +50,8 @@ const QString kStopped = "Dừng";
 const QString kServerFileChanged = "Tập tin trên máy chủ đã thay đổi. Vui lòng tải lại tập tin.";
 const QString kWriterElsewhere =
     "Tập tin đang được một chương trình khác ghi. Đang chờ chương trình đó ghi xong.";
+const QString kLostFile =
+    "Tập tin đang tải đã bị một chương trình khác thay đổi hoặc xóa; đang tải lại vào %1.";
 
 // Where a resume of `present` bytes on disk asks the server to start: their last 64 KiB
 // are asked for again (all of them when fewer).
@@ -228,11 +229,16 @@ private slots:
     void anotherProgramsFileStaysAsItIs();
     void aRestartFindsWhatTheListSays_data();
     void aRestartFindsWhatTheListSays();
+    void aRestartAfterAWaitFindsTheFileAsItWasLeft_data();
+    void aRestartAfterAWaitFindsTheFileAsItWasLeft();
     void stopDuringRelink();
     void stopDuringAccountWait();
 
 private:
     devservice::Service& service() { return fixture.service(); }
+    // The one download of `list` (of the small file, at "small.bin") runs to its end: with the
+    // file it finds standing (`left`), resuming it, when that is its own; else beside it.
+    void restartsFrom(const QByteArray& list, const StandingFile& left, bool itsOwn);
     bool downloaded(const DownloadFile& job, const TestFile& file) {
         return DownloadJobFixture::fileSha256(job.getPath()) ==
                DownloadJobFixture::sha256(DownloadJobFixture::content(file));
@@ -1305,13 +1311,15 @@ void TestDownloadFile::nothingWrittenLeavesTheFolderAsItWas() {
 
 void TestDownloadFile::anotherProgramsFileStaysAsItIs_data() {
     // When the other program comes: "queued" (before the download's first run), or during
-    // its first wait to retry, after an attempt that brought nothing (an error page) or half
-    // the file.
+    // its first wait to retry, after an attempt that brought nothing (an error page, or an
+    // answer cut before its first byte) or half the file.
     QTest::addColumn<QString>("when");
     // What it does at the download's path: "writes" (its own file, or into the download's
-    // empty one: open, cut and write), "replaces" (writes a file of its own beside it and
-    // renames it over), or "locks" (takes the file's lock, writes, and lets go only once the
-    // download has found it held, or not at all when the download never waits).
+    // file: open, cut and write, as cp does), "replaces" (writes a file of its own beside it
+    // and renames it over), "deletes" (the user deletes the download's file, and the program
+    // saves a new one of that name, which ext4 gives the inode number the deleted one had),
+    // or "locks" (takes the file's lock, writes, and lets go only once the download has found
+    // it held, or not at all when the download never waits).
     QTest::addColumn<QString>("how");
     QTest::addColumn<bool>("waits"); // the download waits for it to let go
     QTest::newRow("a queued download's path") << "queued"
@@ -1325,8 +1333,15 @@ void TestDownloadFile::anotherProgramsFileStaysAsItIs_data() {
     QTest::newRow("into the empty file of a download waiting to retry, locked, then let go")
         << "nothing written"
         << "locks" << true;
+    QTest::newRow("into the empty file of a download whose answer brought no byte")
+        << "nothing came"
+        << "writes" << false;
+    QTest::newRow("into the partial file of a download waiting to retry") << "half written"
+                                                                          << "writes" << false;
     QTest::newRow("over the partial file of a download waiting to retry") << "half written"
                                                                           << "replaces" << false;
+    QTest::newRow("at the name of the partial file deleted during a wait") << "half written"
+                                                                           << "deletes" << false;
 }
 
 // Another program saves a file of 50 000 bytes at a download's path, of the download's name
@@ -1342,10 +1357,14 @@ void TestDownloadFile::anotherProgramsFileStaysAsItIs() {
     const QString path = job->getPath();
     const QString beside = fixture.localPath("small (2).bin");
     job->setSession(fixture.issueLocation(file));
-    const QByteArray theirs = QByteArray(50000, 'o');
+    // Saved at the name of a file the user deleted, it has the length that file had: only
+    // which file it is tells it from the download's.
+    const QByteArray theirs = QByteArray(how == "deletes" ? int(file.size / 2) : 50000, 'o');
     std::optional<HeldFlock> holder;
     StandingFile left;
     const auto comeAndSave = [&] {
+        if (how == "deletes")
+            QVERIFY(QFile::remove(path));
         if (how == "replaces") {
             QVERIFY(DownloadJobFixture::writeFile(path + ".part", theirs));
             QCOMPARE(::rename(QFile::encodeName(path + ".part").constData(),
@@ -1364,6 +1383,8 @@ void TestDownloadFile::anotherProgramsFileStaysAsItIs() {
         comeAndSave();
     else if (when == "nothing written")
         service().locationFaults().next(LocationFault::withStatus(500));
+    else if (when == "nothing came")
+        service().locationFaults().next(LocationFault::cutShort(0));
     else
         service().locationFaults().next(LocationFault::cutShort(quint64(file.size / 2)));
     int waitsToRetry = 0;
@@ -1390,6 +1411,8 @@ void TestDownloadFile::anotherProgramsFileStaysAsItIs() {
     QTRY_VERIFY_WITH_TIMEOUT(job->isFinished(), 30000);
     QTRY_COMPARE_WITH_TIMEOUT(queue.liveRunCount(), 0, 30000);
     QCOMPARE(run.texts().contains(kWriterElsewhere), waits);
+    // Where the download had written bytes, the row says they went.
+    QCOMPARE(run.texts().contains(kLostFile.arg("small (2).bin")), when == "half written");
     QVERIFY(StandingFile::at(path) == left);
     QCOMPARE(StandingFile::at(path).bytes, theirs);
     QCOMPARE(job->getPath(), beside);
@@ -1402,20 +1425,33 @@ void TestDownloadFile::anotherProgramsFileStaysAsItIs() {
 }
 
 void TestDownloadFile::aRestartFindsWhatTheListSays_data() {
-    // As the list says it: "made", "none", or nothing (a list of an earlier version).
+    // As the list says it: "made", "none", "written", or nothing (a list of an earlier
+    // version, which said "written" by saying nothing).
     QTest::addColumn<QString>("ownFile");
+    QTest::addColumn<double>("progress");  // the fraction done the list keeps
     QTest::addColumn<QByteArray>("found"); // at the path
     QTest::addColumn<bool>("itsOwn");      // the download goes on with it
     const QByteArray empty("");
     const QByteArray theirs(50000, 'o');
+    const QByteArray partial = DownloadJobFixture::content(DownloadJobFixture::kSmall, 0, 100000);
     // Killed while it waited: the empty file it made and kept is its own.
-    QTest::newRow("the empty file it made") << "made" << empty << true;
-    QTest::newRow("the file it made, written by another program") << "made" << theirs << false;
-    QTest::newRow("a download that never wrote, an empty file there") << "none" << empty << false;
-    QTest::newRow("a download that never wrote, a file there") << "none" << theirs << false;
-    // That version took whatever stood at the path for the download's: so does this one.
+    QTest::newRow("the empty file it made") << "made" << 0.0 << empty << true;
+    QTest::newRow("the file it made, written by another program")
+        << "made" << 0.0 << theirs << false;
+    QTest::newRow("a download that never wrote, an empty file there")
+        << "none" << 0.0 << empty << false;
+    QTest::newRow("a download that never wrote, a file there") << "none" << 0.0 << theirs << false;
+    QTest::newRow("a download that wrote, its partial file there")
+        << "written" << 0.0 << partial << true;
+    // That version took whatever stood at the path for the file a download wrote: so does
+    // this one, where the list shows it wrote bytes. One that shows none (a queued download,
+    // or one killed right after it made its file) owns none.
     QTest::newRow("a list of an earlier version, a partial file there")
-        << "" << DownloadJobFixture::content(DownloadJobFixture::kSmall, 0, 100000) << true;
+        << "" << 1.0 / 3.0 << partial << true;
+    QTest::newRow("a list of an earlier version showing no byte, a file there")
+        << "" << 0.0 << theirs << false;
+    QTest::newRow("a list of an earlier version showing no byte, an empty file there")
+        << "" << 0.0 << empty << false;
 }
 
 // The program ends while a download waits (or before it starts), and starts again from its
@@ -1423,6 +1459,7 @@ void TestDownloadFile::aRestartFindsWhatTheListSays_data() {
 // is its own.
 void TestDownloadFile::aRestartFindsWhatTheListSays() {
     QFETCH(QString, ownFile);
+    QFETCH(double, progress);
     QFETCH(QByteArray, found);
     QFETCH(bool, itsOwn);
     const TestFile& file = DownloadJobFixture::kSmall;
@@ -1436,30 +1473,86 @@ void TestDownloadFile::aRestartFindsWhatTheListSays() {
     entry.typeFile = "1";
     entry.session = fixture.issueLocation(file);
     entry.size = file.size;
+    entry.progress = progress;
     entry.ownFile = ownFile == "made"   ? DownloadFile::OwnFile::Made
                     : ownFile == "none" ? DownloadFile::OwnFile::None
                                         : DownloadFile::OwnFile::Written;
-    const QByteArray list = DownloadHistory::document(QVector<DownloadFile::Kept>{entry}, "u");
-    QCOMPARE(list.contains("own_file=\"" + ownFile.toUtf8() + '"'), !ownFile.isEmpty());
-    QXmlStreamReader reader(list);
-    while (!reader.atEnd() && !(reader.isStartElement() && reader.name() == "downloadfiles"))
-        reader.readNext();
-    const QList<DownloadFile*> loaded = DownloadHistory::parseDownloadList(reader, {});
-    QCOMPARE(loaded.size(), 1);
-    const std::unique_ptr<DownloadFile> job(loaded.first());
+    QByteArray list = DownloadHistory::document(QVector<DownloadFile::Kept>{entry}, "u");
+    if (ownFile.isEmpty())
+        list.replace(" own_file=\"written\"", "");
+    QCOMPARE(list.contains("own_file="), !ownFile.isEmpty());
+    restartsFrom(list, left, itsOwn);
+}
+
+void TestDownloadFile::restartsFrom(const QByteArray& list, const StandingFile& left, bool itsOwn) {
+    const QString path = fixture.localPath("small.bin");
+    const std::unique_ptr<DownloadFile> job = DownloadJobFixture::jobOf(list);
+    QVERIFY(job);
     JobRecorder run(job.get());
     QVERIFY(run.runToEnd());
     QCOMPARE(job->getStatusText(), QString("Completed"));
-    QVERIFY(downloaded(*job, file));
+    QVERIFY(downloaded(*job, DownloadJobFixture::kSmall));
     if (itsOwn) {
         QCOMPARE(job->getPath(), path);
-        const auto gets = fixture.locationRequests();
-        QCOMPARE(QString::fromStdString(gets.back().header("Range").value_or("")),
-                 found.isEmpty() ? QString() : QString("bytes=%1-").arg(resumedFrom(found.size())));
+        const qint64 found = left.bytes.size();
+        QCOMPARE(
+            QString::fromStdString(fixture.locationRequests().back().header("Range").value_or("")),
+            found == 0 ? QString() : QString("bytes=%1-").arg(resumedFrom(found)));
     } else {
         QCOMPARE(job->getPath(), fixture.localPath("small (2).bin"));
         QVERIFY(StandingFile::at(path) == left);
     }
+}
+
+void TestDownloadFile::aRestartAfterAWaitFindsTheFileAsItWasLeft_data() {
+    // What the first answer brought: nothing (cut before its first byte), or half the file.
+    QTest::addColumn<QString>("first");
+    // What another program does while the program is gone: nothing, "writes" into the file
+    // (open, cut and write, as cp does), or "deletes" it and saves one of that name (which
+    // ext4 gives the inode number the deleted one had).
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<bool>("itsOwn");
+    QTest::newRow("the empty file it made") << "nothing came"
+                                            << "" << true;
+    QTest::newRow("the empty file it made, written by another program") << "nothing came"
+                                                                        << "writes" << false;
+    QTest::newRow("its partial file") << "half written"
+                                      << "" << true;
+    QTest::newRow("its partial file, cut and written by another program") << "half written"
+                                                                          << "writes" << false;
+    QTest::newRow("its partial file deleted, another saved at its name") << "half written"
+                                                                         << "deletes" << false;
+}
+
+// The program is killed while a download waits to retry, with the list as the download left
+// it then; another program comes; the program starts again from the list. The download goes
+// on with the file it left, and leaves any other file as it stands.
+void TestDownloadFile::aRestartAfterAWaitFindsTheFileAsItWasLeft() {
+    QFETCH(QString, first);
+    QFETCH(QString, meanwhile);
+    QFETCH(bool, itsOwn);
+    const TestFile& file = DownloadJobFixture::kSmall;
+    HeldRetry held; // the killed run stays where it was: parked, holding nothing
+    auto killed = fixture.job(file, "small.bin");
+    const QString path = killed->getPath();
+    killed->setSession(fixture.issueLocation(file));
+    const qint64 came = first == "nothing came" ? 0 : file.size / 2;
+    service().locationFaults().next(LocationFault::cutShort(quint64(came)));
+    killed->startDownload();
+    QVERIFY(held.waitUntilWaiting());
+    QCOMPARE(QFileInfo(path).size(), came);
+    const QByteArray list = DownloadHistory::document(QList<DownloadFile*>{killed.get()}, "u");
+    // Saved at the name of a file the user deleted, it has the length that file had: only
+    // which file it is tells it from the download's.
+    if (meanwhile == "deletes")
+        QVERIFY(QFile::remove(path));
+    if (!meanwhile.isEmpty())
+        QVERIFY(DownloadJobFixture::writeFile(
+            path, QByteArray(meanwhile == "deletes" ? int(came) : 50000, 'o')));
+    const StandingFile left = StandingFile::at(path);
+
+    restartsFrom(list, left, itsOwn);
+    killed->stopDownload();
 }
 
 void TestDownloadFile::stopDuringRelink() {

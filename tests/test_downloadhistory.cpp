@@ -205,6 +205,8 @@ private slots:
     void unpairedSurrogateKeepsTheDocumentWhole();
     void roundTripWithMoreThanFiveHundredFinished();
     void carriageReturnsInNamesSurvive();
+    void ownFileAttributes_data();
+    void ownFileAttributes();
     void progressAttribute_data();
     void progressAttribute();
     void restoredProgress_data();
@@ -333,8 +335,11 @@ void TestDownloadHistory::documentAsQtWritesIt() {
         const auto password = DownloadHistory::passwordAttribute(j->getPassword());
         if (!password.first.isEmpty())
             writer.writeAttribute(password.first, password.second);
-        if (!j->isFinished() && j->ownFile() == DownloadFile::OwnFile::None)
-            writer.writeAttribute("own_file", "none");
+        if (!j->isFinished())
+            writer.writeAttribute("own_file",
+                                  j->ownFile() == DownloadFile::OwnFile::Written ? "written"
+                                  : j->ownFile() == DownloadFile::OwnFile::Made  ? "made"
+                                                                                 : "none");
         // A carriage return in text goes as a reference, which survives reading.
         const QStringList lines = j->getName().split('\r');
         for (int k = 0; k < lines.size(); ++k) {
@@ -438,22 +443,97 @@ void TestDownloadHistory::progressAttribute() {
     QCOMPARE(entry.value("progress").toString(), written);
 }
 
+void TestDownloadHistory::ownFileAttributes_data() {
+    QTest::addColumn<QString>("ownId");   // as the list holds it
+    QTest::addColumn<QString>("ownSize"); // as the list holds it
+    QTest::addColumn<QString>("readId");  // as it is written again; empty: no identity known
+    QTest::addColumn<QString>("readSize");
+    const QString whole = "10953241 h=1:d420a700558a64ff b=1797237395.673509716";
+    QTest::newRow("inode, handle, birth time") << whole << "150000" << whole << "150000";
+    QTest::newRow("an inode alone") << "42"
+                                    << "0"
+                                    << "42"
+                                    << "0";
+    QTest::newRow("a handle in capitals") << "42 h=1:D420"
+                                          << ""
+                                          << "42 h=1:d420"
+                                          << "";
+    // A damaged list: what can't be read is nothing known, and the entry loads.
+    QTest::newRow("no inode") << "h=1:d420"
+                              << "12x"
+                              << ""
+                              << "";
+    QTest::newRow("a handle of odd hex") << "42 h=1:d42"
+                                         << "-5"
+                                         << ""
+                                         << "";
+    QTest::newRow("a handle without a type") << "42 h=:d420"
+                                             << ""
+                                             << ""
+                                             << "";
+    QTest::newRow("nanoseconds past a second") << "42 b=10.1000000000"
+                                               << ""
+                                               << ""
+                                               << "";
+    QTest::newRow("a part of no kind") << "42 x=1"
+                                       << ""
+                                       << ""
+                                       << "";
+}
+
+// Which file is a download's own goes into the list and comes back as it was; what a damaged
+// list holds there reads as nothing known, as a list of the version before reads.
+void TestDownloadHistory::ownFileAttributes() {
+    QFETCH(QString, ownId);
+    QFETCH(QString, ownSize);
+    QFETCH(QString, readId);
+    QFETCH(QString, readSize);
+    QString entry = "<file path=\"/d/a.bin\" url=\"https://u/a\" size=\"300000\" "
+                    "type_file=\"1\" session=\"\" own_file=\"written\" own_id=\"" +
+                    ownId + "\"";
+    if (!ownSize.isEmpty())
+        entry += " own_size=\"" + ownSize + "\"";
+    QVERIFY(writeAll(session->historyPath(),
+                     ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<downloadfiles user=\"u\">" +
+                      entry + ">a.bin</file></downloadfiles>\n")
+                         .toUtf8()));
+    const auto loaded = DownloadHistory::load(session->historyPath());
+    QVERIFY(!loaded.broken);
+    QCOMPARE(loaded.jobs.size(), 1);
+    std::unique_ptr<DownloadFile> job(loaded.jobs.at(0));
+    QCOMPARE(job->ownFile(), DownloadFile::OwnFile::Written);
+    const QXmlStreamAttributes saved = firstEntry(DownloadHistory::document({job.get()}, "u"));
+    QCOMPARE(saved.value("own_file").toString(), QString("written"));
+    QCOMPARE(saved.value("own_id").toString(), readId);
+    QCOMPARE(saved.hasAttribute("own_id"), !readId.isEmpty());
+    QCOMPARE(saved.value("own_size").toString(), readSize);
+}
+
 void TestDownloadHistory::restoredProgress_data() {
     QTest::addColumn<QString>("attribute"); // the stored progress attribute, if any
     QTest::addColumn<int>("onDisk");        // bytes of the partial file; -1: no file
+    QTest::addColumn<QString>("own");       // the own_file attribute, if any
     QTest::addColumn<double>("shown");
     QTest::addColumn<QString>("savedAgain");
-    QTest::newRow("stored fraction") << "0.42" << -1 << 0.42 << "0.42";
-    QTest::newRow("stored fraction over the file") << "0.42" << 2500 << 0.42 << "0.42";
-    QTest::newRow("no fraction: the bytes on disk") << QString() << 2500 << 0.25 << "0.25";
-    QTest::newRow("nothing at all") << QString() << -1 << 0.0 << QString();
-    QTest::newRow("a file of the whole size") << QString() << 10000 << 0.0 << QString();
+    QTest::newRow("stored fraction") << "0.42" << -1 << "" << 0.42 << "0.42";
+    QTest::newRow("stored fraction over the file") << "0.42" << 2500 << "" << 0.42 << "0.42";
+    // Saved as its first bytes went in, killed before the next save.
+    QTest::newRow("no fraction: the bytes on disk")
+        << QString() << 2500 << "written" << 0.25 << "0.25";
+    // A list of an earlier version that shows no byte of the download's: the file at its
+    // path is another's.
+    QTest::newRow("no fraction, an earlier list: not its file")
+        << QString() << 2500 << "" << 0.0 << QString();
+    QTest::newRow("nothing at all") << QString() << -1 << "written" << 0.0 << QString();
+    QTest::newRow("a file of the whole size")
+        << QString() << 10000 << "written" << 0.0 << QString();
 }
 
 // A queue read back shows how far each download had come, and saving it again keeps that.
 void TestDownloadHistory::restoredProgress() {
     QFETCH(QString, attribute);
     QFETCH(int, onDisk);
+    QFETCH(QString, own);
     QFETCH(double, shown);
     QFETCH(QString, savedAgain);
     QTemporaryDir folder;
@@ -464,6 +544,8 @@ void TestDownloadHistory::restoredProgress() {
                     "\" url=\"https://u/phim\" size=\"10000\" type_file=\"1\"";
     if (!attribute.isEmpty())
         entry += " progress=\"" + attribute + "\"";
+    if (!own.isEmpty())
+        entry += " own_file=\"" + own + "\"";
     QVERIFY(writeAll(session->historyPath(),
                      ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<downloadfiles user=\"u\">" +
                       entry + " session=\"\">phim.mkv</file></downloadfiles>\n")

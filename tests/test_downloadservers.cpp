@@ -391,10 +391,13 @@ void TestDownloadServers::interrupt(const ServerKind& kind, const Story& story,
         bench.job->startDownload();
         QVERIFY(bench.server.waitUntilHeld());
         // Until the job has taken the answer, when it brought anything past what is on
-        // disk (a resume's stretch is not taken); then it holds the strong version the
-        // answer named.
+        // disk (a resume's stretch is not taken), and written into its file; then it holds
+        // the strong version the answer named.
         if (bench.server.heldBytes().size() > QFileInfo(bench.job->getPath()).size()) {
-            QVERIFY(waitFor([&] { return bench.job->serverRecord().unfinished; }));
+            QVERIFY(waitFor([&] {
+                return bench.job->serverRecord().unfinished &&
+                       bench.job->ownFile() == DownloadFile::OwnFile::Written;
+            }));
             QCOMPARE(bench.job->serverRecord().version,
                      bench.server.heldFor(story.replacedFirst() ? next : first));
         } else if (kind.ranges == Ranges::Totals) {
@@ -406,7 +409,11 @@ void TestDownloadServers::interrupt(const ServerKind& kind, const Story& story,
         bench.job->stopDownload();
         bench.server.release();
         QVERIFY(bench.job->wait(20000));
-        QVERIFY(DownloadJobFixture::writeFile(bench.job->getPath(), bench.server.heldBytes()));
+        // What came of a whole answer over the bytes on disk as they are was only compared
+        // with them: the file keeps them, past it too.
+        const QByteArray held = bench.server.heldBytes();
+        if (!readFile(bench.job->getPath()).startsWith(held))
+            QVERIFY(DownloadJobFixture::writeFile(bench.job->getPath(), held));
     }
     if (story.replace != Replace::No)
         bench.server.replace(next);

@@ -334,7 +334,8 @@ void TestDownloadVersions::historyKeepsTheRecord() {
                                "proven_version=\"&quot;v 0&quot;\" "
                                "seen=\"120 150:%22a%20b%3Ac%25%22 "
                                "150:Mon%2C%2001%20Jan%202024%2010%3A00%3A00%20GMT\" "
-                               "cut=\"true\" ask_whole=\"true\" stretch=\"6000\">a.bin</file>"),
+                               "cut=\"true\" ask_whole=\"true\" stretch=\"6000\" "
+                               "own_file=\"written\">a.bin</file>"),
              document.constData());
     QCOMPARE(jobOf(document)->serverRecord(), record);
     // An older list's weak versions, wherever they stood, name nothing now.

@@ -10,13 +10,18 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
 
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <memory>
+#include <mutex>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -27,6 +32,8 @@ using namespace servertest;
 namespace {
 
 const QString kCompleted = "Completed";
+const QString kLostFile =
+    "Tập tin đang tải đã bị một chương trình khác thay đổi hoặc xóa; đang tải lại vào %1.";
 const QString kNotAFile = "Đường dẫn tải về là thư mục hoặc tập tin đặc biệt, không phải tập "
                           "tin thường. Vui lòng chọn đường dẫn khác để tải.";
 
@@ -85,6 +92,10 @@ private slots:
     void secondDownloadOfAFileWaits();
     void noFileAtThePath_data();
     void noFileAtThePath();
+    void linkAtThePath_data();
+    void linkAtThePath();
+    void anotherProgramWritesWhileItDownloads_data();
+    void anotherProgramWritesWhileItDownloads();
 
 private:
     std::unique_ptr<DownloadFile> makeJob(const QString& name, const QString& path);
@@ -119,6 +130,11 @@ void TestDownloadWriter::cleanupTestCase() {
 
 void TestDownloadWriter::init() {
     bench.clear();
+    // What an earlier case left beside the download's file (free names, links) goes too.
+    QDir folder(bench.fixture.localPath(""));
+    for (const QString& name :
+         folder.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))
+        QVERIFY(folder.remove(name));
 }
 
 void TestDownloadWriter::cleanup() {
@@ -340,6 +356,169 @@ void TestDownloadWriter::noFileAtThePath() {
         QFile::remove(bench.path());
     else
         QDir().rmdir(bench.path());
+}
+
+void TestDownloadWriter::linkAtThePath_data() {
+    // Where the link leads: "nowhere" (a file of another folder that does not exist yet),
+    // "another's" (another program's file there), or "its own" (the download's partial file,
+    // moved to that folder, a link left in its place).
+    QTest::addColumn<QString>("to");
+    QTest::newRow("a link that leads nowhere") << "nowhere";
+    QTest::newRow("a link to another program's file") << "another's";
+    QTest::newRow("a link to the download's partial file, moved") << "its own";
+}
+
+// A symbolic link at a download's path is not the download's file, wherever it leads: the
+// download makes nothing through it and writes nothing into what it leads to. It takes a
+// free name beside it and completes there; the link stays as it was.
+void TestDownloadWriter::linkAtThePath() {
+    QFETCH(QString, to);
+    const Version file = makeVersion(1, kSize);
+    bench.server.reset({Ranges::Totals, Framing::Length, Naming::None, false}, file);
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath("model.bin");
+    const QByteArray standing =
+        to == "its own" ? file.bytes.left(int(kSize / 2)) : QByteArray(5000, 'o');
+    bench.job = makeJob("model.bin", bench.path());
+    if (to == "its own") {
+        // Written by a run of the download, then moved away behind its back.
+        bench.server.cutNext({Cut::Half}, nullptr);
+        bench.waits.holdNextRetry();
+        bench.job->startDownload();
+        QVERIFY(bench.waits.waitUntilHolding());
+        QCOMPARE(readFile(bench.path()), standing);
+        QCOMPARE(::rename(QFile::encodeName(bench.path()).constData(),
+                          QFile::encodeName(target).constData()),
+                 0);
+    } else if (to == "another's") {
+        QVERIFY(DownloadJobFixture::writeFile(target, standing));
+    }
+    QVERIFY(QFile::link(target, bench.path()));
+    JobRecorder run(bench.job.get());
+    if (to == "its own")
+        bench.waits.endHold();
+    else
+        bench.job->startDownload();
+    QVERIFY(runEnded(*bench.job, 20000));
+    QCOMPARE(bench.job->getStatusText(), kCompleted);
+    const QString beside = bench.fixture.localPath("model (2).bin");
+    QCOMPARE(bench.job->getPath(), beside);
+    QCOMPARE(readFile(beside), file.bytes);
+    QCOMPARE(QFileInfo(bench.path()).symLinkTarget(), target);
+    if (to == "nowhere")
+        QVERIFY(!QFileInfo::exists(target));
+    else
+        QCOMPARE(readFile(target), standing);
+}
+
+void TestDownloadWriter::anotherProgramWritesWhileItDownloads_data() {
+    // What another program does to the file while an answer comes: "writes" (opens it, cut,
+    // and writes its own bytes, as cp or curl -o onto the name), "replaces" (saves a file of
+    // its own beside it and renames it over), or "deletes" it.
+    QTest::addColumn<QString>("how");
+    // The download's bytes came past its buffer, so that part of them is on disk.
+    QTest::addColumn<bool>("onDisk");
+    // The answer after the loss is cut, and the next brings the file whole over the bytes
+    // on disk: the row still says where the download went, after the compare too.
+    QTest::addColumn<bool>("cutAgain");
+    QTest::newRow("written, nothing of the download on disk yet") << "writes" << false << false;
+    QTest::newRow("written, part of the download on disk") << "writes" << true << false;
+    QTest::newRow("replaced") << "replaces" << true << false;
+    QTest::newRow("replaced, then cut and sent whole") << "replaces" << true << true;
+    QTest::newRow("deleted") << "deletes" << true << false;
+}
+
+// The file changes behind a running download's back. Whatever the answer proved, the download
+// does not complete with a file that does not hold exactly what it wrote: it writes nothing
+// more into that file, which stays as the other program left it, says what happened and
+// downloads again, under a free name where something stands at its own.
+void TestDownloadWriter::anotherProgramWritesWhileItDownloads() {
+    QFETCH(QString, how);
+    QFETCH(bool, onDisk);
+    QFETCH(bool, cutAgain);
+    const qint64 size = onDisk ? 3 * 1024 * 1024 : 200000;
+    const QByteArray body = makeVersion(1, size).bytes;
+    // The first answer stops once two thirds of it went out, until the other program is done.
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool reached = false;
+    bool done = false;
+    int answers = 0;
+    bench.storage->routePrefix("GET", "/written/", [&](const devservice::Request&) {
+        devservice::Response answer;
+        answer.body = body.toStdString();
+        std::lock_guard<std::mutex> lock(mutex);
+        if (answers == 1 && cutAgain)
+            answer.cutAfter = quint64(size / 2);
+        if (answers++ == 0) {
+            answer.holdAfter = quint64(size * 2 / 3);
+            answer.hold = [&] {
+                std::unique_lock<std::mutex> held(mutex);
+                reached = true;
+                changed.notify_all();
+                changed.wait(held, [&] { return done; });
+            };
+        }
+        return answer;
+    });
+    const auto letGo = qScopeGuard([&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        done = true;
+        changed.notify_all();
+    });
+    bench.job = std::make_unique<DownloadFile>("model.bin", bench.path(), "", "", "1", "false",
+                                               "https://www.localhost/file/written", "", size);
+    bench.job->setSession(
+        QString("http://127.0.0.1:%1/written/model.bin").arg(bench.storage->port()));
+    JobRecorder run(bench.job.get());
+    bench.job->startDownload();
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        QVERIFY(changed.wait_for(lock, std::chrono::seconds(60), [&] { return reached; }));
+    }
+    // The bytes that went out reach the file as the download takes them.
+    if (onDisk)
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(bench.path()).size() > 0, 60000);
+    else
+        QCOMPARE(QFileInfo(bench.path()).size(), qint64(0));
+    const QByteArray theirs(50000, 'o');
+    if (how == "writes") {
+        QVERIFY(DownloadJobFixture::writeFile(bench.path(), theirs));
+    } else if (how == "replaces") {
+        QVERIFY(DownloadJobFixture::writeFile(bench.path() + ".part", theirs));
+        QCOMPARE(::rename(QFile::encodeName(bench.path() + ".part").constData(),
+                          QFile::encodeName(bench.path()).constData()),
+                 0);
+    } else {
+        QVERIFY(QFile::remove(bench.path()));
+    }
+    struct stat left {};
+    QCOMPARE(::stat(QFile::encodeName(bench.path()).constData(), &left), how == "deletes" ? -1 : 0);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        done = true;
+        changed.notify_all();
+    }
+    QVERIFY(runEnded(*bench.job, 60000));
+    QCOMPARE(bench.job->getStatusText(), kCompleted);
+    const QString name = how == "deletes" ? "model.bin" : "model (2).bin";
+    QCOMPARE(bench.job->getPath(), bench.fixture.localPath(name));
+    QVERIFY(readFile(bench.job->getPath()) == body);
+    QVERIFY(run.texts().contains(kLostFile.arg(name)));
+    if (cutAgain) {
+        const QStringList texts = run.texts();
+        QCOMPARE(texts.mid(texts.size() - 4),
+                 (QStringList{kLostFile.arg(name), "Đang kiểm tra phần đã tải", kLostFile.arg(name),
+                              kCompleted}));
+    }
+    if (how != "deletes") {
+        struct stat now {};
+        QCOMPARE(::stat(QFile::encodeName(bench.path()).constData(), &now), 0);
+        QCOMPARE(now.st_ino, left.st_ino);
+        QCOMPARE(now.st_mtim.tv_nsec, left.st_mtim.tv_nsec);
+        QCOMPARE(readFile(bench.path()), theirs);
+    }
+    QCOMPARE(answers, cutAgain ? 3 : 2);
 }
 
 QTEST_GUILESS_MAIN(TestDownloadWriter)

@@ -15,10 +15,13 @@
 #include "tests/downloadtabsession.h"
 #include "tests/fakesaveclock.h"
 #include "tests/faketransferenvironment.h"
+#include "tests/heldretry.h"
 #include "tests/shortwaits.h"
 #include "tests/support/contextmenuprobe.h"
 #include "tests/support/scripteduserprompt.h"
 #include "tools/devservice/analyticscollector.h"
+#include "tools/devservice/filecontent.h"
+#include "tools/devservice/locationfaults.h"
 #include "transfer/historyfile.h"
 #include "transfer/transferrowlook.h"
 
@@ -138,6 +141,9 @@ private slots:
     void startAndPause();
     void runningJobsLearnWithoutACopyPerAnswer();
     void anotherProgramsFileAtARowsPathStays();
+    void aKillFindsTheFileTheListSays_data();
+    void aKillFindsTheFileTheListSays();
+    void rowsOfAnEarlierListStayApart();
     void clicksAreReported();
     void deleteRefusedWhileRunning();
     void deleteFindsWhatRunsAfterTheQuestion_data();
@@ -179,6 +185,9 @@ private:
         tab->findChild<QTabWidget*>("SubTabDownload")->setCurrentIndex(index);
     }
     QStringList historyNames();
+    // A queued download of the demo account's file `code` in the test folder, as its list
+    // keeps it.
+    DownloadHistory::Entry queuedEntry(const QString& name, const std::string& code, qint64 size);
     // Whether the history file exists once the saves asked for so far are written.
     bool historyWritten();
     // Removes the history file once the saves asked for so far are written, so that none
@@ -243,6 +252,17 @@ QList<DownloadFile*> TestDownloadTab::addFinished(const QStringList& jobNames) {
     }
     DownloadTabProbe::addLoaded(*tab, jobs);
     return jobs;
+}
+
+DownloadHistory::Entry TestDownloadTab::queuedEntry(const QString& name, const std::string& code,
+                                                    qint64 size) {
+    DownloadHistory::Entry entry;
+    entry.name = name;
+    entry.path = folder->filePath(name);
+    entry.url = session->link(code);
+    entry.typeFile = "1";
+    entry.size = size;
+    return entry;
 }
 
 void TestDownloadTab::select(QAbstractItemView* view, const QList<int>& rows) {
@@ -774,6 +794,107 @@ void TestDownloadTab::anotherProgramsFileAtARowsPathStays() {
     QCOMPARE(loaded.jobs.size(), 1);
     QCOMPARE(loaded.jobs[0]->getPath(), folder->filePath("phim (2).mp4"));
     QCOMPARE(loaded.jobs[0]->getName(), QStringLiteral("phim (2).mp4"));
+}
+
+void TestDownloadTab::aKillFindsTheFileTheListSays_data() {
+    QTest::addColumn<bool>("bytesCame"); // the first answer brought bytes; else an error page
+    QTest::addColumn<bool>("savesRan");  // the tab's saves, in their rhythm, ran before the kill
+    QTest::addColumn<bool>("sameName");  // the next start goes on at the download's path
+    QTest::newRow("bytes went in, the tab's saves not yet") << true << false << true;
+    QTest::newRow("bytes went in, the tab's saves ran") << true << true << true;
+    // The empty file it made, which the list does not know yet, is all a kill loses.
+    QTest::newRow("nothing went in, the tab's saves not yet") << false << false << false;
+    QTest::newRow("nothing went in, the tab's saves ran") << false << true << true;
+}
+
+// The program is killed while a download of its list waits to retry after its first answer,
+// and starts again from the list on disk then. The list said that the file was the
+// download's before its first byte went in, whatever the rhythm of the tab's saves: the next
+// start goes on with it. A kill before the list knew the file loses at most the empty file
+// the download made.
+void TestDownloadTab::aKillFindsTheFileTheListSays() {
+    QFETCH(bool, bytesCame);
+    QFETCH(bool, savesRan);
+    QFETCH(bool, sameName);
+    FakeSaveClock clock;
+    ShortWaits waits;
+    HeldRetry held; // the killed run stays parked, holding nothing
+    const qint64 size = 100000;
+    const std::string code = session->addFile("/", "model.bin", size, 7);
+    const QString path = folder->filePath("model.bin");
+    QCOMPARE(DownloadHistory::write(
+                 session->historyPath(),
+                 DownloadHistory::document({queuedEntry("model.bin", code, size)}, "demo")),
+             DownloadHistory::SaveResult::Saved);
+    makeTab();
+    tab->saveAllDownloadsNow(); // the next save waits for the clock
+    QVERIFY(historyfile::waitForWrites(20000));
+    session->service().locationFaults().next(bytesCame
+                                                 ? devservice::LocationFault::cutShort(40000)
+                                                 : devservice::LocationFault::withStatus(500));
+    model()->queueItem(0);
+    QVERIFY(held.waitUntilWaiting());
+    QCOMPARE(QFileInfo(path).size(), bytesCame ? qint64(40000) : qint64(0));
+    if (savesRan) {
+        // The save the run asked for is put off until the clock moves.
+        QTRY_VERIFY(clock.waiting() > 0);
+        clock.advance(BackgroundSaver::kSpacing);
+    }
+    QVERIFY(historyfile::waitForWrites(20000));
+
+    const auto loaded = DownloadHistory::load(session->historyPath());
+    QCOMPARE(loaded.jobs.size(), 1);
+    const std::unique_ptr<DownloadFile> next(loaded.jobs.first());
+    next->startDownload();
+    QTRY_VERIFY_WITH_TIMEOUT(next->isFinished(), 30000);
+    QVERIFY(next->wait(30000));
+    const QString expected = sameName ? path : folder->filePath("model (2).bin");
+    QCOMPARE(next->getPath(), expected);
+    const std::string bytes = devservice::generateContent(7, 0, size_t(size));
+    QFile written(expected);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QVERIFY(written.readAll() == QByteArray(bytes.data(), int(bytes.size())));
+    QCOMPARE(QDir(folder->path()).entryList(QDir::Files).size(), sameName ? 1 : 2);
+    if (!sameName)
+        QCOMPARE(QFileInfo(path).size(), qint64(0));
+}
+
+// A list the version before left says nothing of the files its downloads own: fifty rows of
+// one name that show no byte of a file, and another program's file at that name. Each row
+// downloads into a file of its own, and the other program's stays.
+void TestDownloadTab::rowsOfAnEarlierListStayApart() {
+    ShortWaits waits;
+    SettingsStore().setValue(SettingsKeys::DownloadThreads, QStringLiteral("10"));
+    const qint64 size = 3000;
+    const std::string code = session->addFile("/", "phim.mp4", size, 11);
+    const QString path = folder->filePath("phim.mp4");
+    const QByteArray theirs(500, 'o');
+    QFile other(path);
+    QVERIFY(other.open(QIODevice::WriteOnly) && other.write(theirs) == theirs.size());
+    other.close();
+    QByteArray list = DownloadHistory::document(
+        QVector<DownloadHistory::Entry>(50, queuedEntry("phim.mp4", code, size)), "demo");
+    QCOMPARE(list.count(" own_file=\"none\""), 50);
+    list.replace(" own_file=\"none\"", "");
+    QCOMPARE(DownloadHistory::write(session->historyPath(), list),
+             DownloadHistory::SaveResult::Saved);
+    makeTab();
+    QCOMPARE(model()->getJobs().size(), 50);
+    model()->queueItem(-1);
+    QTRY_COMPARE_WITH_TIMEOUT(finishedTable()->rowCount(), 50, 120000);
+    QVERIFY(other.open(QIODevice::ReadOnly));
+    QCOMPARE(other.readAll(), theirs);
+    const std::string bytes = devservice::generateContent(11, 0, size_t(size));
+    QSet<QString> paths;
+    for (DownloadFile* job : DownloadTabProbe::finished(*tab)) {
+        paths << job->getPath();
+        QFile mine(job->getPath());
+        QVERIFY(mine.open(QIODevice::ReadOnly));
+        QVERIFY(mine.readAll() == QByteArray(bytes.data(), int(bytes.size())));
+    }
+    QCOMPARE(paths.size(), 50);
+    QVERIFY(!paths.contains(path));
+    QCOMPARE(QDir(folder->path()).entryList(QDir::Files).size(), 51);
 }
 
 void TestDownloadTab::clicksAreReported() {

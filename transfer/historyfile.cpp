@@ -203,4 +203,32 @@ SaveResult write(const QString& path, const QByteArray& document) {
     return SaveResult::WriteFailed;
 }
 
+bool waitForWrite(const std::function<void(std::function<void()> written)>& ask, QMutex& mutex,
+                  QWaitCondition& wake, const std::atomic<bool>& stopped) {
+    struct Written {
+        std::atomic<bool> done{false};
+        std::mutex mutex;
+        std::function<void()> wake;
+    };
+    const auto written = std::make_shared<Written>();
+    written->wake = [&mutex, &wake] {
+        QMutexLocker lock(&mutex);
+        wake.wakeAll();
+    };
+    ask([written] {
+        written->done = true;
+        std::lock_guard<std::mutex> lock(written->mutex);
+        if (written->wake)
+            written->wake();
+    });
+    {
+        QMutexLocker lock(&mutex);
+        while (!stopped && !written->done)
+            wake.wait(&mutex);
+    }
+    std::lock_guard<std::mutex> lock(written->mutex);
+    written->wake = nullptr;
+    return !stopped;
+}
+
 } // namespace historyfile

@@ -10,10 +10,13 @@
 #include <QDateTime>
 #include <QFile>
 #include <QList>
+#include <QMutex>
 #include <QString>
 #include <QVector>
+#include <QWaitCondition>
 #include <QXmlStreamReader>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -126,6 +129,14 @@ private:
 // Waits up to `timeoutMs` for every history write asked for so far, of any file, to end.
 // False when some did not end in time. For the end of the program.
 bool waitForWrites(int timeoutMs);
+
+// On a job's thread: hands `ask` the call that a write of the list makes once it has ended
+// (KeptList::change), and waits on `wake` under `mutex` until it came, or until `stopped`
+// (read under `mutex`: a stopper sets it, then wakes `wake` under `mutex`). False when the
+// job was stopped first. The write may end after the job is gone: its call wakes the job only
+// while the job waits for it.
+bool waitForWrite(const std::function<void(std::function<void()> written)>& ask, QMutex& mutex,
+                  QWaitCondition& wake, const std::atomic<bool>& stopped);
 
 // The save of `jobs` into `path` as History writes its file: the entries are copied now,
 // on the jobs' thread; the returned task builds the document and commits it, anywhere,

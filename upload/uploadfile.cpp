@@ -4,13 +4,12 @@
 #include "api/userapi.h"
 #include "core/actionthread.h"
 #include "core/crypto.h"
+#include "transfer/historyfile.h"
 
 #include <QMutexLocker>
 
 #include <algorithm>
-#include <atomic>
 #include <memory>
-#include <mutex>
 
 UploadFile::UploadFile(const MegaFile& folder, const QString& name, const QString& path,
                        const QString& desc, const QString& host, const QString& realUrl)
@@ -229,31 +228,9 @@ void UploadFile::keepLocation() {
     }
     if (!keeper)
         return;
-    // The write may end after the job is gone (stopped and freed meanwhile): what it calls
-    // wakes the job only while the job waits for it.
-    struct Written {
-        std::atomic<bool> done{false};
-        std::mutex mutex;
-        std::function<void()> wake;
-    };
-    const auto written = std::make_shared<Written>();
-    written->wake = [this] {
-        QMutexLocker lock(&stopMutex);
-        stopWait.wakeAll();
-    };
-    keeper(this, [written] {
-        written->done = true;
-        std::lock_guard<std::mutex> lock(written->mutex);
-        if (written->wake)
-            written->wake();
-    });
-    {
-        QMutexLocker lock(&stopMutex);
-        while (!stopRequested && !written->done)
-            stopWait.wait(&stopMutex);
-    }
-    std::lock_guard<std::mutex> lock(written->mutex);
-    written->wake = nullptr;
+    historyfile::waitForWrite(
+        [this, &keeper](std::function<void()> written) { keeper(this, std::move(written)); },
+        stopMutex, stopWait, stopRequested);
 }
 
 bool UploadFile::createUploadSession(bool force) {
