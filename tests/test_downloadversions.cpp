@@ -289,7 +289,11 @@ void TestDownloadVersions::killBeforeTheListKnewTheVersion() {
     QVERIFY(bench.server.waitUntilHeld());
     QVERIFY(waitFor([&] { return bench.job->serverRecord().unfinished; }));
     QCOMPARE(bench.job->serverRecord().version, bench.server.heldFor(first));
-    // The list as the kill finds it, and the bytes the answer brought.
+    // The list as the kill finds it, and the bytes the answer brought: once bytes went in,
+    // the list says the file is the download's (it is written before the first byte), which
+    // the job's thread may reach after the answer's headers on a busy machine.
+    if (listed)
+        QVERIFY(waitFor([&] { return bench.job->ownFile() == DownloadFile::OwnFile::Written; }));
     const QByteArray listFound = listed ? historyOf(*bench.job) : started;
     bench.job->stopDownload();
     bench.server.release();
