@@ -207,15 +207,24 @@ void DownloadHistory::appendRecord(QString& out, const ServerFile::Record& recor
         appendAttribute(out, "proven_size", QString::number(record.provenLength));
     if (record.provenLength >= 0 && !record.provenVersion.isEmpty())
         appendAttribute(out, "proven_version", QString::fromLatin1(record.provenVersion));
+    if (record.provenLength >= 0 && record.provenUntied)
+        appendAttribute(out, "proven_untied", QStringLiteral("true"));
+    // The ends tied to no file are listed again apart, so that a list without them reads as
+    // ends of the bytes on disk.
     QStringList seen;
+    QStringList untied;
     for (const ServerFile::Seen& answer : record.seen) {
         QString text = QString::number(answer.length);
         if (!answer.version.isEmpty())
             text += QLatin1Char(':') + QString::fromLatin1(answer.version.toPercentEncoding());
         seen << text;
+        if (answer.untied)
+            untied << text;
     }
     if (!seen.isEmpty())
         appendAttribute(out, "seen", seen.join(QLatin1Char(' ')));
+    if (!untied.isEmpty())
+        appendAttribute(out, "seen_untied", untied.join(QLatin1Char(' ')));
     if (record.unfinished)
         appendAttribute(out, "cut", QStringLiteral("true"));
     if (record.wholeNeeded)
@@ -234,9 +243,15 @@ ServerFile::Record DownloadHistory::readRecord(const QXmlStreamAttributes& attri
     // weak_changes), which name nothing now and are passed over.
     record.version = strongText(text("validator"));
     record.provenLength = countFromText(text("proven_size"));
-    if (record.provenLength >= 0)
+    if (record.provenLength >= 0) {
         record.provenVersion = strongText(text("proven_version"));
+        record.provenUntied = text("proven_untied") == QLatin1String("true");
+    }
     record.seen = readSeen(attributes.value(QLatin1String("seen")));
+    const QVector<ServerFile::Seen> untied =
+        readSeen(attributes.value(QLatin1String("seen_untied")));
+    for (ServerFile::Seen& answer : record.seen)
+        answer.untied = untied.contains(answer);
     record.unfinished = text("cut") == QLatin1String("true");
     record.wholeNeeded = text("ask_whole") == QLatin1String("true");
     // A stretch is never shorter than the least one: a shorter one proves too little.

@@ -30,7 +30,8 @@ ServerFile::Record ServerFile::Record::elsewhere() const {
 
 bool ServerFile::Record::operator==(const Record& other) const {
     return version == other.version && provenLength == other.provenLength &&
-           provenVersion == other.provenVersion && seen == other.seen &&
+           provenVersion == other.provenVersion && provenUntied == other.provenUntied &&
+           seen == other.seen &&
            unfinished == other.unfinished && wholeNeeded == other.wholeNeeded &&
            stretch == other.stretch;
 }
@@ -69,8 +70,12 @@ qint64 ServerFile::lengthFor(const ServerAnswer& answer) const {
 }
 
 void ServerFile::prove(qint64 length, const ServerAnswer& answer) {
+    const QByteArray version = strongVersion(answer);
+    // Proven again, it may still be the next file's length too.
+    if (length != known.provenLength || version != known.provenVersion)
+        known.provenUntied = false;
     known.provenLength = length;
-    known.provenVersion = strongVersion(answer);
+    known.provenVersion = version;
 }
 
 void ServerFile::proveTotal(const ServerAnswer& answer) {
@@ -81,6 +86,7 @@ void ServerFile::proveTotal(const ServerAnswer& answer) {
 void ServerFile::unprove() {
     known.provenLength = -1;
     known.provenVersion.clear();
+    known.provenUntied = false;
 }
 
 void ServerFile::noEndBefore(qint64 length, const QByteArray& version) {
@@ -92,10 +98,16 @@ void ServerFile::noEndBefore(qint64 length, const QByteArray& version) {
                      known.seen.end());
 }
 
-void ServerFile::see(qint64 end, const QByteArray& version) {
-    if (known.seen.contains({end, version}))
+void ServerFile::see(qint64 end, const QByteArray& version, bool untied) {
+    const auto alike = std::find_if(known.seen.begin(), known.seen.end(), [&](const Seen& answer) {
+        return answer.length == end && answer.version == version;
+    });
+    // Shown again by an answer tied to no file, it may be the next file's end too.
+    if (alike != known.seen.end()) {
+        alike->untied = alike->untied || untied;
         return;
-    known.seen.append({end, version});
+    }
+    known.seen.append({end, version, untied});
     if (known.seen.size() > kMaxSeen)
         known.seen.removeFirst();
 }
@@ -183,13 +195,17 @@ ServerFile::Judgement ServerFile::judge(const ServerAnswer& answer, const Admiss
     // is not this one's (unless this answer proved its own). Where an answer had already
     // shown that the bytes on disk are not the server's, what answers showed since is of the
     // file the server has, and bytes other than the disk's show nothing new: it stays.
+    // An end a part tied to no file showed (it brought no byte to compare) may be this file's,
+    // and stays.
     if ((ending.otherBytes || ending.differed) && !diskShownOther) {
-        known.seen.clear();
+        known.seen.erase(std::remove_if(known.seen.begin(), known.seen.end(),
+                                        [](const Seen& answer) { return !answer.untied; }),
+                         known.seen.end());
         seenInRun.clear();
         diskBefore = 0;
         const bool provedItsOwn =
             answer.kind() == Kind::Whole ? answer.length() >= 0 : answer.rangeTotal >= 0;
-        if (!provedItsOwn)
+        if (!provedItsOwn && !known.provenUntied)
             unprove();
     }
     // An end that the file's bytes went past is no end: not where an answer ended before,
@@ -204,9 +220,16 @@ ServerFile::Judgement ServerFile::judge(const ServerAnswer& answer, const Admiss
     }
     // A part that names no total says where its version's bytes go at least: its range's
     // end, once its headers came, whatever became of its body.
+    // One that brought no byte of its stretch is tied to no file: the server's may have been
+    // replaced since the bytes on disk came. So is the total it proved.
+    const bool untied = ending.compared == 0 && !ending.took && !ending.differed;
     if (answer.kind() == Kind::Part && admission.refused != Refused::Misplaced &&
         answer.rangeTotal < 0)
-        see(answer.rangeLast + 1, strongVersion(answer));
+        see(answer.rangeLast + 1, strongVersion(answer), untied);
+    if (answer.kind() == Kind::Part && answer.rangeTotal >= 0 && untied &&
+        known.provenLength == answer.rangeTotal &&
+        known.provenVersion == strongVersion(answer))
+        known.provenUntied = true;
     // Where an answer ended cleanly stands until another writes to the file.
     const qint64 cleanBefore = cleanEnd;
     if (ending.took)

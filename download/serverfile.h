@@ -40,7 +40,10 @@
 // what was seen of the old one goes (the whole answers seen, and a length proven without
 // this answer's); once an answer had shown the bytes on disk not to be the server's, what
 // answers showed since is of the file the server has (the range of a part of it, its
-// total), and the other bytes of a later answer take none of it back. Nothing of the stretch is written, counted as progress or held against
+// total), and the other bytes of a later answer take none of it back. Nor do they take
+// back what a part that brought no byte of its stretch showed: it is tied to no file, and
+// may have been of the one that replaced the disk's.
+// Nothing of the stretch is written, counted as progress or held against
 // the part's range; an answer cut within it wrote nothing. A line that cuts every answer
 // within the stretch would bring the file no further: after such a cut the stretch shrinks
 // below what came (to half of it, by three quarters at most; Record::stretch), so that an
@@ -164,8 +167,12 @@ public:
     struct Seen {
         qint64 length = 0;
         QByteArray version; // its strong validator; empty when it named none
+        // Shown by a part that brought no byte of its stretch: it may be of the file the
+        // server had, or of one that replaced it, and bytes of another file than the disk's
+        // don't take it back.
+        bool untied = false;
         bool operator==(const Seen& other) const {
-            return length == other.length && version == other.version;
+            return length == other.length && version == other.version && untied == other.untied;
         }
     };
     // What the runs learnt of the server's file that no request can ask again.
@@ -175,6 +182,8 @@ public:
         QByteArray version;
         qint64 provenLength = -1; // the file's length as an answer proved it
         QByteArray provenVersion; // the strong version that answer named; empty: none
+        // Proven by a part that brought no byte of its stretch (as Seen::untied).
+        bool provenUntied = false;
         // The newest kMaxSeen ends seen: of whole answers that ended with the connection, and
         // of the ranges of parts that named no total.
         QVector<Seen> seen;
@@ -287,7 +296,7 @@ private:
     // before.
     void noEndBefore(qint64 length, const QByteArray& version);
     // An answer of `version` ended at `end`, or said its bytes go that far.
-    void see(qint64 end, const QByteArray& version);
+    void see(qint64 end, const QByteArray& version, bool untied = false);
     // The server's file ends at `end` at most now, whatever version earlier answers named:
     // the ends seen and a length proven past it were another file's.
     void endsBy(qint64 end);

@@ -1167,13 +1167,15 @@ void TestDownloadModel::wholeAnswerKeepsTheBytesOnDisk() {
 //    then keeps its first 300 000 bytes (B). A part of B, cut, ends within the bytes on
 //    disk; whole answers are cut at C (C = 0: their headers alone).
 //  - replaced: the file came as a whole answer cut at 150 000; it is then replaced by
-//    another of its length whose every byte differs (B). A part of B; then the server
+//    another of its length whose every byte differs (B). A part of B, whole or cut before
+//    its first byte (it brought nothing, and still says where B goes); then the server
 //    ignores ranges, and its whole answers are cut at C.
 void TestDownloadModel::partShowsWhereTheFileGoes_data() {
     QTest::addColumn<bool>("shrank");
     QTest::addColumn<int>("naming");
     QTest::addColumn<qint64>("cutAt");
     QTest::addColumn<bool>("restart");
+    QTest::addColumn<bool>("noByte");
     const QList<QPair<const char*, Naming>> shrinking{{"no version", Naming::None},
                                                       {"weak ETag", Naming::WeakTag},
                                                       {"unsettled date", Naming::Date}};
@@ -1186,12 +1188,16 @@ void TestDownloadModel::partShowsWhereTheFileGoes_data() {
                                               : QList<qint64>{200000, kIssueLength - 1};
             for (const qint64 cutAt : cuts) {
                 for (const bool restart : {false, true}) {
-                    const QByteArray name = QByteArray(shrank ? "shrank" : "replaced") + ", " +
-                                            naming.first + ", cut at " +
-                                            QByteArray::number(cutAt) +
-                                            (restart ? ", across a restart" : "");
-                    QTest::newRow(name.constData())
-                        << shrank << int(naming.second) << cutAt << restart;
+                    for (const bool noByte : shrank ? QList<bool>{false}
+                                                    : QList<bool>{false, true}) {
+                        const QByteArray name =
+                            QByteArray(shrank ? "shrank" : "replaced") + ", " + naming.first +
+                            ", cut at " + QByteArray::number(cutAt) +
+                            (restart ? ", across a restart" : "") +
+                            (noByte ? ", the part brought no byte" : "");
+                        QTest::newRow(name.constData())
+                            << shrank << int(naming.second) << cutAt << restart << noByte;
+                    }
                 }
             }
         }
@@ -1203,6 +1209,7 @@ void TestDownloadModel::partShowsWhereTheFileGoes() {
     QFETCH(int, naming);
     QFETCH(qint64, cutAt);
     QFETCH(bool, restart);
+    QFETCH(bool, noByte);
     Habits habits;
     habits.ranges = Ranges::NoTotals;
     habits.naming = Naming(naming);
@@ -1233,7 +1240,7 @@ void TestDownloadModel::partShowsWhereTheFileGoes() {
         case 1:
             return Plan{Plan::After, shrank ? 250000 : 150000};
         case 2:
-            return Plan();
+            return noByte ? Plan{Plan::After, 0} : Plan();
         default:
             if (shape.status == 206)
                 return Plan{Plan::After, 1000};

@@ -342,6 +342,18 @@ void TestDownloadVersions::historyKeepsTheRecord() {
                                "own_file=\"written\">a.bin</file>"),
              document.constData());
     QCOMPARE(jobOf(document)->serverRecord(), record);
+    // Ends and a total that a part which brought no byte showed are tied to no file; a list
+    // without that mark (as older ones) ties them to the bytes on disk.
+    ServerFile::Record untied = record;
+    untied.provenUntied = true;
+    untied.seen[1].untied = true;
+    kept.setServerRecord(untied);
+    const QByteArray marked = DownloadHistory::document({&kept}, "u");
+    QVERIFY2(marked.contains("proven_untied=\"true\"") &&
+                 marked.contains("seen_untied=\"150:%22a%20b%3Ac%25%22\""),
+             marked.constData());
+    QCOMPARE(jobOf(marked)->serverRecord(), untied);
+    kept.setServerRecord(record);
     // An older list's weak versions, wherever they stood, name nothing now.
     QByteArray older = document;
     older.replace("validator=\"&quot;v 1:2&quot;\"",

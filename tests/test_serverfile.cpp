@@ -851,6 +851,23 @@ void TestServerFile::stories_data() {
                            step(overBytes(whole(next, 200000), 200000), Verdict::Retry),
                            step(overBytes(whole(next, kLonger), 200000), Verdict::Completed)};
     }
+    // A part that brought no byte of its stretch is tied to no file: what it showed (its
+    // range, its total) may be of the file that replaced the one on disk, and stays when the
+    // whole answers after it bring other bytes; two of them cut alike short of it are cuts,
+    // also across a restart.
+    for (const qint64 total : {qint64(-1), kLonger}) {
+        Play noByte =
+            comparing(part({range(resumed, kLonger - 1, total)}, kLonger, kLonger, false), 0);
+        Play replacing = overOtherBytes(whole({}, 89608, true), kLonger);
+        QTest::newRow(total < 0 ? "a part that brought no byte says where the next file goes"
+                                : "a part that brought no byte proves the next file's total")
+            << qint64(-1) << OnDisk::Nothing
+            << QList<Step>{step(whole({}, kLonger), Verdict::AskAgain),
+                           step(noByte, Verdict::Retry), restarted,
+                           step(replacing, Verdict::Retry),
+                           step(overBytes(whole({}, 89608), 89608), Verdict::Retry),
+                           step(overBytes(whole({}, kLonger), 89608), Verdict::Completed)};
+    }
     // A refusal without a total says the file ends before the range asked for: a length
     // proven past it was another file's, which a replacement's whole answers need not agree
     // with.
